@@ -1,0 +1,40 @@
+# Debian's libstb-dev ships the stb implementations compiled into one library.
+find_library(STB_LIBRARY NAMES stb REQUIRED)
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+add_library(stb INTERFACE)
+target_link_libraries(stb INTERFACE ${STB_LIBRARY})
+target_include_directories(stb INTERFACE ${STB_INCLUDE_DIR})
+
+# The module graph. engine/* never depends on game/*.
+rb_module(rb_engine_core   engine/core     DEPS nlohmann_json::nlohmann_json Threads::Threads)
+rb_module(rb_engine_prefs  engine/prefs    DEPS rb_engine_core SQLite::SQLite3)
+rb_module(rb_engine_tween  engine/tween    DEPS rb_engine_core)
+rb_module(rb_engine_ui     engine/ui       DEPS rb_engine_core)
+rb_module(rb_engine_platform engine/platform DEPS rb_engine_core)
+rb_module(rb_engine_input  engine/input    DEPS rb_engine_core)
+rb_module(rb_engine_audio  engine/audio    DEPS rb_engine_core)
+rb_module(rb_engine_net    engine/net      DEPS rb_engine_core CURL::libcurl)
+rb_module(rb_engine_media  engine/media    DEPS rb_engine_core stb)
+rb_module(rb_engine_physics engine/physics DEPS rb_engine_core box2d::box2d)
+
+add_library(rb_engine INTERFACE)
+target_link_libraries(rb_engine INTERFACE
+  rb_engine_core rb_engine_prefs rb_engine_tween rb_engine_ui rb_engine_platform
+  rb_engine_input rb_engine_audio rb_engine_net rb_engine_media rb_engine_physics)
+
+rb_module(rb_front_headless engine/front/headless DEPS rb_engine)
+rb_module(rb_front_sdl      engine/front/sdl      DEPS rb_engine SDL2::SDL2 SDL2_ttf::SDL2_ttf)
+
+rb_module(rb_game_core   game/core     DEPS rb_engine)
+rb_module(rb_game_audio  game/audio    DEPS rb_game_core)
+rb_module(rb_game_ads    game/ads      DEPS rb_game_core)
+rb_module(rb_game_promo  game/promo    DEPS rb_game_core)
+rb_module(rb_game_level_ui game/level_ui DEPS rb_game_core rb_game_audio rb_game_ads)
+rb_module(rb_game_level  game/level    DEPS rb_game_level_ui)
+rb_module(rb_game_menu   game/menu     DEPS rb_game_core rb_game_audio rb_game_ads rb_game_promo)
+rb_module(rb_game_scenes game/scenes   DEPS rb_game_level rb_game_menu)
+rb_module(rb_game_autopilot game/autopilot DEPS rb_game_scenes)
+
+add_library(rb_game INTERFACE)
+target_link_libraries(rb_game INTERFACE rb_game_autopilot rb_game_scenes)
+

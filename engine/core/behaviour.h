@@ -1,0 +1,80 @@
+#pragma once
+// Game logic attaches to scene objects as behaviours. The runtime calls:
+//   Awake      once, when the object is first active in the hierarchy
+//   OnEnable   on every activation (object or behaviour)
+//   Start      once, before the first Update of the frame after the first activation
+//   FixedUpdate and the trigger callbacks in the 0.02 s fixed step
+//   Update, LateUpdate every frame while active and enabled
+//   OnDisable  on every deactivation; OnDestroy when destroyed
+// A behaviour destroyed before its Start never starts. Routines stop when the
+// object is deactivated or destroyed; delayed calls end with the behaviour.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Behaviour {
+ public:
+  Behaviour() = default;
+  virtual ~Behaviour() = default;
+  Behaviour(const Behaviour&) = delete;
+  Behaviour& operator=(const Behaviour&) = delete;
+
+  GameObject& Owner() const { return *owner_; }
+  Transform& GetTransform() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  bool IsDestroyed() const { return destroyed_; }
+  bool HasStarted() const { return started_; }
+  std::weak_ptr<const void> LifeToken() const { return token_; }
+
+  // Delayed call keyed by name on game time; scheduling a pending name again
+  // replaces it.
+  void Invoke(std::string name, double delaySeconds, std::function<void()> fn);
+  void CancelInvoke(std::string_view name);
+  void CancelAllInvokes();
+  bool IsInvoking(std::string_view name) const;
+
+  // Runs the routine at once up to its first wait. Starting a name that is
+  // running starts a second routine beside it; StopRoutine stops all of that name.
+  RoutineHandle StartRoutine(std::string name, Routine<> routine);
+  void StopRoutine(std::string_view name);
+  void StopAllRoutines();
+  bool IsRoutineRunning(std::string_view name) const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnTriggerEnter(GameObject& /*zone*/) {}
+  virtual void OnTriggerStay(GameObject& /*zone*/) {}
+  virtual void OnTriggerExit(GameObject& /*zone*/) {}
+
+ private:
+  friend class Runtime;
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyed_ = false;
+  std::size_t slot_ = 0;
+  std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/core/game_object.h"
+
+#include <algorithm>
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name)
+    : name_(std::move(name)), transform_(*this), scene_(&scene) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active || destroyed_) return;
+  activeSelf_ = active;
+  std::vector<GameObject*> changed;
+  RefreshActiveInHierarchy(changed);
+  if (!changed.empty() && scene_->IsLive()) Runtime::Current().ActiveChanged(changed, active);
+}
+
+void GameObject::RefreshActiveInHierarchy(std::vector<GameObject*>& changed) {
+  bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  changed.push_back(this);
+  for (GameObject* c : children_) c->RefreshActiveInHierarchy(changed);
+}
+
+void GameObject::SetParent(GameObject* parent) {
+  if (parent == parent_ || parent == this) return;
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  bool wasActive = activeInHierarchy_;
+  std::vector<GameObject*> changed;
+  RefreshActiveInHierarchy(changed);
+  if (!changed.empty() && scene_->IsLive()) Runtime::Current().ActiveChanged(changed, !wasActive);
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+  std::string_view head = path.substr(0, path.find('/'));
+  for (GameObject* c : children_) {
+    if (c->destroyed_ || c->name_ != head) continue;
+    if (head.size() == path.size()) return c;
+    if (GameObject* found = c->Find(path.substr(head.size() + 1))) return found;
+  }
+  return nullptr;
+}
+
+std::string GameObject::Path() const {
+  return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
+
+Behaviour& GameObject::Attach(std::unique_ptr<Behaviour> behaviour) {
+  Behaviour& b = *behaviour;
+  b.owner_ = this;
+  behaviours_.push_back(std::move(behaviour));
+  Runtime& rt = Runtime::Current();
+  rt.Register(b);
+  if (scene_->IsLive() && activeInHierarchy_) rt.AwakeAndEnable(b);
+  return b;
+}
+
+}  // namespace engine

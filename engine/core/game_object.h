@@ -1,0 +1,120 @@
+#pragma once
+// A scene object: a name, a tag, a transform, an ordered list of children and the
+// behaviours attached to it. Objects are made by their Scene and destroyed with
+// Runtime::Destroy; a destroyed object leaves lookups and dispatch at once and is
+// freed at the end of the frame.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class Behaviour;
+class Scene;
+
+class GameObject {
+ public:
+  GameObject(Scene& scene, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  Transform& GetTransform() { return transform_; }
+  const Transform& GetTransform() const { return transform_; }
+
+  // Activation: Awake (once), OnEnable and OnDisable run on the transitions of
+  // ActiveInHierarchy, parent before children.
+  void SetActive(bool active);
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+
+  GameObject* Parent() const { return parent_; }
+  // Keeps the local position, rotation and scale.
+  void SetParent(GameObject* parent);
+  const std::vector<GameObject*>& Children() const { return children_; }
+  GameObject* Child(std::size_t index) const {
+    return index < children_.size() ? children_[index] : nullptr;
+  }
+  // Direct child by exact name, or a path of names joined by "/".
+  GameObject* Find(std::string_view path) const;
+  // Path of names from the root, joined by "/".
+  std::string Path() const;
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
+
+  Scene& GetScene() const { return *scene_; }
+  bool IsDestroyed() const { return destroyed_; }
+  std::weak_ptr<const void> LifeToken() const { return token_; }
+
+ private:
+  friend class Runtime;
+  friend class Scene;
+  Behaviour& Attach(std::unique_ptr<Behaviour> behaviour);
+  void RefreshActiveInHierarchy(std::vector<GameObject*>& changed);
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  Transform transform_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyed_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  Scene* scene_;
+  std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
+};
+
+}  // namespace engine
+
+#include "engine/core/behaviour.h"
+
+namespace engine {
+
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+  return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (auto& b : behaviours_)
+    if (auto* t = dynamic_cast<T*>(b.get()); t && !b->IsDestroyed()) return t;
+  return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (auto* c : children_)
+    if (auto* t = c->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (auto& b : behaviours_)
+    if (auto* t = dynamic_cast<T*>(b.get()); t && !b->IsDestroyed()) out.push_back(t);
+  for (auto* c : children_) c->GetComponentsInChildren<T>(out, includeInactive);
+}
+
+}  // namespace engine

@@ -1,0 +1,319 @@
+#include "engine/core/runtime.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+namespace {
+Runtime* g_current = nullptr;
+}
+
+Runtime::Runtime() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+  assert(!g_current && "one runtime at a time");
+  g_current = this;
+  persistent_->live_ = true;
+  events_.SetStamper([this](Json& e) {
+    e["frame"] = clock_.FrameCount();
+    e["real"] = clock_.RealTime();
+    e["game"] = clock_.Time();
+  });
+}
+
+Runtime::~Runtime() {
+  // Teardown is silent: no lifecycle calls reach behaviours whose services may
+  // already be gone.
+  for (auto* b : behaviours_)
+    if (b) b->destroyed_ = true;
+  routines_.Clear();
+  activeScene_.reset();
+  persistent_.reset();
+  graveyard_.clear();
+  systems_.clear();
+  while (!services_.empty()) services_.pop_back();
+  g_current = nullptr;
+}
+
+Runtime& Runtime::Current() {
+  assert(g_current && "no runtime");
+  return *g_current;
+}
+
+bool Runtime::HasCurrent() { return g_current != nullptr; }
+
+void Runtime::SetTimeScale(float scale) {
+  clock_.SetTimeScale(scale);
+  events_.Emit("time_scale", {{"value", clock_.TimeScale()}});
+}
+
+std::size_t Runtime::BehaviourCount() const {
+  return std::count_if(behaviours_.begin(), behaviours_.end(), [](auto* b) { return b; });
+}
+
+// --- lifecycle ---------------------------------------------------------------
+
+void Runtime::Register(Behaviour& b) {
+  b.slot_ = behaviours_.size();
+  behaviours_.push_back(&b);
+}
+
+void Runtime::AwakeAndEnable(Behaviour& b) {
+  auto alive = [&] { return !b.destroyed_ && b.owner_->ActiveInHierarchy(); };
+  if (!alive()) return;
+  if (!b.awoken_) {
+    b.awoken_ = true;
+    b.Awake();
+    if (!alive()) return;
+  }
+  if (!b.enabled_) return;
+  b.OnEnable();
+  if (!alive() || !b.enabled_) return;
+  if (!b.started_ && !b.startQueued_) {
+    b.startQueued_ = true;
+    pendingStart_.emplace_back(&b);
+  }
+}
+
+void Runtime::Disable(Behaviour& b) {
+  if (b.awoken_ && b.enabled_ && !b.destroyed_) b.OnDisable();
+  routines_.StopAll(&b);
+}
+
+void Runtime::WakeTree(GameObject& root) {
+  if (root.IsDestroyed() || !root.ActiveInHierarchy()) return;
+  // Callbacks may add or remove behaviours and children; walk copies.
+  std::vector<Behaviour*> list;
+  for (auto& b : root.behaviours_) list.push_back(b.get());
+  for (Behaviour* b : list) AwakeAndEnable(*b);
+  auto children = root.children_;
+  for (GameObject* c : children) WakeTree(*c);
+}
+
+void Runtime::ActiveChanged(const std::vector<GameObject*>& changed, bool active) {
+  std::vector<WeakRef<GameObject>> objects(changed.begin(), changed.end());
+  for (auto& ref : objects) {
+    GameObject* obj = ref.Get();
+    if (!obj || obj->ActiveInHierarchy() != active) continue;
+    for (System* s : systems_) s->OnActiveChanged(*obj, active);
+    std::vector<WeakRef<Behaviour>> list;
+    for (auto& b : obj->behaviours_) list.emplace_back(b.get());
+    for (auto& w : list) {
+      Behaviour* b = w.Get();
+      if (!b) continue;
+      if (active) {
+        if (obj->ActiveInHierarchy()) AwakeAndEnable(*b);
+      } else {
+        Disable(*b);
+      }
+    }
+  }
+}
+
+void Runtime::CollectSubtree(GameObject& obj, std::vector<GameObject*>& out) {
+  out.push_back(&obj);
+  for (GameObject* c : obj.children_) CollectSubtree(*c, out);
+}
+
+Scene* Runtime::SceneOwning(const GameObject& obj) const { return obj.scene_; }
+
+void Runtime::Destroy(GameObject& obj) {
+  if (obj.destroyed_) return;
+  std::vector<GameObject*> subtree;
+  CollectSubtree(obj, subtree);
+  const bool live = obj.scene_->IsLive();
+  for (GameObject* o : subtree) {
+    if (live && o->activeInHierarchy_) {
+      for (System* s : systems_) s->OnActiveChanged(*o, false);
+      for (auto& b : o->behaviours_) Disable(*b);
+    }
+  }
+  for (GameObject* o : subtree) {
+    o->destroyed_ = true;
+    for (System* s : systems_) s->OnDestroyed(*o);
+    for (auto& b : o->behaviours_) {
+      if (b->destroyed_) continue;
+      b->destroyed_ = true;
+      if (b->awoken_ && live) b->OnDestroy();
+      routines_.StopAll(b.get());
+      scheduler_.CancelAll(b.get());
+      if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b.get())
+        behaviours_[b->slot_] = nullptr;
+      compactBehaviours_ = true;
+    }
+  }
+  if (obj.parent_) std::erase(obj.parent_->children_, &obj);
+  obj.parent_ = nullptr;
+  auto& owned = obj.scene_->objects_;
+  for (GameObject* o : subtree) {
+    auto it = std::find_if(owned.begin(), owned.end(), [o](auto& p) { return p.get() == o; });
+    if (it != owned.end()) {
+      graveyard_.push_back(std::move(*it));
+      owned.erase(it);
+    }
+  }
+}
+
+// --- scenes -------------------------------------------------------------------
+
+bool Runtime::LoadScene(std::string_view name) {
+  for (std::size_t i = 0; i < buildList_.size(); ++i)
+    if (buildList_[i].name == name) {
+      pendingLoad_ = long(i);
+      return true;
+    }
+  log_.Error("Scene '" + std::string(name) + "' couldn't be loaded: it is not in the build list");
+  return false;
+}
+
+bool Runtime::LoadScene(int index) {
+  if (index < 0 || std::size_t(index) >= buildList_.size()) {
+    log_.Error("Scene at position " + std::to_string(index) +
+               " couldn't be loaded: the build list has " + std::to_string(buildList_.size()) +
+               " scenes");
+    return false;
+  }
+  pendingLoad_ = index;
+  return true;
+}
+
+bool Runtime::LoadSceneAsync(std::string_view name, int frames) {
+  for (std::size_t i = 0; i < buildList_.size(); ++i)
+    if (buildList_[i].name == name) {
+      pendingAsync_ = long(i);
+      asyncFramesLeft_ = std::max(1, frames);
+      return true;
+    }
+  log_.Error("Scene '" + std::string(name) + "' couldn't be loaded: it is not in the build list");
+  return false;
+}
+
+bool Runtime::LoadSceneImmediate(std::string_view name) {
+  if (!LoadScene(name)) return false;
+  std::size_t index = std::size_t(pendingLoad_);
+  pendingLoad_ = -1;
+  PerformLoad(index);
+  return true;
+}
+
+void Runtime::PerformLoad(std::size_t index) {
+  if (activeScene_) {
+    for (GameObject* root : activeScene_->Roots()) Destroy(*root);
+  }
+  FreeDestroyed();
+  activeScene_ = std::make_unique<Scene>(buildList_[index].name);
+  buildList_[index].builder(*activeScene_);
+  activeScene_->live_ = true;
+  events_.Emit("scene", {{"name", activeScene_->Name()}});
+  for (GameObject* root : activeScene_->Roots()) WakeTree(*root);
+}
+
+void Runtime::DontDestroyOnLoad(GameObject& obj) {
+  GameObject* root = &obj;
+  while (root->parent_) root = root->parent_;
+  if (root->scene_ == persistent_.get() || root->destroyed_) return;
+  std::vector<GameObject*> subtree;
+  CollectSubtree(*root, subtree);
+  auto& from = root->scene_->objects_;
+  for (GameObject* o : subtree) {
+    auto it = std::find_if(from.begin(), from.end(), [o](auto& p) { return p.get() == o; });
+    if (it == from.end()) continue;
+    persistent_->objects_.push_back(std::move(*it));
+    from.erase(it);
+    o->scene_ = persistent_.get();
+  }
+}
+
+GameObject* Runtime::Find(std::string_view path) const {
+  if (activeScene_)
+    if (GameObject* o = activeScene_->Find(path)) return o;
+  return persistent_->Find(path);
+}
+
+// --- frame ----------------------------------------------------------------------
+
+void Runtime::Frame(double realDelta) {
+  clock_.BeginFrame(realDelta);
+  mainThread_.Drain();
+
+  auto starting = std::move(pendingStart_);
+  pendingStart_.clear();
+  for (auto& ref : starting) {
+    Behaviour* b = ref.Get();
+    if (!b) continue;
+    b->startQueued_ = false;
+    if (b->started_ || !b->IsActiveAndEnabled()) continue;
+    b->started_ = true;
+    b->Start();
+  }
+
+  const int steps = clock_.TakeFixedSteps(maxFixedSteps_);
+  for (int s = 0; s < steps; ++s) {
+    clock_.AdvanceFixed();
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->FixedUpdate();
+    }
+    for (System* sys : systems_) sys->FixedStep(Clock::kFixedStep);
+  }
+
+  scheduler_.RunDue();
+  {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->Update();
+    }
+  }
+  routines_.ResumeDue();
+  for (System* sys : systems_) sys->Update();
+  {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->LateUpdate();
+    }
+  }
+  for (System* sys : systems_) sys->LateUpdate();
+
+  if (pendingAsync_ >= 0 && --asyncFramesLeft_ <= 0) {
+    if (pendingLoad_ < 0) pendingLoad_ = pendingAsync_;
+    pendingAsync_ = -1;
+  }
+  if (pendingLoad_ >= 0) {
+    std::size_t index = std::size_t(pendingLoad_);
+    pendingLoad_ = -1;
+    PerformLoad(index);
+  }
+  FreeDestroyed();
+}
+
+void Runtime::FreeDestroyed() {
+  graveyard_.clear();
+  if (!compactBehaviours_) return;
+  compactBehaviours_ = false;
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    if (!behaviours_[i]) continue;
+    behaviours_[i]->slot_ = out;
+    behaviours_[out++] = behaviours_[i];
+  }
+  behaviours_.resize(out);
+}
+
+void Runtime::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  const std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->awoken_) b->OnApplicationQuit();
+  }
+  for (System* sys : systems_) sys->OnQuit();
+  events_.Emit("quit");
+}
+
+}  // namespace engine

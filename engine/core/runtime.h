@@ -1,0 +1,178 @@
+#pragma once
+// The engine's frame loop and the home of its services. One runtime exists at a
+// time (Runtime::Current()); the front end owns it and calls Frame() with the real
+// time that passed. One frame runs, in this order:
+//   1. work posted from other threads (MainThreadQueue)
+//   2. Start of behaviours that became active before this frame
+//   3. whole 0.02 s fixed steps of game time: FixedUpdate, then systems (physics,
+//      trigger callbacks)
+//   4. delayed calls that are due, Update, routines, systems' Update (tweens, web)
+//   5. LateUpdate, systems' LateUpdate
+//   6. end of frame: a pending scene load, then freeing destroyed objects
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/event_bus.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread_queue.h"
+#include "engine/core/random.h"
+#include "engine/core/routine_runner.h"
+#include "engine/core/scene.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/system.h"
+#include "engine/core/weak_ref.h"
+
+namespace engine {
+
+class Behaviour;
+class GameObject;
+
+struct SceneEntry {
+  std::string name;
+  SceneBuilder builder;
+};
+
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime& Current();
+  static bool HasCurrent();
+
+  Clock& GetClock() { return clock_; }
+  EventBus& Events() { return events_; }
+  Log& GetLog() { return log_; }
+  Scheduler& GetScheduler() { return scheduler_; }
+  RoutineRunner& Routines() { return routines_; }
+  MainThreadQueue& MainThread() { return mainThread_; }
+  Random& GetRandom() { return random_; }
+
+  // Sets the time scale and reports it as a "time_scale" event.
+  void SetTimeScale(float scale);
+
+  // Services are looked up by type. A service that is a System is also driven
+  // by the frame loop.
+  template <class T>
+  T& AddService(std::unique_ptr<T> service);
+  template <class T>
+  T* FindService() const;
+
+  // Scenes come from a build list, loaded by name or position. A load takes
+  // effect at the end of the frame; an unknown name or position logs an error
+  // and loads nothing.
+  void SetBuildList(std::vector<SceneEntry> list) { buildList_ = std::move(list); }
+  const std::vector<SceneEntry>& BuildList() const { return buildList_; }
+  bool LoadScene(std::string_view name);
+  bool LoadScene(int index);
+  // Completes `frames` frames later while the current scene keeps running.
+  bool LoadSceneAsync(std::string_view name, int frames = 2);
+  // Loads at once; for start-up and tests, outside a frame.
+  bool LoadSceneImmediate(std::string_view name);
+  Scene* ActiveScene() const { return activeScene_.get(); }
+  Scene& PersistentScene() { return *persistent_; }
+  void DontDestroyOnLoad(GameObject& obj);
+
+  // Object at a path of names ("Canvas/Pause/Resume") in the active scene, then
+  // among the objects that survive loads.
+  GameObject* Find(std::string_view path) const;
+  template <class T>
+  T* FindObjectOfType() const;
+
+  void Destroy(GameObject& obj);
+
+  void Frame(double realDelta);
+  void SetMaxFixedStepsPerFrame(int steps) { maxFixedSteps_ = steps; }
+
+  // Normal quit, asked for by the game; the front end ends the loop and calls
+  // Shutdown, which runs the quit handlers. A kill skips both.
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+  void Shutdown();
+
+  std::size_t BehaviourCount() const;
+
+ private:
+  friend class GameObject;
+  friend class Behaviour;
+  friend class Scene;
+
+  void Register(Behaviour& b);
+  void WakeTree(GameObject& root);
+  void AwakeAndEnable(Behaviour& b);
+  void Disable(Behaviour& b);
+  void ActiveChanged(const std::vector<GameObject*>& changed, bool active);
+  void PerformLoad(std::size_t index);
+  void FreeDestroyed();
+  void CollectSubtree(GameObject& obj, std::vector<GameObject*>& out);
+  Scene* SceneOwning(const GameObject& obj) const;
+
+  Clock clock_;
+  EventBus events_;
+  Log log_{events_};
+  Scheduler scheduler_{clock_};
+  RoutineRunner routines_{clock_};
+  MainThreadQueue mainThread_;
+  Random random_;
+
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+  std::vector<System*> systems_;
+
+  std::vector<SceneEntry> buildList_;
+  std::unique_ptr<Scene> activeScene_;
+  std::unique_ptr<Scene> persistent_;
+  long pendingLoad_ = -1;
+  long pendingAsync_ = -1;
+  int asyncFramesLeft_ = 0;
+
+  std::vector<Behaviour*> behaviours_;
+  std::vector<WeakRef<Behaviour>> pendingStart_;
+  std::vector<std::unique_ptr<GameObject>> graveyard_;
+  bool compactBehaviours_ = false;
+  int maxFixedSteps_ = 16;
+  bool quitRequested_ = false;
+  bool shutDown_ = false;
+};
+
+template <class T>
+T& Runtime::AddService(std::unique_ptr<T> service) {
+  T& ref = *service;
+  std::shared_ptr<T> shared(std::move(service));
+  if constexpr (std::is_base_of_v<System, T>) systems_.push_back(&ref);
+  services_.emplace_back(std::type_index(typeid(T)), std::move(shared));
+  return ref;
+}
+
+template <class T>
+T* Runtime::FindService() const {
+  for (auto& [type, ptr] : services_)
+    if (type == std::type_index(typeid(T))) return static_cast<T*>(ptr.get());
+  return nullptr;
+}
+
+}  // namespace engine
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+template <class T>
+T* Runtime::FindObjectOfType() const {
+  for (Scene* scene : {activeScene_.get(), persistent_.get()}) {
+    if (!scene) continue;
+    for (auto& obj : scene->objects_) {
+      if (obj->IsDestroyed() || !obj->ActiveInHierarchy()) continue;
+      if (T* t = obj->template GetComponent<T>()) return t;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// Position, rotation and scale of a scene object, local to its parent. World
+// values are composed through the parent chain on demand; the trees are shallow.
+#include "engine/core/math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+
+  Vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+  Vec3 Position() const;
+  void SetPosition(Vec3 world);
+  Quat Rotation() const;
+  void SetRotation(Quat world);
+  Vec3 LossyScale() const;
+
+  Vec3 Forward() const { return Rotation().Rotate(Vec3::Forward()); }
+  Vec3 Right() const { return Rotation().Rotate(Vec3::Right()); }
+  // Turns the forward axis towards `target`, with `up` as the up direction.
+  void LookAt(Vec3 target, Vec3 up = Vec3::Up());
+
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+
+  GameObject& Owner() const { return owner_; }
+
+ private:
+  GameObject& owner_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine
