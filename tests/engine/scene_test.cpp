@@ -1,0 +1,120 @@
+// links: rb_engine_core
+#include <gtest/gtest.h>
+
+#include "engine/core/runtime.h"
+#include "support/recorder.h"
+
+using engine::GameObject;
+using engine::Json;
+using engine::Runtime;
+using engine::Scene;
+using testing_support::Calls;
+using testing_support::Recorder;
+using testing_support::RunFrames;
+
+namespace {
+
+struct Fixture {
+  Runtime rt;
+  Calls calls;
+  std::vector<std::string> loads;
+  std::vector<std::string> errors;
+  Fixture() {
+    rt.SetBuildList({
+        {"Startup", [this](Scene& s) { s.CreateObject("StartupObj").AddComponent<Recorder>(calls); }},
+        {"Menu", [this](Scene& s) { s.CreateObject("MenuObj").AddComponent<Recorder>(calls); }},
+    });
+    rt.Events().Subscribe([this](const Json& e) {
+      if (e["type"] == "scene") loads.push_back(e["name"]);
+      if (e["type"] == "log" && e["level"] == "error") errors.push_back(e["text"]);
+    });
+  }
+};
+
+TEST(Scenes, LoadReplacesAtEndOfFrameAndNewObjectsStartNextFrame) {
+  Fixture f;
+  f.rt.LoadSceneImmediate("Startup");
+  RunFrames(f.rt, 1);
+  f.calls.clear();
+  ASSERT_TRUE(f.rt.LoadScene("Menu"));
+  EXPECT_NE(f.rt.Find("StartupObj"), nullptr);  // still there until the frame ends
+  RunFrames(f.rt, 1);
+  EXPECT_EQ(f.rt.Find("StartupObj"), nullptr);
+  EXPECT_EQ(f.calls, (Calls{"StartupObj.OnDisable", "StartupObj.OnDestroy", "MenuObj.Awake",
+                            "MenuObj.OnEnable"}));
+  RunFrames(f.rt, 1);
+  EXPECT_EQ(f.calls.back(), "MenuObj.Start");
+  EXPECT_EQ(f.loads, (std::vector<std::string>{"Startup", "Menu"}));
+}
+
+TEST(Scenes, ByPositionAndUnknownTargetsLoadNothing) {
+  Fixture f;
+  f.rt.LoadSceneImmediate("Startup");
+  EXPECT_FALSE(f.rt.LoadScene("Main Menu"));
+  EXPECT_FALSE(f.rt.LoadScene(7));
+  EXPECT_FALSE(f.rt.LoadScene(-1));
+  RunFrames(f.rt, 2);
+  EXPECT_EQ(f.rt.ActiveScene()->Name(), "Startup");
+  ASSERT_EQ(f.errors.size(), 3u);
+  EXPECT_NE(f.errors[0].find("Main Menu"), std::string::npos);
+  EXPECT_TRUE(f.rt.LoadScene(1));
+  RunFrames(f.rt, 1);
+  EXPECT_EQ(f.rt.ActiveScene()->Name(), "Menu");
+}
+
+TEST(Scenes, BackgroundLoadCompletesLaterWhileTheCurrentSceneRuns) {
+  Fixture f;
+  f.rt.LoadSceneImmediate("Startup");
+  ASSERT_TRUE(f.rt.LoadSceneAsync("Menu", 3));
+  RunFrames(f.rt, 2);
+  EXPECT_EQ(f.rt.ActiveScene()->Name(), "Startup");
+  RunFrames(f.rt, 1);
+  EXPECT_EQ(f.rt.ActiveScene()->Name(), "Menu");
+}
+
+TEST(Scenes, DontDestroyOnLoadSurvivesAndKeepsItsChildren) {
+  Fixture f;
+  f.rt.LoadSceneImmediate("Startup");
+  GameObject& svc = f.rt.ActiveScene()->CreateObject("Service");
+  f.rt.ActiveScene()->CreateObject("Part", &svc);
+  f.rt.DontDestroyOnLoad(svc);
+  f.rt.LoadScene("Menu");
+  RunFrames(f.rt, 2);
+  EXPECT_EQ(f.rt.Find("Service/Part")->Name(), "Part");
+  EXPECT_EQ(&f.rt.Find("Service")->GetScene(), &f.rt.PersistentScene());
+}
+
+TEST(Scenes, FindObjectOfTypeSeesOnlyActiveObjects) {
+  Fixture f;
+  f.rt.LoadSceneImmediate("Startup");
+  GameObject* obj = f.rt.Find("StartupObj");
+  EXPECT_EQ(f.rt.FindObjectOfType<Recorder>(), obj->GetComponent<Recorder>());
+  obj->SetActive(false);
+  EXPECT_EQ(f.rt.FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST(Transforms, WorldComposesThroughParentsAndLookAtUsesWorldUp) {
+  Fixture f;
+  f.rt.LoadSceneImmediate("Startup");
+  Scene& s = *f.rt.ActiveScene();
+  GameObject& parent = s.CreateObject("P");
+  GameObject& child = s.CreateObject("C", &parent);
+  parent.GetTransform().SetLocalPosition({10, 0, 0});
+  parent.GetTransform().SetLocalRotation(engine::Quat::Euler(0, 90, 0));
+  parent.GetTransform().SetLocalScale({2, 2, 2});
+  child.GetTransform().SetLocalPosition({0, 0, 1});
+  engine::Vec3 p = child.GetTransform().Position();
+  EXPECT_NEAR(p.x, 12, 1e-4);
+  EXPECT_NEAR(p.z, 0, 1e-4);
+  child.GetTransform().SetPosition({10, 5, 0});
+  EXPECT_NEAR(child.GetTransform().LocalPosition().y, 2.5f, 1e-4);
+
+  GameObject& arrow = s.CreateObject("Arrow");
+  arrow.GetTransform().SetPosition({0, 2, 0});
+  arrow.GetTransform().LookAt({5, 2, 5});
+  EXPECT_NEAR(arrow.GetTransform().Rotation().YawDegrees(), 45, 1e-3);
+  engine::Vec3 up = arrow.GetTransform().Rotation().Rotate(engine::Vec3::Up());
+  EXPECT_NEAR(up.y, 1, 1e-4);
+}
+
+}  // namespace
