@@ -1,0 +1,405 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <box2d/box2d.h>
+
+namespace engine {
+namespace {
+
+constexpr std::uint16_t Bit(BodyCategory c) { return std::uint16_t(1u << unsigned(c)); }
+
+// Box2D's mask per category. Zones and water take no part in Box2D contacts at
+// all; their overlaps are found by query.
+constexpr std::uint16_t CollidesWith(BodyCategory c) {
+  switch (c) {
+    case BodyCategory::Boat: return Bit(BodyCategory::Boat) | Bit(BodyCategory::Land) | Bit(BodyCategory::Wall);
+    case BodyCategory::Walker: return Bit(BodyCategory::Wall);
+    case BodyCategory::Land: return Bit(BodyCategory::Boat);
+    case BodyCategory::Wall: return Bit(BodyCategory::Boat) | Bit(BodyCategory::Walker);
+    case BodyCategory::Water:
+    case BodyCategory::Zone: return 0;
+  }
+  return 0;
+}
+
+constexpr bool ReportedByZones(BodyCategory c) { return c == BodyCategory::Boat || c == BodyCategory::Walker; }
+
+b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+b2BodyType ToB2(BodyType t) {
+  switch (t) {
+    case BodyType::Static: return b2_staticBody;
+    case BodyType::Kinematic: return b2_kinematicBody;
+    case BodyType::Dynamic: return b2_dynamicBody;
+  }
+  return b2_staticBody;
+}
+
+struct Pair {
+  BodyId body, zone;
+  bool operator<(const Pair& o) const {
+    return body.index != o.body.index ? body.index < o.body.index : zone.index < o.zone.index;
+  }
+  bool operator==(const Pair& o) const { return body.index == o.body.index && zone.index == o.zone.index; }
+};
+
+struct Slot {
+  b2Body* body = nullptr;
+  std::uint32_t generation = 1;
+  BodyCategory category = BodyCategory::Land;
+  float massOverride = 0;
+  std::uintptr_t userData = 0;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  b2World world{b2Vec2(0, 0)};
+  std::vector<Slot> slots;
+  std::vector<std::uint32_t> freeSlots;
+  std::vector<std::uint32_t> zones;  // slot indices, kept sorted
+  std::vector<Pair> pairs;           // overlaps as of the last step, sorted
+  std::vector<Pair> scratch;
+  std::vector<OverlapEvent> events;
+  std::size_t live = 0;
+
+  b2Body* Get(BodyId id) const {
+    if (id.index >= slots.size()) return nullptr;
+    const Slot& s = slots[id.index];
+    return s.generation == id.generation ? s.body : nullptr;
+  }
+  BodyId IdOf(b2Body* b) const {
+    auto index = std::uint32_t(b->GetUserData().pointer - 1);
+    return {index, slots[index].generation};
+  }
+
+  void AddFixture(b2Body* body, BodyCategory category, const ShapeDesc& desc) {
+    if (std::string fault = ValidateShape(desc); !fault.empty()) throw std::invalid_argument("physics shape: " + fault);
+    b2PolygonShape polygon;
+    b2CircleShape circle;
+    b2FixtureDef def;
+    switch (desc.kind) {
+      case ShapeDesc::Kind::Box:
+        polygon.SetAsBox(desc.halfSize.x, desc.halfSize.y, ToB2(desc.offset), desc.angle);
+        def.shape = &polygon;
+        break;
+      case ShapeDesc::Kind::Circle:
+        circle.m_radius = desc.radius;
+        circle.m_p = ToB2(desc.offset);
+        def.shape = &circle;
+        break;
+      case ShapeDesc::Kind::Polygon: {
+        b2Transform place(ToB2(desc.offset), b2Rot(desc.angle));
+        b2Vec2 pts[b2_maxPolygonVertices];
+        for (std::size_t i = 0; i < desc.points.size(); ++i) pts[i] = b2Mul(place, ToB2(desc.points[i]));
+        polygon.Set(pts, int32(desc.points.size()));
+        def.shape = &polygon;
+        break;
+      }
+    }
+    def.isSensor = desc.sensor || category == BodyCategory::Zone;
+    def.density = desc.density;
+    def.friction = desc.friction;
+    def.restitution = desc.restitution;
+    def.filter.categoryBits = Bit(category);
+    def.filter.maskBits = CollidesWith(category);
+    body->CreateFixture(&def);
+  }
+
+  void ApplyMass(std::uint32_t index) {
+    const Slot& s = slots[index];
+    if (s.massOverride <= 0 || s.body->GetType() != b2_dynamicBody) return;
+    b2MassData data;
+    s.body->GetMassData(&data);
+    // Scaling the inertia with the mass keeps the densities' spread and centre.
+    data.I *= s.massOverride / data.mass;
+    data.mass = s.massOverride;
+    s.body->SetMassData(&data);
+  }
+
+  // Removes every pair that involves `index`, returning their Exits.
+  std::vector<OverlapEvent> Drop(std::uint32_t index) {
+    std::vector<OverlapEvent> exits;
+    std::erase_if(pairs, [&](const Pair& p) {
+      if (p.body.index != index && p.zone.index != index) return false;
+      exits.push_back({p.body, p.zone, OverlapEvent::Exit});
+      return true;
+    });
+    return exits;
+  }
+
+  void CollectPairs() {
+    scratch.clear();
+    struct Query : b2QueryCallback {
+      Impl* impl;
+      b2Body* zone;
+      b2Fixture* zoneFixture;
+      int32 zoneChild;
+      bool ReportFixture(b2Fixture* other) override {
+        b2Body* body = other->GetBody();
+        if (body == zone) return true;
+        const Slot& s = impl->slots[body->GetUserData().pointer - 1];
+        if (!ReportedByZones(s.category)) return true;
+        BodyId bodyId = impl->IdOf(body), zoneId = impl->IdOf(zone);
+        for (int32 child = 0; child < other->GetShape()->GetChildCount(); ++child) {
+          if (b2TestOverlap(zoneFixture->GetShape(), zoneChild, other->GetShape(), child, zone->GetTransform(),
+                            body->GetTransform())) {
+            impl->scratch.push_back({bodyId, zoneId});
+            break;
+          }
+        }
+        return true;
+      }
+    } query;
+    query.impl = this;
+    for (std::uint32_t z : zones) {
+      b2Body* zone = slots[z].body;
+      if (!zone->IsEnabled()) continue;
+      query.zone = zone;
+      for (b2Fixture* f = zone->GetFixtureList(); f; f = f->GetNext()) {
+        query.zoneFixture = f;
+        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+          query.zoneChild = child;
+          b2AABB box;
+          f->GetShape()->ComputeAABB(&box, zone->GetTransform(), child);
+          world.QueryAABB(&query, box);
+        }
+      }
+    }
+    std::sort(scratch.begin(), scratch.end());
+    scratch.erase(std::unique(scratch.begin(), scratch.end()), scratch.end());
+  }
+
+  void Diff() {
+    events.clear();
+    auto prev = pairs.begin(), cur = scratch.begin();
+    while (prev != pairs.end() || cur != scratch.end()) {
+      if (cur == scratch.end() || (prev != pairs.end() && *prev < *cur)) {
+        events.push_back({prev->body, prev->zone, OverlapEvent::Exit});
+        ++prev;
+      } else if (prev == pairs.end() || *cur < *prev) {
+        events.push_back({cur->body, cur->zone, OverlapEvent::Enter});
+        ++cur;
+      } else {
+        events.push_back({cur->body, cur->zone, OverlapEvent::Stay});
+        ++prev;
+        ++cur;
+      }
+    }
+    pairs.swap(scratch);
+  }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
+  for (const ShapeDesc& shape : desc.shapes)
+    if (std::string fault = ValidateShape(shape); !fault.empty())
+      throw std::invalid_argument("physics shape: " + fault);
+  Impl& w = *impl_;
+  std::uint32_t index;
+  if (!w.freeSlots.empty()) {
+    index = w.freeSlots.back();
+    w.freeSlots.pop_back();
+  } else {
+    index = std::uint32_t(w.slots.size());
+    w.slots.emplace_back();
+  }
+  Slot& s = w.slots[index];
+  s.category = desc.category;
+  s.massOverride = desc.mass;
+  s.userData = desc.userData;
+
+  b2BodyDef def;
+  def.type = ToB2(desc.type);
+  def.position = ToB2(desc.position);
+  def.angle = desc.angle;
+  def.linearDamping = desc.linearDamping;
+  def.angularDamping = desc.angularDamping;
+  def.fixedRotation = desc.fixedRotation;
+  def.userData.pointer = std::uintptr_t(index) + 1;
+  s.body = w.world.CreateBody(&def);
+  for (const ShapeDesc& shape : desc.shapes) w.AddFixture(s.body, s.category, shape);
+  w.ApplyMass(index);
+
+  if (s.category == BodyCategory::Zone) w.zones.insert(std::upper_bound(w.zones.begin(), w.zones.end(), index), index);
+  ++w.live;
+  return {index, s.generation};
+}
+
+std::vector<OverlapEvent> PhysicsWorld::DestroyBody(BodyId id) {
+  Impl& w = *impl_;
+  b2Body* body = w.Get(id);
+  if (!body) return {};
+  std::vector<OverlapEvent> exits = w.Drop(id.index);
+  Slot& s = w.slots[id.index];
+  if (s.category == BodyCategory::Zone) std::erase(w.zones, id.index);
+  w.world.DestroyBody(body);
+  s = Slot{nullptr, s.generation + 1 == 0 ? 1 : s.generation + 1};
+  w.freeSlots.push_back(id.index);
+  --w.live;
+  return exits;
+}
+
+bool PhysicsWorld::IsValid(BodyId id) const { return impl_->Get(id) != nullptr; }
+std::size_t PhysicsWorld::BodyCount() const { return impl_->live; }
+
+void PhysicsWorld::AddShape(BodyId id, const ShapeDesc& shape) {
+  if (b2Body* b = impl_->Get(id)) {
+    impl_->AddFixture(b, impl_->slots[id.index].category, shape);
+    impl_->ApplyMass(id.index);
+  }
+}
+
+void PhysicsWorld::ClearShapes(BodyId id) {
+  b2Body* b = impl_->Get(id);
+  if (!b) return;
+  while (b2Fixture* f = b->GetFixtureList()) b->DestroyFixture(f);
+  impl_->ApplyMass(id.index);
+}
+
+std::vector<OverlapEvent> PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
+  b2Body* b = impl_->Get(id);
+  if (!b || b->IsEnabled() == enabled) return {};
+  b->SetEnabled(enabled);
+  return enabled ? std::vector<OverlapEvent>{} : impl_->Drop(id.index);
+}
+
+bool PhysicsWorld::IsEnabled(BodyId id) const {
+  b2Body* b = impl_->Get(id);
+  return b && b->IsEnabled();
+}
+
+BodyType PhysicsWorld::Type(BodyId id) const {
+  b2Body* b = impl_->Get(id);
+  if (!b) return BodyType::Static;
+  switch (b->GetType()) {
+    case b2_kinematicBody: return BodyType::Kinematic;
+    case b2_dynamicBody: return BodyType::Dynamic;
+    default: return BodyType::Static;
+  }
+}
+
+BodyCategory PhysicsWorld::Category(BodyId id) const {
+  return impl_->Get(id) ? impl_->slots[id.index].category : BodyCategory::Land;
+}
+
+std::uintptr_t PhysicsWorld::UserData(BodyId id) const {
+  return impl_->Get(id) ? impl_->slots[id.index].userData : 0;
+}
+
+void PhysicsWorld::SetUserData(BodyId id, std::uintptr_t data) {
+  if (impl_->Get(id)) impl_->slots[id.index].userData = data;
+}
+
+Vec2 PhysicsWorld::Position(BodyId id) const {
+  b2Body* b = impl_->Get(id);
+  return b ? FromB2(b->GetPosition()) : Vec2{};
+}
+
+float PhysicsWorld::Angle(BodyId id) const {
+  b2Body* b = impl_->Get(id);
+  return b ? b->GetAngle() : 0.0f;
+}
+
+void PhysicsWorld::SetTransform(BodyId id, Vec2 position, float angle) {
+  if (b2Body* b = impl_->Get(id)) b->SetTransform(ToB2(position), angle);
+}
+
+void PhysicsWorld::SetPosition(BodyId id, Vec2 position) {
+  if (b2Body* b = impl_->Get(id)) b->SetTransform(ToB2(position), b->GetAngle());
+}
+
+void PhysicsWorld::SetAngle(BodyId id, float angle) {
+  if (b2Body* b = impl_->Get(id)) b->SetTransform(b->GetPosition(), angle);
+}
+
+Vec2 PhysicsWorld::Forward(BodyId id) const {
+  b2Body* b = impl_->Get(id);
+  return b ? FromB2(b->GetWorldVector(b2Vec2(0, 1))) : Vec2{};
+}
+
+Vec2 PhysicsWorld::Velocity(BodyId id) const {
+  b2Body* b = impl_->Get(id);
+  return b ? FromB2(b->GetLinearVelocity()) : Vec2{};
+}
+
+void PhysicsWorld::SetVelocity(BodyId id, Vec2 velocity) {
+  if (b2Body* b = impl_->Get(id)) b->SetLinearVelocity(ToB2(velocity));
+}
+
+float PhysicsWorld::AngularVelocity(BodyId id) const {
+  b2Body* b = impl_->Get(id);
+  return b ? b->GetAngularVelocity() : 0.0f;
+}
+
+void PhysicsWorld::SetAngularVelocity(BodyId id, float radiansPerSecond) {
+  if (b2Body* b = impl_->Get(id)) b->SetAngularVelocity(radiansPerSecond);
+}
+
+float PhysicsWorld::Mass(BodyId id) const {
+  b2Body* b = impl_->Get(id);
+  return b ? b->GetMass() : 0.0f;
+}
+
+void PhysicsWorld::SetMass(BodyId id, float mass) {
+  if (!impl_->Get(id)) return;
+  impl_->slots[id.index].massOverride = mass;
+  if (mass > 0) impl_->ApplyMass(id.index);
+  else impl_->slots[id.index].body->ResetMassData();
+}
+
+void PhysicsWorld::ApplyForce(BodyId id, Vec2 force) {
+  if (b2Body* b = impl_->Get(id)) b->ApplyForceToCenter(ToB2(force), true);
+}
+
+void PhysicsWorld::ApplyImpulse(BodyId id, Vec2 impulse) {
+  if (b2Body* b = impl_->Get(id)) b->ApplyLinearImpulseToCenter(ToB2(impulse), true);
+}
+
+void PhysicsWorld::ApplyTorque(BodyId id, float torque) {
+  if (b2Body* b = impl_->Get(id)) b->ApplyTorque(torque, true);
+}
+
+void PhysicsWorld::ApplyAngularImpulse(BodyId id, float impulse) {
+  if (b2Body* b = impl_->Get(id)) b->ApplyAngularImpulse(impulse, true);
+}
+
+void PhysicsWorld::Step(float dt) {
+  if (dt > 0) impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+  impl_->CollectPairs();
+  impl_->Diff();
+}
+
+const std::vector<OverlapEvent>& PhysicsWorld::Events() const { return impl_->events; }
+
+bool PhysicsWorld::IsOverlapping(BodyId body, BodyId zone) const {
+  if (!IsValid(body) || !IsValid(zone)) return false;
+  return std::binary_search(impl_->pairs.begin(), impl_->pairs.end(), Pair{body, zone});
+}
+
+bool PhysicsWorld::IsOnLand(Vec2 point) const {
+  struct Query : b2QueryCallback {
+    const Impl* impl;
+    b2Vec2 p;
+    bool found = false;
+    bool ReportFixture(b2Fixture* f) override {
+      if (impl->slots[f->GetBody()->GetUserData().pointer - 1].category == BodyCategory::Land && f->TestPoint(p))
+        found = true;
+      return !found;
+    }
+  } query;
+  query.impl = impl_.get();
+  query.p = ToB2(point);
+  b2AABB box;
+  box.lowerBound = query.p - b2Vec2(b2_epsilon, b2_epsilon);
+  box.upperBound = query.p + b2Vec2(b2_epsilon, b2_epsilon);
+  impl_->world.QueryAABB(&query, box);
+  return query.found;
+}
+
+}  // namespace engine
