@@ -1,0 +1,250 @@
+#include "engine/net/web_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+
+constexpr long kMaxRedirects = 5;
+constexpr const char* kAllowedProtocols = "http,https";
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool IsSchemeChar(char c, bool first) {
+  bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  if (first) return alpha;
+  return alpha || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
+// Curl would guess a scheme for "host/path" and accept a few spellings we do not
+// want to reason about, so the address must start with "http://" or "https://".
+std::string SchemeFault(std::string_view url) {
+  std::size_t end = 0;
+  while (end < url.size() && IsSchemeChar(url[end], end == 0)) ++end;
+  if (end == 0 || end >= url.size() || url[end] != ':') {
+    return "no address scheme in '" + std::string(url) + "': only http and https are allowed";
+  }
+  std::string scheme(url.substr(0, end));
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
+  if (scheme != "http" && scheme != "https") {
+    return "unsupported address scheme '" + scheme + "' in " + std::string(url) +
+           ": only http and https are allowed";
+  }
+  if (url.substr(end, 3) != "://") {
+    return "malformed address '" + std::string(url) + "': expected " + scheme + "://host/...";
+  }
+  return {};
+}
+
+}  // namespace
+
+struct WebClient::Transfer {
+  CURL* easy = nullptr;
+  std::weak_ptr<WebRequest> request;
+  std::string url;
+  WebSettings settings;
+  std::vector<std::uint8_t> body;
+  bool tooLarge = false;
+  // Curl writes into this until the handle is cleaned up.
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& transfer = *static_cast<WebClient::Transfer*>(user);
+  std::size_t bytes = size * count;
+  // CURLOPT_MAXFILESIZE only sees an announced length; a chunked body has to be
+  // counted here. Returning short makes curl abort with a write error.
+  if (bytes > transfer.settings.maxBytes - transfer.body.size()) {
+    transfer.tooLarge = true;
+    return 0;
+  }
+  transfer.body.insert(transfer.body.end(), data, data + bytes);
+  return bytes;
+}
+
+std::string DescribeTimeout(CURL* easy, const WebClient::Transfer& transfer) {
+  const WebSettings& s = transfer.settings;
+  curl_off_t connectUs = 0;
+  curl_off_t totalUs = 0;
+  curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectUs);
+  curl_easy_getinfo(easy, CURLINFO_TOTAL_TIME_T, &totalUs);
+  const std::string prefix = "request to " + transfer.url + " timed out";
+  if (connectUs == 0 && s.connectTimeoutMs < s.totalTimeoutMs) {
+    return prefix + " after " + std::to_string(s.connectTimeoutMs) + " ms while connecting";
+  }
+  const long elapsedMs = static_cast<long>(totalUs / 1000);
+  if (connectUs != 0 && s.lowSpeedTimeSec * 1000 < s.totalTimeoutMs && elapsedMs < s.totalTimeoutMs) {
+    return prefix + ": less than " + std::to_string(s.lowSpeedBytesPerSec) + " bytes/s for " +
+           std::to_string(s.lowSpeedTimeSec) + " s";
+  }
+  return prefix + " after " + std::to_string(s.totalTimeoutMs) + " ms";
+}
+
+std::string DescribeFault(CURL* easy, const WebClient::Transfer& transfer, CURLcode code) {
+  const std::string& url = transfer.url;
+  const std::string detail =
+      transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(code);
+  if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    return "response from " + url + " larger than " + std::to_string(transfer.settings.maxBytes) +
+           " bytes";
+  }
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return DescribeTimeout(easy, transfer);
+    case CURLE_COULDNT_CONNECT: {
+      long osErrno = 0;
+      curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
+      if (osErrno == ECONNREFUSED) return "cannot reach " + url + ": connection refused";
+      return "cannot reach " + url + ": " + detail;
+    }
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return "cannot reach " + url + ": host name not found";
+    case CURLE_UNSUPPORTED_PROTOCOL: {
+      // Only a redirect gets here: our own check has already vetted the address.
+      const char* target = nullptr;
+      curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &target);
+      return "redirect from " + url + " to " + (target ? target : "?") +
+             " refused: only http and https are allowed";
+    }
+    case CURLE_TOO_MANY_REDIRECTS:
+      return "too many redirects from " + url + " (more than " + std::to_string(kMaxRedirects) + ")";
+    default:
+      return "request to " + url + " failed: " + detail;
+  }
+}
+
+}  // namespace
+
+WebClient::WebClient(WebSettings settings) : settings_(settings) {
+  InitCurlOnce();
+  multi_ = curl_multi_init();
+}
+
+WebClient::~WebClient() {
+  for (auto& transfer : transfers_) {
+    if (auto request = transfer->request.lock()) {
+      request->error_ = "request to " + transfer->url + " cancelled: the web client shut down";
+      request->done_ = true;
+    }
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
+    curl_easy_cleanup(transfer->easy);
+  }
+  transfers_.clear();
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+std::shared_ptr<WebRequest> WebClient::Get(std::string url) {
+  std::shared_ptr<WebRequest> request(new WebRequest(url));
+  auto fail = [&](std::string error) {
+    request->error_ = std::move(error);
+    request->done_ = true;
+    return request;
+  };
+  if (std::string fault = SchemeFault(url); !fault.empty()) return fail(std::move(fault));
+  if (!multi_) return fail("cannot start request to " + url + ": libcurl is unavailable");
+
+  auto transfer = std::make_unique<Transfer>();
+  transfer->request = request;
+  transfer->url = std::move(url);
+  transfer->settings = settings_;
+  transfer->easy = curl_easy_init();
+  if (!transfer->easy) return fail("cannot start request to " + transfer->url + ": out of memory");
+
+  CURL* easy = transfer->easy;
+  const WebSettings& s = transfer->settings;
+  // Every option matters for safety, so one that does not take stops the request.
+  CURLcode rc = CURLE_OK;
+  auto set = [&](CURLoption option, auto value) {
+    if (rc == CURLE_OK) rc = curl_easy_setopt(easy, option, value);
+  };
+  set(CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+  set(CURLOPT_PRIVATE, transfer.get());
+  set(CURLOPT_URL, transfer->url.c_str());
+  set(CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+  set(CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+  set(CURLOPT_FOLLOWLOCATION, 1L);
+  set(CURLOPT_MAXREDIRS, kMaxRedirects);
+  set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
+  set(CURLOPT_TIMEOUT_MS, s.totalTimeoutMs);
+  set(CURLOPT_LOW_SPEED_LIMIT, s.lowSpeedBytesPerSec);
+  set(CURLOPT_LOW_SPEED_TIME, s.lowSpeedTimeSec);
+  set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.maxBytes));
+  set(CURLOPT_WRITEFUNCTION, &WriteBody);
+  set(CURLOPT_WRITEDATA, transfer.get());
+  set(CURLOPT_USERAGENT, "rescue-boat");
+  if (rc != CURLE_OK) {
+    std::string error = "cannot start request to " + transfer->url + ": " + curl_easy_strerror(rc);
+    curl_easy_cleanup(easy);
+    return fail(std::move(error));
+  }
+  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
+    curl_easy_cleanup(easy);
+    return fail("cannot start request to " + transfer->url + ": libcurl refused the transfer");
+  }
+  transfers_.push_back(std::move(transfer));
+  return request;
+}
+
+void WebClient::Poll() {
+  // An owner that let go of its request no longer wants the bytes.
+  for (std::size_t i = transfers_.size(); i-- > 0;) {
+    if (transfers_[i]->request.expired()) Remove(*transfers_[i]);
+  }
+  if (transfers_.empty()) return;
+
+  auto* multi = static_cast<CURLM*>(multi_);
+  int running = 0;
+  curl_multi_perform(multi, &running);
+  int queued = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    CURL* easy = msg->easy_handle;
+    const CURLcode code = msg->data.result;
+    Transfer* transfer = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+    if (!transfer) continue;
+    Finish(*transfer, code);
+    Remove(*transfer);
+  }
+}
+
+void WebClient::Finish(Transfer& transfer, int curlCode) {
+  auto request = transfer.request.lock();
+  if (!request) return;
+  const auto code = static_cast<CURLcode>(curlCode);
+  long status = 0;
+  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+  request->status_ = status;
+  if (code != CURLE_OK) {
+    request->error_ = DescribeFault(transfer.easy, transfer, code);
+  } else if (status >= 400) {
+    request->error_ = "HTTP " + std::to_string(status) + " from " + transfer.url;
+  }
+  // Kept on an HTTP error, where a server's error page helps when reading logs;
+  // dropped when the transfer itself failed, as it is cut off somewhere.
+  if (code == CURLE_OK) request->body_ = std::move(transfer.body);
+  request->done_ = true;
+}
+
+void WebClient::Remove(Transfer& transfer) {
+  curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer.easy);
+  curl_easy_cleanup(transfer.easy);
+  auto it = std::find_if(transfers_.begin(), transfers_.end(),
+                         [&](const auto& owned) { return owned.get() == &transfer; });
+  if (it != transfers_.end()) transfers_.erase(it);
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+// links: rb_engine_platform
+#include "engine/platform/file_system.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+class FileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("file_system_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(FileSystemTest, AtomicWriteReplacesTheWholeFileAndLeavesNothingElse) {
+  const fs::path save = dir_ / "save.json";
+  ASSERT_EQ(engine::WriteFileAtomic(save, std::string_view("first version, rather long")), "");
+  fs::permissions(save, fs::perms::owner_read | fs::perms::owner_write);
+  const std::vector<std::uint8_t> second = {'s', 'e', 'c', 0, 'n', 'd'};
+  ASSERT_EQ(engine::WriteFileAtomic(save, second), "");
+
+  auto bytes = engine::ReadFileBytes(save);
+  ASSERT_TRUE(bytes) << bytes.error;
+  EXPECT_EQ(*bytes.value, second);
+  EXPECT_EQ(fs::status(save).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"save.json"});
+
+  ASSERT_EQ(engine::WriteFileAtomic(save, std::string_view("")), "");
+  auto text = engine::ReadFileText(save);
+  ASSERT_TRUE(text) << text.error;
+  EXPECT_EQ(*text.value, "");
+}
+
+// A write that runs out of room half-way, the way a full disk would: the old
+// contents must survive and the temporary file must go.
+TEST_F(FileSystemTest, FailedWriteLeavesTheOldFile) {
+  const fs::path save = dir_ / "save.json";
+  ASSERT_EQ(engine::WriteFileAtomic(save, std::string_view("old")), "");
+
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string error = engine::WriteFileAtomic(save, std::string(4096, 'n'));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_THAT(error, HasSubstr("cannot write " + save.string() + ": "));
+  EXPECT_EQ(engine::ReadFileText(save).value, "old");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"save.json"});
+}
+
+TEST_F(FileSystemTest, FaultsNameThePath) {
+  const fs::path missing = dir_ / "missing.json";
+  const fs::path folder = dir_ / "folder";
+  fs::create_directories(folder / "inside");
+
+  auto read = engine::ReadFileBytes(missing);
+  EXPECT_FALSE(read);
+  EXPECT_EQ(read.error, "cannot read " + missing.string() + ": No such file or directory");
+  EXPECT_THAT(engine::ReadFileText(folder).error, HasSubstr("cannot read " + folder.string()));
+  EXPECT_THAT(engine::WriteFileAtomic(dir_ / "no" / "such" / "save.json", std::string_view("x")),
+              HasSubstr("cannot write " + (dir_ / "no" / "such" / "save.json").string()));
+  // The rename onto a folder fails after the data is written: the folder stays
+  // and the temporary file goes.
+  EXPECT_THAT(engine::WriteFileAtomic(folder, std::string_view("x")),
+              HasSubstr("cannot write " + folder.string()));
+  EXPECT_TRUE(fs::is_directory(folder / "inside"));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"folder"});
+}
+
+TEST_F(FileSystemTest, ExistsAndRemove) {
+  const fs::path save = dir_ / "save.json";
+  EXPECT_FALSE(engine::FileExists(save));
+  EXPECT_EQ(engine::RemoveFile(save), "");
+  ASSERT_EQ(engine::WriteFileAtomic(save, std::string_view("x")), "");
+  EXPECT_TRUE(engine::FileExists(save));
+  EXPECT_FALSE(engine::FileExists(dir_));
+  EXPECT_EQ(engine::RemoveFile(save), "");
+  EXPECT_FALSE(engine::FileExists(save));
+  EXPECT_THAT(engine::RemoveFile(dir_), HasSubstr("cannot remove " + dir_.string()));
+}
+
+}  // namespace
