@@ -1,0 +1,59 @@
+#pragma once
+// Runs the game on a virtual clock at a fixed frame rate, driven by a scenario.
+// Every frame advances real time by exactly 1/fps, so runs are repeatable. A bad
+// scenario line, an unknown path, or an inactive or non-interactable button stops
+// the run with a message naming the line (exit status 2).
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/front/headless/scenario.h"
+
+namespace engine {
+
+class Runtime;
+
+class HeadlessDriver {
+ public:
+  static constexpr int kScenarioError = 2;
+
+  HeadlessDriver(Runtime& runtime, double fps);
+
+  // A game command: returns an error text, or empty when the line was fine.
+  using Command = std::function<std::string(const ScenarioLine&)>;
+  void AddCommand(std::string name, Command fn);
+  // Runs before every frame (input for the autopilot, ...).
+  void SetBeforeFrame(std::function<void()> fn) { beforeFrame_ = std::move(fn); }
+
+  // Frames until the game asks to quit; false when it did.
+  bool RunFrames(long long frames);
+  bool RunSeconds(double seconds);
+
+  // Runs the lines in order; returns 0, or kScenarioError with `error` set. A
+  // "kill" line ends the process at once, as a crash would.
+  int Run(const std::vector<ScenarioLine>& lines, std::string& error);
+
+  double Fps() const { return fps_; }
+
+ private:
+  std::string Execute(const ScenarioLine& line, bool& stop);
+  Runtime& rt_;
+  double fps_;
+  std::map<std::string, Command> commands_;
+  std::function<void()> beforeFrame_;
+};
+
+// Writes each event as one JSON line and flushes it, so that a killed run still
+// leaves every event before the kill.
+class EventWriter {
+ public:
+  explicit EventWriter(std::FILE* out) : out_(out) {}
+  void Write(const std::string& jsonLine);
+
+ private:
+  std::FILE* out_;
+};
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#include "game/core/game_manager.h"
+
+#include "game/core/data_provider.h"
+#include "game/core/pref_keys.h"
+#include "game/core/services.h"
+
+namespace game {
+
+bool GameManager::ApplicationIsQuitting = false;
+
+engine::WeakRef<GameManager>& GameManager::Registered() {
+  static engine::WeakRef<GameManager> registered;
+  return registered;
+}
+
+bool GameManager::HasInstance() { return bool(Registered()); }
+
+GameManager* GameManager::Instance() {
+  if (!Registered()) {
+    GameManager* found = Rt().FindObjectOfType<GameManager>();
+    if (!found) return nullptr;
+    Registered() = found;
+    Rt().DontDestroyOnLoad(found->Owner());
+  }
+  return Registered().Get();
+}
+
+void GameManager::Awake() {
+  GameLog().Info("Awake Called");
+  if (!Registered()) {
+    Registered() = this;
+    Rt().DontDestroyOnLoad(Owner());
+  } else if (Registered().Get() != this) {
+    Rt().Destroy(Owner());
+  }
+}
+
+void GameManager::OnEnable() { GameLog().Info("OnEnable Called"); }
+
+void GameManager::Start() {
+  GameLog().Info("Start Called");
+  engine::GetPlatform().SetSleepTimeout(engine::Platform::kNeverSleep);
+  IsGamePaused = false;
+  IsGameEnded = false;
+  IsVideoRewardEarned = false;
+  UpdatedVehicleIndex = 0;
+  IsGameFirstLoop = true;
+  IsRewardedVideoAvailable = false;
+  SelectedLevel = nullptr;
+  SelectedVehicle = nullptr;
+  LevelsDataList = DataProvider::GetLevelsDataList();
+  VehiclesDataList = DataProvider::GetVehiclesDataList();
+  SetSavedStates();
+}
+
+void GameManager::SetSavedStates() {
+  engine::Preferences& prefs = Prefs();
+  Currency = prefs.GetInt(PrefKeys::FREE_CASH, 0);
+  UpdatedVehicleIndex = prefs.GetInt(PrefKeys::UPDATED_VEHICLE, 0);
+  for (auto& boat : VehiclesDataList)
+    if (prefs.GetInt(PrefKeys::LockKey(boat->Name), PrefKeys::LOCKED_WHEN_ABSENT) == PrefKeys::UNLOCKED)
+      boat->IsLocked = false;
+  for (auto& level : LevelsDataList)
+    if (prefs.GetInt(PrefKeys::LockKey(level->Name), PrefKeys::LOCKED_WHEN_ABSENT) == PrefKeys::UNLOCKED)
+      level->IsLocked = false;
+}
+
+void GameManager::SetData() {
+  LevelsDataList = DataProvider::GetLevelsDataList();
+  VehiclesDataList = DataProvider::GetVehiclesDataList();
+}
+
+void GameManager::UpdateCurrencyStatus(int value) {
+  Currency += value;
+  Prefs().SetInt(PrefKeys::FREE_CASH, Currency);
+  IsVideoRewardEarned = true;
+  Prefs().Flush();
+}
+
+void GameManager::UpdateVehicleIndex(int value) {
+  UpdatedVehicleIndex = value;
+  Prefs().SetInt(PrefKeys::UPDATED_VEHICLE, value);
+  Prefs().Flush();
+}
+
+void GameManager::UnlockEverything() {
+  engine::Preferences& prefs = Prefs();
+  auto unlock = [&](auto& list) {
+    for (auto& item : list) {
+      std::string key = PrefKeys::LockKey(item->Name);
+      prefs.SetInt(key, PrefKeys::UNLOCKED);
+      if (prefs.GetInt(key, PrefKeys::LOCKED_WHEN_ABSENT) == PrefKeys::UNLOCKED) item->IsLocked = false;
+    }
+  };
+  unlock(VehiclesDataList);
+  unlock(LevelsDataList);
+}
+
+void GameManager::LogDebug(const std::string& message) {
+  if (ShowDebugLogs) GameLog().Info("GameManager >> " + message);
+}
+
+void GameManager::LogErrorDebug(const std::string& message) {
+  if (ShowDebugLogs) GameLog().Error("GameManager >> " + message);
+}
+
+void GameManager::OnApplicationQuit() {
+  GameLog().Info("OnApplicationQuit Called");
+  ApplicationIsQuitting = true;
+}
+
+void GameManager::OnDestroy() {
+  GameLog().Info("OnApplicationQuit Called");
+  ApplicationIsQuitting = true;
+}
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#pragma once
+// The long-lived game state: the catalogue with the player's unlocks, the cash,
+// the selection and the flags by which one scene tells a later one what happened.
+// It registers itself when its object is created, survives every scene load, and
+// a later copy destroys itself at once. It is the only writer of the balance.
+#include <memory>
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/weak_ref.h"
+#include "game/core/catalogue_items.h"
+
+namespace game {
+
+class GameManager : public engine::Behaviour {
+ public:
+  bool ShowDebugLogs = false;
+  LevelList LevelsDataList;
+  VehicleList VehiclesDataList;
+  bool IsGameFirstLoop = true;
+  bool IsRewardedVideoAvailable = false;
+  bool IsVideoRewardEarned = false;
+  int Currency = 0;
+  std::shared_ptr<LevelItem> SelectedLevel;
+  std::shared_ptr<VehicleItem> SelectedVehicle;
+  bool IsGamePaused = false;
+  bool IsNextLevelCicked = false;
+  bool IsGameEnded = false;
+  bool IsSettingsOn = false;
+  int UpdatedVehicleIndex = 0;
+
+  // Set when the application quits or any manager object is destroyed.
+  static bool ApplicationIsQuitting;
+
+  // The registered manager; registers one found among the loaded objects when
+  // none is yet. Null only when no scene carries a manager.
+  static GameManager* Instance();
+  static bool HasInstance();
+
+  void SetSavedStates();
+  void SetData();
+  void UpdateCurrencyStatus(int value);
+  void UpdateVehicleIndex(int value);
+  void UnlockEverything();
+  void LogDebug(const std::string& message);
+  void LogErrorDebug(const std::string& message);
+
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void OnApplicationQuit() override;
+  void OnDestroy() override;
+
+ private:
+  static engine::WeakRef<GameManager>& Registered();
+};
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+// Every key the game keeps in the preferences store, in one place. Defaults differ
+// by reader and live with the readers; the lock key of a level or boat is its Name
+// followed by LOCK_SUFFIX, where 0 means unlocked and an absent key reads as 1.
+#include <string>
+#include <string_view>
+
+namespace game::PrefKeys {
+
+inline constexpr const char* FREE_CASH = "FreeCash";
+inline constexpr const char* UPDATED_VEHICLE = "_UpdatedVehicle";
+inline constexpr const char* LOCK_SUFFIX = "_isLocked";
+inline constexpr const char* PRIVACY = "Privacy";
+inline constexpr const char* BG_MUSIC_VOLUME = "_bgMusicVolume";
+inline constexpr const char* SOUND_VOLUME = "_soundVolume";
+inline constexpr const char* STEERING_CONTROL = "_steeringControl";
+inline constexpr const char* ARROW_CONTROL = "_arrowControl";
+inline constexpr const char* TILT_CONTROL = "_TiltControl";
+inline constexpr const char* QUALITY = "_Quality";
+inline constexpr const char* KRBN_CURRENCY = "KRBN_Curreny";
+
+inline constexpr int LOCKED_WHEN_ABSENT = 1;
+inline constexpr int UNLOCKED = 0;
+
+inline std::string LockKey(std::string_view name) { return std::string(name) + LOCK_SUFFIX; }
+
+}  // namespace game::PrefKeys

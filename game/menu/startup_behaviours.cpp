@@ -1,0 +1,24 @@
+#include "game/menu/startup_behaviours.h"
+
+#include "game/core/scene_names.h"
+#include "game/core/services.h"
+
+namespace game {
+
+void Loading::Start() { (void)StartRoutine("LoadMenu", LoadMenu()); }
+
+engine::Routine<> Loading::LoadMenu() {
+  co_await engine::WaitForSeconds(Delay);
+  Rt().LoadScene(SceneNames::MAIN_MENU);
+}
+
+void Splash::Start() { (void)StartRoutine("LoadMenu", LoadMenu()); }
+
+engine::Routine<> Splash::LoadMenu() {
+  co_await engine::WaitForSeconds(Delay);
+  Rt().LoadSceneAsync(SceneNames::SPLASH_TARGET);
+}
+
+void sceneSwitch::SwitchScene(int num) { Rt().LoadScene(num); }
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+// Settings the scene builders put on the objects they make: what a scene editor
+// would hold, given by the command line or by tests.
+#include <string>
+
+namespace game {
+
+enum class AdsFill { Fill, Empty, EarlyClose };
+
+struct GameConfig {
+  bool showDebugLogs = false;
+  // Ad unit identifiers of the ads kit; none is built in.
+  std::string bannerAdId;
+  std::string interstitialAdId;
+  std::string rewardAdId;
+  AdsFill adsFill = AdsFill::Fill;
+  // Cross-promotion descriptor address; empty means no download.
+  std::string promoUrl;
+  std::string storeHost = "play.google.com";
+  bool promoLogOn = false;
+};
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#include "game/scenes/game_runtime.h"
+
+#include "engine/input/input.h"
+#include "engine/net/web_system.h"
+#include "engine/prefs/preferences.h"
+#include "game/core/game_manager.h"
+#include "game/core/scene_names.h"
+#include "game/scenes/build_list.h"
+
+namespace game {
+
+void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
+  rt.GetRandom().Seed(setup.seed);
+  engine::PlatformConfig pc;
+  pc.kind = setup.platform;
+  pc.persistentDataPath = setup.dataDir;
+  auto& platform = rt.AddService(std::make_unique<engine::Platform>(pc, rt.Events(), rt.GetLog()));
+  platform.SetQuitHandler([&rt] { rt.RequestQuit(); });
+  rt.AddService(std::make_unique<engine::Input>());
+  rt.AddService(engine::Preferences::Open(setup.dataDir / "prefs.sqlite3", rt.GetLog(), &rt.Events()));
+  rt.AddService(std::make_unique<engine::WebSystem>(setup.web));
+}
+
+void StartGame(engine::Runtime& rt, const RunSetup& setup) {
+  InstallServices(rt, setup);
+  rt.SetBuildList(BuildList(setup.game));
+  rt.LoadSceneImmediate(SceneNames::STARTUP);
+}
+
+std::string StartLevel(engine::Runtime& rt, int level, int boat) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || gm->LevelsDataList.empty()) return "the game state is not started yet";
+  if (level < 1 || level > int(gm->LevelsDataList.size()))
+    return "level " + std::to_string(level) + " does not exist (1 to " +
+           std::to_string(gm->LevelsDataList.size()) + ")";
+  if (boat < 1 || boat > int(gm->VehiclesDataList.size()))
+    return "boat " + std::to_string(boat) + " does not exist (1 to " +
+           std::to_string(gm->VehiclesDataList.size()) + ")";
+  gm->SelectedLevel = gm->LevelsDataList[level - 1];
+  gm->SelectedVehicle = gm->VehiclesDataList[boat - 1];
+  rt.LoadScene(SceneNames::GAME_PLAY);
+  return "";
+}
+
+}  // namespace game
