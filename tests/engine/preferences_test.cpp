@@ -1,0 +1,370 @@
+// links: rb_engine_prefs
+#include "engine/prefs/preferences.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "engine/core/event_bus.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, std::string_view bytes) {
+  std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+fs::path WithSuffix(fs::path file, const std::string& suffix) { return file += suffix; }
+
+void RunSql(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+class PreferencesTest : public testing::Test {
+ protected:
+  PreferencesTest() {
+    static int counter = 0;
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    dir_ = fs::temp_directory_path() /
+           ("rb_prefs_" + name + "_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    file_ = dir_ / "prefs.db";
+    bus_.Subscribe([this](const Json& event) { events_.push_back(event); });
+  }
+  ~PreferencesTest() override { fs::remove_all(dir_); }
+
+  std::unique_ptr<Preferences> OpenStore(const fs::path& file) { return Preferences::Open(file, log_, &bus_); }
+
+  std::vector<Json> Events(std::string_view type) const {
+    std::vector<Json> found;
+    for (const Json& e : events_) {
+      if (e["type"] == type) found.push_back(e);
+    }
+    return found;
+  }
+
+  std::vector<std::string> Logged(std::string_view level) const {
+    std::vector<std::string> texts;
+    for (const Json& e : Events("log")) {
+      if (e["level"] == level) texts.push_back(e["text"]);
+    }
+    return texts;
+  }
+
+  fs::path dir_;
+  fs::path file_;
+  EventBus bus_;
+  Log log_{bus_};
+  std::vector<Json> events_;
+};
+
+TEST_F(PreferencesTest, ValuesSurviveReopenAfterFlushInANewFolder) {
+  const fs::path file = dir_ / "not" / "there" / "prefs.db";
+  {
+    auto prefs = OpenStore(file);
+    ASSERT_TRUE(prefs->IsPersistent());
+    EXPECT_EQ(prefs->File(), file);
+    prefs->SetInt("Currency", 1250);
+    prefs->SetFloat("MusicVolume", -12.5f);
+    prefs->SetInt("Gone", 1);
+    prefs->Flush();
+    prefs->DeleteKey("Gone");
+    prefs->SetInt("Currency", 1300);
+    prefs->Flush();
+  }
+  auto prefs = OpenStore(file);
+  EXPECT_EQ(prefs->GetInt("Currency", 0), 1300);
+  EXPECT_EQ(prefs->GetFloat("MusicVolume", 0), -12.5f);
+  EXPECT_FALSE(prefs->HasKey("Gone"));
+  EXPECT_THAT(Logged("error"), IsEmpty());
+  EXPECT_THAT(Logged("warning"), IsEmpty());
+}
+
+TEST_F(PreferencesTest, NormalQuitFlushes) {
+  OpenStore(file_)->SetInt("Boat_isLocked", 0);
+  EXPECT_EQ(OpenStore(file_)->GetInt("Boat_isLocked", 1), 0);
+}
+
+TEST_F(PreferencesTest, AbsentKeysAndTheOtherKindReadAsTheDefault) {
+  {
+    auto prefs = OpenStore(file_);
+    EXPECT_EQ(prefs->GetInt("absent", 7), 7);
+    EXPECT_EQ(prefs->GetFloat("absent", 0.5f), 0.5f);
+    EXPECT_FALSE(prefs->HasKey("absent"));
+    prefs->SetInt("count", 3);
+    prefs->SetFloat("volume", 2.5f);
+    prefs->SetInt("switched", 4);
+    prefs->SetFloat("switched", 4.5f);
+  }
+  auto prefs = OpenStore(file_);
+  EXPECT_EQ(prefs->GetInt("count", -1), 3);
+  EXPECT_EQ(prefs->GetFloat("count", -1.0f), -1.0f);
+  EXPECT_EQ(prefs->GetFloat("volume", -1.0f), 2.5f);
+  EXPECT_EQ(prefs->GetInt("volume", -1), -1);
+  EXPECT_EQ(prefs->GetFloat("switched", -1.0f), 4.5f);
+  EXPECT_EQ(prefs->GetInt("switched", -1), -1);
+  EXPECT_TRUE(prefs->HasKey("count"));
+  EXPECT_TRUE(prefs->HasKey("volume"));
+  EXPECT_EQ(prefs->GetInt("Count", -1), -1) << "keys are case-sensitive";
+}
+
+TEST_F(PreferencesTest, AwkwardKeysComeBackVerbatim) {
+  const std::vector<std::string> keys = {
+      "'", "\"", "''", "'; DROP TABLE prefs; --", "\"); DROP TABLE prefs; --", "x' OR '1'='1",
+      "", " ", "key", "Key", "KEY", "key ", " key", "%", "_", "?1", ":key", "@key", "$key", "\\",
+      "\n\t\r", "日本語のキー", "lifeboat 🚤", "Ünïcödé", std::string("nul\0inside", 10),
+      std::string(5000, 'k'), "prefs", "sqlite_master",
+  };
+  {
+    auto prefs = OpenStore(file_);
+    for (std::size_t i = 0; i < keys.size(); ++i) prefs->SetInt(keys[i], int(i) * 7 + 1);
+    prefs->Flush();
+  }
+  auto prefs = OpenStore(file_);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(prefs->GetInt(keys[i], -1), int(i) * 7 + 1) << "key '" << keys[i] << "'";
+  }
+  EXPECT_FALSE(prefs->HasKey("nul"));
+  EXPECT_THAT(Logged("warning"), IsEmpty());
+  prefs.reset();
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* count = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &count, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(count, 0), int(keys.size()));
+  sqlite3_finalize(count);
+  sqlite3_close(db);
+}
+
+TEST_F(PreferencesTest, ExtremeValuesKeepTheirBits) {
+  const std::vector<int> ints = {INT_MIN, INT_MAX, 0, -1};
+  const std::vector<float> floats = {
+      INFINITY, -INFINITY, FLT_MAX, -FLT_MAX, FLT_MIN, std::numeric_limits<float>::denorm_min(),
+      -0.0f, 0.1f, NAN,
+  };
+  {
+    auto prefs = OpenStore(file_);
+    for (std::size_t i = 0; i < ints.size(); ++i) prefs->SetInt("i" + std::to_string(i), ints[i]);
+    for (std::size_t i = 0; i < floats.size(); ++i) prefs->SetFloat("f" + std::to_string(i), floats[i]);
+  }
+  auto prefs = OpenStore(file_);
+  for (std::size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(prefs->GetInt("i" + std::to_string(i), 5), ints[i]);
+  for (std::size_t i = 0; i < floats.size(); ++i) {
+    float read = prefs->GetFloat("f" + std::to_string(i), 5.0f);
+    if (std::isnan(floats[i])) {
+      EXPECT_TRUE(std::isnan(read));
+    } else {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(floats[i])) << floats[i];
+    }
+  }
+  EXPECT_THAT(Logged("warning"), IsEmpty());
+}
+
+// The child process stands for a game killed mid-run: whatever it flushed must
+// be there afterwards, whatever it only wrote must not.
+TEST_F(PreferencesTest, AKilledProcessKeepsWhatItFlushedAndNothingElse) {
+  auto killedChild = [](const std::function<void()>& body) {
+    pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+      body();
+      _exit(99);  // only reached if body forgot to die
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+  };
+
+  killedChild([&] {
+    auto prefs = Preferences::Open(file_, log_, nullptr);
+    prefs->SetInt("Currency", 500);
+    prefs->SetFloat("SFXVolume", -3.25f);
+    prefs->Flush();
+    raise(SIGKILL);
+  });
+  {
+    auto prefs = OpenStore(file_);
+    EXPECT_EQ(prefs->GetInt("Currency", 0), 500);
+    EXPECT_EQ(prefs->GetFloat("SFXVolume", 0), -3.25f);
+  }
+
+  killedChild([&] {
+    auto prefs = Preferences::Open(file_, log_, nullptr);
+    prefs->SetInt("Currency", 900);
+    prefs->SetInt("Level2_isLocked", 0);
+    raise(SIGKILL);
+  });
+  auto prefs = OpenStore(file_);
+  EXPECT_EQ(prefs->GetInt("Currency", 0), 500);
+  EXPECT_FALSE(prefs->HasKey("Level2_isLocked"));
+  EXPECT_THAT(Logged("error"), IsEmpty());
+}
+
+struct BrokenCase {
+  const char* name;
+  // Puts the unusable thing in place of the store file.
+  std::function<void(const fs::path&)> make;
+  const char* fault;
+  bool isFile = true;
+};
+
+class BrokenStoreTest : public PreferencesTest, public testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenStoreTest, IsMovedAsideIntactAndAFreshStoreTakesOver) {
+  GetParam().make(file_);
+  const std::string bytes = GetParam().isFile ? ReadBytes(file_) : "";
+  events_.clear();
+
+  auto prefs = OpenStore(file_);
+
+  const fs::path moved = WithSuffix(file_, ".broken-1");
+  auto errors = Logged("error");
+  ASSERT_THAT(errors, SizeIs(1));
+  EXPECT_THAT(errors[0], HasSubstr(file_.string()));
+  EXPECT_THAT(errors[0], HasSubstr(GetParam().fault));
+  EXPECT_THAT(errors[0], HasSubstr(moved.string()));
+  ASSERT_TRUE(fs::exists(moved));
+  if (GetParam().isFile) {
+    EXPECT_EQ(ReadBytes(moved), bytes);
+  }
+
+  ASSERT_TRUE(prefs->IsPersistent());
+  EXPECT_FALSE(prefs->HasKey("k0"));
+  prefs->SetInt("fresh", 1);
+  prefs.reset();
+  EXPECT_EQ(OpenStore(file_)->GetInt("fresh", 0), 1);
+  EXPECT_THAT(Logged("error"), SizeIs(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenStoreTest,
+    testing::Values(
+        BrokenCase{"Garbage",
+                   [](const fs::path& file) {
+                     std::string junk;
+                     for (int i = 0; i < 400; ++i) junk += "no database here \x01\x7f ";
+                     WriteBytes(file, junk);
+                   },
+                   "file is not a database"},
+        BrokenCase{"Truncated",
+                   [](const fs::path& file) {
+                     EventBus bus;
+                     Log log(bus);
+                     auto prefs = Preferences::Open(file, log, nullptr);
+                     for (int i = 0; i < 300; ++i) prefs->SetInt("k" + std::to_string(i) + std::string(40, '.'), i);
+                     prefs.reset();
+                     fs::resize_file(file, fs::file_size(file) / 2 / 4096 * 4096);
+                   },
+                   "malformed"},
+        BrokenCase{"ForeignSchema",
+                   [](const fs::path& file) {
+                     RunSql(file, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
+                   },
+                   "not a preferences store"},
+        BrokenCase{"DirectoryInTheWay",
+                   [](const fs::path& file) { fs::create_directories(file / "inside"); },
+                   "unable to open", false}),
+    [](const testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
+
+TEST_F(PreferencesTest, MovingAsideTakesTheSiblingsAndSparesEarlierBrokenFiles) {
+  WriteBytes(WithSuffix(file_, ".broken-1"), "older");
+  WriteBytes(file_, std::string(3000, '#'));
+  WriteBytes(WithSuffix(file_, "-wal"), "wal bytes");
+
+  auto prefs = OpenStore(file_);
+
+  EXPECT_EQ(ReadBytes(WithSuffix(file_, ".broken-1")), "older");
+  EXPECT_EQ(ReadBytes(WithSuffix(file_, ".broken-2")), std::string(3000, '#'));
+  EXPECT_EQ(ReadBytes(WithSuffix(file_, ".broken-2-wal")), "wal bytes");
+  EXPECT_TRUE(prefs->IsPersistent());
+}
+
+TEST_F(PreferencesTest, FallsBackToMemoryWhenNoFileCanBeMade) {
+  const fs::path blocker = dir_ / "blocker";
+  WriteBytes(blocker, "x");
+  const fs::path file = blocker / "prefs.db";
+
+  auto prefs = OpenStore(file);
+
+  auto errors = Logged("error");
+  ASSERT_THAT(errors, SizeIs(1));
+  EXPECT_THAT(errors[0], HasSubstr("'" + blocker.string() + "'"));
+  EXPECT_FALSE(prefs->IsPersistent());
+  EXPECT_EQ(prefs->File(), file);
+  prefs->SetInt("Currency", 40);
+  prefs->Flush();
+  EXPECT_EQ(prefs->GetInt("Currency", 0), 40);
+  EXPECT_EQ(ReadBytes(blocker), "x");
+}
+
+TEST_F(PreferencesTest, AFailedFlushIsLoggedAndRetried) {
+  auto prefs = OpenStore(file_);
+  RunSql(file_, "ALTER TABLE prefs RENAME TO hidden;");
+  prefs->SetInt("Currency", 70);
+  prefs->Flush();
+  auto errors = Logged("error");
+  ASSERT_THAT(errors, SizeIs(1));
+  EXPECT_THAT(errors[0], HasSubstr(file_.string()));
+  EXPECT_THAT(errors[0], HasSubstr("no such table"));
+
+  RunSql(file_, "ALTER TABLE hidden RENAME TO prefs;");
+  prefs->Flush();
+  prefs.reset();
+  EXPECT_EQ(OpenStore(file_)->GetInt("Currency", 0), 70);
+  EXPECT_THAT(Logged("error"), SizeIs(1));
+}
+
+TEST_F(PreferencesTest, SetsAndFlushesAreReported) {
+  auto prefs = OpenStore(file_);
+  events_.clear();
+  prefs->SetInt("Currency", 5);
+  prefs->SetFloat("MusicVolume", 0.5f);
+  prefs->SetInt("Currency", 6);
+  prefs->DeleteKey("MusicVolume");
+  prefs->Flush();
+  prefs->Flush();
+
+  const std::vector<Json> expected = {
+      {{"type", "pref_set"}, {"key", "Currency"}, {"kind", "int"}, {"value", 5}},
+      {{"type", "pref_set"}, {"key", "MusicVolume"}, {"kind", "float"}, {"value", 0.5}},
+      {{"type", "pref_set"}, {"key", "Currency"}, {"kind", "int"}, {"value", 6}},
+      {{"type", "pref_flush"}, {"changes", 2}},
+      {{"type", "pref_flush"}, {"changes", 0}},
+  };
+  EXPECT_EQ(events_, expected);
+}
+
+}  // namespace
+}  // namespace engine
