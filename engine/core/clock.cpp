@@ -5,8 +5,10 @@
 namespace engine {
 
 void Clock::BeginFrame(double realDelta) {
+  // The first frame runs at time 0, the moment the first scene came up, so a
+  // wait started by a Start measures from the scene's start.
+  realDelta_ = frame_ == 0 ? 0.0 : std::max(0.0, realDelta);
   ++frame_;
-  realDelta_ = std::max(0.0, realDelta);
   realTime_ += realDelta_;
   gameDelta_ = realDelta_ * timeScale_;
   gameTime_ += gameDelta_;

@@ -23,7 +23,7 @@ class Clock {
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   std::int64_t FrameCount() const { return frame_; }
 
-  // Called once per frame by the runtime.
+  // Called once per frame by the runtime; the first frame adds no time.
   void BeginFrame(double realDelta);
   // Whole fixed steps due this frame; the remainder carries to the next frame.
   int TakeFixedSteps(int maxSteps);

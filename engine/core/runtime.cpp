@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
@@ -16,10 +17,13 @@ Runtime::Runtime() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
   assert(!g_current && "one runtime at a time");
   g_current = this;
   persistent_->live_ = true;
-  events_.SetStamper([this](Json& e) {
+  // Times are sums of frame deltas; reported to the microsecond so that 180
+  // frames at 60 fps read as 3 s rather than 2.9999999999999942.
+  auto micro = [](double t) { return std::round(t * 1e6) / 1e6; };
+  events_.SetStamper([this, micro](Json& e) {
     e["frame"] = clock_.FrameCount();
-    e["real"] = clock_.RealTime();
-    e["game"] = clock_.Time();
+    e["real"] = micro(clock_.RealTime());
+    e["game"] = micro(clock_.Time());
   });
 }
 

@@ -21,6 +21,7 @@ struct Fixture {
   Fixture() {
     rt.SetBuildList({{"S", [this](Scene& s) { host = &s.CreateObject("Host").AddComponent<engine::Behaviour>(); }}});
     rt.LoadSceneImmediate("S");
+    rt.Frame(0);  // the first frame adds no time; start the clocks at frame 1
   }
   double Game() { return rt.GetClock().Time(); }
 };
@@ -122,8 +123,8 @@ TEST(Routines, GameWaitEndsOnFirstFrameAtOrPastItsTimeAndStartsSynchronously) {
   ASSERT_EQ(at.size(), 1u);  // ran up to its first wait at once
   RunFrames(f.rt, 12);
   ASSERT_EQ(at.size(), 4u);
-  EXPECT_NEAR(at[1], 3 / 60.0, 1e-9);  // 0.05 s is exactly 3 frames at 60 fps
-  EXPECT_NEAR(at[3], 9 / 60.0, 1e-9);
+  EXPECT_NEAR(at[1] - at[0], 3 / 60.0, 1e-9);  // 0.05 s is exactly 3 frames at 60 fps
+  EXPECT_NEAR(at[3] - at[0], 9 / 60.0, 1e-9);
 }
 
 TEST(Routines, RealTimeWaitsRunWhilePausedGameWaitsDoNot) {

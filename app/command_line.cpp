@@ -1,0 +1,110 @@
+#include "app/command_line.h"
+
+#include "engine/front/headless/scenario.h"
+
+namespace app {
+
+std::string Usage() {
+  return R"(usage: rescue-boat [--headless] [options]
+
+  --headless             run on a virtual clock without a window
+  --data-dir DIR         persistent data folder (default: the user's data folder)
+  --script FILE|-        headless scenario to run (default: the autopilot demo)
+  --events FILE|-        where headless events go, one JSON line each (default: -)
+  --fps N                headless frames per second (default 60)
+  --platform NAME        android, iphone or desktop (default desktop)
+  --seed N               seed of the game's random numbers (default 1)
+  --ads MODE             simulated ads: fill, empty or early-close (default fill)
+  --promo-url URL        address of the cross-promotion descriptor
+  --level N|all          start in the play scene with level N (1-15), or play all
+  --boat M               the boat for --level (1-3, default 1)
+  --autoplay             let the autopilot play the level
+  --help                 this text
+)";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    long long n = 0;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return false;
+    } else if (a == "--script") {
+      if (!value(o.scriptPath)) return false;
+    } else if (a == "--events") {
+      if (!value(o.eventsPath)) return false;
+    } else if (a == "--promo-url") {
+      if (!value(o.promoUrl)) return false;
+    } else if (a == "--fps") {
+      double fps = 0;
+      if (!value(v)) return false;
+      if (!engine::ParseDouble(v, fps) || fps < 1 || fps > 1000) {
+        error = "--fps '" + v + "' is not a frame rate from 1 to 1000";
+        return false;
+      }
+      o.fps = fps;
+    } else if (a == "--platform") {
+      if (!value(v)) return false;
+      bool ok = false;
+      o.platform = engine::PlatformKindFromName(v, &ok);
+      if (!ok) {
+        error = "--platform '" + v + "' is not one of android, iphone, desktop";
+        return false;
+      }
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      if (!engine::ParseInt(v, n) || n < 0) {
+        error = "--seed '" + v + "' is not a whole number";
+        return false;
+      }
+      o.seed = std::uint64_t(n);
+    } else if (a == "--ads") {
+      if (!value(v)) return false;
+      if (v == "fill") o.ads = game::AdsFill::Fill;
+      else if (v == "empty") o.ads = game::AdsFill::Empty;
+      else if (v == "early-close") o.ads = game::AdsFill::EarlyClose;
+      else {
+        error = "--ads '" + v + "' is not one of fill, empty, early-close";
+        return false;
+      }
+    } else if (a == "--level") {
+      if (!value(v)) return false;
+      if (v == "all") {
+        o.level = 0;
+      } else if (engine::ParseInt(v, n) && n >= 1 && n <= 15) {
+        o.level = int(n);
+      } else {
+        error = "--level '" + v + "' is not a level from 1 to 15 or 'all'";
+        return false;
+      }
+    } else if (a == "--boat") {
+      if (!value(v)) return false;
+      if (!engine::ParseInt(v, n) || n < 1 || n > 3) {
+        error = "--boat '" + v + "' is not a boat from 1 to 3";
+        return false;
+      }
+      o.boat = int(n);
+    } else {
+      error = "unknown option '" + a + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace app

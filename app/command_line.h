@@ -1,0 +1,33 @@
+#pragma once
+// The command line of rescue-boat, for both front ends.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/platform.h"
+#include "game/scenes/game_config.h"
+
+namespace app {
+
+struct AppOptions {
+  bool headless = false;
+  bool help = false;
+  std::string dataDir;       // empty: the user's data folder
+  std::string scriptPath;    // "-" is standard input; empty: the built-in demo
+  std::string eventsPath = "-";
+  double fps = 60;
+  engine::PlatformKind platform = engine::PlatformKind::Desktop;
+  std::uint64_t seed = 1;
+  game::AdsFill ads = game::AdsFill::Fill;
+  std::string promoUrl;
+  std::optional<int> level;  // 0 means every level
+  int boat = 1;
+  bool autoplay = false;
+};
+
+// Parses argv; on a bad argument returns false with `error` naming it.
+bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+std::string Usage();
+
+}  // namespace app
