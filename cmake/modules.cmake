@@ -16,11 +16,14 @@ rb_module(rb_engine_audio  engine/audio    DEPS rb_engine_core)
 rb_module(rb_engine_net    engine/net      DEPS rb_engine_core CURL::libcurl)
 rb_module(rb_engine_media  engine/media    DEPS rb_engine_core stb)
 rb_module(rb_engine_physics engine/physics DEPS rb_engine_core box2d::box2d)
+rb_module(rb_engine_controllers engine/controllers
+  DEPS rb_engine_physics rb_engine_input rb_engine_audio rb_engine_ui rb_engine_tween)
 
 add_library(rb_engine INTERFACE)
 target_link_libraries(rb_engine INTERFACE
   rb_engine_core rb_engine_prefs rb_engine_tween rb_engine_ui rb_engine_platform
-  rb_engine_input rb_engine_audio rb_engine_net rb_engine_media rb_engine_physics)
+  rb_engine_input rb_engine_audio rb_engine_net rb_engine_media rb_engine_physics
+  rb_engine_controllers)
 
 rb_module(rb_front_headless engine/front/headless DEPS rb_engine)
 rb_module(rb_front_sdl      engine/front/sdl      DEPS rb_engine SDL2::SDL2 SDL2_ttf::SDL2_ttf)
@@ -30,7 +33,7 @@ rb_module(rb_game_audio  game/audio    DEPS rb_game_core)
 rb_module(rb_game_ads    game/ads      DEPS rb_game_core)
 rb_module(rb_game_promo  game/promo    DEPS rb_game_core)
 rb_module(rb_game_level_ui game/level_ui DEPS rb_game_core rb_game_audio rb_game_ads)
-rb_module(rb_game_level  game/level    DEPS rb_game_level_ui)
+rb_module(rb_game_level  game/level    DEPS rb_game_level_ui rb_game_audio rb_game_ads)
 rb_module(rb_game_menu   game/menu     DEPS rb_game_core rb_game_audio rb_game_ads rb_game_promo)
 rb_module(rb_game_scenes game/scenes   DEPS rb_game_level rb_game_menu)
 rb_module(rb_game_autopilot game/autopilot DEPS rb_game_scenes)

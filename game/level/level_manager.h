@@ -1,0 +1,56 @@
+#pragma once
+// The level director: switches the music to the play loops, switches on the
+// selected level's content, places the boat and the rescuer, runs the opening,
+// and moves the player between the on-foot, boat and dummy-boat phases, each
+// behind a fade of 2 s plus 1 s on game time.
+#include <array>
+
+#include "engine/core/behaviour.h"
+#include "game/core/object_ref.h"
+
+namespace game {
+
+class LevelManager : public engine::Behaviour {
+ public:
+  static LevelManager* Instance;
+  static constexpr int kBoats = 3;
+  static constexpr int kLevels = 15;
+
+  ObjRef ThirdPersonObject;
+  ObjRef ThirdPersonPlayer;
+  ObjRef ThirdPersonControls;
+  ObjRef BoatControls;
+  ObjRef BlackIn;
+  ObjRef BlackOut;
+  ObjRef DummyBoat;
+  std::array<ObjRef, kBoats> ThirdPersonPositionOnDummyBoat;
+  ObjRef BoatCamera;
+  ObjRef Arrow;
+  std::array<ObjRef, kBoats> Boats;
+  std::array<ObjRef, kBoats> DummyBoats;
+  std::array<ObjRef, kLevels> Levels;
+  int Level = 0;
+  int Boat = 0;
+  // The vehicle controller's on-screen driving buttons on the interface object,
+  // enabled when the boat phase begins.
+  engine::Behaviour* DrivingButtons = nullptr;
+
+  void SetLevel();
+  void SetBoat() {}
+  void SetBoatAndThirdPersonPositions();
+  void DisableAnimatedCamera();
+  void SetArrowTarget();
+  void SetBoatControls();
+  void SetDummyBoat();
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine<> EnableThirdPersonPlayerAndControls();
+  engine::Routine<> EnableBoatControls();
+  engine::Routine<> EnableThirdPersonPlayerAndDummyBoat();
+};
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+// The rescuer's game side: picks people up from the water, seats them on the
+// dummy boat or drops them on the beach, hands over to the boat, and completes or
+// fails the level at the end and danger zones. One person is carried at a time.
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "game/core/object_ref.h"
+
+namespace game {
+
+class Player1 : public engine::Behaviour {
+ public:
+  ObjRefs DummyCharactersOnThirdPerson;
+  ObjRefs CharactersOnDummyBoat1;
+  ObjRefs CharactersOnDummyBoat2;
+  ObjRefs CharactersOnDummyBoat3;
+  ObjRefs CharactersOnDummyBoat = ObjRefs(4);
+  int NoOfPassengersToPick = 0;
+  int PassengersPicked = 0;
+  bool IsBoatOn = false;
+  int totalChildsOfEngineSound = 0;
+  ObjRef engineSoundAudioSource;
+
+  bool CheckCurrentDummyCharacterStatus() const;
+  void ShowDummyCharacterOnThirdPerson(const std::string& name);
+  void ShowDummyCharacterOnDummyBoat();
+  void ShowDummyCharacterOnBeach();
+  void SetEngineSoundVolume();
+
+  void Start() override;
+  void OnTriggerEnter(engine::GameObject& zone) override;
+};
+
+}  // namespace game

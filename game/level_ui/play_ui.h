@@ -1,0 +1,86 @@
+#pragma once
+// The play scene's interface behaviour: start-up, the typed level description,
+// the reveal of the display, the level-1 tutorial with Skip, the rescue counter
+// and the countdown; the pop animations, the pause menu and the two outcome
+// flows with the reward and the unlock of the next level. The first outcome
+// reported wins; GameManager::IsGameEnded makes later reports return at once.
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/tween/ease.h"
+#include "game/core/object_ref.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class PlayUI : public engine::Behaviour {
+ public:
+  static PlayUI* Instance;
+
+  // Outcome side.
+  ObjRef Loading;
+  ObjRef MissionCompletePanel;
+  ObjRef MissionFailPanel;
+  ObjRef MissionPausePanel;
+  ObjRef MainPanel;
+  ObjRef ThirdPersonControls;
+  ObjRef BoatControls;
+  ObjRef FireWorks1;
+  ObjRef FireWorks2;
+  engine::Text* EarningText = nullptr;
+  engine::Text* TotalTImeTakeText = nullptr;
+  int LevelTime = 0;
+  engine::Ease EaseIn = engine::Ease::OutBack;
+  engine::Ease EaseOut = engine::Ease::InBack;
+  float EaseTime = 0.4f;
+
+  // Display side.
+  ObjRef LevelDescriptionImage;
+  ObjRef TimeImage;
+  ObjRef TotalPeopleToRescue;
+  ObjRef PauseButton;
+  ObjRef TutorialPanel;
+  ObjRef TutoriaJoyStick;
+  ObjRef TutorialJump;
+  ObjRef TutorialSprint;
+  ObjRef DragObject;
+  ObjRef TutorialTime;
+  ObjRef TutorialRescue;
+  engine::Text* LevelDescriptionText = nullptr;
+  engine::Text* TotalPeopleToRescueText = nullptr;
+  std::string story;
+  engine::Text* TimeText = nullptr;
+  int TotalRescued = 0;
+
+  void PopUpOnPanel(const ObjRef& InPanel);
+  void PopUpOffPanel(const ObjRef& InPanel);
+  void OnPauseClick();
+  void OnResumeClick();
+  void OnRestartClick();
+  void OnNextLevelClick();
+  void OnHomeClick();
+  void OnRateUsButtonClicked();
+  void LevelComplete();
+  void SetLevelComplete();
+  void SaveGameStatus();
+  void LevelFail();
+  void SetLevelFail();
+
+  void DisableDescriptionImage();
+  void OnSkipClick();
+  void UpdatePeopleText();
+  void UpdatePassengerText();
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine<> PlayText();
+  engine::Routine<> Tutorial();
+  engine::Routine<> TimeLeft();
+};
+
+}  // namespace game
