@@ -341,6 +341,13 @@ void PhysicsWorld::SetAngularVelocity(BodyId id, float radiansPerSecond) {
   if (b2Body* b = impl_->Get(id)) b->SetAngularVelocity(radiansPerSecond);
 }
 
+void PhysicsWorld::SetDamping(BodyId id, float linear, float angular) {
+  if (b2Body* b = impl_->Get(id)) {
+    b->SetLinearDamping(linear);
+    b->SetAngularDamping(angular);
+  }
+}
+
 float PhysicsWorld::Mass(BodyId id) const {
   b2Body* b = impl_->Get(id);
   return b ? b->GetMass() : 0.0f;

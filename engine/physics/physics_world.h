@@ -69,6 +69,7 @@ class PhysicsWorld {
   void SetVelocity(BodyId body, Vec2 velocity);
   float AngularVelocity(BodyId body) const;
   void SetAngularVelocity(BodyId body, float radiansPerSecond);
+  void SetDamping(BodyId body, float linear, float angular);
   float Mass(BodyId body) const;
   void SetMass(BodyId body, float mass);
 

@@ -30,6 +30,7 @@ struct ShapeDesc {
     sensor = on;
     return *this;
   }
+  bool operator==(const ShapeDesc&) const = default;
 };
 
 // Empty when Box2D can take the shape, otherwise what is wrong with it. Shapes

@@ -43,8 +43,8 @@ class ZonePassTest : public testing::TestWithParam<PassCase> {};
 TEST_P(ZonePassTest, EnterThenOneStayPerStepThenExit) {
   PhysicsWorld world;
   BodyId zone = Zone(world);
-  // 0.1 units a step: the circle's edge reaches the zone after 17.5 steps and
-  // clears it 25 steps later.
+  // 0.1 units a step: the circle's edge reaches the zone in step 18 and clears
+  // it in step 43.
   BodyId body = Mover(world, GetParam().type, GetParam().category, {-3, 0}, {5, 0});
   std::string trace = Trace(world, 60);
   EXPECT_EQ(trace, std::string(17, '-') + "E" + std::string(24, 'S') + "X" + std::string(17, '-'));
