@@ -115,3 +115,23 @@ void GameManager::OnDestroy() {
 }
 
 }  // namespace game
+
+namespace game {
+
+void GameManager::Describe(engine::Json& state) const {
+  engine::Json unlockedLevels = engine::Json::array(), unlockedBoats = engine::Json::array();
+  for (auto& l : LevelsDataList)
+    if (!l->IsLocked) unlockedLevels.push_back(l->Id);
+  for (auto& b : VehiclesDataList)
+    if (!b->IsLocked) unlockedBoats.push_back(b->Id);
+  state["game"] = {{"Currency", Currency},
+                   {"UpdatedVehicleIndex", UpdatedVehicleIndex},
+                   {"SelectedLevel", SelectedLevel ? SelectedLevel->Id : 0},
+                   {"SelectedVehicle", SelectedVehicle ? SelectedVehicle->Id : 0},
+                   {"UnlockedLevels", unlockedLevels},
+                   {"UnlockedBoats", unlockedBoats},
+                   {"IsGameEnded", IsGameEnded},
+                   {"IsNextLevelCicked", IsNextLevelCicked}};
+}
+
+}  // namespace game

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/inspectable.h"
 #include "engine/core/weak_ref.h"
 #include "game/core/catalogue_items.h"
 
 namespace game {
 
-class GameManager : public engine::Behaviour {
+class GameManager : public engine::Behaviour, public engine::Inspectable {
  public:
   bool ShowDebugLogs = false;
   LevelList LevelsDataList;
@@ -50,6 +51,8 @@ class GameManager : public engine::Behaviour {
   void Start() override;
   void OnApplicationQuit() override;
   void OnDestroy() override;
+  // Cash, selection and unlocks, for state dumps.
+  void Describe(engine::Json& state) const override;
 
  private:
   static engine::WeakRef<GameManager>& Registered();

@@ -1,5 +1,6 @@
 #include "engine/front/headless/ui_probe.h"
 
+#include "engine/core/inspectable.h"
 #include "engine/core/runtime.h"
 
 namespace engine::ui_probe {
@@ -27,6 +28,8 @@ std::string ReportState(Runtime& rt, const std::string& path) {
              {"active", obj->ActiveInHierarchy()},
              {"position", ToJson(obj->GetTransform().LocalPosition())},
              {"scale", ToJson(obj->GetTransform().LocalScale())}};
+  for (auto& b : obj->Behaviours())
+    if (auto* inspectable = dynamic_cast<const Inspectable*>(b.get())) inspectable->Describe(state);
   rt.Events().Emit("state", std::move(state));
   return "";
 }

@@ -1,0 +1,135 @@
+// The headless driver as a player or CI meets it: the built binary, a scenario,
+// JSON lines on standard output.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/runtime.h"
+#include "engine/prefs/preferences.h"
+#include "support/temp_dir.h"
+
+using nlohmann::json;
+using testing_support::TempDir;
+
+namespace {
+
+struct GameRun {
+  int status = -1;  // exit status, or 128 + signal
+  std::vector<json> events;
+  std::string errors;
+  std::vector<std::string> Logs() const {
+    std::vector<std::string> out;
+    for (auto& e : events)
+      if (e["type"] == "log") out.push_back(e["text"]);
+    return out;
+  }
+};
+
+GameRun RunGame(const std::filesystem::path& dir, const std::string& script, const std::string& extra = "") {
+  std::ofstream(dir / "scenario.txt") << script;
+  std::string cmd = std::string(RB_BINARY_DIR) + "/app/rescue-boat --headless --data-dir " +
+                    (dir / "data").string() + " --script " + (dir / "scenario.txt").string() + " " +
+                    extra + " 2>" + (dir / "stderr.txt").string();
+  GameRun run;
+  std::FILE* p = popen(cmd.c_str(), "r");
+  std::array<char, 65536> buf{};
+  std::string line;
+  while (std::fgets(buf.data(), int(buf.size()), p)) {
+    line += buf.data();
+    if (!line.empty() && line.back() == '\n') {
+      run.events.push_back(json::parse(line));
+      line.clear();
+    }
+  }
+  int raw = pclose(p);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  std::ifstream err(dir / "stderr.txt");
+  std::stringstream ss;
+  ss << err.rdbuf();
+  run.errors = ss.str();
+  return run;
+}
+
+TEST(Headless, StartUpOnAnEmptyFolderThenTheSavedStateOnTheNextRun) {
+  TempDir dir;
+  GameRun first = RunGame(dir.Path(), "wait 3.5\n");
+  ASSERT_EQ(first.status, 0) << first.errors;
+  auto logs = first.Logs();
+  for (const char* line : {"Awake Called", "OnEnable Called", "Start Called"})
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), line), 1) << line;
+  double menuAt = -1;
+  for (auto& e : first.events) {
+    for (const char* field : {"frame", "real", "game", "type"}) EXPECT_TRUE(e.contains(field)) << e;
+    if (e["type"] == "scene" && e["name"] == "MainMenu") menuAt = e["game"];
+  }
+  EXPECT_DOUBLE_EQ(menuAt, 3.0);
+
+  {  // What an earlier session left: cash and an unlocked level.
+    engine::Runtime rt;
+    auto prefs = engine::Preferences::Open(dir.Path() / "data" / "prefs.sqlite3", rt.GetLog(), nullptr);
+    prefs->SetInt("FreeCash", 420);
+    prefs->SetInt("Level2_isLocked", 0);
+  }
+  GameRun second = RunGame(dir.Path(), "wait 0.5\nstate GameManager\n");
+  ASSERT_EQ(second.status, 0) << second.errors;
+  json state;
+  for (auto& e : second.events)
+    if (e["type"] == "state") state = e;
+  ASSERT_TRUE(state.contains("game")) << state;
+  EXPECT_EQ(state["game"]["Currency"], 420);
+  EXPECT_EQ(state["game"]["UnlockedLevels"], json::array({1, 2}));
+  EXPECT_EQ(state["active"], true);
+}
+
+TEST(Headless, BadScenarioLinesStopTheRunNamingTheLine) {
+  struct Case {
+    std::string script, message;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"wait 1\nfly away\n", "scenario line 2 (fly away): unknown command 'fly'"},
+           {"# comment\n\nwait soon\n", "scenario line 3"},
+           {"click Canvas/Nowhere\n", "no object at 'Canvas/Nowhere'"},
+           {"state\n", "expected: state PATH"},
+           {"key menu\n", "expected: key back"},
+           {"wait 0.1\nclick GameManager\n", "no button on 'GameManager'"},
+       }) {
+    TempDir dir;
+    GameRun run = RunGame(dir.Path(), c.script);
+    EXPECT_EQ(run.status, 2) << c.script;
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+  }
+}
+
+TEST(Headless, KillEndsAtOnceWithoutQuitHandlersWhileQuitRunsThem) {
+  TempDir dir;
+  GameRun killed = RunGame(dir.Path(), "wait 0.5\nkill\nwait 1\n");
+  EXPECT_EQ(killed.status, 128 + 9);
+  ASSERT_FALSE(killed.events.empty());
+  for (auto& e : killed.events) EXPECT_NE(e["type"], "quit");
+  EXPECT_LE(double(killed.events.back()["real"]), 0.5);
+
+  GameRun quit = RunGame(dir.Path(), "wait 0.5\nquit\nwait 10\n");
+  EXPECT_EQ(quit.status, 0);
+  EXPECT_EQ(quit.events.back()["type"], "quit");
+  EXPECT_LE(double(quit.events.back()["real"]), 0.5);
+  auto logs = quit.Logs();
+  EXPECT_EQ(std::count(logs.begin(), logs.end(), "OnApplicationQuit Called"), 1);
+}
+
+TEST(Headless, BadCommandLineNamesTheOption) {
+  TempDir dir;
+  for (const char* extra : {"--fps zero", "--platform amiga", "--level 16", "--boat 0", "--bogus"}) {
+    GameRun run = RunGame(dir.Path(), "wait 0\n", extra);
+    EXPECT_EQ(run.status, 2) << extra;
+    std::string opt = std::string(extra).substr(0, std::string(extra).find(' '));
+    EXPECT_NE(run.errors.find(opt), std::string::npos) << run.errors;
+  }
+}
+
+}  // namespace
