@@ -1,0 +1,71 @@
+// links: rb_engine_core
+// The frame loop's fixed costs: a frame of idle behaviours, one delayed call and
+// one routine step.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/runtime.h"
+
+namespace {
+
+class Idle : public engine::Behaviour {
+ public:
+  void Update() override { benchmark::DoNotOptimize(this); }
+};
+
+void BuildIdle(engine::Scene& s, int count) {
+  for (int i = 0; i < count; ++i) s.CreateObject("Idle" + std::to_string(i)).AddComponent<Idle>();
+}
+
+void BM_FrameWithIdleBehaviours(benchmark::State& state) {
+  engine::Runtime rt;
+  const int count = int(state.range(0));
+  rt.SetBuildList({{"Bench", [count](engine::Scene& s) { BuildIdle(s, count); }}});
+  rt.LoadSceneImmediate("Bench");
+  rt.Frame(0);
+  for (auto _ : state) rt.Frame(1.0 / 60);
+  state.SetLabel(std::to_string(rt.BehaviourCount()) + " behaviours");
+}
+BENCHMARK(BM_FrameWithIdleBehaviours)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Schedule one call and run it: the cost a timed game step pays.
+void BM_DelayedCall(benchmark::State& state) {
+  engine::Runtime rt;
+  engine::Behaviour* host = nullptr;
+  rt.SetBuildList({{"Bench", [&](engine::Scene& s) { host = &s.CreateObject("Host").AddComponent<engine::Behaviour>(); }}});
+  rt.LoadSceneImmediate("Bench");
+  rt.Frame(0);
+  int ran = 0;
+  for (auto _ : state) {
+    host->Invoke("Tick", 0.0, [&] { ++ran; });
+    rt.GetScheduler().RunDue();
+  }
+  benchmark::DoNotOptimize(ran);
+}
+BENCHMARK(BM_DelayedCall);
+
+engine::Routine<> Forever(long& steps) {
+  for (;;) {
+    ++steps;
+    co_await engine::NextFrame();
+  }
+}
+
+// One resume of a routine waiting for the next frame.
+void BM_RoutineStep(benchmark::State& state) {
+  engine::Runtime rt;
+  engine::Behaviour* host = nullptr;
+  rt.SetBuildList({{"Bench", [&](engine::Scene& s) { host = &s.CreateObject("Host").AddComponent<engine::Behaviour>(); }}});
+  rt.LoadSceneImmediate("Bench");
+  rt.Frame(0);
+  long steps = 0;
+  (void)host->StartRoutine("Forever", Forever(steps));
+  auto& clock = rt.GetClock();
+  for (auto _ : state) {
+    clock.BeginFrame(1.0 / 60);
+    rt.Routines().ResumeDue();
+  }
+  benchmark::DoNotOptimize(steps);
+}
+BENCHMARK(BM_RoutineStep);
+
+}  // namespace
