@@ -2,6 +2,8 @@
 
 #include "engine/input/input.h"
 #include "engine/net/web_system.h"
+#include "engine/physics/physics_system.h"
+#include "engine/tween/tween_system.h"
 #include "engine/prefs/preferences.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_names.h"
@@ -19,6 +21,8 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   rt.AddService(std::make_unique<engine::Input>());
   rt.AddService(engine::Preferences::Open(setup.dataDir / "prefs.sqlite3", rt.GetLog(), &rt.Events()));
   rt.AddService(std::make_unique<engine::WebSystem>(setup.web));
+  rt.AddService(std::make_unique<engine::TweenSystem>(rt));
+  engine::PhysicsSystem::Require(rt);
 }
 
 void StartGame(engine::Runtime& rt, const RunSetup& setup) {
