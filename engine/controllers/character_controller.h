@@ -1,0 +1,57 @@
+#pragma once
+// Moves the rescuer. Sits beside a RigidBody (a dynamic Walker body) and runs a
+// WalkerModel on it, fed each fixed step from the Input service's walk values
+// while the object is active: walking or sprinting on land, swimming slower
+// wherever there is no land, hopping on request. The hop lifts the object and
+// sets it down again; the plane position stays the body's.
+//
+// The swimming effects live under the child "Swimming_ Particles & Sounds"
+// (SwimmingEffects): its sources play while the rescuer swims and stop on land.
+#include <memory>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/behaviour.h"
+#include "engine/physics/walker_model.h"
+
+namespace engine {
+
+class GameObject;
+
+struct SwimmingEffects {
+  static constexpr const char* kContainer = "Swimming_ Particles & Sounds";
+
+  // Makes the container under `rescuer` with one looping source per clip, each
+  // on its own child ("SwimmingSound1", ...), silent until the rescuer swims. A
+  // null clip makes a silent source.
+  static GameObject& Create(GameObject& rescuer, const std::vector<AudioClipPtr>& clips);
+};
+
+class CharacterController : public Behaviour {
+ public:
+  explicit CharacterController(const WalkerTuning& tuning = {});
+
+  const WalkerTuning& Tuning() const { return tuning_; }
+  void SetTuning(const WalkerTuning& tuning);
+
+  // As of the last fixed step.
+  bool IsSwimming() const { return model_ && model_->IsSwimming(); }
+  float Speed() const { return model_ ? model_->Speed() : 0.0f; }
+  float Height() const { return model_ ? model_->Height() : 0.0f; }
+
+  void OnEnable() override;
+  void FixedUpdate() override;
+  void OnDisable() override;
+
+ private:
+  WalkerModel* Model();
+  void SetSwimmingEffects(bool on);
+
+  WalkerTuning tuning_;
+  std::unique_ptr<WalkerModel> model_;
+  float liftApplied_ = 0;
+  // Unknown after an activation, so the effects are set again on the first step.
+  int effectsOn_ = -1;
+};
+
+}  // namespace engine
