@@ -1,0 +1,21 @@
+#include "engine/ui/button.h"
+
+namespace engine {
+
+void Button::AddListener(Action action) {
+  if (action) actions_.push_back(std::move(action));
+}
+
+void Button::SetAction(Action action) {
+  actions_.clear();
+  AddListener(std::move(action));
+}
+
+bool Button::Press() {
+  if (!interactable_ || !IsActiveAndEnabled()) return false;
+  const std::vector<Action> pressed = actions_;
+  for (const Action& a : pressed) a();
+  return true;
+}
+
+}  // namespace engine

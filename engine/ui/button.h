@@ -1,0 +1,34 @@
+#pragma once
+// A pressable element. Its actions run in the order they were added, only
+// while the button is interactable and its behaviour active and enabled; an
+// action may change the button's actions or destroy it while they run, and the
+// actions of that press still all run.
+#include <functional>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+
+namespace engine {
+
+class Button : public Behaviour {
+ public:
+  using Action = std::function<void()>;
+
+  bool Interactable() const { return interactable_; }
+  void SetInteractable(bool on) { interactable_ = on; }
+
+  void AddListener(Action action);
+  void RemoveAllListeners() { actions_.clear(); }
+  // Replaces every earlier action, added or set.
+  void SetAction(Action action);
+  std::size_t ListenerCount() const { return actions_.size(); }
+
+  // Returns whether the actions ran.
+  bool Press();
+
+ private:
+  std::vector<Action> actions_;
+  bool interactable_ = true;
+};
+
+}  // namespace engine

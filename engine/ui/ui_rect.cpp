@@ -1,0 +1,62 @@
+#include "engine/ui/ui_rect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+Vec2 CanvasScale(const GameObject& obj) {
+  const Vec3 s = obj.GetTransform().LocalScale();
+  Vec2 own{s.x, s.y};
+  if (const GameObject* p = obj.Parent()) {
+    const Vec2 ps = CanvasScale(*p);
+    return {ps.x * own.x, ps.y * own.y};
+  }
+  return own;
+}
+
+Vec2 CanvasCenter(const GameObject& obj) {
+  const Vec3 l = obj.GetTransform().LocalPosition();
+  const GameObject* p = obj.Parent();
+  if (!p) return {l.x, l.y};
+  const Vec2 pc = CanvasCenter(*p);
+  const Vec2 ps = CanvasScale(*p);
+  return {pc.x + ps.x * l.x, pc.y + ps.y * l.y};
+}
+
+bool BoxContains(Vec2 center, Vec2 size, Vec2 scale, Vec2 point) {
+  const float halfW = std::abs(size.x * scale.x) / 2;
+  const float halfH = std::abs(size.y * scale.y) / 2;
+  if (!(halfW > 0 && halfH > 0)) return false;
+  return std::abs(point.x - center.x) <= halfW && std::abs(point.y - center.y) <= halfH;
+}
+
+Vec2 UiRect::CanvasCenter() const { return engine::CanvasCenter(Owner()); }
+
+Vec2 UiRect::CanvasSize() const {
+  const Vec2 s = CanvasScale(Owner());
+  return {std::abs(size_.x * s.x), std::abs(size_.y * s.y)};
+}
+
+bool UiRect::Contains(Vec2 canvasPoint) const {
+  return BoxContains(CanvasCenter(), size_, CanvasScale(Owner()), canvasPoint);
+}
+
+float CanvasToWindowScale(Vec2 windowSize) {
+  return std::max(0.0f, std::min(windowSize.x / kCanvasSize.x, windowSize.y / kCanvasSize.y));
+}
+
+Vec2 WindowToCanvas(Vec2 windowPixel, Vec2 windowSize) {
+  const float scale = CanvasToWindowScale(windowSize);
+  if (scale <= 0) return {};
+  return {(windowPixel.x - windowSize.x / 2) / scale, (windowSize.y / 2 - windowPixel.y) / scale};
+}
+
+Vec2 CanvasToWindow(Vec2 canvasPoint, Vec2 windowSize) {
+  const float scale = CanvasToWindowScale(windowSize);
+  return {windowSize.x / 2 + canvasPoint.x * scale, windowSize.y / 2 - canvasPoint.y * scale};
+}
+
+}  // namespace engine

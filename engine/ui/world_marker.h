@@ -1,0 +1,41 @@
+#pragma once
+// Shows its object in the window's top-down world view: a dot, a square or an
+// arrow pointing along the object's heading, with an optional label. Objects with
+// colliders are drawn from their shapes already; the marker is for the rest
+// (people in the water, the guidance arrow, props). The headless driver reports
+// the label in state dumps.
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/inspectable.h"
+#include "engine/ui/color.h"
+
+namespace engine {
+
+class WorldMarker : public Behaviour, public Inspectable {
+ public:
+  enum class Shape { Dot, Square, Arrow };
+  WorldMarker() = default;
+  // `size` is the diameter in world units.
+  WorldMarker(Color color, float size, Shape shape = Shape::Dot, std::string label = {})
+      : color_(color), size_(size), shape_(shape), label_(std::move(label)) {}
+
+  Color GetColor() const { return color_; }
+  void SetColor(Color color) { color_ = color; }
+  float Size() const { return size_; }
+  void SetSize(float size) { size_ = size; }
+  Shape GetShape() const { return shape_; }
+  void SetShape(Shape shape) { shape_ = shape; }
+  const std::string& Label() const { return label_; }
+  void SetLabel(std::string label) { label_ = std::move(label); }
+
+  void Describe(Json& state) const override { state["marker"] = label_; }
+
+ private:
+  Color color_ = Color::White();
+  float size_ = 1.0f;
+  Shape shape_ = Shape::Dot;
+  std::string label_;
+};
+
+}  // namespace engine
