@@ -3,10 +3,10 @@
 // duration, on game time or real time. Every tween advances in the system's
 // Update, first in the frame after it was started; its last step lands exactly
 // on the target and runs the completion callback in that same frame. A killed
-// tween stops where it is and never calls back. Destroying the owner kills its
-// tweens at once. Callbacks may start and kill tweens while the system
-// dispatches: killing only marks, and a tween started then waits for the next
-// frame.
+// tween stops where it is and never calls back. Tweens go on while their object
+// is inactive, as a hidden pop-up's does; destroying the owner kills them at
+// once. Callbacks may start and kill tweens while the system dispatches:
+// killing only marks, and a tween started then waits for the next frame.
 #include <cstdint>
 #include <deque>
 #include <functional>
