@@ -1,0 +1,136 @@
+#include "engine/front/sdl/painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+void Painter::Clear(SDL_Color c) {
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(renderer_);
+}
+
+void Painter::FillRect(SDL_FRect rect, SDL_Color c) {
+  if (rect.w <= 0 || rect.h <= 0 || c.a == 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(renderer_, &rect);
+}
+
+void Painter::OutlineRect(SDL_FRect r, SDL_Color c, float width) {
+  Outline({{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}, c, width);
+}
+
+void Painter::FillConvex(const std::vector<SDL_FPoint>& corners, SDL_Color c) {
+  if (corners.size() < 3 || c.a == 0) return;
+  vertices_.clear();
+  indices_.clear();
+  for (const SDL_FPoint& p : corners) vertices_.push_back({p, c, {0, 0}});
+  for (int i = 1; i + 1 < int(corners.size()); ++i) {
+    indices_.push_back(0);
+    indices_.push_back(i);
+    indices_.push_back(i + 1);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
+                     int(indices_.size()));
+}
+
+void Painter::Outline(const std::vector<SDL_FPoint>& corners, SDL_Color c, float width) {
+  if (corners.size() < 2 || c.a == 0 || width <= 0) return;
+  // Each edge is a quad; thin lines from SDL_RenderDrawLine vanish when the
+  // window is scaled down.
+  vertices_.clear();
+  indices_.clear();
+  const float half = width * 0.5f;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    SDL_FPoint a = corners[i], b = corners[(i + 1) % corners.size()];
+    float dx = b.x - a.x, dy = b.y - a.y;
+    float len = std::sqrt(dx * dx + dy * dy);
+    if (len < 1e-3f) continue;
+    float nx = -dy / len * half, ny = dx / len * half;
+    // Stretch along the edge too, so corners close.
+    float ex = dx / len * half, ey = dy / len * half;
+    int base = int(vertices_.size());
+    vertices_.push_back({{a.x + nx - ex, a.y + ny - ey}, c, {0, 0}});
+    vertices_.push_back({{b.x + nx + ex, b.y + ny + ey}, c, {0, 0}});
+    vertices_.push_back({{b.x - nx + ex, b.y - ny + ey}, c, {0, 0}});
+    vertices_.push_back({{a.x - nx - ex, a.y - ny - ey}, c, {0, 0}});
+    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+  }
+  if (indices_.empty()) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
+                     int(indices_.size()));
+}
+
+void Painter::FillCircle(SDL_FPoint centre, float radius, SDL_Color c) {
+  if (radius <= 0) return;
+  FillConvex(CircleCorners(centre, radius), c);
+}
+
+void Painter::FillRadial(SDL_FRect r, float fill, SDL_Color c, SDL_Texture* texture, SDL_FRect uv) {
+  fill = std::clamp(fill, 0.0f, 1.0f);
+  if (fill <= 0 || r.w <= 0 || r.h <= 0 || c.a == 0) return;
+  const float turn = 2.0f * std::numbers::pi_v<float>;
+  const float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f;
+  // Between two neighbouring corners the sweep runs along one straight edge, so
+  // the corners' angles and the two ends are all the fan needs.
+  std::vector<float> angles{0.0f};
+  for (float a : {std::atan2(r.w, r.h), turn * 0.5f - std::atan2(r.w, r.h),
+                  turn * 0.5f + std::atan2(r.w, r.h), turn - std::atan2(r.w, r.h)})
+    if (a < fill * turn) angles.push_back(a);
+  angles.push_back(fill * turn);
+  auto vertex = [&](float x, float y) {
+    SDL_FPoint t{uv.x + uv.w * (x - r.x) / r.w, uv.y + uv.h * (y - r.y) / r.h};
+    return SDL_Vertex{{x, y}, c, t};
+  };
+  vertices_.clear();
+  indices_.clear();
+  vertices_.push_back(vertex(cx, cy));
+  for (float a : angles) {
+    // Clockwise from the top on screen, where y points down.
+    const float dx = std::sin(a), dy = -std::cos(a);
+    const float tx = std::abs(dx) > 1e-6f ? (r.w * 0.5f) / std::abs(dx) : 1e30f;
+    const float ty = std::abs(dy) > 1e-6f ? (r.h * 0.5f) / std::abs(dy) : 1e30f;
+    const float t = std::min(tx, ty);
+    vertices_.push_back(vertex(cx + dx * t, cy + dy * t));
+  }
+  for (int i = 1; i + 1 < int(vertices_.size()); ++i) {
+    indices_.push_back(0);
+    indices_.push_back(i);
+    indices_.push_back(i + 1);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
+                     int(indices_.size()));
+}
+
+void Painter::Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, SDL_Color tint,
+                      double degrees) {
+  if (!texture || rect.w <= 0 || rect.h <= 0 || tint.a == 0) return;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+  SDL_RenderCopyExF(renderer_, texture, source, &rect, degrees, nullptr, SDL_FLIP_NONE);
+}
+
+SDL_Color ToSdl(Color c) {
+  auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+std::vector<SDL_FPoint> CircleCorners(SDL_FPoint centre, float radius) {
+  const int n = std::clamp(int(radius * 0.8f), 12, 64);
+  std::vector<SDL_FPoint> pts;
+  pts.reserve(std::size_t(n));
+  for (int i = 0; i < n; ++i) {
+    float a = 2.0f * std::numbers::pi_v<float> * float(i) / float(n);
+    pts.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
+  }
+  return pts;
+}
+
+}  // namespace engine

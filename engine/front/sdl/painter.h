@@ -1,0 +1,47 @@
+#pragma once
+// Filled shapes on an SDL renderer in window pixels, blended by their alpha:
+// what both the world view and the interface are drawn with.
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/ui/color.h"
+
+namespace engine {
+
+class Painter {
+ public:
+  explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+  SDL_Renderer* Renderer() const { return renderer_; }
+
+  void Clear(SDL_Color colour);
+  void FillRect(SDL_FRect rect, SDL_Color colour);
+  void OutlineRect(SDL_FRect rect, SDL_Color colour, float width);
+  // A convex outline, as a fan from its first corner.
+  void FillConvex(const std::vector<SDL_FPoint>& corners, SDL_Color colour);
+  // A closed outline `width` pixels wide.
+  void Outline(const std::vector<SDL_FPoint>& corners, SDL_Color colour, float width);
+  void FillCircle(SDL_FPoint centre, float radius, SDL_Color colour);
+  // The part of `rect` swept clockwise from twelve o'clock through `fill` (0..1)
+  // of a turn; with a texture, `uv` is the part of it (0..1) spread over `rect`.
+  void FillRadial(SDL_FRect rect, float fill, SDL_Color colour, SDL_Texture* texture = nullptr,
+                  SDL_FRect uv = {0, 0, 1, 1});
+  // A texture over `rect`, tinted by `tint`, rotated about the rect's centre by
+  // `degrees` clockwise on screen.
+  void Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, SDL_Color tint,
+               double degrees = 0);
+
+ private:
+  SDL_Renderer* renderer_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
+// 0..1 channels to bytes, clamped.
+SDL_Color ToSdl(Color color);
+
+// Corners of a circle of `radius` pixels, enough of them to look round.
+std::vector<SDL_FPoint> CircleCorners(SDL_FPoint centre, float radius);
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// Draws a runtime's scenes into an SDL renderer: the world view, the interface
+// over it, then the toasts. The window uses one; tests draw into a software
+// surface with one directly.
+#include <filesystem>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/front/sdl/canvas_mapping.h"
+#include "engine/front/sdl/painter.h"
+#include "engine/front/sdl/text_cache.h"
+#include "engine/front/sdl/texture_cache.h"
+#include "engine/front/sdl/toast_overlay.h"
+#include "engine/front/sdl/ui_view.h"
+#include "engine/front/sdl/world_view.h"
+
+namespace engine {
+
+class Runtime;
+
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile);
+
+  // Reads the font; false with Error() when it cannot.
+  bool Open();
+  const std::string& Error() const { return text_.Error(); }
+
+  WorldView& World() { return world_; }
+  ToastOverlay& Toasts() { return toasts_; }
+
+  // Follows the camera target and ages the toasts by `realDelta`, then draws.
+  void Draw(Runtime& runtime, const CanvasMapping& mapping, const UiViewState& state, double realDelta);
+
+ private:
+  Painter painter_;
+  TextCache text_;
+  TextureCache textures_;
+  WorldView world_;
+  UiView ui_;
+  ToastOverlay toasts_;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Text drawn with SDL_ttf, one texture per distinct (text, size, colour, wrap
+// width, alignment); the colour's alpha is the drawer's to apply, as a tint. Interface texts change rarely, so each string is rasterised once and
+// reused; entries unused for a few seconds of frames are dropped, which keeps a
+// ticking timer or a text typed out letter by letter from piling up textures.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+namespace engine {
+
+class TextCache {
+ public:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+  };
+
+  static constexpr int kKeepFrames = 180;
+
+  TextCache(SDL_Renderer* renderer, std::filesystem::path fontFile);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // False with Error() when SDL_ttf cannot start or read the font file.
+  bool Open();
+  const std::string& Error() const { return error_; }
+
+  enum class Align { Left, Center, Right };
+
+  // The texture for `text` at `pixelSize`. Lines longer than `wrapWidth` pixels
+  // (when above 0) wrap, and wrapped lines line up by `align`. An empty text,
+  // or one the font cannot render, gives a null texture.
+  Entry Get(const std::string& text, int pixelSize, SDL_Color colour, int wrapWidth = 0,
+            Align align = Align::Center);
+  // Width and height `text` would take, without making a texture.
+  SDL_Point Measure(const std::string& text, int pixelSize);
+
+  // Ages the entries; call once per drawn frame.
+  void EndFrame();
+  std::size_t Size() const { return entries_.size(); }
+
+ private:
+  using Key = std::tuple<std::string, int, Uint32, int, int>;
+  struct Slot {
+    Entry entry;
+    long lastUsed = 0;
+  };
+  TTF_Font* Font(int pixelSize);
+
+  SDL_Renderer* renderer_;
+  std::filesystem::path fontFile_;
+  std::string error_;
+  bool ttfStarted_ = false;
+  std::map<int, TTF_Font*> fonts_;
+  std::map<Key, Slot> entries_;
+  long frame_ = 0;
+};
+
+}  // namespace engine

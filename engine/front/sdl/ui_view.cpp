@@ -1,0 +1,159 @@
+#include "engine/front/sdl/ui_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/runtime.h"
+#include "engine/front/sdl/painter.h"
+#include "engine/front/sdl/text_cache.h"
+#include "engine/front/sdl/texture_cache.h"
+#include "engine/media/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+
+namespace {
+
+constexpr SDL_Color kHover{255, 255, 255, 56};
+constexpr SDL_Color kPressed{0, 0, 0, 70};
+constexpr SDL_Color kDisabled{110, 110, 110, 110};
+constexpr SDL_Color kTrack{40, 44, 52, 200};
+constexpr SDL_Color kTrackFill{90, 170, 240, 255};
+constexpr SDL_Color kKnob{245, 245, 245, 255};
+
+template <class T>
+const T* Live(const GameObject& obj) {
+  for (auto& b : obj.Behaviours())
+    if (auto* t = dynamic_cast<const T*>(b.get()); t && !b->IsDestroyed() && b->Enabled()) return t;
+  return nullptr;
+}
+
+bool ChildDrawsImage(const GameObject& obj) {
+  for (const GameObject* c : obj.Children())
+    if (c->ActiveInHierarchy() && (Live<Image>(*c) || ChildDrawsImage(*c))) return true;
+  return false;
+}
+
+TextCache::Align Horizontal(TextAlign a) {
+  switch (a) {
+    case TextAlign::TopLeft: case TextAlign::Left: case TextAlign::BottomLeft: return TextCache::Align::Left;
+    case TextAlign::TopRight: case TextAlign::Right: case TextAlign::BottomRight: return TextCache::Align::Right;
+    default: return TextCache::Align::Center;
+  }
+}
+
+// -1 top, 0 middle, 1 bottom.
+int Vertical(TextAlign a) {
+  switch (a) {
+    case TextAlign::TopLeft: case TextAlign::Top: case TextAlign::TopRight: return -1;
+    case TextAlign::BottomLeft: case TextAlign::Bottom: case TextAlign::BottomRight: return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+struct UiView::Context {
+  Painter& painter;
+  const CanvasMapping& mapping;
+  TextCache& text;
+  TextureCache& textures;
+  const UiViewState& state;
+};
+
+void UiView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mapping, TextCache& text,
+                  TextureCache& textures, const UiViewState& state) {
+  Context ctx{painter, mapping, text, textures, state};
+  // The interface stays on the canvas; the world may fill the bars beside it.
+  const SDL_Rect clip{int(std::floor(mapping.Left())), int(std::floor(mapping.Top())),
+                      int(std::ceil(mapping.Width())), int(std::ceil(mapping.Height()))};
+  SDL_RenderSetClipRect(painter.Renderer(), &clip);
+  for (Scene* scene : {runtime.ActiveScene(), &runtime.PersistentScene()})
+    if (scene)
+      for (GameObject* root : scene->Roots()) DrawTree(*root, {0, 0}, {1, 1}, ctx);
+  SDL_RenderSetClipRect(painter.Renderer(), nullptr);
+}
+
+void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Context& ctx) {
+  if (obj.IsDestroyed() || !obj.ActiveInHierarchy()) return;
+  const Transform& tr = obj.GetTransform();
+  const Vec3 local = tr.LocalPosition();
+  const Vec3 ls = tr.LocalScale();
+  const Vec2 center{parentCenter.x + parentScale.x * local.x, parentCenter.y + parentScale.y * local.y};
+  const Vec2 scale{parentScale.x * ls.x, parentScale.y * ls.y};
+  if (scale.x == 0 || scale.y == 0) return;
+
+  if (const UiRect* rect = Live<UiRect>(obj)) {
+    const float px = ctx.mapping.Scale();
+    const Vec2 size{std::abs(rect->Size().x * scale.x), std::abs(rect->Size().y * scale.y)};
+    const SDL_FPoint topLeft = [&] {
+      Vec2 w = ctx.mapping.CanvasToWindow({center.x - size.x * 0.5f, center.y + size.y * 0.5f});
+      return SDL_FPoint{w.x, w.y};
+    }();
+    const SDL_FRect box{topLeft.x, topLeft.y, size.x * px, size.y * px};
+
+    if (const Image* image = Live<Image>(obj)) {
+      const SDL_Color tint = ToSdl(image->GetColor());
+      const std::shared_ptr<const Sprite>& sprite = image->GetSprite();
+      SDL_Texture* texture = sprite && !sprite->Empty() ? ctx.textures.Get(sprite->GetTexture()) : nullptr;
+      const float fill = image->GetFillMethod() == FillMethod::None ? 1.0f : image->FillAmount();
+      if (image->GetFillMethod() == FillMethod::Radial) {
+        SDL_FRect uv{0, 0, 1, 1};
+        if (texture) {
+          const PixelRect& r = sprite->Rect();
+          const float tw = float(sprite->GetTexture()->Width()), th = float(sprite->GetTexture()->Height());
+          uv = {float(r.x) / tw, float(r.y) / th, float(r.width) / tw, float(r.height) / th};
+        }
+        ctx.painter.FillRadial(box, fill, tint, texture, uv);
+      } else if (texture) {
+        const PixelRect& r = sprite->Rect();
+        const SDL_Rect source{r.x, r.y, std::max(1, int(std::lround(float(r.width) * fill))), r.height};
+        if (fill > 0) ctx.painter.Texture(texture, &source, {box.x, box.y, box.w * fill, box.h}, tint);
+      } else {
+        ctx.painter.FillRect({box.x, box.y, box.w * fill, box.h}, tint);
+      }
+    }
+
+    if (const Button* button = Live<Button>(obj)) {
+      if (!button->Interactable()) ctx.painter.FillRect(box, kDisabled);
+      else if (button == ctx.state.pressed) ctx.painter.FillRect(box, kPressed);
+      else if (button == ctx.state.hovered) ctx.painter.FillRect(box, kHover);
+    }
+
+    if (const Slider* slider = Live<Slider>(obj); slider && !ChildDrawsImage(obj)) {
+      const float t = std::clamp(slider->NormalizedValue(), 0.0f, 1.0f);
+      const float trackH = std::max(3.0f, box.h * 0.3f);
+      const SDL_FRect track{box.x, box.y + (box.h - trackH) * 0.5f, box.w, trackH};
+      ctx.painter.FillRect(track, kTrack);
+      ctx.painter.FillRect({track.x, track.y, track.w * t, track.h}, kTrackFill);
+      ctx.painter.FillCircle({box.x + box.w * t, box.y + box.h * 0.5f}, box.h * 0.5f, kKnob);
+    }
+
+    if (const Text* text = Live<Text>(obj); text && !text->GetText().empty() && text->FontSize() > 0) {
+      // Rasterised at the element's own size and scaled with its parents, so a
+      // popping panel does not make new textures every frame.
+      const int fontPx = std::max(4, int(std::lround(text->FontSize() * px)));
+      const int wrap = int(std::lround(rect->Size().x * px));
+      const TextCache::Align h = Horizontal(text->Alignment());
+      TextCache::Entry e = ctx.text.Get(text->GetText(), fontPx, ToSdl(text->GetColor()), wrap, h);
+      if (e.texture) {
+        const float w = float(e.width) * std::abs(scale.x), hgt = float(e.height) * std::abs(scale.y);
+        float x = box.x + (box.w - w) * 0.5f;
+        if (h == TextCache::Align::Left) x = box.x;
+        if (h == TextCache::Align::Right) x = box.x + box.w - w;
+        const int v = Vertical(text->Alignment());
+        const float y = v < 0 ? box.y : v > 0 ? box.y + box.h - hgt : box.y + (box.h - hgt) * 0.5f;
+        SDL_Color tint{255, 255, 255, ToSdl(text->GetColor()).a};
+        ctx.painter.Texture(e.texture, nullptr, {x, y, w, hgt}, tint);
+      }
+    }
+  }
+
+  for (GameObject* child : obj.Children()) DrawTree(*child, center, scale, ctx);
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// The interface layer of the window, drawn over the world on the letterboxed
+// 1280 × 720 canvas. Every active object with a UiRect is drawn in hierarchy
+// order (parents first, siblings in order; the active scene, then the objects
+// that survive loads), exactly the order the hit test reads from the top:
+//   Image    its tint, or its sprite tinted, showing its fill amount
+//   Text     SDL_ttf text in the rect, wrapped at its width, aligned
+//   Slider   a track and knob, unless a child image draws it already
+//   Button   lighter under the pointer, darker while pressed, greyed when
+//            not interactable
+// Scales compose down the tree; a subtree at scale 0 is not drawn.
+#include <vector>
+
+#include "engine/front/sdl/canvas_mapping.h"
+
+namespace engine {
+
+class Button;
+class GameObject;
+class Painter;
+class Runtime;
+class TextCache;
+class TextureCache;
+
+struct UiViewState {
+  const Button* hovered = nullptr;
+  const Button* pressed = nullptr;
+};
+
+class UiView {
+ public:
+  void Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mapping, TextCache& text,
+            TextureCache& textures, const UiViewState& state);
+
+ private:
+  struct Context;
+  void DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Context& ctx);
+};
+
+}  // namespace engine

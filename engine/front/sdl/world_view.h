@@ -1,0 +1,72 @@
+#pragma once
+// The world layer of the window: a top-down camera over the x–z plane, screen up
+// being world +z. It knows nothing of the game; it draws what the scene holds:
+//   water                  the background, with a faint 10 m grid to show motion
+//   land (LandArea)        sand shapes
+//   other solid colliders  grey walls
+//   trigger colliders      translucent zones coloured by their object's tag
+//   RigidBody objects      oriented shapes (boats, the swimmer) with a bow mark
+//   WorldMarker objects    dots, squares or arrows with labels
+// Only active objects with enabled components are drawn. The camera follows the
+// object a hook names, eased over real time, and stays put while there is none.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/core/math.h"
+#include "engine/front/sdl/canvas_mapping.h"
+#include "engine/ui/color.h"
+
+namespace engine {
+
+class GameObject;
+class Painter;
+class Runtime;
+class TextCache;
+
+struct ZoneStyle {
+  Color color{1, 1, 1, 0.3f};
+  std::string label;  // drawn at the zone's centre when not empty
+};
+
+class WorldView {
+ public:
+  static constexpr float kDefaultZoom = 14.0f;
+
+  // Canvas units per world unit.
+  void SetZoom(float zoom) { zoom_ = zoom > 0 ? zoom : kDefaultZoom; }
+  float Zoom() const { return zoom_; }
+
+  void SetCameraTarget(std::function<GameObject*()> target) { target_ = std::move(target); }
+  // Jumps the camera to a point of the x–z plane (x, z).
+  void SetCameraCentre(Vec2 centre) { centre_ = centre; }
+  Vec2 CameraCentre() const { return centre_; }
+
+  void SetZoneStyle(const std::string& tag, ZoneStyle style) { zoneStyles_[tag] = std::move(style); }
+  void SetDefaultZoneStyle(ZoneStyle style) { defaultZone_ = std::move(style); }
+
+  // Moves the camera towards its target; a first sight of a target snaps to it.
+  void Follow(double realDelta);
+  void Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mapping, TextCache& text);
+
+  // A point of the x–z plane in window pixels, for the last drawn mapping.
+  SDL_FPoint ToWindow(Vec2 plane) const;
+
+ private:
+  struct Item;
+  void Collect(GameObject& obj, std::vector<Item>& items) const;
+  const ZoneStyle& StyleFor(const std::string& tag) const;
+
+  float zoom_ = kDefaultZoom;
+  Vec2 centre_{};
+  bool tracking_ = false;
+  std::function<GameObject*()> target_;
+  std::map<std::string, ZoneStyle> zoneStyles_;
+  ZoneStyle defaultZone_;
+  CanvasMapping mapping_;
+};
+
+}  // namespace engine
