@@ -101,7 +101,7 @@ void Runtime::ActiveChanged(const std::vector<GameObject*>& changed, bool active
   for (auto& ref : objects) {
     GameObject* obj = ref.Get();
     if (!obj || obj->ActiveInHierarchy() != active) continue;
-    for (System* s : systems_) s->OnActiveChanged(*obj, active);
+    ForEachSystem([&](System& s) { s.OnActiveChanged(*obj, active); });
     std::vector<WeakRef<Behaviour>> list;
     for (auto& b : obj->behaviours_) list.emplace_back(b.get());
     for (auto& w : list) {
@@ -130,13 +130,13 @@ void Runtime::Destroy(GameObject& obj) {
   const bool live = obj.scene_->IsLive();
   for (GameObject* o : subtree) {
     if (live && o->activeInHierarchy_) {
-      for (System* s : systems_) s->OnActiveChanged(*o, false);
+      ForEachSystem([&](System& s) { s.OnActiveChanged(*o, false); });
       for (auto& b : o->behaviours_) Disable(*b);
     }
   }
   for (GameObject* o : subtree) {
     o->destroyed_ = true;
-    for (System* s : systems_) s->OnDestroyed(*o);
+    ForEachSystem([&](System& s) { s.OnDestroyed(*o); });
     for (auto& b : o->behaviours_) {
       if (b->destroyed_) continue;
       b->destroyed_ = true;
@@ -261,7 +261,7 @@ void Runtime::Frame(double realDelta) {
       Behaviour* b = behaviours_[i];
       if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->FixedUpdate();
     }
-    for (System* sys : systems_) sys->FixedStep(Clock::kFixedStep);
+    ForEachSystem([](System& sys) { sys.FixedStep(Clock::kFixedStep); });
   }
 
   scheduler_.RunDue();
@@ -273,7 +273,7 @@ void Runtime::Frame(double realDelta) {
     }
   }
   routines_.ResumeDue();
-  for (System* sys : systems_) sys->Update();
+  ForEachSystem([](System& sys) { sys.Update(); });
   {
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -281,7 +281,7 @@ void Runtime::Frame(double realDelta) {
       if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->LateUpdate();
     }
   }
-  for (System* sys : systems_) sys->LateUpdate();
+  ForEachSystem([](System& sys) { sys.LateUpdate(); });
 
   if (pendingAsync_ >= 0 && --asyncFramesLeft_ <= 0) {
     if (pendingLoad_ < 0) pendingLoad_ = pendingAsync_;
@@ -316,7 +316,7 @@ void Runtime::Shutdown() {
     Behaviour* b = behaviours_[i];
     if (b && b->awoken_) b->OnApplicationQuit();
   }
-  for (System* sys : systems_) sys->OnQuit();
+  ForEachSystem([](System& sys) { sys.OnQuit(); });
   events_.Emit("quit");
 }
 

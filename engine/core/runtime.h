@@ -113,6 +113,13 @@ class Runtime {
   void FreeDestroyed();
   void CollectSubtree(GameObject& obj, std::vector<GameObject*>& out);
   Scene* SceneOwning(const GameObject& obj) const;
+  // A system callback may register another service: walk by index over the
+  // systems present when the walk began.
+  template <class Fn>
+  void ForEachSystem(Fn&& fn) {
+    const std::size_t n = systems_.size();
+    for (std::size_t i = 0; i < n; ++i) fn(*systems_[i]);
+  }
 
   Clock clock_;
   EventBus events_;
