@@ -5,9 +5,12 @@
 // flows with the reward and the unlock of the next level. The first outcome
 // reported wins; GameManager::IsGameEnded makes later reports return at once.
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/math.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/tween_handle.h"
 #include "game/core/object_ref.h"
 
 namespace engine {
@@ -15,6 +18,8 @@ class Text;
 }
 
 namespace game {
+
+struct LevelItem;
 
 class PlayUI : public engine::Behaviour {
  public:
@@ -81,6 +86,15 @@ class PlayUI : public engine::Behaviour {
   engine::Routine<> PlayText();
   engine::Routine<> Tutorial();
   engine::Routine<> TimeLeft();
+
+  // Pops run on real time, so panels still open and close while the game is
+  // frozen. A new pop of a panel takes over from the one still running on it.
+  void Pop(const ObjRef& panel, engine::Vec3 scale, float duration, engine::Ease ease);
+  void WriteCounter();
+  // The level being played; null only in a scene started without a selection.
+  static const LevelItem* Selected();
+
+  std::unordered_map<const engine::GameObject*, engine::TweenHandle> pops_;
 };
 
 }  // namespace game

@@ -1,0 +1,293 @@
+#include "game/level_ui/play_ui.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "engine/tween/tween_system.h"
+#include "engine/ui/text.h"
+#include "game/ads/huawei_ads_manager.h"
+#include "game/audio/sound_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/pref_keys.h"
+#include "game/core/scene_names.h"
+#include "game/core/services.h"
+
+namespace game {
+
+PlayUI* PlayUI::Instance = nullptr;
+
+namespace {
+
+// A pop-off is this much quicker than a pop-on, so a panel closing never lags
+// behind the one opening over it.
+constexpr float kPopOffShorterBy = 0.1f;
+constexpr double kCompletePanelDelay = 2.0;
+constexpr double kFailFreezeDelay = 1.0;
+constexpr double kTypingInterval = 0.05;
+constexpr double kCountdownStep = 1.0;
+constexpr double kTutorialPanelLead = 0.5;
+constexpr double kTutorialHintInterval = 2.0;
+
+const char* const kSetLevelComplete = "SetLevelComplete";
+const char* const kSetLevelFail = "SetLevelFail";
+const char* const kPlayText = "PlayText";
+const char* const kTutorial = "Tutorial";
+const char* const kTimeLeft = "TimeLeft";
+
+void ClickSound() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
+}
+
+void StopSuccessSound() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->StopSuccess();
+}
+
+HuaweiAdsManager* Ads() { return HuaweiAdsManager::Instance; }
+
+void SetText(engine::Text* text, std::string value) {
+  if (text) text->SetText(std::move(value));
+}
+
+// Minutes keep at least two digits and grow beyond them for long limits.
+std::string Clock(int secondsLeft) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d:%02d", secondsLeft / 60, secondsLeft % 60);
+  return buf;
+}
+
+// Length in bytes of the character starting at `at`: a UTF-8 lead byte and its
+// continuation bytes type as one letter.
+std::size_t CharacterLength(const std::string& text, std::size_t at) {
+  std::size_t end = at + 1;
+  while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  return end - at;
+}
+
+}  // namespace
+
+const LevelItem* PlayUI::Selected() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->SelectedLevel.get() : nullptr;
+}
+
+// --- start-up --------------------------------------------------------------------
+
+void PlayUI::Awake() {
+  Rt().SetTimeScale(1);
+  Instance = this;
+  const LevelItem* level = Selected();
+  if (!level) GameLog().Warning("PlayUI: no level is selected; the interface runs without one");
+  story = level ? level->Description : std::string();
+  LevelTime = level ? level->TimeSeconds : 0;
+  SetText(LevelDescriptionText, "");
+  (void)StartRoutine(kPlayText, PlayText());
+  if (GameManager* gm = GameManager::Instance()) gm->IsGameEnded = false;
+}
+
+void PlayUI::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+// --- pop animations ----------------------------------------------------------------
+
+void PlayUI::Pop(const ObjRef& panel, engine::Vec3 scale, float duration, engine::Ease ease) {
+  engine::GameObject* obj = panel.Get();
+  if (!obj) return;
+  engine::TweenHandle& running = pops_[obj];
+  running.Kill();
+  running = engine::Tweens().ScaleTo(*obj, scale, std::max(0.0f, duration), ease);
+  running.SetRealTime(true);
+}
+
+void PlayUI::PopUpOnPanel(const ObjRef& InPanel) { Pop(InPanel, {1, 1, 1}, EaseTime, EaseIn); }
+
+void PlayUI::PopUpOffPanel(const ObjRef& InPanel) {
+  Pop(InPanel, {0, 0, 0}, EaseTime - kPopOffShorterBy, EaseOut);
+}
+
+// --- pause and leaving -----------------------------------------------------------
+
+void PlayUI::OnPauseClick() {
+  if (HuaweiAdsManager* ads = Ads()) ads->ShowInterstitialAd();
+  SetActive(MissionPausePanel, true);
+  ClickSound();
+  Rt().SetTimeScale(0);
+}
+
+void PlayUI::OnResumeClick() {
+  SetActive(MissionPausePanel, false);
+  ClickSound();
+  Rt().SetTimeScale(1);
+}
+
+void PlayUI::OnRestartClick() {
+  if (HuaweiAdsManager* ads = Ads()) {
+    ads->ShowRewardedAd();
+    ads->HideBanner();
+  }
+  ClickSound();
+  StopSuccessSound();
+  SetActive(Loading, true);
+  Rt().LoadScene(SceneNames::GAME_PLAY);
+}
+
+void PlayUI::OnNextLevelClick() {
+  if (HuaweiAdsManager* ads = Ads()) {
+    ads->ShowInterstitialAd();
+    ads->HideBanner();
+  }
+  ClickSound();
+  if (GameManager* gm = GameManager::Instance()) gm->IsNextLevelCicked = true;
+  StopSuccessSound();
+  SetActive(Loading, true);
+  Rt().LoadScene(SceneNames::MAIN_MENU);
+}
+
+void PlayUI::OnHomeClick() {
+  if (HuaweiAdsManager* ads = Ads()) ads->HideBanner();
+  ClickSound();
+  StopSuccessSound();
+  if (HuaweiAdsManager* ads = Ads()) ads->ShowInterstitialAd();
+  SetActive(Loading, true);
+  Rt().LoadScene(SceneNames::MAIN_MENU);
+}
+
+void PlayUI::OnRateUsButtonClicked() { ClickSound(); }
+
+// --- outcome -----------------------------------------------------------------------
+
+void PlayUI::LevelComplete() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || gm->IsGameEnded) return;
+  GameLog().Info("complete");
+  SetActive(FireWorks1, true);
+  SetActive(FireWorks2, true);
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySuccess();
+  PopUpOffPanel(MainPanel);
+  PopUpOffPanel(ThirdPersonControls);
+  PopUpOffPanel(BoatControls);
+  if (const LevelItem* level = Selected()) {
+    SetText(EarningText, std::to_string(level->MaxReward) + " xp");
+    gm->UpdateCurrencyStatus(level->MaxReward);
+    SetText(TotalTImeTakeText, std::to_string(level->TimeSeconds - LevelTime) + " Sec");
+  }
+  gm->IsGameEnded = true;
+  Invoke(kSetLevelComplete, kCompletePanelDelay, [this] { SetLevelComplete(); });
+}
+
+void PlayUI::SetLevelComplete() {
+  SetActive(MissionCompletePanel, true);
+  SaveGameStatus();
+  Rt().SetTimeScale(0);
+}
+
+void PlayUI::SaveGameStatus() {
+  GameManager* gm = GameManager::Instance();
+  const LevelItem* level = Selected();
+  if (gm && level) {
+    // Ids count from 1, so the finished level's Id is the next level's position.
+    const int next = level->Id;
+    if (next >= 0 && next < int(gm->LevelsDataList.size())) {
+      LevelItem& item = *gm->LevelsDataList[std::size_t(next)];
+      Prefs().SetInt(PrefKeys::LockKey(item.Name), PrefKeys::UNLOCKED);
+      item.IsLocked = false;
+    }
+  }
+  Prefs().Flush();
+}
+
+void PlayUI::LevelFail() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || gm->IsGameEnded) return;
+  PopUpOffPanel(MainPanel);
+  PopUpOffPanel(ThirdPersonControls);
+  PopUpOffPanel(BoatControls);
+  PopUpOnPanel(MissionFailPanel);
+  gm->IsGameEnded = true;
+  Invoke(kSetLevelFail, kFailFreezeDelay, [this] { SetLevelFail(); });
+}
+
+void PlayUI::SetLevelFail() {
+  PopUpOnPanel(MissionFailPanel);
+  Rt().SetTimeScale(0);
+}
+
+// --- display -----------------------------------------------------------------------
+
+engine::Routine<> PlayUI::PlayText() {
+  for (std::size_t at = 0; at < story.size();) {
+    const std::size_t length = CharacterLength(story, at);
+    if (LevelDescriptionText)
+      LevelDescriptionText->SetText(LevelDescriptionText->GetText() + story.substr(at, length));
+    at += length;
+    co_await engine::WaitForSeconds{kTypingInterval};
+  }
+}
+
+void PlayUI::DisableDescriptionImage() {
+  SetActive(LevelDescriptionImage, false);
+  SetActive(PauseButton, true);
+  SetActive(TimeImage, true);
+  SetActive(TotalPeopleToRescue, true);
+  const LevelItem* level = Selected();
+  SetText(TotalPeopleToRescueText, "0/" + std::to_string(level ? level->NoOfPassengersToPick : 0));
+  if (level && level->Id == 1) {
+    // The first level teaches first; its countdown and banner wait for Skip.
+    (void)StartRoutine(kTutorial, Tutorial());
+    return;
+  }
+  if (HuaweiAdsManager* ads = Ads()) ads->ShowBanner();
+  (void)StartRoutine(kTimeLeft, TimeLeft());
+}
+
+engine::Routine<> PlayUI::Tutorial() {
+  PopUpOnPanel(TutorialPanel);
+  co_await engine::WaitForSecondsRealtime{kTutorialPanelLead};
+  const std::array<const ObjRef*, 5> hints{&TutoriaJoyStick, &TutorialSprint, &TutorialJump,
+                                           &DragObject, &TutorialRescue};
+  for (const ObjRef* hint : hints) {
+    PopUpOnPanel(*hint);
+    co_await engine::WaitForSecondsRealtime{kTutorialHintInterval};
+  }
+  PopUpOnPanel(TutorialTime);
+}
+
+void PlayUI::OnSkipClick() {
+  ClickSound();
+  SetActive(TutorialPanel, false);
+  PopUpOnPanel(ThirdPersonControls);
+  PopUpOnPanel(MainPanel);
+  if (HuaweiAdsManager* ads = Ads()) ads->ShowBanner();
+  StopRoutine(kTutorial);
+  (void)StartRoutine(kTimeLeft, TimeLeft());
+}
+
+engine::Routine<> PlayUI::TimeLeft() {
+  while (LevelTime > 0) {
+    co_await engine::WaitForSecondsRealtime{kCountdownStep};
+    SetText(TimeText, Clock(LevelTime));
+    --LevelTime;
+  }
+  GameManager* gm = GameManager::Instance();
+  if (LevelTime == 0 && gm && !gm->IsGameEnded) LevelFail();
+}
+
+void PlayUI::WriteCounter() {
+  const LevelItem* level = Selected();
+  SetText(TotalPeopleToRescueText,
+          std::to_string(TotalRescued) + "/" + std::to_string(level ? level->NoOfPassengersToPick : 0));
+}
+
+void PlayUI::UpdatePeopleText() {
+  TotalRescued += 1;
+  WriteCounter();
+}
+
+// A boat pick-up point carries two people.
+void PlayUI::UpdatePassengerText() {
+  TotalRescued += 2;
+  WriteCounter();
+}
+
+}  // namespace game

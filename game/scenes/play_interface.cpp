@@ -1,0 +1,231 @@
+#include "game/scenes/play_interface.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/controllers/driving_buttons.h"
+#include "engine/core/game_object.h"
+#include "engine/tween/ease.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "game/level/arrow_follow_target.h"
+#include "game/level_ui/play_ui.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+// How every panel of the level interface pops on and off.
+constexpr engine::Ease kPopOnEase = engine::Ease::OutBack;
+constexpr engine::Ease kPopOffEase = engine::Ease::InBack;
+constexpr float kPopTime = 0.4f;
+
+constexpr Color kWhite = Color::White();
+constexpr Color kBadge{0.08f, 0.22f, 0.42f, 0.9f};
+constexpr Color kButton{0.1f, 0.45f, 0.85f, 1};
+constexpr Color kShade{0, 0, 0, 0.6f};
+constexpr Color kControl{1, 1, 1, 0.25f};
+constexpr Color kHint{1, 1, 1, 0.92f};
+constexpr Color kHintText{0.05f, 0.1f, 0.2f, 1};
+
+constexpr Vec2 kFull = engine::kCanvasSize;
+
+const char* const kTimeBeforeCountdown = "--:--";
+
+// Builds the canvas tree, parents before their children, so that a parent
+// always draws under what it holds.
+class Builder {
+ public:
+  explicit Builder(engine::Scene& scene) : scene_(scene) {}
+
+  GameObject& Element(const std::string& name, GameObject* parent, Vec2 at, Vec2 size,
+                      bool active = true) {
+    GameObject& obj = scene_.CreateObject(name, parent, active);
+    obj.GetTransform().SetLocalPosition({at.x, at.y, 0});
+    obj.AddComponent<engine::UiRect>(size.x, size.y);
+    return obj;
+  }
+
+  // A box that lets presses through to whatever lies under it.
+  GameObject& Box(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, Color color,
+                  bool active = true) {
+    GameObject& obj = Element(name, parent, at, size, active);
+    obj.AddComponent<engine::Image>(color).SetRaycastTarget(false);
+    return obj;
+  }
+
+  // A backdrop that keeps presses from the interface under it.
+  GameObject& Panel(const std::string& name, GameObject* parent, Color color, bool active = true) {
+    GameObject& obj = Element(name, parent, {0, 0}, kFull, active);
+    obj.AddComponent<engine::Image>(color);
+    return obj;
+  }
+
+  engine::Text& Label(const std::string& name, GameObject& parent, Vec2 at, Vec2 size,
+                      const std::string& text, float fontSize, Color color = kWhite,
+                      engine::TextAlign align = engine::TextAlign::Center) {
+    GameObject& obj = Element(name, &parent, at, size);
+    auto& label = obj.AddComponent<engine::Text>(text, fontSize);
+    label.SetColor(color);
+    label.SetAlignment(align);
+    return label;
+  }
+
+  GameObject& ButtonAt(const std::string& name, GameObject& parent, Vec2 at, Vec2 size,
+                       const std::string& caption, std::function<void()> action,
+                       bool active = true) {
+    GameObject& obj = Element(name, &parent, at, size, active);
+    obj.AddComponent<engine::Image>(kButton);
+    obj.AddComponent<engine::Button>().SetAction(std::move(action));
+    Label("Text", obj, {0, 0}, size, caption, size.y * 0.45f);
+    return obj;
+  }
+
+ private:
+  engine::Scene& scene_;
+};
+
+void SetScale(GameObject& obj, float scale) { obj.GetTransform().SetLocalScale({scale, scale, scale}); }
+
+Vec2 Size(const engine::ControlArea& area) { return {area.halfSize.x * 2, area.halfSize.y * 2}; }
+
+}  // namespace
+
+PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*config*/) {
+  Builder b(scene);
+  PlayInterface out;
+
+  GameObject& canvas = b.Element("Canvas", nullptr, {0, 0}, kFull);
+  PlayUI& ui = canvas.AddComponent<PlayUI>();
+  ui.EaseIn = kPopOnEase;
+  ui.EaseOut = kPopOffEase;
+  ui.EaseTime = kPopTime;
+  out.ui = &ui;
+  out.canvas = &canvas;
+  out.drivingButtons = &canvas.AddComponent<engine::DrivingButtons>();
+
+  // The heads-up display. Its pieces wait for the reveal, except the hold
+  // gauge, which stays empty until the boat holds inside a zone.
+  GameObject& mainPanel = b.Element("MainPanel", &canvas, {0, 0}, kFull);
+  ui.MainPanel = &mainPanel;
+  ui.PauseButton = &b.ButtonAt("PauseButton", mainPanel, {580, 300}, {90, 90}, "II",
+                               [ui = &ui] { ui->OnPauseClick(); }, false);
+  GameObject& timeImage = b.Box("TimeImage", &mainPanel, {0, 310}, {220, 70}, kBadge, false);
+  ui.TimeImage = &timeImage;
+  ui.TimeText = &b.Label("TimeText", timeImage, {0, 0}, {220, 70}, kTimeBeforeCountdown, 40);
+  GameObject& people = b.Box("TotalPeopleToRescue", &mainPanel, {-520, 310}, {220, 70}, kBadge, false);
+  ui.TotalPeopleToRescue = &people;
+  ui.TotalPeopleToRescueText = &b.Label("TotalPeopleToRescueText", people, {0, 0}, {220, 70}, "0/0", 40);
+  GameObject& gauge = b.Box("ParkingImage", &mainPanel, {0, -200}, {140, 140}, {0.2f, 0.85f, 0.3f, 0.9f});
+  out.parkingImage = gauge.GetComponent<engine::Image>();
+  out.parkingImage->SetFillMethod(engine::FillMethod::Radial);
+  out.parkingImage->SetFillAmount(0);
+
+  GameObject& description = b.Box("LevelDescriptionImage", &canvas, {0, -230}, {1000, 220}, kShade);
+  ui.LevelDescriptionImage = &description;
+  ui.LevelDescriptionText = &b.Label("LevelDescriptionText", description, {0, 0}, {960, 200}, "", 26,
+                                     kWhite, engine::TextAlign::TopLeft);
+  out.levelDescriptionImage = &description;
+  out.levelDescriptionText = ui.LevelDescriptionText;
+
+  // Walking: the pointer drives nothing here yet; the groups show where the
+  // thumbs go and are switched with the phases.
+  GameObject& walking = b.Element("ThirdPersonControls", &canvas, {0, 0}, kFull, false);
+  ui.ThirdPersonControls = &walking;
+  out.thirdPersonControls = &walking;
+  b.Box("Joystick", &walking, {-450, -190}, {240, 240}, kControl);
+  b.Label("Text", b.Box("JumpButton", &walking, {520, -190}, {130, 130}, kControl), {0, 0}, {130, 130},
+          "Jump", 28);
+  b.Label("Text", b.Box("SprintButton", &walking, {370, -280}, {110, 110}, kControl), {0, 0},
+          {110, 110}, "Sprint", 24);
+
+  // Driving: the boxes sit where the driving buttons read their presses.
+  GameObject& driving = b.Element("BoatControls", &canvas, {0, 0}, kFull, false);
+  ui.BoatControls = &driving;
+  out.boatControls = &driving;
+  const engine::DrivingLayout& layout = out.drivingButtons->Layout();
+  const struct {
+    const char* name;
+    const engine::ControlArea& area;
+    const char* caption;
+  } pads[] = {{"Ahead", layout.ahead, "^"},   {"Astern", layout.astern, "v"},
+              {"Brake", layout.brake, "Brake"}, {"Left", layout.left, "<"},
+              {"Right", layout.right, ">"}};
+  for (const auto& pad : pads)
+    b.Label("Text", b.Box(pad.name, &driving, pad.area.center, Size(pad.area), kControl), {0, 0},
+            Size(pad.area), pad.caption, 30);
+
+  out.blackIn = &b.Box("BlackIn", &canvas, {0, 0}, kFull, Color::Black(), false);
+  out.blackOut = &b.Box("BlackOut", &canvas, {0, 0}, kFull, {0, 0, 0, 0.5f}, false);
+
+  // The tutorial of the first level: the backdrop and every hint wait at
+  // scale 0; Skip switches the backdrop off and the hints with it.
+  GameObject& tutorial = b.Panel("TutorialPanel", &canvas, {0, 0, 0, 0.45f});
+  SetScale(tutorial, 0);
+  ui.TutorialPanel = &tutorial;
+  const struct {
+    const char* name;
+    ObjRef* field;
+    const char* text;
+  } hints[] = {
+      {"TutoriaJoyStick", &ui.TutoriaJoyStick, "Drag the joystick to walk and swim"},
+      {"TutorialSprint", &ui.TutorialSprint, "Hold Sprint to run faster"},
+      {"TutorialJump", &ui.TutorialJump, "Tap Jump to leap over obstacles"},
+      {"DragObject", &ui.DragObject, "Drag the screen to look around"},
+      {"TutorialRescue", &ui.TutorialRescue, "Follow the arrow and bring the people to safety"},
+      {"TutorialTime", &ui.TutorialTime, "Finish before the countdown runs out"},
+  };
+  float hintY = 220;
+  for (const auto& hint : hints) {
+    GameObject& obj = b.Box(hint.name, &tutorial, {0, hintY}, {760, 62}, kHint);
+    b.Label("Text", obj, {0, 0}, {740, 62}, hint.text, 28, kHintText);
+    SetScale(obj, 0);
+    *hint.field = &obj;
+    hintY -= 76;
+  }
+  b.ButtonAt("SkipButton", tutorial, {540, -310}, {180, 70}, "Skip", [ui = &ui] { ui->OnSkipClick(); })
+      .AddComponent<BubbleFastMine>();
+
+  GameObject& pause = b.Panel("MissionPausePanel", &canvas, kShade, false);
+  ui.MissionPausePanel = &pause;
+  b.Label("Title", pause, {0, 180}, {600, 90}, "Paused", 60);
+  b.ButtonAt("ResumeButton", pause, {0, 60}, {320, 80}, "Resume", [ui = &ui] { ui->OnResumeClick(); });
+  b.ButtonAt("RestartButton", pause, {0, -40}, {320, 80}, "Restart", [ui = &ui] { ui->OnRestartClick(); });
+  b.ButtonAt("HomeButton", pause, {0, -140}, {320, 80}, "Home", [ui = &ui] { ui->OnHomeClick(); });
+
+  GameObject& fail = b.Panel("MissionFailPanel", &canvas, {0.35f, 0.04f, 0.04f, 0.8f});
+  SetScale(fail, 0);
+  ui.MissionFailPanel = &fail;
+  b.Label("Title", fail, {0, 150}, {800, 100}, "Mission Failed", 64);
+  b.ButtonAt("RestartButton", fail, {-180, -60}, {320, 80}, "Restart", [ui = &ui] { ui->OnRestartClick(); });
+  b.ButtonAt("HomeButton", fail, {180, -60}, {320, 80}, "Home", [ui = &ui] { ui->OnHomeClick(); });
+
+  GameObject& complete = b.Panel("MissionCompletePanel", &canvas, {0.03f, 0.3f, 0.12f, 0.85f}, false);
+  ui.MissionCompletePanel = &complete;
+  b.Label("Title", complete, {0, 230}, {800, 100}, "Mission Complete", 64);
+  ui.EarningText = &b.Label("EarningText", complete, {0, 130}, {600, 70}, "0 xp", 44);
+  ui.TotalTImeTakeText = &b.Label("TotalTImeTakeText", complete, {0, 60}, {600, 60}, "0 Sec", 36);
+  b.ButtonAt("NextLevelButton", complete, {0, -60}, {340, 90}, "Next Level", [ui = &ui] { ui->OnNextLevelClick(); })
+      .AddComponent<BubbleFastMine>();
+  b.ButtonAt("RestartButton", complete, {-260, -190}, {230, 70}, "Restart", [ui = &ui] { ui->OnRestartClick(); });
+  b.ButtonAt("HomeButton", complete, {0, -190}, {230, 70}, "Home", [ui = &ui] { ui->OnHomeClick(); });
+  b.ButtonAt("RateUsButton", complete, {260, -190}, {230, 70}, "Rate Us",
+             [ui = &ui] { ui->OnRateUsButtonClicked(); });
+
+  ui.FireWorks1 = &b.Box("FireWorks1", &canvas, {-430, 200}, {220, 220}, {1, 0.55f, 0.1f, 0.85f}, false);
+  ui.FireWorks2 = &b.Box("FireWorks2", &canvas, {430, 200}, {220, 220}, {1, 0.9f, 0.2f, 0.85f}, false);
+
+  GameObject& loading = b.Panel("Loading", &canvas, Color::Black(), false);
+  ui.Loading = &loading;
+  b.Label("Text", loading, {0, 0}, {600, 100}, "Loading...", 48);
+
+  return out;
+}
+
+}  // namespace game
