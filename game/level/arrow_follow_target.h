@@ -10,6 +10,9 @@ namespace game {
 class ArrowFollowTarget : public engine::Behaviour {
  public:
   static ArrowFollowTarget* Instance;
+  // Where the arrow hovers over its follow point, in world axes.
+  static constexpr engine::Vec3 kBoatOffset{-0.5f, 2.0f, 0};
+  static constexpr engine::Vec3 kThirdPersonOffset{0, 2.2f, 0};
 
   ObjRef Target;
   ObjRef PositionToFollow;
@@ -29,11 +32,14 @@ class ArrowFollowTarget : public engine::Behaviour {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+  ~ArrowFollowTarget() override;
 };
 
 // Turns its object to face the selected boat once enabled (by a "Look" zone).
+// Starts disabled.
 class LookAt : public engine::Behaviour {
  public:
+  LookAt();
   ObjRef Target;
   bool IsBoatIn = false;
 
@@ -44,6 +50,11 @@ class LookAt : public engine::Behaviour {
 // Makes an interface element pulse gently and endlessly on real time.
 class BubbleFastMine : public engine::Behaviour {
  public:
+  static constexpr float kShrink = 0.98f;
+  // 1 / 0.98 as a 32-bit float, so a pulse comes back to its size.
+  static constexpr float kGrow = 1.0204082f;
+  static constexpr float kStepSeconds = 0.2f;
+
   int id1 = 0;
   int id2 = 0;
 

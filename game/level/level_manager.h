@@ -15,6 +15,14 @@ class LevelManager : public engine::Behaviour {
   static LevelManager* Instance;
   static constexpr int kBoats = 3;
   static constexpr int kLevels = 15;
+  // The opening runs this long before the first fade begins.
+  static constexpr double kOpeningSeconds = 5;
+  // The arrow gets its first target this long after the opening ends, once the
+  // fade has cleared.
+  static constexpr double kArrowDelaySeconds = 3;
+  // Every phase change darkens for this long, then clears for the second.
+  static constexpr double kFadeInSeconds = 2;
+  static constexpr double kFadeOutSeconds = 1;
 
   ObjRef ThirdPersonObject;
   ObjRef ThirdPersonPlayer;
@@ -46,6 +54,7 @@ class LevelManager : public engine::Behaviour {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  ~LevelManager() override;
 
  private:
   engine::Routine<> EnableThirdPersonPlayerAndControls();

@@ -21,6 +21,7 @@ class LevelsData : public engine::Behaviour {
 
   void Awake() override;
   void OnDestroy() override;
+  ~LevelsData() override;
 };
 
 }  // namespace game

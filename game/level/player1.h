@@ -11,6 +11,9 @@ namespace game {
 
 class Player1 : public engine::Behaviour {
  public:
+  // The levels in which seating the last person takes everybody aboard the boat.
+  static bool HandsOverToBoat(int level);
+
   ObjRefs DummyCharactersOnThirdPerson;
   ObjRefs CharactersOnDummyBoat1;
   ObjRefs CharactersOnDummyBoat2;

@@ -19,6 +19,16 @@ namespace game {
 class PlayerBoat : public engine::Behaviour {
  public:
   static PlayerBoat* Instance;
+  // Each physics step inside a hold zone adds this to the gauge; a hold is done
+  // when the gauge is full.
+  static constexpr float kHoldStep = 0.01f;
+  // The level-2 story types one character at a time, then stays a while.
+  static constexpr int kStoryLevel = 2;
+  static constexpr double kStoryCharSeconds = 0.05;
+  static constexpr double kStoryHoldSeconds = 2;
+  // Passengers board behind a fade of this much plus this much.
+  static constexpr double kFadeInSeconds = 2;
+  static constexpr double kFadeOutSeconds = 1;
 
   ObjRef CharactersOnPlayerBoat;
   std::array<ObjRef, 3> DummyBoats;
@@ -37,8 +47,16 @@ class PlayerBoat : public engine::Behaviour {
   void OnTriggerEnter(engine::GameObject& zone) override;
   void OnTriggerStay(engine::GameObject& zone) override;
   void OnTriggerExit(engine::GameObject& zone) override;
+  ~PlayerBoat() override;
 
  private:
+  // Adds one hold step to the gauge and tells whether it is now full.
+  bool FillGauge();
+  void SetGauge(float fill);
+
+  // The gauge when the scene gives no image, so that holds still count.
+  float fillWithoutImage_ = 0;
+
   engine::Routine<> PlayText();
   engine::Routine<> EnablePassengers();
 };

@@ -1,0 +1,19 @@
+#pragma once
+// The tags of the play scene's trigger zones, exactly as the level content sets
+// them; the boat and the rescuer match a contact by these.
+namespace game {
+
+struct ZoneTags {
+  static constexpr const char* Character = "Character";
+  static constexpr const char* DropCharacter = "DropCharacter";
+  static constexpr const char* DummyBoat = "DummyBoat";
+  static constexpr const char* BoatPickPoint = "BoatPickPoint";
+  static constexpr const char* BoatParking = "BoatParking";
+  static constexpr const char* PickPassengers = "PickPassengers";
+  static constexpr const char* EndPoint = "EndPoint";
+  static constexpr const char* GameOVer = "GameOVer";
+  static constexpr const char* Look = "Look";
+  static constexpr const char* BoatTarget = "BoatTarget";
+};
+
+}  // namespace game
