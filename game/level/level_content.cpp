@@ -1,0 +1,571 @@
+#include "game/level/level_content.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game/core/catalogue_items.h"
+#include "game/core/data_provider.h"
+
+namespace game {
+namespace {
+
+using Json = nlohmann::json;
+using engine::ShapeDesc;
+using engine::Vec2;
+using engine::Vec3;
+
+// Thrown inside the reader only; the public functions turn it into a message.
+struct Fault {
+  std::string where;
+  std::string what;
+};
+
+const std::set<std::string, std::less<>> kZoneTags = {
+    "Character", "DropCharacter", "DummyBoat", "BoatPickPoint", "BoatParking",
+    "PickPassengers", "EndPoint", "GameOVer", "Look", "BoatTarget"};
+
+const std::set<std::string, std::less<>> kLandKinds = {"beach", "island", "ship", "rock", "wreck"};
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// One JSON object being read, with the keys it may hold, so that a mistyped
+// key is a fault rather than a silently ignored setting.
+class Entry {
+ public:
+  Entry(const Json& j, std::string where, std::initializer_list<const char*> keys) : j_(j), where_(std::move(where)) {
+    if (!j_.is_object()) Fail("must be an object");
+    for (auto it = j_.begin(); it != j_.end(); ++it)
+      if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; }))
+        Fail("unknown key " + Quoted(it.key()));
+  }
+
+  const std::string& Where() const { return where_; }
+  [[noreturn]] void Fail(const std::string& what) const { throw Fault{where_, what}; }
+  bool Has(const char* key) const { return j_.contains(key); }
+  const Json& Raw(const char* key) const {
+    if (!Has(key)) Fail("missing " + Quoted(key));
+    return j_.at(key);
+  }
+
+  std::string String(const char* key) const {
+    const Json& v = Raw(key);
+    if (!v.is_string()) Fail(Quoted(key) + " must be a text");
+    return v.get<std::string>();
+  }
+  std::string String(const char* key, std::string fallback) const { return Has(key) ? String(key) : fallback; }
+  std::string Name(const char* key = "name") const {
+    std::string s = String(key);
+    if (s.empty()) Fail(Quoted(key) + " must not be empty");
+    return s;
+  }
+  int Int(const char* key) const {
+    const Json& v = Raw(key);
+    if (!v.is_number_integer()) Fail(Quoted(key) + " must be a whole number");
+    return v.get<int>();
+  }
+  float Number(const char* key) const { return NumberOf(Raw(key), Quoted(key)); }
+  float Number(const char* key, float fallback) const { return Has(key) ? Number(key) : fallback; }
+  bool Bool(const char* key, bool fallback) const {
+    if (!Has(key)) return fallback;
+    const Json& v = Raw(key);
+    if (!v.is_boolean()) Fail(Quoted(key) + " must be true or false");
+    return v.get<bool>();
+  }
+  Vec2 Point(const char* key) const { return PointOf(Raw(key), Quoted(key)); }
+  Vec2 Point(const char* key, Vec2 fallback) const { return Has(key) ? Point(key) : fallback; }
+  Vec3 Point3(const char* key) const { return Point3Of(Raw(key), Quoted(key)); }
+  const Json& Array(const char* key) const {
+    const Json& v = Raw(key);
+    if (!v.is_array()) Fail(Quoted(key) + " must be a list");
+    return v;
+  }
+  std::vector<Vec2> Points(const char* key) const {
+    std::vector<Vec2> out;
+    const Json& list = Array(key);
+    for (std::size_t i = 0; i < list.size(); ++i)
+      out.push_back(PointOf(list[i], Quoted(key) + "[" + std::to_string(i) + "]"));
+    return out;
+  }
+  std::vector<std::string> Names(const char* key) const {
+    std::vector<std::string> out;
+    if (!Has(key)) return out;
+    const Json& list = Array(key);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (!list[i].is_string() || list[i].get<std::string>().empty())
+        Fail(Quoted(key) + "[" + std::to_string(i) + "] must be a name");
+      out.push_back(list[i].get<std::string>());
+    }
+    return out;
+  }
+
+  float NumberOf(const Json& v, const std::string& what) const {
+    if (!v.is_number()) Fail(what + " must be a number");
+    const double d = v.get<double>();
+    if (!std::isfinite(d)) Fail(what + " must be finite");
+    return float(d);
+  }
+  Vec2 PointOf(const Json& v, const std::string& what) const {
+    if (!v.is_array() || v.size() != 2) Fail(what + " must be [x, z]");
+    return {NumberOf(v[0], what + " x"), NumberOf(v[1], what + " z")};
+  }
+  Vec3 Point3Of(const Json& v, const std::string& what) const {
+    if (!v.is_array() || v.size() != 3) Fail(what + " must be [x, y, z]");
+    return {NumberOf(v[0], what + " x"), NumberOf(v[1], what + " y"), NumberOf(v[2], what + " z")};
+  }
+
+ private:
+  const Json& j_;
+  std::string where_;
+};
+
+std::string Indexed(const char* list, std::size_t i, const Json& j) {
+  std::string s = std::string(list) + "[" + std::to_string(i) + "]";
+  if (j.is_object() && j.contains("name") && j["name"].is_string()) s += " " + Quoted(j["name"].get<std::string>());
+  if (j.is_object() && j.contains("person") && j["person"].is_string())
+    s += " " + Quoted(j["person"].get<std::string>());
+  return s;
+}
+
+Placement ReadPlacement(const Entry& e) { return {e.Point("at", {}), e.Number("heading", 0)}; }
+
+// Exactly one of "circle" (radius), "box" ([width, length]) or "polygon"
+// (corners around "at").
+ShapeDesc ReadShape(const Entry& e) {
+  const int kinds = int(e.Has("circle")) + int(e.Has("box")) + int(e.Has("polygon"));
+  if (kinds != 1) e.Fail("needs exactly one shape: \"circle\", \"box\" or \"polygon\"");
+  ShapeDesc shape;
+  if (e.Has("circle")) {
+    const float r = e.Number("circle");
+    if (!(r > 0)) e.Fail("\"circle\" radius must be above 0");
+    shape = ShapeDesc::Circle(r);
+  } else if (e.Has("box")) {
+    const Vec2 size = e.Point("box");
+    if (!(size.x > 0 && size.y > 0)) e.Fail("\"box\" width and length must be above 0");
+    shape = ShapeDesc::Box(size * 0.5f);
+  } else {
+    shape = ShapeDesc::Polygon(e.Points("polygon"));
+  }
+  if (std::string fault = engine::ValidateShape(shape); !fault.empty()) e.Fail(fault);
+  return shape;
+}
+
+RescuePattern ReadPattern(const Entry& e) {
+  const std::string p = e.String("pattern");
+  for (RescuePattern r : {RescuePattern::SwimAndCarry, RescuePattern::BoatWithPassengers, RescuePattern::ParkedBoat})
+    if (p == ToString(r)) return r;
+  e.Fail("unknown pattern " + Quoted(p) + " (swim_and_carry, boat_with_passengers or parked_boat)");
+}
+
+void ReadTopLevel(const Json& root, LevelContent& c) {
+  Entry e(root, "",
+          {"level", "pattern", "mission", "peopleToRescue", "boatStory", "land", "zones", "figures", "passengers",
+           "boatFigures", "beachFigures", "seats", "arrowTargets", "rescuerStart", "boatStart", "endPoint",
+           "startCamera"});
+  c.level = e.Int("level");
+  c.pattern = ReadPattern(e);
+  c.mission = e.String("mission");
+  c.peopleToRescue = e.Int("peopleToRescue");
+  if (c.peopleToRescue < 1) e.Fail("\"peopleToRescue\" must be at least 1");
+  c.boatStory = e.String("boatStory", "");
+
+  const Json& land = e.Array("land");
+  for (std::size_t i = 0; i < land.size(); ++i) {
+    Entry l(land[i], Indexed("land", i, land[i]), {"name", "kind", "at", "heading", "circle", "box", "polygon"});
+    LandPiece piece{l.Name(), l.String("kind"), ReadPlacement(l), ReadShape(l)};
+    if (!kLandKinds.contains(piece.kind))
+      l.Fail("unknown kind " + Quoted(piece.kind) + " (beach, island, ship, rock or wreck)");
+    c.land.push_back(std::move(piece));
+  }
+
+  const Json& zones = e.Array("zones");
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    Entry z(zones[i], Indexed("zones", i, zones[i]),
+            {"name", "tag", "at", "heading", "circle", "box", "polygon", "active", "path"});
+    ZoneEntry zone{z.Name(), z.String("tag"), ReadPlacement(z), ReadShape(z), z.Bool("active", true), {}};
+    if (!kZoneTags.contains(zone.tag)) z.Fail("unknown tag " + Quoted(zone.tag));
+    if (z.Has("path")) {
+      Entry p(z.Raw("path"), z.Where() + " path", {"points", "speed"});
+      ZonePath path{p.Points("points"), p.Number("speed")};
+      if (path.points.size() < 2) p.Fail("needs at least 2 points");
+      if (!(path.speed > 0)) p.Fail("\"speed\" must be above 0");
+      if (zone.tag != "GameOVer") z.Fail("only \"GameOVer\" zones move on a path");
+      zone.place.at = path.points.front();
+      zone.path = std::move(path);
+    }
+    c.zones.push_back(std::move(zone));
+  }
+
+  if (e.Has("figures")) {
+    const Json& figures = e.Array("figures");
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+      Entry f(figures[i], Indexed("figures", i, figures[i]), {"name", "at", "heading", "active"});
+      c.figures.push_back({f.Name(), ReadPlacement(f), f.Bool("active", true)});
+    }
+  }
+
+  c.passengers = e.Names("passengers");
+  if (e.Has("boatFigures")) {
+    const Json& list = e.Array("boatFigures");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      Entry b(list[i], Indexed("boatFigures", i, list[i]), {"name", "seat"});
+      c.boatFigures.push_back({b.Name(), b.Point("seat")});
+    }
+  }
+  if (e.Has("beachFigures")) {
+    const Json& list = e.Array("beachFigures");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      Entry b(list[i], Indexed("beachFigures", i, list[i]), {"person", "at", "heading"});
+      c.beachFigures.push_back({b.Name("person"), ReadPlacement(b)});
+    }
+  }
+  if (e.Has("seats")) {
+    Entry s(e.Raw("seats"), "seats", {"Boat1", "Boat2", "Boat3"});
+    for (int b = 0; b < LevelContent::kBoats; ++b) {
+      const std::string key = "Boat" + std::to_string(b + 1);
+      if (s.Has(key.c_str())) c.seats[b] = s.Points(key.c_str());
+    }
+  }
+
+  c.arrowTargets = e.Names("arrowTargets");
+  {
+    Entry r(e.Raw("rescuerStart"), "rescuerStart", {"at", "heading"});
+    c.rescuerStart = {r.Point("at"), r.Number("heading", 0)};
+    Entry b(e.Raw("boatStart"), "boatStart", {"at", "heading"});
+    c.boatStart = {b.Point("at"), b.Number("heading", 0)};
+  }
+  c.endPoint = e.Name("endPoint");
+  {
+    Entry cam(e.Raw("startCamera"), "startCamera", {"points", "duration", "lookAt"});
+    const Json& points = cam.Array("points");
+    for (std::size_t i = 0; i < points.size(); ++i)
+      c.startCamera.points.push_back(cam.Point3Of(points[i], "\"points\"[" + std::to_string(i) + "]"));
+    if (c.startCamera.points.empty()) cam.Fail("needs at least 1 point");
+    c.startCamera.duration = cam.Number("duration", 5);
+    if (!(c.startCamera.duration > 0)) cam.Fail("\"duration\" must be above 0");
+    c.startCamera.lookAt = cam.Point3("lookAt");
+  }
+}
+
+// Names must be unique across the level's objects: the arrow, the end point and
+// the passengers find their objects by name.
+void CheckNames(const LevelContent& c) {
+  std::map<std::string, std::string> seen;
+  auto add = [&](const std::string& name, const std::string& where) {
+    if (auto [it, fresh] = seen.emplace(name, where); !fresh)
+      throw Fault{where, "name " + Quoted(name) + " is already used by " + it->second};
+  };
+  for (std::size_t i = 0; i < c.land.size(); ++i) add(c.land[i].name, "land[" + std::to_string(i) + "]");
+  for (std::size_t i = 0; i < c.zones.size(); ++i) add(c.zones[i].name, "zones[" + std::to_string(i) + "]");
+  for (std::size_t i = 0; i < c.figures.size(); ++i) add(c.figures[i].name, "figures[" + std::to_string(i) + "]");
+  add("StartCamera", "startCamera");
+  add("ThirdPersonStartPoint", "rescuerStart");
+  add("BoatStartPoint", "boatStart");
+}
+
+void CheckReferences(const LevelContent& c) {
+  auto isObject = [&](const std::string& n) { return c.FindZone(n) || c.FindFigure(n); };
+  const ZoneEntry* end = c.FindZone(c.endPoint);
+  if (!end) throw Fault{"endPoint", Quoted(c.endPoint) + " names no zone of the level"};
+  if (end->tag != "EndPoint") throw Fault{"endPoint", Quoted(c.endPoint) + " is tagged " + Quoted(end->tag) + ", not \"EndPoint\""};
+  if (end->active) throw Fault{"endPoint", Quoted(c.endPoint) + " must start inactive; the arrow switches it on after its last target"};
+
+  for (std::size_t i = 0; i < c.arrowTargets.size(); ++i) {
+    const std::string where = "arrowTargets[" + std::to_string(i) + "] " + Quoted(c.arrowTargets[i]);
+    const std::string& n = c.arrowTargets[i];
+    if (!isObject(n)) throw Fault{where, "names no zone or figure of the level"};
+    const bool active = c.FindZone(n) ? c.FindZone(n)->active : c.FindFigure(n)->active;
+    if (active) throw Fault{where, "must start inactive; the arrow switches it on in its turn"};
+  }
+
+  const auto people = c.People();
+  auto isPerson = [&](const std::string& n) {
+    return std::any_of(people.begin(), people.end(), [&](const ZoneEntry* p) { return p->name == n; });
+  };
+  for (std::size_t i = 0; i < c.passengers.size(); ++i) {
+    const std::string where = "passengers[" + std::to_string(i) + "] " + Quoted(c.passengers[i]);
+    if (!c.FindFigure(c.passengers[i]) && !isPerson(c.passengers[i]))
+      throw Fault{where, "names no figure or person of the level"};
+    if (std::none_of(c.boatFigures.begin(), c.boatFigures.end(),
+                     [&](const BoatFigure& f) { return f.name == c.passengers[i]; }))
+      throw Fault{where, "has no figure of that name in \"boatFigures\" to show on the boat"};
+  }
+  for (std::size_t i = 0; i < c.beachFigures.size(); ++i)
+    if (!isPerson(c.beachFigures[i].person))
+      throw Fault{"beachFigures[" + std::to_string(i) + "] " + Quoted(c.beachFigures[i].person),
+                  "names no person in the water (\"Character\" zone)"};
+  if (c.pattern == RescuePattern::SwimAndCarry)
+    for (const ZoneEntry* p : people)
+      if (std::none_of(c.beachFigures.begin(), c.beachFigures.end(),
+                       [&](const BeachFigure& b) { return b.person == p->name; }))
+        throw Fault{"beachFigures", "has no figure for " + Quoted(p->name) + ", who is carried to the beach"};
+  for (int b = 0; b < LevelContent::kBoats; ++b)
+    if (c.seats[b].size() < people.size())
+      throw Fault{"seats Boat" + std::to_string(b + 1), "has " + std::to_string(c.seats[b].size()) +
+                                                         " seated figures for " + std::to_string(people.size()) +
+                                                         " people in the water"};
+  for (std::size_t i = 0; i < c.zones.size(); ++i)
+    if (c.zones[i].tag == "DummyBoat")
+      throw Fault{"zones[" + std::to_string(i) + "] " + Quoted(c.zones[i].name),
+                  "\"DummyBoat\" zones come with the dummy boats, not with a level"};
+  for (std::size_t i = 0; i < c.land.size(); ++i)
+    if (DistanceToShape(c.land[i].shape, c.land[i].place, c.boatStart.at) < 0)
+      throw Fault{"boatStart", "lies on land " + Quoted(c.land[i].name)};
+}
+
+std::string TagOf(const LevelContent& c, const std::string& name) {
+  if (const ZoneEntry* z = c.FindZone(name)) return z->tag;
+  return "";
+}
+
+// The arrow advances on the events of the level's pattern, in a fixed order;
+// each target must be what the player meets at that point, and the last
+// advance, the one that also switches the end zone on, must come only once
+// everybody is safe.
+void CheckTargetOrder(const LevelContent& c) {
+  const auto people = c.People();
+  const std::size_t n = people.size();
+  std::vector<std::string> expected;  // a tag, or "" for a figure
+  std::string story;
+  switch (c.pattern) {
+    case RescuePattern::SwimAndCarry:
+      for (std::size_t i = 0; i < n; ++i) {
+        expected.push_back("Character");
+        expected.push_back("DropCharacter");
+      }
+      expected.push_back("*");
+      story = "the first target at 8 s, then one per pick-up and one per drop on the beach";
+      break;
+    case RescuePattern::BoatWithPassengers:
+      expected = {"BoatPickPoint", "PickPassengers", "*"};
+      story = "the first target at 8 s, one when the boat is taken and one when the passengers have boarded";
+      break;
+    case RescuePattern::ParkedBoat:
+      expected = {"BoatPickPoint", "BoatParking"};
+      for (std::size_t i = 0; i < n; ++i) {
+        expected.push_back("Character");
+        expected.push_back("");
+      }
+      expected.push_back("");
+      expected.push_back("*");
+      story = "the first target at 8 s, one when the boat is taken, one when it is parked, one per pick-up and "
+              "seat on the dummy boat, and one when the boat is taken again";
+      break;
+  }
+  if (c.arrowTargets.size() != expected.size())
+    throw Fault{"arrowTargets", "has " + std::to_string(c.arrowTargets.size()) + " entries; a " +
+                                    std::string(ToString(c.pattern)) + " level with " + std::to_string(n) +
+                                    " people in the water advances the arrow " + std::to_string(expected.size()) +
+                                    " times (" + story + ")"};
+  const ZoneEntry* parking = nullptr;
+  std::set<std::string> peopleMet;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const std::string& name = c.arrowTargets[i];
+    const std::string where = "arrowTargets[" + std::to_string(i) + "] " + Quoted(name);
+    const std::string tag = TagOf(c, name);
+    if (expected[i] == "*") continue;
+    if (expected[i].empty()) {
+      // Where the rescuer seats people: a marker on the parked dummy boat.
+      const FigureEntry* f = c.FindFigure(name);
+      if (!f) throw Fault{where, "must be a figure marking where the dummy boat parks"};
+      if (parking && DistanceToShape(parking->shape, parking->place, f->place.at) > 0)
+        throw Fault{where, "lies outside the parking zone " + Quoted(parking->name) + " where the dummy boat parks"};
+      continue;
+    }
+    if (tag != expected[i])
+      throw Fault{where, "is " + (tag.empty() ? std::string("a figure") : "tagged " + Quoted(tag)) +
+                             " where the level's events expect a " + Quoted(expected[i]) + " zone"};
+    if (tag == "BoatParking") parking = c.FindZone(name);
+    if (tag == "Character" && !peopleMet.insert(name).second)
+      throw Fault{where, "is the same person a second time"};
+  }
+  if (peopleMet.size() != n && c.pattern != RescuePattern::BoatWithPassengers)
+    throw Fault{"arrowTargets", "leaves people in the water out"};
+
+  const std::size_t rescued = c.pattern == RescuePattern::BoatWithPassengers ? c.passengers.size() : n;
+  if (int(rescued) != c.peopleToRescue)
+    throw Fault{c.pattern == RescuePattern::BoatWithPassengers ? "passengers" : "zones",
+                "the level rescues " + std::to_string(rescued) + " people but \"peopleToRescue\" is " +
+                    std::to_string(c.peopleToRescue)};
+  if (c.pattern == RescuePattern::BoatWithPassengers && n != 0)
+    throw Fault{"zones", "a boat_with_passengers level has nobody in the water (\"Character\" zones)"};
+  if (c.pattern == RescuePattern::ParkedBoat)
+    for (const ZoneEntry* p : people)
+      if (std::find(c.passengers.begin(), c.passengers.end(), p->name) == c.passengers.end())
+        throw Fault{"passengers", "misses " + Quoted(p->name) + ", who goes aboard the boat with the others"};
+}
+
+float Cross2(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 ab = b - a;
+  const float len2 = ab.x * ab.x + ab.y * ab.y;
+  const float t = len2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
+  return (p - (a + ab * t)).Length();
+}
+
+}  // namespace
+
+std::string_view ToString(RescuePattern pattern) {
+  switch (pattern) {
+    case RescuePattern::SwimAndCarry: return "swim_and_carry";
+    case RescuePattern::BoatWithPassengers: return "boat_with_passengers";
+    case RescuePattern::ParkedBoat: return "parked_boat";
+  }
+  return "?";
+}
+
+std::vector<const ZoneEntry*> LevelContent::People() const {
+  std::vector<const ZoneEntry*> out;
+  for (const ZoneEntry& z : zones)
+    if (z.tag == "Character") out.push_back(&z);
+  return out;
+}
+
+const ZoneEntry* LevelContent::FindZone(std::string_view name) const {
+  for (const ZoneEntry& z : zones)
+    if (z.name == name) return &z;
+  return nullptr;
+}
+
+const FigureEntry* LevelContent::FindFigure(std::string_view name) const {
+  for (const FigureEntry& f : figures)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+std::optional<Vec2> LevelContent::PositionOf(std::string_view name) const {
+  if (const ZoneEntry* z = FindZone(name)) return z->place.at;
+  if (const FigureEntry* f = FindFigure(name)) return f->place.at;
+  return std::nullopt;
+}
+
+float DistanceToShape(const ShapeDesc& shape, const Placement& place, Vec2 point) {
+  // Into the shape's own frame: the placement's heading turns clockwise seen
+  // from above, which is the negative angle of the physics plane.
+  const float a = -place.heading * engine::kDegToRad;
+  const Vec2 d = point - place.at;
+  const float c = std::cos(a), s = std::sin(a);
+  Vec2 local{d.x * c + d.y * s, -d.x * s + d.y * c};
+  local = local - shape.offset;
+  if (shape.angle != 0) {
+    const float c2 = std::cos(shape.angle), s2 = std::sin(shape.angle);
+    local = {local.x * c2 + local.y * s2, -local.x * s2 + local.y * c2};
+  }
+  switch (shape.kind) {
+    case ShapeDesc::Kind::Circle:
+      return local.Length() - shape.radius;
+    case ShapeDesc::Kind::Box: {
+      const Vec2 q{std::fabs(local.x) - shape.halfSize.x, std::fabs(local.y) - shape.halfSize.y};
+      const Vec2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+      return outside.Length() + std::min(std::max(q.x, q.y), 0.0f);
+    }
+    case ShapeDesc::Kind::Polygon: {
+      const auto& pts = shape.points;
+      float best = 1e30f;
+      bool inside = true;
+      // Winding-independent: inside when on the same side of every edge.
+      int sign = 0;
+      for (std::size_t i = 0; i < pts.size(); ++i) {
+        const Vec2 a0 = pts[i], b0 = pts[(i + 1) % pts.size()];
+        best = std::min(best, SegmentDistance(local, a0, b0));
+        const float side = Cross2(b0 - a0, local - a0);
+        const int sg = side > 0 ? 1 : side < 0 ? -1 : 0;
+        if (sg != 0) {
+          if (sign == 0) sign = sg;
+          else if (sg != sign) inside = false;
+        }
+      }
+      return inside ? -best : best;
+    }
+  }
+  return 1e30f;
+}
+
+std::string ParseLevelContent(std::string_view text, const std::string& fileName, LevelContent& out) {
+  Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (root.is_discarded()) return fileName + ": not valid JSON";
+  LevelContent c;
+  c.file = fileName;
+  try {
+    ReadTopLevel(root, c);
+    CheckNames(c);
+    CheckReferences(c);
+    CheckTargetOrder(c);
+  } catch (const Fault& f) {
+    return fileName + ": " + (f.where.empty() ? "" : f.where + ": ") + f.what;
+  }
+  out = std::move(c);
+  return {};
+}
+
+std::string LoadLevelContent(const std::filesystem::path& path, LevelContent& out) {
+  const std::string name = path.filename().string();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return name + ": cannot be read from " + path.parent_path().string();
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return name + ": reading failed";
+  return ParseLevelContent(text.str(), name, out);
+}
+
+std::string CheckAgainstCatalogue(const LevelContent& content, const LevelItem& item) {
+  const std::string& f = content.file;
+  if (content.level != item.Id)
+    return f + ": \"level\" is " + std::to_string(content.level) + " but the file is read for level " +
+           std::to_string(item.Id);
+  if (content.peopleToRescue != item.NoOfPassengersToPick)
+    return f + ": \"peopleToRescue\" is " + std::to_string(content.peopleToRescue) + " but the catalogue's " +
+           item.Name + " rescues " + std::to_string(item.NoOfPassengersToPick);
+  if (content.mission != item.Description)
+    return f + ": \"mission\" differs from the catalogue's description of " + item.Name;
+  return {};
+}
+
+std::string LevelFileName(int id) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "level%02d.json", id);
+  return buf;
+}
+
+LevelLibrary::LevelLibrary(const std::filesystem::path& folder) {
+  const LevelList catalogue = DataProvider::GetLevelsDataList();
+  for (int id = 1; id <= kLevels; ++id) {
+    LevelContent c;
+    std::string error = LoadLevelContent(folder / LevelFileName(id), c);
+    if (error.empty() && id <= int(catalogue.size())) error = CheckAgainstCatalogue(c, *catalogue[id - 1]);
+    if (error.empty()) levels_[id - 1] = std::move(c);
+    else errors_[id - 1] = std::move(error);
+  }
+}
+
+const LevelLibrary& LevelLibrary::Shared(const std::filesystem::path& folder) {
+  static std::mutex mutex;
+  static std::map<std::filesystem::path, std::unique_ptr<LevelLibrary>> libraries;
+  std::lock_guard lock(mutex);
+  std::filesystem::path key = folder.lexically_normal();
+  if (key.has_parent_path() && !key.has_filename()) key = key.parent_path();
+  auto& slot = libraries[key];
+  if (!slot) slot = std::make_unique<LevelLibrary>(folder);
+  return *slot;
+}
+
+const LevelContent* LevelLibrary::Level(int id) const {
+  if (id < 1 || id > kLevels || !levels_[id - 1]) return nullptr;
+  return &*levels_[id - 1];
+}
+
+const std::string& LevelLibrary::Error(int id) const {
+  static const std::string kNoSuchLevel = "no such level";
+  if (id < 1 || id > kLevels) return kNoSuchLevel;
+  return errors_[id - 1];
+}
+
+}  // namespace game

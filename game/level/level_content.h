@@ -1,0 +1,157 @@
+#pragma once
+// The content of one level as read from its file in assets/levels (the format is
+// described in assets/levels/README.md): land, trigger zones, people in the
+// water, passengers and the figures that stand for them, the guidance arrow's
+// targets, the start points and the opening camera's flight.
+//
+// Loading checks everything the play scene relies on and stops at the first
+// fault with a message naming the file and the entry: unknown or mistyped keys,
+// bad tags and shapes, names that are used twice or name nothing, passengers
+// without a figure on the boat, too few seats on a boat, and an arrow target
+// list that does not follow the order in which the level's rescue pattern
+// advances the arrow. CheckAgainstCatalogue adds the catalogue's view: the
+// number of people to rescue and the mission text.
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/physics/shape_desc.h"
+
+namespace game {
+
+struct LevelItem;
+
+// The three ways a level's zones combine into a rescue.
+enum class RescuePattern { SwimAndCarry, BoatWithPassengers, ParkedBoat };
+std::string_view ToString(RescuePattern pattern);
+
+// Where an object stands: x and z in world units, heading in degrees (0 faces
+// +z, 90 faces +x).
+struct Placement {
+  engine::Vec2 at{};
+  float heading = 0;
+};
+
+struct LandPiece {
+  std::string name;
+  std::string kind;  // beach, island, ship, rock, wreck: how it is drawn
+  Placement place;
+  engine::ShapeDesc shape;
+};
+
+// A zone that patrols through `points` at `speed` units a second, from the
+// first point, closing the loop back to it.
+struct ZonePath {
+  std::vector<engine::Vec2> points;
+  float speed = 0;
+};
+
+struct ZoneEntry {
+  std::string name;
+  std::string tag;
+  Placement place;
+  engine::ShapeDesc shape;
+  bool active = true;
+  std::optional<ZonePath> path;
+};
+
+// An object without a collider: a passenger waiting to be picked up, or a
+// marker the arrow can point at.
+struct FigureEntry {
+  std::string name;
+  Placement place;
+  bool active = true;
+};
+
+// The figure shown on the beach once `person` is dropped there.
+struct BeachFigure {
+  std::string person;
+  Placement place;
+};
+
+// A passenger's figure on the driven boat, `seat` in the boat's own frame.
+struct BoatFigure {
+  std::string name;
+  engine::Vec2 seat{};
+};
+
+// The opening camera: from the first point through the others over `duration`
+// seconds, facing `lookAt` all the way.
+struct CameraFlight {
+  std::vector<engine::Vec3> points;
+  float duration = 5;
+  engine::Vec3 lookAt{};
+};
+
+struct LevelContent {
+  static constexpr int kBoats = 3;
+
+  std::string file;  // the file name, for messages
+  int level = 0;
+  RescuePattern pattern = RescuePattern::SwimAndCarry;
+  std::string mission;
+  int peopleToRescue = 0;
+  std::string boatStory;
+  std::vector<LandPiece> land;
+  std::vector<ZoneEntry> zones;
+  std::vector<FigureEntry> figures;
+  std::vector<std::string> passengers;
+  std::vector<BoatFigure> boatFigures;
+  std::vector<BeachFigure> beachFigures;
+  // Per boat, one seat on its dummy boat per person in the water, in the
+  // people's order, in the dummy boat's own frame.
+  std::array<std::vector<engine::Vec2>, kBoats> seats;
+  std::vector<std::string> arrowTargets;
+  Placement rescuerStart;
+  Placement boatStart;
+  std::string endPoint;
+  CameraFlight startCamera;
+
+  // The people in the water: the "Character" zones, in file order.
+  std::vector<const ZoneEntry*> People() const;
+  const ZoneEntry* FindZone(std::string_view name) const;
+  const FigureEntry* FindFigure(std::string_view name) const;
+  // Position of a zone or figure by name.
+  std::optional<engine::Vec2> PositionOf(std::string_view name) const;
+};
+
+// Returns an empty text and fills `out`, or the first fault, starting with
+// `fileName` and naming the entry.
+std::string ParseLevelContent(std::string_view text, const std::string& fileName, LevelContent& out);
+std::string LoadLevelContent(const std::filesystem::path& path, LevelContent& out);
+// Empty when the level matches its catalogue record, else the fault.
+std::string CheckAgainstCatalogue(const LevelContent& content, const LevelItem& item);
+
+// Distance from `point` to the shape standing at `place`: negative inside, zero
+// on the edge. Offsets and angles of the shape count; circles are exact, boxes
+// and polygons are measured to their edges.
+float DistanceToShape(const engine::ShapeDesc& shape, const Placement& place, engine::Vec2 point);
+
+// The file name of level `id`: level01.json ... level15.json.
+std::string LevelFileName(int id);
+
+// The fifteen levels of a folder, read and checked once per process: the play
+// scene is built again on every restart and keeps asking.
+class LevelLibrary {
+ public:
+  static constexpr int kLevels = 15;
+
+  static const LevelLibrary& Shared(const std::filesystem::path& folder);
+  // Reads without the cache.
+  explicit LevelLibrary(const std::filesystem::path& folder);
+
+  // Null when the level's file is missing or broken.
+  const LevelContent* Level(int id) const;
+  // Why Level(id) is null; empty when it is not.
+  const std::string& Error(int id) const;
+
+ private:
+  std::array<std::optional<LevelContent>, kLevels> levels_;
+  std::array<std::string, kLevels> errors_;
+};
+
+}  // namespace game
