@@ -1,0 +1,34 @@
+#pragma once
+// Where the cross-promotion cache lives and how a cached icon becomes a sprite.
+// Everything sits in the platform's persistent data folder: the last accepted
+// descriptor as MORE_APPS_FILENAME and one icon per list position as
+// "SelfCrossPromo_<index>.png" (the bytes as the server sent them, whatever
+// picture format that was).
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/media/sprite.h"
+#include "engine/media/texture.h"
+
+namespace game {
+
+class SelfCrossPromoUtils {
+ public:
+  static constexpr const char* MORE_APPS_FILENAME = "Orbinet_SelfCrossPromo.json";
+  static constexpr float ICON_PIXELS_PER_UNIT = 40.0f;
+
+  static std::filesystem::path GetSettingsFilePath();
+  static bool ConfigFileExists();
+  static std::filesystem::path GetImagePath(int index);
+
+  // Nothing when the file is missing; a file that does not decode is logged as
+  // an error naming it and also gives nothing. The texture is named after the
+  // file's path.
+  static std::optional<engine::Texture> LoadPNG(const std::filesystem::path& filePath);
+  // A copy of the picture as a sprite over all of it, centred, 40 pixels a unit.
+  static engine::Sprite SpriteFromTex2d(const engine::Texture& tex);
+  static std::optional<engine::Sprite> GetSprite(int index);
+};
+
+}  // namespace game

@@ -1,0 +1,95 @@
+#pragma once
+// The cross-promotion window: shows the icon of one app from a downloaded list
+// and opens that app's store page when PlayBtn is pressed.
+//
+// The list is a small JSON descriptor fetched from configFileUrl and cached with
+// one icon per app (SelfCrossPromoUtils), so later starts show an app at once,
+// also offline. With a cache present the descriptor is fetched at most once per
+// run of the game, after the first refresh, and replaces the cache only when its
+// "Version" is strictly greater; without a cache every start tries again.
+//
+// Errors are always logged, information lines only with logOn; every line
+// starts with "SelfCrossPromo: ".
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/core/weak_ref.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+
+namespace game {
+
+class SelfCrossPromotionHandler : public engine::Behaviour {
+ public:
+  static constexpr const char* KEY_VERSION = "Version";
+  static constexpr const char* KEY_APPLIST = "AppsList";
+  static constexpr const char* KEY_ANDROID = "-Android";
+  static constexpr const char* KEY_IOS = "-iOS";
+
+  struct AppItem {
+    std::optional<std::string> AppTitle;
+    std::optional<std::string> IconUrl;
+    std::optional<std::string> Id;
+    void Print() const;
+  };
+
+  struct CrossPromoDescriptor {
+    std::int32_t AppsCount = 0;
+    std::int32_t Version = 0;
+    std::vector<AppItem> Items;
+    void Print() const;
+  };
+
+  bool logOn = false;
+  // Where the descriptor comes from; empty means no download.
+  std::string configFileUrl;
+  // Host of the store's app-details page.
+  std::string storeHost = "play.google.com";
+  engine::WeakRef<engine::Image> PromoImage;
+  engine::WeakRef<engine::Button> PlayBtn;
+  engine::WeakRef<engine::Button> OkBtn;
+  engine::WeakRef<engine::GameObject> PromoWindow;
+
+  std::optional<CrossPromoDescriptor> _currentDesc;
+  std::int32_t randomNumberofApps = -1;
+  std::string id;
+
+  void Start() override;
+
+  // Never throws, whatever the text; on any fault logs "SelfCrossPromo: Json
+  // parse error" (through the current runtime's log, silent without one) and
+  // gives nothing. Usable without a scene.
+  static std::optional<CrossPromoDescriptor> parseResponse(std::string_view json);
+  static AppItem parseItem(const nlohmann::json& node);
+
+  void loadConfig();
+  void checkForUpdates();
+  engine::Routine<> DownloadJsonDescriptor();
+  engine::Routine<> updateMoreAppsPage(std::string responseJson);
+  engine::Routine<> updateUI(bool forceReplace);
+  engine::Routine<bool> downloadImage(int index);
+  // Opens "https://<storeHost>/store/apps/details?id=<id>", the id
+  // percent-encoded outside letters, digits, '.', '_' and '-'.
+  std::function<void()> getBtnAction(const std::string& appId) const;
+
+  static bool UpdatesChecked() { return _updatesChecked; }
+  // Tests only: the flag otherwise lives for the whole process.
+  static void ResetUpdatesCheckedForTests() { _updatesChecked = false; }
+
+ private:
+  void Info(std::string_view text) const;
+  static bool _updatesChecked;
+};
+
+// The store's app-details address for an app id.
+std::string StoreDetailsUrl(std::string_view host, std::string_view appId);
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+// The main menu's cross-promotion window: a "MoreGamesButton" that opens the
+// "PromoWindow" panel (the picked app's icon, PlayBtn for its store page, OkBtn
+// to close), and the SelfCrossPromotionHandler that fills it. The handler sits
+// on an object of its own that is active from the start, so its cache and
+// download flow begins with the scene, not when the window first opens.
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "game/scenes/game_config.h"
+
+namespace game {
+
+// Objects go under `canvas`, or at the root when it is null.
+void BuildPromoWindow(engine::Scene& scene, const GameConfig& config, engine::GameObject* canvas);
+
+}  // namespace game
