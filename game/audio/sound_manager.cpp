@@ -1,14 +1,42 @@
-// Placeholder until the audio service lands; keeps callers linking.
 #include "game/audio/sound_manager.h"
 
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "game/core/pref_keys.h"
 #include "game/core/services.h"
 
 namespace game {
+
+namespace {
+
+engine::AudioMixer* Mixer() { return Rt().FindService<engine::AudioMixer>(); }
+
+void SetParameter(const MixerGroup& group, float value) {
+  if (engine::AudioMixer* mixer = Mixer()) mixer->SetFloat(group.exposedParameter, value);
+}
+
+void SetSourceActive(engine::AudioSource* source, bool active) {
+  if (source) source->Owner().SetActive(active);
+}
+
+}  // namespace
+
+std::unique_ptr<engine::AudioMixer> SoundManager::MakeMixer() {
+  auto mixer = std::make_unique<engine::AudioMixer>();
+  // The names are the fields' own defaults, so the mixer and the service agree.
+  const SoundManager defaults;
+  for (const MixerGroup& group : {defaults.MusicVolume, defaults.GameSound}) {
+    mixer->AddGroup(group.name);
+    mixer->ExposeParameter(group.exposedParameter, group.name);
+  }
+  return mixer;
+}
 
 engine::WeakRef<SoundManager>& SoundManager::Registered() {
   static engine::WeakRef<SoundManager> registered;
   return registered;
 }
+
 SoundManager* SoundManager::Instance() {
   if (!Registered()) {
     SoundManager* found = Rt().FindObjectOfType<SoundManager>();
@@ -18,6 +46,7 @@ SoundManager* SoundManager::Instance() {
   }
   return Registered().Get();
 }
+
 void SoundManager::Awake() {
   if (!Registered()) {
     Registered() = this;
@@ -26,23 +55,43 @@ void SoundManager::Awake() {
     Rt().Destroy(Owner());
   }
 }
+
 void SoundManager::Start() { SetDefaults(); }
-void SoundManager::SetDefaults() {}
-void SoundManager::SetPreviuosValues() {}
-void SoundManager::StartMainMenuLoop() {}
-void SoundManager::StopMainMenuLoop() {}
-void SoundManager::StartGamePlayLoop() {}
-void SoundManager::StopGamePlayLoop() {}
-void SoundManager::StartWavesLoop() {}
-void SoundManager::StopWavesLoop() {}
-void SoundManager::ChangeMusicVolume(float) {}
-void SoundManager::ChangeSoundVolume(float) {}
-void SoundManager::SetBackgroundMusicVolume(float) {}
-void SoundManager::SetSoundVolume(float) {}
-void SoundManager::SetBackgroundMusicPitch(float) {}
-void SoundManager::PlayButtonClickSound() {}
-void SoundManager::PlaySuccess() {}
-void SoundManager::StopSuccess() {}
-void SoundManager::PlayFailure() {}
+
+void SoundManager::SetDefaults() {
+  SetParameter(MusicVolume, Prefs().GetFloat(PrefKeys::BG_MUSIC_VOLUME, 0.0f));
+  SetParameter(GameSound, Prefs().GetFloat(PrefKeys::SOUND_VOLUME, 0.0f));
+}
+
+void SoundManager::SetPreviuosValues() { SetDefaults(); }
+
+void SoundManager::StartMainMenuLoop() { SetSourceActive(MainBackgroundLoop, true); }
+void SoundManager::StopMainMenuLoop() { SetSourceActive(MainBackgroundLoop, false); }
+void SoundManager::StartGamePlayLoop() { SetSourceActive(GamePlayLoop, true); }
+void SoundManager::StopGamePlayLoop() { SetSourceActive(GamePlayLoop, false); }
+void SoundManager::StartWavesLoop() { SetSourceActive(WavesSound, true); }
+void SoundManager::StopWavesLoop() { SetSourceActive(WavesSound, false); }
+
+void SoundManager::ChangeMusicVolume(float value) { SetParameter(MusicVolume, value); }
+void SoundManager::ChangeSoundVolume(float value) { SetParameter(GameSound, value); }
+
+void SoundManager::SetBackgroundMusicVolume(float value) { Prefs().SetFloat(PrefKeys::BG_MUSIC_VOLUME, value); }
+void SoundManager::SetSoundVolume(float value) { Prefs().SetFloat(PrefKeys::SOUND_VOLUME, value); }
+
+void SoundManager::SetBackgroundMusicPitch(float value) {
+  if (MainBackgroundLoop) MainBackgroundLoop->SetPitch(value);
+}
+
+void SoundManager::PlayButtonClickSound() { PlayOnce(ButtonClick); }
+void SoundManager::PlayFailure() { PlayOnce(FailureClip); }
+
+void SoundManager::PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip) {
+  if (!clip || !SoundEffects || !SoundEffects->IsActiveAndEnabled()) return;
+  SoundEffects->PlayOneShot(clip);
+  Rt().Events().Emit("sound", {{"clip", clip->Name()}, {"group", SoundEffects->OutputGroup()}});
+}
+
+void SoundManager::PlaySuccess() { SetSourceActive(FireSound, true); }
+void SoundManager::StopSuccess() { SetSourceActive(FireSound, false); }
 
 }  // namespace game

@@ -3,6 +3,14 @@
 // sound, one-shot effects on one source, and the two mixer groups whose exposed
 // parameters ("musicVolume", "gameSound") carry the two stored volumes. Later
 // copies destroy themselves at creation, so the first one's music plays on.
+//
+// The loops and the celebration are switched by activating their objects: each
+// source plays by itself while its object is active. A volume is one number from
+// slider to store to mixer, in decibels: 0 is full level (what a fresh install
+// gets), -80 and below is silence. Change* previews on the mixer and stores
+// nothing; Set*Volume stores without flushing and leaves the mixer alone.
+//
+// Every one-shot played is reported as a "sound" event {clip, group}.
 #include <memory>
 #include <string>
 
@@ -12,6 +20,7 @@
 namespace engine {
 class AudioSource;
 class AudioClip;
+class AudioMixer;
 }  // namespace engine
 
 namespace game {
@@ -33,6 +42,10 @@ class SoundManager : public engine::Behaviour {
   std::shared_ptr<const engine::AudioClip> FailureClip;
   MixerGroup GameSound{"GameSound", "gameSound"};
   MixerGroup MusicVolume{"Music", "musicVolume"};
+
+  // The game's mixer: the groups above under the master, each level exposed
+  // under its parameter name.
+  [[nodiscard]] static std::unique_ptr<engine::AudioMixer> MakeMixer();
 
   static SoundManager* Instance();
 
@@ -59,6 +72,7 @@ class SoundManager : public engine::Behaviour {
 
  private:
   static engine::WeakRef<SoundManager>& Registered();
+  void PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip);
 };
 
 }  // namespace game

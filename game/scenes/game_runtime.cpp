@@ -1,10 +1,12 @@
 #include "game/scenes/game_runtime.h"
 
+#include "engine/audio/audio_mixer.h"
 #include "engine/input/input.h"
 #include "engine/net/web_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/tween/tween_system.h"
 #include "engine/prefs/preferences.h"
+#include "game/audio/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_names.h"
 #include "game/scenes/build_list.h"
@@ -23,6 +25,7 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   rt.AddService(std::make_unique<engine::WebSystem>(setup.web));
   rt.AddService(std::make_unique<engine::TweenSystem>(rt));
   engine::PhysicsSystem::Require(rt);
+  rt.AddService(SoundManager::MakeMixer());
 }
 
 void StartGame(engine::Runtime& rt, const RunSetup& setup) {

@@ -1,4 +1,9 @@
+#include "engine/audio/audio_source.h"
+#include "game/ads/ads_kit.h"
+#include "game/ads/banner_ad_manager.h"
+#include "game/ads/full_screen_ad_manager.h"
 #include "game/ads/huawei_ads_manager.h"
+#include "game/audio/sound_clips.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/menu/startup_behaviours.h"
@@ -6,13 +11,63 @@
 
 namespace game {
 
+namespace {
+
+// A child of the sound manager with its source. Loops and the celebration start
+// inactive: the service plays them by activating their objects.
+engine::AudioSource* AddSource(engine::GameObject& parent, const char* name, std::string_view clip,
+                               const std::string& group, bool active) {
+  engine::GameObject& obj = parent.GetScene().CreateObject(name, &parent, active);
+  auto& source = obj.AddComponent<engine::AudioSource>();
+  if (!clip.empty()) source.SetClip(SoundClips::Get(clip));
+  source.SetLoop(!clip.empty() && SoundClips::IsLoop(clip));
+  source.SetPlayOnAwake(true);
+  source.SetOutputGroup(group);
+  return &source;
+}
+
+void PlaceSoundManager(engine::Scene& scene) {
+  engine::GameObject& obj = scene.CreateObject("SoundManager");
+  auto& sound = obj.AddComponent<SoundManager>();
+  const std::string& music = sound.MusicVolume.name;
+  const std::string& effects = sound.GameSound.name;
+  sound.MainBackgroundLoop = AddSource(obj, "MainBackgroundLoop", SoundClips::kMenuMusic, music, false);
+  sound.GamePlayLoop = AddSource(obj, "GamePlayLoop", SoundClips::kGamePlayMusic, music, false);
+  // The sea is part of the scene's sound, not of the music, so the sound
+  // slider governs it with the boat and the swimmer.
+  sound.WavesSound = AddSource(obj, "WavesSound", SoundClips::kWaves, effects, false);
+  sound.FireSound = AddSource(obj, "FireSound", SoundClips::kFireworks, effects, false);
+  sound.SoundEffects = AddSource(obj, "SoundEffects", "", effects, true);
+  sound.ButtonClick = SoundClips::Get(SoundClips::kButtonClick);
+  sound.FailureClip = SoundClips::Get(SoundClips::kFailure);
+}
+
+// The ads kit's object, which the ad manager finds by name.
+void PlaceAdsKit(engine::Scene& scene, AdsFill fill) {
+  AdsKitSettings settings;
+  settings.fills = fill != AdsFill::Empty;
+  settings.viewerClosesEarly = fill == AdsFill::EarlyClose;
+  settings.loadSeconds = 1.0;
+  settings.videoSeconds = 5.0;
+  settings.earlyCloseSeconds = 2.0;
+  settings.interstitialSeconds = 3.0;
+  engine::GameObject& obj = scene.CreateObject(AdsKit::kObjectName);
+  obj.AddComponent<AdsKit>(settings);
+  obj.AddComponent<RewardAdManager>();
+  obj.AddComponent<InterstitialAdManager>();
+  obj.AddComponent<BannerAdManager>();
+}
+
+}  // namespace
+
 void PlaceServices(engine::Scene& scene, const GameConfig& config) {
   if (!GameManager::HasInstance()) {
     auto& gm = scene.CreateObject("GameManager").AddComponent<GameManager>();
     gm.ShowDebugLogs = config.showDebugLogs;
   }
-  if (!SoundManager::Instance()) scene.CreateObject("SoundManager").AddComponent<SoundManager>();
+  if (!SoundManager::Instance()) PlaceSoundManager(scene);
   if (!HuaweiAdsManager::Instance) {
+    PlaceAdsKit(scene, config.adsFill);
     auto& ads = scene.CreateObject("HuaweiAdsManager").AddComponent<HuaweiAdsManager>();
     ads.BANNER_AD_ID = config.bannerAdId;
     ads.INTERSTITIAL_AD_ID = config.interstitialAdId;

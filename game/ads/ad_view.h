@@ -1,0 +1,27 @@
+#pragma once
+// An ad on screen, as the kit puts it into the scene for a window to draw. Its
+// object also carries a UiRect with the ad's size on the 1280 × 720 canvas: the
+// whole canvas for a video or an interstitial, a 320 × 50 strip against the top
+// right corner for a banner.
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "game/ads/ads_kit.h"
+
+namespace game {
+
+class AdView : public engine::Behaviour {
+ public:
+  static constexpr float kBannerWidth = 320;
+  static constexpr float kBannerHeight = 50;
+
+  AdView(AdFormat format, std::string adUnit) : format_(format), adUnit_(std::move(adUnit)) {}
+  AdFormat Format() const { return format_; }
+  const std::string& AdUnit() const { return adUnit_; }
+
+ private:
+  AdFormat format_;
+  std::string adUnit_;
+};
+
+}  // namespace game

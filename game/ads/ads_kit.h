@@ -1,0 +1,87 @@
+#pragma once
+// Our stand-in for the device's mobile-services ads kit: the scene object
+// "AdsManager" carries the kit (this behaviour, with its notification thread)
+// and its three managers, RewardAdManager, InterstitialAdManager and
+// BannerAdManager, which the game obtains by the object's name.
+//
+// The ad network is simulated by the settings below: every load fills after
+// loadSeconds of real time, or never (fills = false); a shown video lasts
+// videoSeconds and completes, or is closed by the viewer after earlyCloseSeconds
+// without a reward (viewerClosesEarly); an interstitial lasts
+// interstitialSeconds. A shown ad is a child object of "AdsManager" with an
+// AdView (see ad_view.h) for a window to draw.
+//
+// Every request and every outcome is reported as an "ad" event:
+//   {"action": "show_banner" | "hide_banner" | "show_rewarded" | "show_interstitial"
+//              | "loaded" | "no_fill" | "rewarded" | "closed",
+//    "format": "banner" | "interstitial" | "rewarded", "ad_unit": id}
+// The requests are reported whether or not anything is shown.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "game/ads/ad_notifier.h"
+
+namespace game {
+
+enum class AdFormat { Banner, Interstitial, Rewarded };
+const char* ToString(AdFormat format);
+
+// What the network grants for a completed video; the game ignores it.
+struct Reward {
+  std::string type = "coins";
+  int amount = 1;
+};
+
+struct AdsKitSettings {
+  bool fills = true;
+  bool viewerClosesEarly = false;
+  double loadSeconds = 1.0;
+  double videoSeconds = 5.0;
+  double earlyCloseSeconds = 2.0;
+  double interstitialSeconds = 3.0;
+  Reward reward;
+  // See AdNotifier::AdvanceTo: a run that must repeat exactly waits each frame
+  // for the notification thread to hand over what is due.
+  bool waitForDelivery = true;
+};
+
+class AdsKit : public engine::Behaviour {
+ public:
+  static constexpr const char* kObjectName = "AdsManager";
+
+  explicit AdsKit(AdsKitSettings settings = {}) : settings_(std::move(settings)) {}
+
+  // Read at each load and show, so a test may change the network mid-run.
+  AdsKitSettings& Settings() { return settings_; }
+
+  // The kit's manager of type T on the scene object named `objectName`, or null.
+  template <class T>
+  static T* GetManager(std::string_view objectName);
+
+  // For the managers on this object.
+  AdNotifier& Notifier() { return notifier_; }
+  void Report(std::string_view action, AdFormat format, const std::string& adUnit) const;
+  void Note(std::string_view text) const;
+  // A new ad object under the kit's object: full screen, or the banner strip.
+  engine::GameObject& MakeView(AdFormat format, const std::string& adUnit, bool active);
+
+  void Awake() override;
+  // After every Update, so an ad shown or ended this frame is timed from it.
+  void LateUpdate() override;
+
+ private:
+  AdsKitSettings settings_;
+  AdNotifier notifier_;
+};
+
+template <class T>
+T* AdsKit::GetManager(std::string_view objectName) {
+  engine::GameObject* obj = engine::Runtime::Current().Find(objectName);
+  return obj && !obj->IsDestroyed() ? obj->GetComponent<T>() : nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#include "game/ads/on_rewarded_complete.h"
+
+#include "game/ads/game_utils.h"
+#include "game/ads/huawei_ads_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/services.h"
+
+namespace game {
+
+OnRewardedComplete* OnRewardedComplete::instance = nullptr;
+
+void OnRewardedComplete::Awake() {
+  if (instance && instance != this) {
+    Rt().Destroy(Owner());
+    return;
+  }
+  instance = this;
+}
+
+void OnRewardedComplete::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+OnRewardedComplete::~OnRewardedComplete() {
+  if (instance == this) instance = nullptr;
+}
+
+void OnRewardedComplete::GiveReward() {
+  HuaweiAdsManager* ads = HuaweiAdsManager::Instance;
+  GameManager* game = GameManager::Instance();
+  if (!ads || !game || !ads->TakeFreeCashMark()) return;
+  game->UpdateCurrencyStatus(GameUtils::FREE_CASH_REWARD);
+}
+
+}  // namespace game
