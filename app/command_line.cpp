@@ -19,6 +19,8 @@ std::string Usage() {
   --level N|all          start in the play scene with level N (1-15), or play all
   --boat M               the boat for --level (1-3, default 1)
   --autoplay             let the autopilot play the level
+  --frames N             window: stop after N frames
+  --screenshot FILE      window: write the last frame to FILE as PNG (needs --frames)
   --help                 this text
 )";
 }
@@ -99,10 +101,31 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
         return false;
       }
       o.boat = int(n);
+    } else if (a == "--frames") {
+      if (!value(v)) return false;
+      if (!engine::ParseInt(v, n) || n < 1) {
+        error = "--frames '" + v + "' is not a number of frames from 1 up";
+        return false;
+      }
+      o.frames = n;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshotPath)) return false;
+      if (o.screenshotPath.empty()) {
+        error = "--screenshot needs a file name";
+        return false;
+      }
     } else {
       error = "unknown option '" + a + "'";
       return false;
     }
+  }
+  if (o.headless && (o.frames > 0 || !o.screenshotPath.empty())) {
+    error = "--frames and --screenshot are for the window, not --headless";
+    return false;
+  }
+  if (!o.screenshotPath.empty() && o.frames == 0) {
+    error = "--screenshot needs --frames N to say which frame to take";
+    return false;
   }
   return true;
 }

@@ -24,6 +24,10 @@ struct AppOptions {
   std::optional<int> level;  // 0 means every level
   int boat = 1;
   bool autoplay = false;
+  // Window only: stop after this many frames (0: play until quit), and write
+  // the last one to a PNG file.
+  long long frames = 0;
+  std::string screenshotPath;
 };
 
 // Parses argv; on a bad argument returns false with `error` naming it.

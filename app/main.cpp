@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "app/window_mode.h"
 #include "engine/core/runtime.h"
 #include "engine/front/headless/headless_driver.h"
 #include "game/scenes/game_runtime.h"
@@ -94,5 +95,5 @@ int main(int argc, char** argv) {
     std::fputs(app::Usage().c_str(), stdout);
     return 0;
   }
-  return RunHeadless(options);
+  return options.headless ? RunHeadless(options) : app::RunWindow(options, SetupFrom(options));
 }

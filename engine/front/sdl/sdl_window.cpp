@@ -46,6 +46,14 @@ bool SdlWindow::Open(const WindowSettings& settings) {
     return false;
   }
   videoStarted_ = true;
+  // With no display SDL falls back to drivers that draw nowhere; a player
+  // would stare at nothing, so only a caller who asks for one by name gets it.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    error_ = "cannot open a display: none found (SDL offers only its " + driver + " driver)";
+    return false;
+  }
 
   const Uint32 flags = SDL_WINDOW_RESIZABLE | (settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -67,7 +75,11 @@ bool SdlWindow::Open(const WindowSettings& settings) {
     return false;
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    rt_.GetLog().Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + " display, " + info.name +
+                      " renderer" + (vsync_ ? " with vsync" : ", paced without vsync"));
+  }
 
   std::string fontError;
   std::filesystem::path font = FindFont(settings.fontFile, settings.fontFolders, fontError);
@@ -81,18 +93,24 @@ bool SdlWindow::Open(const WindowSettings& settings) {
     return false;
   }
 
-  if (AudioMixer* mixer = settings.audio ? rt_.FindService<AudioMixer>() : nullptr) {
-    audio_ = std::make_unique<SdlAudioOutput>(*mixer);
-    if (!audio_->Open()) {
-      rt_.GetLog().Warning(audio_->Error() + "; playing without sound");
-      audio_.reset();
-    }
-  }
+  soundWanted_ = settings.audio;
+  OpenSound();
   HookPlatform();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   mapping_ = CanvasMapping(w, h);
   return true;
+}
+
+void SdlWindow::OpenSound() {
+  AudioMixer* mixer = soundWanted_ && !audio_ ? rt_.FindService<AudioMixer>() : nullptr;
+  if (!mixer) return;
+  soundWanted_ = false;
+  audio_ = std::make_unique<SdlAudioOutput>(*mixer);
+  if (!audio_->Open()) {
+    rt_.GetLog().Warning(audio_->Error() + "; playing without sound");
+    audio_.reset();
+  }
 }
 
 bool SdlWindow::HasSound() const { return audio_ && audio_->IsOpen(); }
@@ -132,6 +150,7 @@ bool SdlWindow::Step(double realDelta) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   mapping_ = CanvasMapping(w, h);
+  OpenSound();
   PollEvents();
   if (closed_ || rt_.QuitRequested()) return false;
   const double delta = std::clamp(realDelta, 0.0, kMaxFrameSeconds);

@@ -80,6 +80,7 @@ class SdlWindow {
  private:
   void PollEvents();
   void HookPlatform();
+  void OpenSound();
 
   Runtime& rt_;
   SDL_Window* window_ = nullptr;
@@ -87,6 +88,9 @@ class SdlWindow {
   bool videoStarted_ = false;
   bool vsync_ = false;
   bool closed_ = false;
+  // Until a mixer turns up (the game may add it with its first scene) or the
+  // device fails once.
+  bool soundWanted_ = false;
   std::string error_;
   CanvasMapping mapping_;
   SdlInput input_;

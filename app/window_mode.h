@@ -1,0 +1,12 @@
+#pragma once
+// rescue-boat in a window: the same start as headless, then the SDL loop.
+#include "app/command_line.h"
+#include "game/scenes/game_runtime.h"
+
+namespace app {
+
+// Exit status: 0, 1 when no window can be opened or the screenshot fails, 2 for
+// a bad level or boat.
+int RunWindow(const AppOptions& options, const game::RunSetup& setup);
+
+}  // namespace app
