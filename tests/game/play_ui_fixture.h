@@ -37,6 +37,8 @@ class PlayUiFixture {
     rt_->Events().Subscribe([this](const engine::Json& e) { events_.push_back(e); });
     game::RunSetup setup;
     setup.dataDir = temp_.Path();
+    // The phone the game is made for: banners show only there.
+    setup.platform = engine::PlatformKind::Android;
     game::InstallServices(*rt_, setup);
     rt_->SetBuildList({
         {game::SceneNames::MAIN_MENU, [](engine::Scene& s) { game::PlaceServices(s, {}); }},
@@ -111,6 +113,20 @@ class PlayUiFixture {
     std::vector<double> out;
     for (auto& e : EventsOf("time_scale"))
       if (e["value"].get<float>() == value) out.push_back(e["game"].get<double>());
+    return out;
+  }
+  // The requests to the ads kit, without its own loading and closing news.
+  std::vector<std::string> AdRequests() const {
+    std::vector<std::string> out;
+    for (auto& e : EventsOf("ad")) {
+      const std::string action = e["action"];
+      if (action.starts_with("show_") || action.starts_with("hide_")) out.push_back(action);
+    }
+    return out;
+  }
+  std::vector<std::string> SoundsPlayed() const {
+    std::vector<std::string> out;
+    for (auto& e : EventsOf("sound")) out.push_back(e["clip"]);
     return out;
   }
   void ClearEvents() { events_.clear(); }

@@ -2,7 +2,12 @@
 // the unlock of the next level and the buttons that leave the level.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/ui/button.h"
+#include "game/audio/sound_manager.h"
 #include "game/core/pref_keys.h"
 #include "play_ui_fixture.h"
 
@@ -233,6 +238,85 @@ TEST(PlayUiLeave, RestartPlaysTheSameLevelAfresh) {
   EXPECT_EQ(f.Ui().TotalRescued, 0);
   EXPECT_EQ(f.Ui().LevelTime, 300);
   EXPECT_EQ(f.ScaleOf(kFail), 0.0f);
+}
+
+TEST(PlayUiAds, EachHandlerAsksForItsAdsAndNoOthers) {
+  using Ui = game::PlayUI;
+  struct Case {
+    const char* name;
+    int level;
+    bool revealFirst;  // the banner is up once the display is revealed outside level 1
+    std::function<void(Ui&)> act;
+    std::vector<std::string> requests;
+  };
+  const Case cases[] = {
+      {"pause twice", 2, true,
+       [](Ui& ui) {
+         ui.OnPauseClick();
+         ui.OnResumeClick();
+         ui.OnPauseClick();
+       },
+       {"show_interstitial", "show_interstitial"}},
+      {"resume", 2, true, [](Ui& ui) { ui.OnResumeClick(); }, {}},
+      {"restart", 2, true, [](Ui& ui) { ui.OnRestartClick(); }, {"show_rewarded", "hide_banner"}},
+      {"next level", 2, true, [](Ui& ui) { ui.OnNextLevelClick(); }, {"show_interstitial", "hide_banner"}},
+      {"home", 2, true, [](Ui& ui) { ui.OnHomeClick(); }, {"hide_banner", "show_interstitial"}},
+      {"rate", 2, true, [](Ui& ui) { ui.OnRateUsButtonClicked(); }, {}},
+      {"reveal", 2, false, [](Ui& ui) { ui.DisableDescriptionImage(); }, {"show_banner"}},
+      {"reveal of level 1", 1, false, [](Ui& ui) { ui.DisableDescriptionImage(); }, {}},
+      {"skip", 1, true, [](Ui& ui) { ui.OnSkipClick(); }, {"show_banner"}},
+      {"complete and fail", 2, true,
+       [](Ui& ui) {
+         ui.LevelComplete();
+         ui.LevelFail();
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayUiFixture f;
+    f.Play(c.level);
+    if (c.revealFirst) f.Ui().DisableDescriptionImage();
+    f.ClearEvents();
+    c.act(f.Ui());
+    f.Seconds(2.5);
+    EXPECT_EQ(f.AdRequests(), c.requests);
+  }
+}
+
+TEST(PlayUiSounds, EveryHandlerClicksOnceAndOnlySuccessCelebrates) {
+  using Ui = game::PlayUI;
+  const std::pair<const char*, void (Ui::*)()> handlers[] = {
+      {"pause", &Ui::OnPauseClick},       {"resume", &Ui::OnResumeClick},
+      {"restart", &Ui::OnRestartClick},   {"next level", &Ui::OnNextLevelClick},
+      {"home", &Ui::OnHomeClick},         {"rate", &Ui::OnRateUsButtonClicked},
+      {"skip", &Ui::OnSkipClick},
+  };
+  for (auto& [name, handler] : handlers) {
+    SCOPED_TRACE(name);
+    PlayUiFixture f;
+    f.Play(1);
+    f.ClearEvents();
+    (f.Ui().*handler)();
+    game::SoundManager* sound = game::SoundManager::Instance();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(f.SoundsPlayed(), (std::vector<std::string>{sound->ButtonClick->Name()}));
+  }
+
+  PlayUiFixture f;
+  f.Play(2);
+  game::SoundManager* sound = game::SoundManager::Instance();
+  f.Ui().LevelFail();
+  f.Seconds(1.5);
+  EXPECT_TRUE(f.SoundsPlayed().empty());
+  EXPECT_FALSE(sound->FireSound->Owner().ActiveSelf());
+
+  f.Play(2);
+  f.Ui().LevelComplete();
+  EXPECT_TRUE(sound->FireSound->Owner().ActiveSelf());
+  f.Seconds(2.5);
+  f.Ui().OnNextLevelClick();
+  EXPECT_FALSE(sound->FireSound->Owner().ActiveSelf());
 }
 
 TEST(PlayUiRate, OnlyClicks) {
