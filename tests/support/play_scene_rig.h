@@ -75,9 +75,10 @@ class PlayRig {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) rt.Frame(engine::Clock::kFixedStep);
   }
-  // Whole frames up to `t` seconds of game time since the scene loaded.
+  // Whole frames up to `t` seconds of game time since the scene loaded; gives
+  // up after a minute of frames, so a frozen game cannot hang the test.
   void RunTo(double t) {
-    while (rt.GetClock().Time() < t - 1e-6) rt.Frame(engine::Clock::kFixedStep);
+    for (int i = 0; i < 3000 && rt.GetClock().Time() < t - 1e-6; ++i) rt.Frame(engine::Clock::kFixedStep);
   }
   double Time() { return rt.GetClock().Time(); }
   static bool On(const engine::GameObject* obj) { return obj && obj->ActiveInHierarchy(); }
