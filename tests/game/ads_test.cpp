@@ -1,3 +1,4 @@
+// links: rb_game_scenes
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -54,6 +55,7 @@ class AdsTest : public ::testing::Test {
                        {"Second", [this](engine::Scene& s) {
                           PlaceServices(s, config_);
                           copy_ = &s.CreateObject("HuaweiAdsManager").AddComponent<HuaweiAdsManager>();
+                          copyMade_ = true;
                         }}});
     rt_->LoadSceneImmediate("First");
     Frames(1);
@@ -111,7 +113,8 @@ class AdsTest : public ::testing::Test {
   GameConfig config_;
   std::vector<Json> events_;
   std::unique_ptr<engine::Runtime> rt_;
-  HuaweiAdsManager* copy_ = nullptr;
+  bool copyMade_ = false;
+  engine::WeakRef<HuaweiAdsManager> copy_;
 };
 
 TEST_F(AdsTest, FreeCashIsPaidOnceOnTheMainThreadAfterTheVideo) {
@@ -267,8 +270,8 @@ TEST_F(AdsTest, SecondManagerRemovesItselfAndTheFirstKeepsItsState) {
   rt_->LoadScene("Second");
   Frames(2);
 
-  ASSERT_NE(copy_, nullptr);
-  EXPECT_TRUE(copy_->IsDestroyed());
+  EXPECT_TRUE(copyMade_);
+  EXPECT_FALSE(copy_);
   EXPECT_EQ(Ads(), first);
   EXPECT_EQ(first->rewardAdManager.Get(), rewarded);
   EXPECT_TRUE(first->IsbannerShown);

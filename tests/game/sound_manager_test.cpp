@@ -1,3 +1,4 @@
+// links: rb_game_scenes
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -76,6 +77,7 @@ class SoundManagerTest : public ::testing::Test {
                           // A copy whose own music would be heard if it lived.
                           engine::GameObject& obj = s.CreateObject("SoundManager");
                           copy_ = &obj.AddComponent<SoundManager>();
+                          copyMade_ = true;
                           auto& music = s.CreateObject("Music", &obj).AddComponent<engine::AudioSource>();
                           music.SetClip(SoundClips::Get(SoundClips::kFireworks));
                           music.SetLoop(true);
@@ -112,7 +114,8 @@ class SoundManagerTest : public ::testing::Test {
   std::unique_ptr<engine::Runtime> rt_;
   SoundManager* sound_ = nullptr;
   AudioMixer* mixer_ = nullptr;
-  SoundManager* copy_ = nullptr;
+  bool copyMade_ = false;
+  engine::WeakRef<SoundManager> copy_;
 };
 
 struct StoredVolumes {
@@ -242,8 +245,8 @@ TEST_F(SoundManagerTest, SecondSoundManagerDestroysItselfAndTheMusicGoesOn) {
 
   rt_->LoadScene("Copy");
   rt_->Frame(1.0 / 60);
-  ASSERT_NE(copy_, nullptr);
-  EXPECT_TRUE(copy_->IsDestroyed());
+  EXPECT_TRUE(copyMade_);
+  EXPECT_FALSE(copy_);
   EXPECT_EQ(SoundManager::Instance(), sound_);
   sound_->StartMainMenuLoop();  // the menu's start asks again
 
