@@ -9,6 +9,9 @@
 #include "app/window_mode.h"
 #include "engine/core/runtime.h"
 #include "engine/front/headless/headless_driver.h"
+#include "game/autopilot/autopilot.h"
+#include "game/autopilot/level_runner.h"
+#include "game/level/level_manager.h"
 #include "game/scenes/game_runtime.h"
 
 namespace {
@@ -21,8 +24,16 @@ int Fail(const std::string& message, int status) {
   return status;
 }
 
+// The level files and other data: RESCUE_BOAT_ASSETS, else the folder the
+// build was made from.
+std::string AssetsFolder() {
+  if (const char* env = std::getenv("RESCUE_BOAT_ASSETS"); env && *env) return env;
+  return RB_ASSETS_DIR;
+}
+
 game::RunSetup SetupFrom(const app::AppOptions& o) {
   game::RunSetup setup;
+  setup.game.assetsDir = AssetsFolder();
   setup.dataDir = o.dataDir.empty() ? engine::DefaultDataFolder() : std::filesystem::path(o.dataDir);
   setup.platform = o.platform;
   setup.seed = o.seed;
@@ -50,10 +61,37 @@ bool ReadScenario(const std::string& path, std::vector<engine::ScenarioLine>& li
   return true;
 }
 
+// "autopilot on|off" in a scenario.
+std::string AutopilotCommand(game::Autopilot& autopilot, const engine::ScenarioLine& line) {
+  if (line.args.size() != 1 || (line.args[0] != "on" && line.args[0] != "off")) return "expected: autopilot on|off";
+  autopilot.SetEnabled(line.args[0] == "on");
+  return "";
+}
+
+// With --autoplay and no scenario: the selected level, or every level in order,
+// played to its outcome, with a table of the results on standard error.
+int PlayToOutcomes(engine::Runtime& rt, engine::HeadlessDriver& driver, const app::AppOptions& o) {
+  std::vector<game::LevelResult> results;
+  const game::FrameRunner frame = [&driver] { return driver.RunFrames(1); };
+  const int first = *o.level == 0 ? 1 : *o.level;
+  const int last = *o.level == 0 ? game::LevelManager::kLevels : *o.level;
+  for (int level = first; level <= last; ++level) {
+    results.push_back(game::PlayLevel(rt, level, o.boat, frame));
+    if (rt.QuitRequested()) break;
+  }
+  std::fputs(game::ResultTable(results).c_str(), stderr);
+  bool all = int(results.size()) == last - first + 1;
+  for (const game::LevelResult& r : results) all = all && r.Completed();
+  return all ? 0 : 1;
+}
+
 int RunHeadless(const app::AppOptions& o) {
+  const bool toOutcomes = o.autoplay && o.level && o.scriptPath.empty();
+  if (o.level && *o.level == 0 && o.autoplay && !o.scriptPath.empty())
+    return Fail("--level all with --autoplay plays every level by itself and takes no --script", 2);
   std::vector<engine::ScenarioLine> lines;
   std::string error;
-  if (!ReadScenario(o.scriptPath, lines, error)) return Fail(error, 2);
+  if (!toOutcomes && !ReadScenario(o.scriptPath, lines, error)) return Fail(error, 2);
 
   std::FILE* out = stdout;
   if (o.eventsPath != "-") {
@@ -69,14 +107,23 @@ int RunHeadless(const app::AppOptions& o) {
     });
     game::StartGame(rt, SetupFrom(o));
     engine::HeadlessDriver driver(rt, o.fps);
-    if (o.level) {
+    game::Autopilot autopilot;
+    autopilot.SetEnabled(o.autoplay);
+    driver.SetBeforeFrame([&] { autopilot.Step(rt); });
+    driver.AddCommand("autopilot", [&](const engine::ScenarioLine& line) { return AutopilotCommand(autopilot, line); });
+    if (toOutcomes) {
       driver.RunFrames(1);
-      if (std::string e = game::StartLevel(rt, *o.level == 0 ? 1 : *o.level, o.boat); !e.empty())
-        return Fail(e, 2);
-    }
-    if (driver.Run(lines, error) != 0) {
-      std::fprintf(stderr, "rescue-boat: %s\n", error.c_str());
-      status = engine::HeadlessDriver::kScenarioError;
+      status = PlayToOutcomes(rt, driver, o);
+    } else {
+      if (o.level) {
+        driver.RunFrames(1);
+        if (std::string e = game::StartLevel(rt, *o.level == 0 ? 1 : *o.level, o.boat); !e.empty())
+          return Fail(e, 2);
+      }
+      if (driver.Run(lines, error) != 0) {
+        std::fprintf(stderr, "rescue-boat: %s\n", error.c_str());
+        status = engine::HeadlessDriver::kScenarioError;
+      }
     }
     rt.Shutdown();
   }

@@ -81,7 +81,7 @@ struct BoatFigure {
 
 // The opening camera: from the first point through the others over `duration`
 // seconds, facing `lookAt` all the way.
-struct CameraFlight {
+struct CameraPath {
   std::vector<engine::Vec3> points;
   float duration = 5;
   engine::Vec3 lookAt{};
@@ -109,7 +109,7 @@ struct LevelContent {
   Placement rescuerStart;
   Placement boatStart;
   std::string endPoint;
-  CameraFlight startCamera;
+  CameraPath startCamera;
 
   // The people in the water: the "Character" zones, in file order.
   std::vector<const ZoneEntry*> People() const;

@@ -18,6 +18,9 @@ struct GameConfig {
   std::string promoUrl;
   std::string storeHost = "play.google.com";
   bool promoLogOn = false;
+  // The game's data folder, holding levels/level01.json ...; empty builds the
+  // play scene's levels without content.
+  std::string assetsDir;
 };
 
 }  // namespace game

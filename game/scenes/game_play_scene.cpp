@@ -1,10 +1,293 @@
+// The "GamePlay" scene: the interface, the fifteen levels from their files, the
+// boats and their parked copies, the rescuer, the arrow, the cameras and the
+// level director with every field a scene editor would have set.
+#include <array>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/controllers/boat_audio.h"
+#include "engine/controllers/character_controller.h"
+#include "engine/controllers/driving_buttons.h"
+#include "engine/controllers/vehicle_controller.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/land_area.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/ui/world_marker.h"
+#include "game/audio/sound_clips.h"
+#include "game/level/arrow_follow_target.h"
+#include "game/level/level_content.h"
+#include "game/level/level_manager.h"
+#include "game/level/levels_data.h"
+#include "game/level/path_patrol.h"
+#include "game/level/play_cameras.h"
+#include "game/level/player1.h"
+#include "game/level/player_boat.h"
+#include "game/level/zone_tags.h"
 #include "game/scenes/build_list.h"
+#include "game/scenes/play_interface.h"
 
 namespace game {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::WorldMarker;
+
+constexpr int kBoats = LevelManager::kBoats;
+// Hull of each boat, width by length; its parked copy has the same outline.
+constexpr std::array<Vec2, kBoats> kHull = {{{2.2f, 5.0f}, {2.4f, 5.4f}, {2.6f, 5.8f}}};
+// A parked copy is touched a little outside its hull.
+constexpr float kDummyReach = 1.0f;
+// Where the rescuer stands on a parked boat, from its stern.
+constexpr float kStandFromStern = 0.9f;
+constexpr float kRescuerRadius = 0.35f;
+constexpr Vec3 kBoatCameraOffset{0, 28, -18};
+constexpr float kFigureSize = 0.8f;
+
+constexpr Color kBoatColors[kBoats] = {{0.95f, 0.55f, 0.1f, 1}, {0.85f, 0.15f, 0.15f, 1}, {0.2f, 0.3f, 0.85f, 1}};
+constexpr Color kPersonColor{1.0f, 0.85f, 0.6f, 1};
+constexpr Color kArrowColor{1.0f, 0.9f, 0.1f, 1};
+
+// Figures that the shared rescuer and boats carry for every level: the
+// rescuer's and the dummy boats' figures line up by index with the names of
+// the people in the water, the boats' figures are found by passenger name.
+struct Cast {
+  std::vector<std::string> people;
+  std::vector<std::array<Vec2, kBoats>> seats;
+  std::vector<std::pair<std::string, Vec2>> passengers;
+  std::string boatStory;
+
+  int IndexOf(const std::string& person) const {
+    for (std::size_t i = 0; i < people.size(); ++i)
+      if (people[i] == person) return int(i);
+    return -1;
+  }
+};
+
+Cast CastOf(const std::array<const LevelContent*, LevelManager::kLevels>& levels) {
+  Cast cast;
+  for (const LevelContent* c : levels) {
+    if (!c) continue;
+    const auto people = c->People();
+    for (std::size_t i = 0; i < people.size(); ++i) {
+      if (cast.IndexOf(people[i]->name) >= 0) continue;
+      cast.people.push_back(people[i]->name);
+      std::array<Vec2, kBoats> seat{};
+      for (int b = 0; b < kBoats; ++b) seat[b] = c->seats[b][i];
+      cast.seats.push_back(seat);
+    }
+    for (const BoatFigure& f : c->boatFigures) {
+      bool known = false;
+      for (auto& [name, seat] : cast.passengers) known = known || name == f.name;
+      if (!known) cast.passengers.emplace_back(f.name, f.seat);
+    }
+    if (cast.boatStory.empty()) cast.boatStory = c->boatStory;
+  }
+  return cast;
+}
+
+GameObject& Make(engine::Scene& s, const std::string& name, GameObject* parent, bool active = true) {
+  return s.CreateObject(name, parent, active);
+}
+
+void Place(GameObject& obj, const Placement& p, float height = 0) {
+  obj.GetTransform().SetLocalPosition({p.at.x, height, p.at.y});
+  obj.GetTransform().SetLocalRotation(engine::Quat::Euler(0, p.heading, 0));
+}
+
+void AddCollider(GameObject& obj, const engine::ShapeDesc& shape, bool trigger) {
+  engine::Collider* c = nullptr;
+  switch (shape.kind) {
+    case engine::ShapeDesc::Kind::Circle: c = &obj.AddComponent<engine::CircleCollider>(shape.radius, trigger); break;
+    case engine::ShapeDesc::Kind::Box: c = &obj.AddComponent<engine::BoxCollider>(shape.halfSize * 2, trigger); break;
+    case engine::ShapeDesc::Kind::Polygon:
+      c = &obj.AddComponent<engine::PolygonCollider>(shape.points, trigger);
+      break;
+  }
+  if (c && (shape.offset.x != 0 || shape.offset.y != 0)) c->SetOffset(shape.offset);
+}
+
+GameObject& Figure(engine::Scene& s, const std::string& name, GameObject* parent, bool active, Vec2 at,
+                   Color color = kPersonColor) {
+  GameObject& obj = Make(s, name, parent, active);
+  obj.GetTransform().SetLocalPosition({at.x, 0, at.y});
+  obj.AddComponent<WorldMarker>(color, kFigureSize, WorldMarker::Shape::Dot, name);
+  return obj;
+}
+
+// One level's content under `world`, off until the director picks it. Without
+// a file (or with a broken one) the level still gets its anchors, so that the
+// director and the interface run on it.
+GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelContent* c, const Cast& cast) {
+  GameObject& root = Make(s, "Level" + std::to_string(id), &world, false);
+  LevelsData& data = root.AddComponent<LevelsData>();
+  GameObject& camera = Make(s, "StartCamera", &root);
+  GameObject& rescuerStart = Make(s, "ThirdPersonStartPoint", &root);
+  GameObject& boatStart = Make(s, "BoatStartPoint", &root);
+  data.StartCamera = &camera;
+  data.ThirdPersonStartPoint = &rescuerStart;
+  data.BoatStartPoint = &boatStart;
+  if (!c) return root;
+
+  camera.AddComponent<CameraFlight>(c->startCamera.points, c->startCamera.duration, c->startCamera.lookAt);
+  Place(rescuerStart, c->rescuerStart);
+  Place(boatStart, c->boatStart);
+
+  std::map<std::string, GameObject*> named;
+  for (const LandPiece& l : c->land) {
+    GameObject& obj = Make(s, l.name, &root);
+    Place(obj, l.place);
+    AddCollider(obj, l.shape, false);
+    obj.AddComponent<engine::LandArea>();
+  }
+  for (const ZoneEntry& z : c->zones) {
+    GameObject& obj = Make(s, z.name, &root, z.active);
+    obj.SetTag(z.tag);
+    Place(obj, z.place);
+    AddCollider(obj, z.shape, true);
+    if (z.path) obj.AddComponent<PathPatrol>(z.path->points, z.path->speed);
+    if (z.tag == ZoneTags::Look) obj.AddComponent<LookAt>();
+    if (z.tag == ZoneTags::Character)
+      obj.AddComponent<WorldMarker>(kPersonColor, kFigureSize, WorldMarker::Shape::Dot, z.name);
+    named[z.name] = &obj;
+  }
+  for (const FigureEntry& f : c->figures) {
+    GameObject& obj = Figure(s, f.name, &root, f.active, f.place.at);
+    Place(obj, f.place);
+    named[f.name] = &obj;
+  }
+
+  data.DummyCharactersOnBeach = ObjRefs(cast.people.size());
+  for (const BeachFigure& b : c->beachFigures) {
+    GameObject& obj = Figure(s, b.person + " (beach)", &root, false, b.place.at);
+    Place(obj, b.place);
+    if (const int i = cast.IndexOf(b.person); i >= 0) data.DummyCharactersOnBeach[std::size_t(i)] = &obj;
+  }
+  for (const std::string& t : c->arrowTargets) data.ArrowTargets.push_back(named[t]);
+  for (const std::string& p : c->passengers) data.Passengers.push_back(named[p]);
+  data.EndPoint = named[c->endPoint];
+  return root;
+}
+
+}  // namespace
 
 void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   PlaceServices(scene, config);
-  scene.CreateObject("GamePlay");
+  engine::Log& log = engine::Runtime::Current().GetLog();
+
+  std::array<const LevelContent*, LevelManager::kLevels> levels{};
+  if (config.assetsDir.empty()) {
+    log.Warning("GamePlay: no assets folder is set; the levels are built without content");
+  } else {
+    const LevelLibrary& library = LevelLibrary::Shared(std::filesystem::path(config.assetsDir) / "levels");
+    for (int id = 1; id <= LevelManager::kLevels; ++id) {
+      levels[std::size_t(id - 1)] = library.Level(id);
+      if (!library.Level(id)) log.Error("GamePlay: level " + std::to_string(id) + " is built empty: " + library.Error(id));
+    }
+  }
+  const Cast cast = CastOf(levels);
+
+  PlayInterface iface = BuildPlayInterface(scene, config);
+  engine::DrivingButtons* drivingButtons = iface.drivingButtons;
+  if (!drivingButtons && iface.canvas) drivingButtons = &iface.canvas->AddComponent<engine::DrivingButtons>();
+
+  GameObject& world = Make(scene, "World", nullptr);
+  std::array<GameObject*, LevelManager::kLevels> levelRoots{};
+  for (int id = 1; id <= LevelManager::kLevels; ++id)
+    levelRoots[std::size_t(id - 1)] = &BuildLevel(scene, world, id, levels[std::size_t(id - 1)], cast);
+
+  // The boats: driven in the boat phases, only the selected one ever on.
+  GameObject& boatsRoot = Make(scene, "Boats", &world);
+  std::array<GameObject*, kBoats> boats{}, boatFollow{}, dummies{}, standOnDummy{};
+  std::array<PlayerBoat*, kBoats> playerBoats{};
+  for (int b = 0; b < kBoats; ++b) {
+    const std::string n = std::to_string(b + 1);
+    GameObject& boat = Make(scene, "Boat" + n, &boatsRoot, false);
+    boat.AddComponent<engine::RigidBody>(engine::BodyCategory::Boat);
+    boat.AddComponent<engine::BoxCollider>(kHull[std::size_t(b)]);
+    engine::BoatAudio::Create(boat, SoundClips::Get(SoundClips::kBoatEngine), SoundClips::Get(SoundClips::kWater));
+    boat.AddComponent<engine::VehicleController>(engine::BoatTuning::Preset(b));
+    boatFollow[std::size_t(b)] = &Make(scene, "ArrowFollowPoint", &boat);
+    GameObject& aboard = Make(scene, "CharactersOnPlayerBoat", &boat);
+    for (const auto& [name, seat] : cast.passengers) Figure(scene, name, &aboard, false, seat);
+    PlayerBoat& pb = boat.AddComponent<PlayerBoat>();
+    pb.CharactersOnPlayerBoat = &aboard;
+    pb.ParkingImage = iface.parkingImage;
+    pb.story = cast.boatStory;
+    boats[std::size_t(b)] = &boat;
+    playerBoats[std::size_t(b)] = &pb;
+  }
+
+  // Their parked copies: where the boat lies while the rescuer is on foot.
+  GameObject& dummiesRoot = Make(scene, "DummyBoats", &world);
+  std::array<ObjRefs, kBoats> seated;
+  for (int b = 0; b < kBoats; ++b) {
+    const std::string n = std::to_string(b + 1);
+    const Vec2 hull = kHull[std::size_t(b)];
+    GameObject& dummy = Make(scene, "DummyBoat" + n, &dummiesRoot, false);
+    dummy.SetTag(ZoneTags::DummyBoat);
+    dummy.AddComponent<engine::BoxCollider>(hull + Vec2{2 * kDummyReach, 2 * kDummyReach}, true);
+    dummy.AddComponent<WorldMarker>(kBoatColors[b], hull.y, WorldMarker::Shape::Square, "Boat" + n);
+    GameObject& stand = Make(scene, "ThirdPersonPositionOnDummyBoat", &dummy);
+    stand.GetTransform().SetLocalPosition({0, 0, -hull.y * 0.5f + kStandFromStern});
+    for (std::size_t i = 0; i < cast.people.size(); ++i)
+      seated[std::size_t(b)].push_back(&Figure(scene, cast.people[i], &dummy, false, cast.seats[i][std::size_t(b)]));
+    dummies[std::size_t(b)] = &dummy;
+    standOnDummy[std::size_t(b)] = &stand;
+  }
+  for (PlayerBoat* pb : playerBoats)
+    for (int b = 0; b < kBoats; ++b) pb->DummyBoats[std::size_t(b)] = dummies[std::size_t(b)];
+
+  // The rescuer, with a figure for everybody it may carry.
+  GameObject& thirdPerson = Make(scene, "ThirdPerson", &world, false);
+  GameObject& player = Make(scene, "Player", &thirdPerson);
+  player.AddComponent<engine::RigidBody>(engine::BodyCategory::Walker);
+  player.AddComponent<engine::CircleCollider>(kRescuerRadius);
+  player.AddComponent<engine::CharacterController>();
+  engine::SwimmingEffects::Create(player, {SoundClips::Get(SoundClips::kSwimming)});
+  GameObject& playerFollow = Make(scene, "ArrowFollowPoint", &player);
+  Player1& p1 = player.AddComponent<Player1>();
+  for (const std::string& name : cast.people)
+    p1.DummyCharactersOnThirdPerson.push_back(&Figure(scene, name, &player, false, {0, -0.5f}));
+  p1.CharactersOnDummyBoat1 = seated[0];
+  p1.CharactersOnDummyBoat2 = seated[1];
+  p1.CharactersOnDummyBoat3 = seated[2];
+  p1.CharactersOnDummyBoat = ObjRefs(cast.people.size());
+
+  GameObject& boatCamera = Make(scene, "BoatCamera", &world, false);
+  boatCamera.AddComponent<FollowCamera>(kBoatCameraOffset);
+
+  GameObject& arrowObject = Make(scene, "Arrow", &world, false);
+  ArrowFollowTarget& arrow = arrowObject.AddComponent<ArrowFollowTarget>();
+  arrowObject.AddComponent<WorldMarker>(kArrowColor, 1.5f, WorldMarker::Shape::Arrow);
+  arrow.ThirdPersonPosition = &playerFollow;
+  arrow.Boat1Position = boatFollow[0];
+  arrow.Boat2Position = boatFollow[1];
+  arrow.Boat3Position = boatFollow[2];
+
+  // The director wakes when the scene goes live, with its fields set as a
+  // scene file would have them.
+  LevelManager& director = Make(scene, "LevelManager", nullptr).AddComponent<LevelManager>();
+  director.ThirdPersonObject = &thirdPerson;
+  director.ThirdPersonPlayer = &player;
+  director.ThirdPersonControls = iface.thirdPersonControls;
+  director.BoatControls = iface.boatControls;
+  director.BlackIn = iface.blackIn;
+  director.BlackOut = iface.blackOut;
+  director.BoatCamera = &boatCamera;
+  director.Arrow = &arrowObject;
+  director.DrivingButtons = drivingButtons;
+  for (int b = 0; b < kBoats; ++b) {
+    director.Boats[std::size_t(b)] = boats[std::size_t(b)];
+    director.DummyBoats[std::size_t(b)] = dummies[std::size_t(b)];
+    director.ThirdPersonPositionOnDummyBoat[std::size_t(b)] = standOnDummy[std::size_t(b)];
+  }
+  for (std::size_t l = 0; l < levelRoots.size(); ++l) director.Levels[l] = levelRoots[l];
 }
 
 }  // namespace game

@@ -1,0 +1,90 @@
+#include "game/autopilot/level_runner.h"
+
+#include <cstdio>
+
+#include "engine/core/runtime.h"
+#include "game/core/game_manager.h"
+#include "game/level/level_manager.h"
+#include "game/level_ui/play_ui.h"
+#include "game/scenes/game_runtime.h"
+
+namespace game {
+
+std::string ToString(LevelResult::Outcome outcome) {
+  switch (outcome) {
+    case LevelResult::Outcome::Complete: return "complete";
+    case LevelResult::Outcome::Failed: return "failed";
+    case LevelResult::Outcome::Unfinished: return "unfinished";
+  }
+  return "?";
+}
+
+LevelResult PlayLevel(engine::Runtime& rt, int level, int boat, const FrameRunner& frame, double graceSeconds) {
+  LevelResult r;
+  r.level = level;
+  GameManager* gm = GameManager::Instance();
+  if (!gm) {
+    r.note = "the game state is not started";
+    return r;
+  }
+  const int cashBefore = gm->Currency;
+  // Another load may put the new director where the old one was; the old
+  // one's reference tells them apart.
+  const engine::WeakRef<engine::Behaviour> before(LevelManager::Instance);
+  if (std::string e = StartLevel(rt, level, boat); !e.empty()) {
+    r.note = e;
+    return r;
+  }
+  r.timeLimit = gm->SelectedLevel->TimeSeconds;
+
+  // The load lands at the end of a frame; the new director registers then.
+  auto loaded = [&] { return LevelManager::Instance && !before.Get(); };
+  for (int i = 0; i < 10 && !loaded(); ++i)
+    if (!frame()) break;
+  if (!loaded()) {
+    r.note = "the play scene did not load";
+    return r;
+  }
+  const double loadedAt = rt.GetClock().Time();
+  bool ended = false;
+  while (true) {
+    if (!frame()) {
+      r.note = "the game quit";
+      break;
+    }
+    PlayUI* ui = PlayUI::Instance;
+    if (!ended && gm->IsGameEnded && ui) {
+      ended = true;
+      r.timeUsed = r.timeLimit - ui->LevelTime;
+    }
+    if (ended && rt.GetClock().TimeScale() == 0) {
+      r.outcome = ui && IsActive(ui->MissionCompletePanel) ? LevelResult::Outcome::Complete
+                                                            : LevelResult::Outcome::Failed;
+      break;
+    }
+    if (rt.GetClock().Time() - loadedAt > r.timeLimit + graceSeconds) {
+      r.note = "no outcome within the time limit";
+      break;
+    }
+  }
+  r.gameSeconds = rt.GetClock().Time() - loadedAt;
+  r.reward = gm->Currency - cashBefore;
+  return r;
+}
+
+std::string ResultTable(const std::vector<LevelResult>& results) {
+  std::string out = "level  outcome     time used  reward\n";
+  int complete = 0;
+  char line[160];
+  for (const LevelResult& r : results) {
+    complete += r.Completed() ? 1 : 0;
+    std::snprintf(line, sizeof line, "%5d  %-10s  %3d/%3d s  %6d%s%s\n", r.level, ToString(r.outcome).c_str(),
+                  r.timeUsed, r.timeLimit, r.reward, r.note.empty() ? "" : "  ", r.note.c_str());
+    out += line;
+  }
+  std::snprintf(line, sizeof line, "%d of %zu levels complete\n", complete, results.size());
+  out += line;
+  return out;
+}
+
+}  // namespace game

@@ -1,0 +1,297 @@
+#include "game/autopilot/nav_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <queue>
+
+namespace game {
+namespace {
+
+using engine::Vec2;
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kSqrt2 = 1.41421356f;
+constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+
+float BoundingRadius(const engine::ShapeDesc& s) {
+  float r = 0;
+  switch (s.kind) {
+    case engine::ShapeDesc::Kind::Circle: r = s.radius; break;
+    case engine::ShapeDesc::Kind::Box: r = s.halfSize.Length(); break;
+    case engine::ShapeDesc::Kind::Polygon:
+      for (Vec2 p : s.points) r = std::max(r, p.Length());
+      break;
+  }
+  return r + s.offset.Length();
+}
+
+// Extra cost, as a factor, of a cell that lies `d` inside the soft band between
+// `hard` and `soft`.
+float BandFactor(float d, float hard, float soft, float weight) {
+  if (d >= soft || soft <= hard) return 1;
+  return 1 + weight * (soft - d) / (soft - hard);
+}
+
+}  // namespace
+
+float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 ab = b - a;
+  const float len2 = ab.x * ab.x + ab.y * ab.y;
+  const float t = len2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
+  return (p - (a + ab * t)).Length();
+}
+
+NavGrid::NavGrid(Vec2 min, Vec2 max, float cellSize) : min_(min), cell_(cellSize) {
+  width_ = std::max(1, int(std::ceil((max.x - min.x) / cellSize)));
+  height_ = std::max(1, int(std::ceil((max.y - min.y) / cellSize)));
+  land_.assign(std::size_t(width_) * height_, 0);
+  clearance_.assign(land_.size(), kInf);
+}
+
+Vec2 NavGrid::Centre(int x, int z) const { return {min_.x + (x + 0.5f) * cell_, min_.y + (z + 0.5f) * cell_}; }
+
+void NavGrid::CellOf(Vec2 p, int& x, int& z) const {
+  x = std::clamp(int(std::floor((p.x - min_.x) / cell_)), 0, width_ - 1);
+  z = std::clamp(int(std::floor((p.y - min_.y) / cell_)), 0, height_ - 1);
+}
+
+void NavGrid::AddLand(const engine::ShapeDesc& shape, const Placement& place) {
+  if (Empty()) return;
+  const float r = BoundingRadius(shape);
+  int x0, z0, x1, z1;
+  CellOf(place.at - Vec2{r, r}, x0, z0);
+  CellOf(place.at + Vec2{r, r}, x1, z1);
+  for (int z = z0; z <= z1; ++z)
+    for (int x = x0; x <= x1; ++x)
+      if (DistanceToShape(shape, place, Centre(x, z)) <= 0) land_[Index(x, z)] = 1;
+}
+
+void NavGrid::ComputeClearance() {
+  // Two-pass chamfer distance from the land cells, in world units.
+  const float d1 = cell_, d2 = cell_ * kSqrt2;
+  for (std::size_t i = 0; i < land_.size(); ++i) clearance_[i] = land_[i] ? 0 : kInf;
+  auto relax = [&](int x, int z, int nx, int nz, float d) {
+    if (Inside(nx, nz)) clearance_[Index(x, z)] = std::min(clearance_[Index(x, z)], clearance_[Index(nx, nz)] + d);
+  };
+  for (int z = 0; z < height_; ++z)
+    for (int x = 0; x < width_; ++x) {
+      relax(x, z, x - 1, z, d1);
+      relax(x, z, x, z - 1, d1);
+      relax(x, z, x - 1, z - 1, d2);
+      relax(x, z, x + 1, z - 1, d2);
+    }
+  for (int z = height_ - 1; z >= 0; --z)
+    for (int x = width_ - 1; x >= 0; --x) {
+      relax(x, z, x + 1, z, d1);
+      relax(x, z, x, z + 1, d1);
+      relax(x, z, x + 1, z + 1, d2);
+      relax(x, z, x - 1, z + 1, d2);
+    }
+}
+
+bool NavGrid::IsLand(Vec2 p) const {
+  if (Empty()) return false;
+  int x, z;
+  CellOf(p, x, z);
+  return land_[Index(x, z)] != 0;
+}
+
+float NavGrid::Clearance(Vec2 p) const {
+  if (Empty()) return kInf;
+  int x, z;
+  CellOf(p, x, z);
+  return clearance_[Index(x, z)];
+}
+
+float NavGrid::UnitCost(int x, int z, const NavTraveller& who, const std::vector<NavHazard>& hazards,
+                        bool& forbidden) const {
+  const int i = Index(x, z);
+  const Vec2 c = Centre(x, z);
+  float cost;
+  forbidden = false;
+  if (who.kind == NavTraveller::Kind::Walker) {
+    cost = 1 / (land_[i] ? who.landSpeed : who.waterSpeed);
+  } else {
+    if (clearance_[i] < who.hardClearance) forbidden = true;
+    cost = BandFactor(clearance_[i], who.hardClearance, who.softClearance, 3) / who.waterSpeed;
+  }
+  for (const NavHazard& h : hazards) {
+    const float d = DistanceToSegment(c, h.from, h.to);
+    if (d < h.hardRadius) forbidden = true;
+    cost *= BandFactor(d, h.hardRadius, h.softRadius, 4);
+  }
+  return cost;
+}
+
+bool NavGrid::SegmentClear(Vec2 a, Vec2 b, const NavTraveller& who, const std::vector<NavHazard>& hazards) const {
+  for (const NavHazard& h : hazards) {
+    // Closest approach of two segments: enough to test the ends against the
+    // other segment when they do not cross, and a crossing is always too near.
+    const float d = std::min({DistanceToSegment(a, h.from, h.to), DistanceToSegment(b, h.from, h.to),
+                              DistanceToSegment(h.from, a, b), DistanceToSegment(h.to, a, b)});
+    const Vec2 r = b - a, s = h.to - h.from;
+    const float den = r.x * s.y - r.y * s.x;
+    bool crosses = false;
+    if (std::fabs(den) > 1e-9f) {
+      const Vec2 q = h.from - a;
+      const float t = (q.x * s.y - q.y * s.x) / den, u = (q.x * r.y - q.y * r.x) / den;
+      crosses = t >= 0 && t <= 1 && u >= 0 && u <= 1;
+    }
+    if (crosses || d < h.hardRadius) return false;
+  }
+  if (who.kind != NavTraveller::Kind::Boat || Empty()) return true;
+  const float len = (b - a).Length();
+  const int steps = std::max(1, int(std::ceil(len / (cell_ * 0.5f))));
+  for (int k = 0; k <= steps; ++k) {
+    const Vec2 p = a + (b - a) * (float(k) / float(steps));
+    if (Clearance(p) < who.hardClearance) return false;
+  }
+  return true;
+}
+
+std::vector<Vec2> NavGrid::FindPath(Vec2 start, Vec2 goal, const NavTraveller& who,
+                                    const std::vector<NavHazard>& hazards) const {
+  expanded_ = 0;
+  if (Empty()) return {start, goal};
+  const std::size_t n = land_.size();
+  std::vector<float> unit(n, -1);  // -1: not computed yet; 0: forbidden
+  auto unitCost = [&](int x, int z) {
+    float& u = unit[Index(x, z)];
+    if (u < 0) {
+      bool forbidden = false;
+      const float c = UnitCost(x, z, who, hazards, forbidden);
+      u = forbidden ? 0 : c;
+    }
+    return u;
+  };
+
+  // A start or goal in a forbidden cell is moved to the nearest allowed one;
+  // the traveller leaves (or stops short) along the way the search found.
+  auto nearestAllowed = [&](int x, int z, int& ox, int& oz) {
+    if (unitCost(x, z) > 0) {
+      ox = x;
+      oz = z;
+      return true;
+    }
+    std::vector<unsigned char> seen(n, 0);
+    std::queue<std::pair<int, int>> q;
+    q.push({x, z});
+    seen[Index(x, z)] = 1;
+    while (!q.empty()) {
+      auto [cx, cz] = q.front();
+      q.pop();
+      for (int k = 0; k < 8; ++k) {
+        const int nx = cx + kDx[k], nz = cz + kDz[k];
+        if (!Inside(nx, nz) || seen[Index(nx, nz)]) continue;
+        seen[Index(nx, nz)] = 1;
+        if (unitCost(nx, nz) > 0) {
+          ox = nx;
+          oz = nz;
+          return true;
+        }
+        q.push({nx, nz});
+      }
+    }
+    return false;
+  };
+
+  int sx, sz, gx, gz, ax, az, bx, bz;
+  CellOf(start, sx, sz);
+  CellOf(goal, gx, gz);
+  if (!nearestAllowed(sx, sz, ax, az) || !nearestAllowed(gx, gz, bx, bz)) return {};
+
+  const float minUnit =
+      who.kind == NavTraveller::Kind::Walker ? 1 / std::max(who.landSpeed, who.waterSpeed) : 1 / who.waterSpeed;
+  auto heuristic = [&](int x, int z) {
+    const float dx = float(std::abs(x - bx)), dz = float(std::abs(z - bz));
+    return (std::max(dx, dz) + (kSqrt2 - 1) * std::min(dx, dz)) * cell_ * minUnit;
+  };
+
+  std::vector<float> g(n, kInf);
+  std::vector<int> parent(n, -1);
+  std::vector<unsigned char> closed(n, 0);
+  using Item = std::pair<float, int>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+  const int startIndex = Index(ax, az), goalIndex = Index(bx, bz);
+  g[startIndex] = 0;
+  open.push({heuristic(ax, az), startIndex});
+  bool found = false;
+  while (!open.empty()) {
+    const int cur = open.top().second;
+    open.pop();
+    if (closed[cur]) continue;
+    closed[cur] = 1;
+    ++expanded_;
+    if (cur == goalIndex) {
+      found = true;
+      break;
+    }
+    const int cx = cur % width_, cz = cur / width_;
+    const float cu = unitCost(cx, cz);
+    for (int k = 0; k < 8; ++k) {
+      const int nx = cx + kDx[k], nz = cz + kDz[k];
+      if (!Inside(nx, nz)) continue;
+      const int ni = Index(nx, nz);
+      if (closed[ni]) continue;
+      const float nu = unitCost(nx, nz);
+      if (nu <= 0) continue;
+      const bool diagonal = k >= 4;
+      if (diagonal && (unitCost(cx + kDx[k], cz) <= 0 || unitCost(cx, cz + kDz[k]) <= 0)) continue;
+      const float step = (diagonal ? kSqrt2 : 1.0f) * cell_ * 0.5f * (cu + nu);
+      if (g[cur] + step < g[ni]) {
+        g[ni] = g[cur] + step;
+        parent[ni] = cur;
+        open.push({g[ni] + heuristic(nx, nz), ni});
+      }
+    }
+  }
+  if (!found) return {};
+
+  std::vector<int> cells;
+  for (int c = goalIndex; c != -1; c = parent[c]) cells.push_back(c);
+  std::reverse(cells.begin(), cells.end());
+
+  // Join cells that see each other, so long as the straight way is no dearer
+  // per unit than the cells it replaces: the soft bands keep their effect.
+  std::vector<Vec2> pts;
+  pts.reserve(cells.size() + 2);
+  pts.push_back(start);
+  if (ax != sx || az != sz) pts.push_back(Centre(ax, az));
+  for (std::size_t i = 1; i + 1 < cells.size(); ++i) pts.push_back(Centre(cells[i] % width_, cells[i] / width_));
+  pts.push_back(unitCost(gx, gz) > 0 ? goal : Centre(bx, bz));
+
+  auto unitAt = [&](Vec2 p) {
+    int x, z;
+    CellOf(p, x, z);
+    return unitCost(x, z);
+  };
+  // `worst` is the dearest unit cost among the points the way would replace.
+  auto visible = [&](Vec2 a, Vec2 b, float worst) {
+    const float len = (b - a).Length();
+    const int steps = std::max(1, int(std::ceil(len / (cell_ * 0.5f))));
+    for (int k = 1; k < steps; ++k) {
+      const float u = unitAt(a + (b - a) * (float(k) / float(steps)));
+      if (u <= 0 || u > worst * 1.001f) return false;
+    }
+    return true;
+  };
+  std::vector<Vec2> out{pts.front()};
+  std::size_t anchor = 0;
+  while (anchor + 1 < pts.size()) {
+    std::size_t next = anchor + 1;
+    float worst = std::max(unitAt(pts[anchor]), unitAt(pts[next]));
+    while (next + 1 < pts.size()) {
+      const float w = std::max(worst, unitAt(pts[next + 1]));
+      if (!visible(pts[anchor], pts[next + 1], w)) break;
+      worst = w;
+      ++next;
+    }
+    out.push_back(pts[next]);
+    anchor = next;
+  }
+  return out;
+}
+
+}  // namespace game
