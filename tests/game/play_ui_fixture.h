@@ -14,7 +14,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_hit_test.h"
 #include "engine/ui/ui_rect.h"
-#include "game/ads/huawei_ads_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_names.h"
 #include "game/level_ui/play_ui.h"
@@ -30,9 +29,6 @@ class PlayUiFixture {
   static constexpr double kFps = 60;
 
   PlayUiFixture() {
-    // A runtime ends without lifecycle calls, so the ads manager of an earlier
-    // test would still look registered.
-    game::HuaweiAdsManager::Instance = nullptr;
     rt_ = std::make_unique<engine::Runtime>();
     rt_->Events().Subscribe([this](const engine::Json& e) { events_.push_back(e); });
     game::RunSetup setup;
