@@ -135,6 +135,17 @@ void HuaweiAdsManager::OnRewarded(const Reward& /*reward*/) {
   game->UpdateCurrencyStatus(GameUtils::FREE_CASH_REWARD);
 }
 
+void HuaweiAdsManager::Describe(engine::Json& state) const {
+  const RewardAdManager* rewarded = rewardAdManager.Get();
+  const InterstitialAdManager* interstitial = interstitialAdManager.Get();
+  const BannerAdManager* banner = bannerAdsManager.Get();
+  state["ads"] = {{"IsbannerShown", IsbannerShown},
+                  {"freeCashPending", freeCashPending_},
+                  {"rewardedLoaded", rewarded && rewarded->IsLoaded()},
+                  {"interstitialLoaded", interstitial && interstitial->IsLoaded()},
+                  {"bannerVisible", banner && banner->IsBannerVisible()}};
+}
+
 void HuaweiAdsManager::OnInterstitialAdClosed() { GameLog().Info("[HMS] AdsDemoManager interstitial ad closed"); }
 
 }  // namespace game

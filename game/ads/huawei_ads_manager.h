@@ -17,13 +17,14 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/inspectable.h"
 #include "engine/core/weak_ref.h"
 #include "game/ads/banner_ad_manager.h"
 #include "game/ads/full_screen_ad_manager.h"
 
 namespace game {
 
-class HuaweiAdsManager : public engine::Behaviour {
+class HuaweiAdsManager : public engine::Behaviour, public engine::Inspectable {
  public:
   static HuaweiAdsManager* Instance;
 
@@ -53,6 +54,9 @@ class HuaweiAdsManager : public engine::Behaviour {
   bool IsFreeCashPending() const { return freeCashPending_; }
   // Clears the mark; returns whether it was set.
   bool TakeFreeCashMark();
+
+  // The banner flag, the mark and what the kit has loaded, for state dumps.
+  void Describe(engine::Json& state) const override;
 
   ~HuaweiAdsManager() override;
   void Awake() override;

@@ -91,6 +91,24 @@ void SoundManager::PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip
   Rt().Events().Emit("sound", {{"clip", clip->Name()}, {"group", SoundEffects->OutputGroup()}});
 }
 
+void SoundManager::Describe(engine::Json& state) const {
+  engine::Json playing = engine::Json::array();
+  const std::pair<const char*, engine::AudioSource*> loops[] = {{"MainBackgroundLoop", MainBackgroundLoop},
+                                                                {"GamePlayLoop", GamePlayLoop},
+                                                                {"WavesSound", WavesSound},
+                                                                {"FireSound", FireSound}};
+  for (const auto& [name, source] : loops)
+    if (source && source->IsPlaying()) playing.push_back(name);
+  engine::Json levels = engine::Json::object();
+  if (engine::AudioMixer* mixer = Mixer()) {
+    for (const MixerGroup* group : {&MusicVolume, &GameSound}) {
+      float value = 0;
+      if (mixer->GetFloat(group->exposedParameter, value)) levels[group->exposedParameter] = value;
+    }
+  }
+  state["sound"] = {{"levels", levels}, {"playing", playing}};
+}
+
 void SoundManager::PlaySuccess() { SetSourceActive(FireSound, true); }
 void SoundManager::StopSuccess() { SetSourceActive(FireSound, false); }
 

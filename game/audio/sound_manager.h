@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/inspectable.h"
 #include "engine/core/weak_ref.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ struct MixerGroup {
   std::string exposedParameter;
 };
 
-class SoundManager : public engine::Behaviour {
+class SoundManager : public engine::Behaviour, public engine::Inspectable {
  public:
   engine::AudioSource* MainBackgroundLoop = nullptr;
   engine::AudioSource* GamePlayLoop = nullptr;
@@ -69,6 +70,8 @@ class SoundManager : public engine::Behaviour {
 
   void Awake() override;
   void Start() override;
+  // The two mixer levels and the loops that play, for state dumps.
+  void Describe(engine::Json& state) const override;
 
  private:
   static engine::WeakRef<SoundManager>& Registered();

@@ -276,6 +276,10 @@ TEST_F(AdsTest, SecondManagerRemovesItselfAndTheFirstKeepsItsState) {
   EXPECT_EQ(first->rewardAdManager.Get(), rewarded);
   EXPECT_TRUE(first->IsbannerShown);
   EXPECT_TRUE(first->IsFreeCashPending());
+  Json state;
+  first->Describe(state);
+  EXPECT_EQ(state["ads"]["IsbannerShown"], true);
+  EXPECT_EQ(state["ads"]["freeCashPending"], true);
 
   const int before = Game()->Currency;
   ASSERT_TRUE(AwaitLoadedVideo());

@@ -231,6 +231,10 @@ TEST_F(SoundManagerTest, EachSceneStartSwitchesTheLoops) {
   rt_->Frame(1.0 / 60);
   levelStart();
   EXPECT_EQ(playing(), (std::vector<bool>{false, true, true}));
+  Json state;
+  sound_->Describe(state);
+  EXPECT_EQ(state["sound"]["playing"], Json::array({"GamePlayLoop", "WavesSound"}));
+  EXPECT_EQ(state["sound"]["levels"]["musicVolume"], 0.0f);
   EXPECT_GT(Rms(Render()), 0.01f);
   sound_->ChangeMusicVolume(-80.0f);  // the waves are game sound, not music
   EXPECT_GT(Rms(Render()), 0.001f);
