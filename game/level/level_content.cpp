@@ -32,6 +32,9 @@ const std::set<std::string, std::less<>> kZoneTags = {
     "Character", "DropCharacter", "DummyBoat", "BoatPickPoint", "BoatParking",
     "PickPassengers", "EndPoint", "GameOVer", "Look", "BoatTarget"};
 
+// Open water a boat needs round the middle of a zone it holds in.
+constexpr float kHoldWater = 8;
+
 const std::set<std::string, std::less<>> kLandKinds = {"beach", "island", "ship", "rock", "wreck"};
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -318,6 +321,18 @@ void CheckReferences(const LevelContent& c) {
   for (std::size_t i = 0; i < c.land.size(); ++i)
     if (DistanceToShape(c.land[i].shape, c.land[i].place, c.boatStart.at) < 0)
       throw Fault{"boatStart", "lies on land " + Quoted(c.land[i].name)};
+  // The boat stops and holds in these, so it needs water round their middle.
+  for (std::size_t i = 0; i < c.zones.size(); ++i) {
+    const ZoneEntry& z = c.zones[i];
+    const bool boatHolds = z.tag == "BoatParking" || z.tag == "PickPassengers" ||
+                           (z.tag == "EndPoint" && c.pattern != RescuePattern::SwimAndCarry);
+    if (!boatHolds) continue;
+    for (const LandPiece& l : c.land)
+      if (DistanceToShape(l.shape, l.place, z.place.at) < kHoldWater)
+        throw Fault{"zones[" + std::to_string(i) + "] " + Quoted(z.name),
+                    "the boat holds here, but land " + Quoted(l.name) + " is nearer than " +
+                        std::to_string(int(kHoldWater)) + " units to the middle"};
+  }
 }
 
 std::string TagOf(const LevelContent& c, const std::string& name) {

@@ -53,6 +53,8 @@ TEST(LevelContent, BrokenFixturesNameFileEntryAndFault) {
       {"passenger_names_nothing.json",
        "passenger_names_nothing.json: passengers[1] \"Wman\": names no figure or person of the level"},
       {"wrong_number_type.json", "wrong_number_type.json: zones[0] \"Swimmer\": \"circle\" must be a number"},
+      {"hold_zone_on_shore.json", "hold_zone_on_shore.json: zones[1] \"PickPassengers\": the boat holds here, but "
+                                  "land \"Beach\" is nearer than 8 units to the middle"},
       {"path_on_wrong_tag.json", "path_on_wrong_tag.json: zones[0] \"Swimmer\": only \"GameOVer\" zones move on a path"},
   };
   for (const Case& c : cases) {
