@@ -265,8 +265,9 @@ TEST(PlayerBoatTest, RealPhysicsHoldsAndLeavesZonesAndAUsedZoneNeverFiresAgain) 
   engine::GameObject& end = rig.Zone("EndPoint", home, true);
 
   // The step that enters reports no stay; the holds count the stays after it.
+  const game::ObjRef endRef = &end;  // freed at the end of the frame that destroys it
   int steps = 0;
-  while (!end.IsDestroyed() && steps < 200) {
+  while (endRef && steps < 200) {
     rig.Frames(1);
     ++steps;
   }
