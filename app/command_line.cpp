@@ -16,6 +16,8 @@ std::string Usage() {
   --seed N               seed of the game's random numbers (default 1)
   --ads MODE             simulated ads: fill, empty or early-close (default fill)
   --promo-url URL        address of the cross-promotion descriptor
+  --ad-unit-ids B,I,R    banner, interstitial and rewarded ad unit ids
+                         (default: the simulated kit's test units)
   --level N|all          start in the play scene with level N (1-15), or play all
   --boat M               the boat for --level (1-3, default 1)
   --autoplay             let the autopilot play the level
@@ -52,6 +54,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
       if (!value(o.eventsPath)) return false;
     } else if (a == "--promo-url") {
       if (!value(o.promoUrl)) return false;
+    } else if (a == "--ad-unit-ids") {
+      if (!value(v)) return false;
+      auto first = v.find(','), second = first == std::string::npos ? first : v.find(',', first + 1);
+      if (second == std::string::npos || v.find(',', second + 1) != std::string::npos) {
+        error = "--ad-unit-ids '" + v + "' is not three ids joined by commas";
+        return false;
+      }
+      o.bannerAdId = v.substr(0, first);
+      o.interstitialAdId = v.substr(first + 1, second - first - 1);
+      o.rewardAdId = v.substr(second + 1);
     } else if (a == "--fps") {
       double fps = 0;
       if (!value(v)) return false;

@@ -21,6 +21,11 @@ struct AppOptions {
   std::uint64_t seed = 1;
   game::AdsFill ads = game::AdsFill::Fill;
   std::string promoUrl;
+  // Ad unit identifiers for banner, interstitial and rewarded ads. The simulated
+  // kit accepts any; these name its test units.
+  std::string bannerAdId = "sim-banner";
+  std::string interstitialAdId = "sim-interstitial";
+  std::string rewardAdId = "sim-rewarded";
   std::optional<int> level;  // 0 means every level
   int boat = 1;
   bool autoplay = false;

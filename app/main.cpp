@@ -39,6 +39,9 @@ game::RunSetup SetupFrom(const app::AppOptions& o) {
   setup.seed = o.seed;
   setup.game.adsFill = o.ads;
   setup.game.promoUrl = o.promoUrl;
+  setup.game.bannerAdId = o.bannerAdId;
+  setup.game.interstitialAdId = o.interstitialAdId;
+  setup.game.rewardAdId = o.rewardAdId;
   return setup;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/front/sdl/sdl_window.h"
+#include "game/autopilot/autopilot.h"
 #include "game/level/zone_tags.h"
 
 namespace app {
@@ -13,14 +14,31 @@ namespace {
 
 bool Shown(const engine::GameObject* o) { return o && !o->IsDestroyed() && o->ActiveInHierarchy(); }
 
+// Close enough on foot to see the rescuer, wide enough in the boat to see
+// where it goes, and wider still for a level's opening flight.
+constexpr float kZoomOnFoot = 24.0f;
+constexpr float kZoomInBoat = 13.0f;
+constexpr float kZoomFlight = 9.0f;
+
+struct Shot {
+  engine::GameObject* target = nullptr;
+  float zoom = kZoomInBoat;
+};
+
 // The camera rides with whoever the player steers: the rescuer while on foot,
-// else the selected boat (only that one is ever switched on).
-engine::GameObject* CameraTarget(engine::Runtime& rt) {
-  if (engine::GameObject* rescuer = rt.Find("World/ThirdPerson/Player"); Shown(rescuer)) return rescuer;
-  if (engine::GameObject* boats = rt.Find("World/Boats"); Shown(boats))
+// else the selected boat (only that one is ever switched on); before either
+// is on, it follows the level's opening camera flight.
+Shot CameraShot(engine::Runtime& rt) {
+  if (engine::GameObject* rescuer = rt.Find("World/ThirdPerson/Player"); Shown(rescuer)) return {rescuer, kZoomOnFoot};
+  engine::GameObject* world = rt.Find("World");
+  if (!world) return {};
+  if (engine::GameObject* boats = world->Find("Boats"); Shown(boats))
     for (engine::GameObject* boat : boats->Children())
-      if (Shown(boat) && std::string_view(boat->Name()).starts_with("Boat")) return boat;
-  return nullptr;
+      if (Shown(boat) && std::string_view(boat->Name()).starts_with("Boat")) return {boat, kZoomInBoat};
+  for (engine::GameObject* level : world->Children())
+    if (Shown(level) && std::string_view(level->Name()).starts_with("Level"))
+      if (engine::GameObject* flight = level->Find("StartCamera"); Shown(flight)) return {flight, kZoomFlight};
+  return {};
 }
 
 void StyleZones(engine::WorldView& world) {
@@ -58,8 +76,17 @@ int RunWindow(const AppOptions& o, const game::RunSetup& setup) {
                  window.Error().c_str());
     return 1;
   }
-  window.World().SetCameraTarget([&rt] { return CameraTarget(rt); });
-  StyleZones(window.World());
+  engine::WorldView& view = window.World();
+  view.SetCameraTarget([&rt, &view] {
+    const Shot shot = CameraShot(rt);
+    if (shot.target) view.SetZoom(shot.zoom);
+    return shot.target;
+  });
+  StyleZones(view);
+
+  game::Autopilot autopilot;
+  autopilot.SetEnabled(o.autoplay);
+  if (o.autoplay) window.SetBeforeFrame([&] { autopilot.Step(rt); });
 
   if (o.level) {
     // The game state starts on the first frame; the level is chosen after it.

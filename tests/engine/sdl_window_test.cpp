@@ -245,6 +245,11 @@ void BuildTestScene(Scene& s) {
   boat.GetTransform().SetLocalRotation(Quat::Euler(0, 90, 0));
   boat.AddComponent<RigidBody>(BodyCategory::Boat, BodyType::Kinematic);
   boat.AddComponent<BoxCollider>(Vec2{2, 5});
+  GameObject& raft = s.CreateObject("Raft", &world);
+  raft.GetTransform().SetLocalPosition({10, 0, -10});
+  raft.AddComponent<RigidBody>(BodyCategory::Walker, BodyType::Kinematic);
+  raft.AddComponent<CircleCollider>(1.0f);
+  raft.AddComponent<WorldMarker>(Color{0, 0, 1, 1}, 2.0f);
   GameObject& person = s.CreateObject("Person", &world);
   person.GetTransform().SetLocalPosition({-10, 0, 10});
   person.AddComponent<WorldMarker>(Color{1, 1, 0, 1}, 2.0f, WorldMarker::Shape::Square, "Person");
@@ -283,6 +288,7 @@ void CheckPixels(const Screenshot& shot) {
       {"wall", 180, 180, [](SDL_Color c) { return c.r > 90 && c.r < 160 && std::abs(c.r - c.b) < 30; }},
       {"end zone, tinted yellow", 320, 40, [](SDL_Color c) { return c.r > 100 && c.g > 100; }},
       {"boat hull", 312, 250, [](SDL_Color c) { return c.r > 200 && c.g > 200 && c.b > 200; }},
+      {"body in its marker's colour", 388, 252, [](SDL_Color c) { return c.b > 200 && c.r < 40 && c.g < 40; }},
       {"marker", 250, 110, [](SDL_Color c) { return c.r > 200 && c.g > 200 && c.b < 80; }},
   };
   for (const Pixel& p : pixels) {

@@ -154,6 +154,7 @@ bool SdlWindow::Step(double realDelta) {
   PollEvents();
   if (closed_ || rt_.QuitRequested()) return false;
   const double delta = std::clamp(realDelta, 0.0, kMaxFrameSeconds);
+  if (beforeFrame_) beforeFrame_();
   rt_.Frame(delta);
   scene_->Draw(rt_, mapping_, {pointer_.Hovered(), pointer_.Pressed()}, delta);
   return !closed_ && !rt_.QuitRequested();

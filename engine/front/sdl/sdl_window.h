@@ -8,6 +8,7 @@
 // end Run, which then calls Runtime::Shutdown. The window also hooks the
 // platform's address opener (SDL_OpenURL) and toasts.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,10 @@ class SdlWindow {
 
   const CanvasMapping& Mapping() const { return mapping_; }
 
+  // Runs before every frame, after the player's input is in: where a driver
+  // (an autopilot) may take over the controls.
+  void SetBeforeFrame(std::function<void()> fn) { beforeFrame_ = std::move(fn); }
+
  private:
   void PollEvents();
   void HookPlatform();
@@ -97,6 +102,7 @@ class SdlWindow {
   UiPointer pointer_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<SdlAudioOutput> audio_;
+  std::function<void()> beforeFrame_;
 };
 
 }  // namespace engine

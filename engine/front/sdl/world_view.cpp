@@ -27,11 +27,16 @@ constexpr SDL_Color kWalker{255, 132, 36, 255};
 constexpr SDL_Color kOtherBody{200, 200, 200, 255};
 constexpr SDL_Color kEdge{20, 28, 40, 230};
 constexpr SDL_Color kBow{210, 46, 40, 255};
+constexpr SDL_Color kLightBow{250, 250, 250, 235};
 constexpr SDL_Color kLabel{255, 255, 255, 255};
 constexpr SDL_Color kShadow{0, 0, 0, 160};
 constexpr float kGridStep = 10.0f;
 constexpr float kLabelSize = 13.0f;  // canvas units
 constexpr double kFollowRate = 6.0;  // per second; higher follows tighter
+// A forward axis this far below the horizon counts as looking at the ground,
+// which is followed up to this many units away.
+constexpr float kLooksDown = 0.2f;
+constexpr float kLongestLook = 300.0f;
 
 Vec2 Rotate(Vec2 p, float angle) {
   const float c = std::cos(angle), s = std::sin(angle);
@@ -68,7 +73,7 @@ void DrawLabel(Painter& painter, TextCache& text, const std::string& label, SDL_
 }  // namespace
 
 struct WorldView::Item {
-  enum class Layer { Shallows, Land, Wall, Zone, Body, Marker };
+  enum class Layer { Shallows, Land, Wall, Zone, Marker, Body, Pointer };
   Layer layer;
   Vec2 position;
   float angle = 0;
@@ -83,7 +88,7 @@ const ZoneStyle& WorldView::StyleFor(const std::string& tag) const {
   return it == zoneStyles_.end() ? defaultZone_ : it->second;
 }
 
-void WorldView::Collect(GameObject& obj, std::vector<Item>& items) const {
+void WorldView::Collect(GameObject& obj, bool onBody, std::vector<Item>& items) const {
   if (obj.IsDestroyed() || !obj.ActiveInHierarchy()) return;
   std::vector<ShapeDesc> solid, triggers;
   const RigidBody* body = nullptr;
@@ -125,6 +130,11 @@ void WorldView::Collect(GameObject& obj, std::vector<Item>& items) const {
         break;
     }
     if (body && item.layer == Item::Layer::Wall) item.fill = kOtherBody;
+    if (body && marker && marker->GetShape() != WorldMarker::Shape::Arrow) {
+      item.fill = ToSdl(marker->GetColor());
+      item.label = marker->Label();
+      marker = nullptr;
+    }
     items.push_back(std::move(item));
   }
   if (!triggers.empty()) {
@@ -139,27 +149,37 @@ void WorldView::Collect(GameObject& obj, std::vector<Item>& items) const {
   }
   if (marker) {
     Item item = base;
-    item.layer = Item::Layer::Marker;
+    item.label = onBody ? "" : marker->Label();
+    item.layer = marker->GetShape() == WorldMarker::Shape::Arrow ? Item::Layer::Pointer : Item::Layer::Marker;
     item.marker = marker;
     items.push_back(std::move(item));
   }
-  for (GameObject* child : obj.Children()) Collect(*child, items);
+  for (GameObject* child : obj.Children()) Collect(*child, onBody || body, items);
+}
+
+void WorldView::SetZoom(float zoom, bool snap) {
+  zoomGoal_ = zoom > 0 ? zoom : kDefaultZoom;
+  if (snap) zoom_ = zoomGoal_;
 }
 
 void WorldView::Follow(double realDelta) {
+  const float k = float(1.0 - std::exp(-kFollowRate * std::max(realDelta, 0.0)));
+  zoom_ += (zoomGoal_ - zoom_) * k;
   GameObject* target = target_ ? target_() : nullptr;
   if (!target || target->IsDestroyed() || !target->ActiveInHierarchy()) {
     tracking_ = false;
     return;
   }
-  const Vec3 p = target->GetTransform().Position();
+  const Transform& t = target->GetTransform();
+  Vec3 p = t.Position();
+  const Vec3 f = t.Forward();
+  if (f.y < -kLooksDown && p.y > 0) p = p + f * std::min(-p.y / f.y, kLongestLook);
   const Vec2 goal{p.x, p.z};
   if (!tracking_) {
     centre_ = goal;
     tracking_ = true;
     return;
   }
-  const float k = float(1.0 - std::exp(-kFollowRate * std::max(realDelta, 0.0)));
   centre_ = centre_ + (goal - centre_) * k;
 }
 
@@ -189,7 +209,7 @@ void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& ma
   std::vector<Item> items;
   for (Scene* scene : {runtime.ActiveScene(), &runtime.PersistentScene()})
     if (scene)
-      for (GameObject* root : scene->Roots()) Collect(*root, items);
+      for (GameObject* root : scene->Roots()) Collect(*root, false, items);
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.layer < b.layer; });
 
   const float edgeWidth = std::max(1.0f, 1.5f * mapping.Scale());
@@ -199,18 +219,26 @@ void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& ma
     if (item.marker) {
       const WorldMarker& m = *item.marker;
       const SDL_Color fill = ToSdl(m.GetColor());
-      const float r = std::max(4.0f * mapping.Scale(), m.Size() * 0.5f * pixelsPerUnit);
+      float r = std::max(4.0f * mapping.Scale(), m.Size() * 0.5f * pixelsPerUnit);
       const SDL_FPoint c = ToWindow(item.position);
       switch (m.GetShape()) {
         case WorldMarker::Shape::Dot:
           corners = CircleCorners(c, r);
           break;
-        case WorldMarker::Shape::Square:
-          corners = {{c.x - r, c.y - r}, {c.x + r, c.y - r}, {c.x + r, c.y + r}, {c.x - r, c.y + r}};
-          break;
-        case WorldMarker::Shape::Arrow: {
+        case WorldMarker::Shape::Square: {
+          const Vec2 e = m.Extent();
+          const Vec2 half = e.x > 0 && e.y > 0 ? e * 0.5f : Vec2{m.Size() * 0.5f, m.Size() * 0.5f};
           corners.clear();
-          for (Vec2 v : {Vec2{0, 1}, Vec2{0.7f, -0.8f}, Vec2{0, -0.4f}, Vec2{-0.7f, -0.8f}}) {
+          for (Vec2 v : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}})
+            corners.push_back(ToWindow(item.position + Rotate({v.x * half.x, v.y * half.y}, item.angle)));
+          r = std::max(half.x, half.y) * pixelsPerUnit;
+          break;
+        }
+        case WorldMarker::Shape::Arrow: {
+          // One length ahead of its object, so that it never hides whoever
+          // carries it.
+          corners.clear();
+          for (Vec2 v : {Vec2{0, 3}, Vec2{0.7f, 1.2f}, Vec2{0, 1.6f}, Vec2{-0.7f, 1.2f}}) {
             Vec2 w = Rotate(v, item.angle);
             corners.push_back({c.x + w.x * r, c.y - w.y * r});
           }
@@ -226,7 +254,7 @@ void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& ma
         painter.FillConvex(corners, fill);
         painter.Outline(corners, kEdge, edgeWidth);
       }
-      if (!m.Label().empty()) DrawLabel(painter, text, m.Label(), {c.x, c.y - r - float(labelPx)}, labelPx);
+      if (!item.label.empty()) DrawLabel(painter, text, item.label, {c.x, c.y - r - float(labelPx)}, labelPx);
       continue;
     }
 
@@ -251,12 +279,13 @@ void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& ma
       painter.Outline(corners, item.edge, edgeWidth);
     }
     if (item.layer == Item::Layer::Body && frontY > -1e9f) {
-      // A red bow shows where the body heads.
+      // The bow shows where the body heads: red, or white on a dark or red hull.
       const float len = std::max(0.3f, halfWidth * 0.9f);
       corners.clear();
       for (Vec2 v : {Vec2{0, frontY}, Vec2{halfWidth * 0.6f, frontY - len}, Vec2{-halfWidth * 0.6f, frontY - len}})
         corners.push_back(ToWindow(item.position + Rotate(v, item.angle)));
-      painter.FillConvex(corners, kBow);
+      const int luma = (299 * item.fill.r + 587 * item.fill.g + 114 * item.fill.b) / 1000;
+      painter.FillConvex(corners, luma > 140 ? kBow : kLightBow);
     }
     if (!item.label.empty())
       DrawLabel(painter, text, item.label, ToWindow(item.position + Rotate(labelAt, item.angle)), labelPx);

@@ -5,10 +5,15 @@
 //   land (LandArea)        sand shapes
 //   other solid colliders  grey walls
 //   trigger colliders      translucent zones coloured by their object's tag
-//   RigidBody objects      oriented shapes (boats, the swimmer) with a bow mark
-//   WorldMarker objects    dots, squares or arrows with labels
+//   WorldMarker objects    dots and boxes with labels
+//   RigidBody objects      oriented shapes (boats, the swimmer) with a bow mark,
+//                          in the colour of their own marker if they have one
+//   WorldMarker arrows     over everything
+// Markers riding on a body (figures aboard a boat) go without their labels.
 // Only active objects with enabled components are drawn. The camera follows the
 // object a hook names, eased over real time, and stays put while there is none.
+// A target that looks down at the ground (a camera object) is followed at the
+// point it looks at.
 #include <functional>
 #include <map>
 #include <string>
@@ -36,8 +41,8 @@ class WorldView {
  public:
   static constexpr float kDefaultZoom = 14.0f;
 
-  // Canvas units per world unit.
-  void SetZoom(float zoom) { zoom_ = zoom > 0 ? zoom : kDefaultZoom; }
+  // Canvas units per world unit. A change eases in over Follow, unless `snap`.
+  void SetZoom(float zoom, bool snap = false);
   float Zoom() const { return zoom_; }
 
   void SetCameraTarget(std::function<GameObject*()> target) { target_ = std::move(target); }
@@ -57,10 +62,11 @@ class WorldView {
 
  private:
   struct Item;
-  void Collect(GameObject& obj, std::vector<Item>& items) const;
+  void Collect(GameObject& obj, bool onBody, std::vector<Item>& items) const;
   const ZoneStyle& StyleFor(const std::string& tag) const;
 
   float zoom_ = kDefaultZoom;
+  float zoomGoal_ = kDefaultZoom;
   Vec2 centre_{};
   bool tracking_ = false;
   std::function<GameObject*()> target_;
