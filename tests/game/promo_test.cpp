@@ -105,6 +105,9 @@ class PromoServer {
       released_.wait_for(lock, 5s, [&] { return generation_ != generation; });
       res.set_content("{}", "application/json");
     });
+    // Without it, a reply sent in two writes on a kept-alive connection waits
+    // out the client's delayed acknowledgement: 40 ms a request.
+    server_.set_tcp_nodelay(true);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
   }

@@ -1,0 +1,155 @@
+// links: nlohmann_json::nlohmann_json stb
+// The promotion window in the built game, as the headless driver plays it: the
+// descriptor address from --promo-url, the icon on show in a state dump and the
+// store page that PlayBtn opens, all read from the JSON event lines.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <stb_image_write.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+
+void Append(void* context, void* data, int size) {
+  auto* out = static_cast<std::string*>(context);
+  out->append(static_cast<const char*>(data), std::size_t(size));
+}
+
+std::string IconPng(int index) {
+  std::vector<unsigned char> rgba(std::size_t(index + 1) * 4, 90);
+  std::string out;
+  stbi_write_png_to_func(&Append, &out, index + 1, 1, 4, rgba.data(), (index + 1) * 4);
+  return out;
+}
+
+class Server {
+ public:
+  explicit Server(int apps) {
+    server_.Get("/desc", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content(descriptor_, "application/json");
+    });
+    server_.Get(R"(/icon/(\d+)\.png)", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(IconPng(std::stoi(req.matches[1])), "image/png");
+    });
+    // Without it, a reply sent in two writes on a kept-alive connection waits
+    // out the client's delayed acknowledgement: 40 ms a request.
+    server_.set_tcp_nodelay(true);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    json list = json::array();
+    for (int i = 0; i < apps; ++i)
+      list.push_back({{"AppTitle", "App " + std::to_string(i)},
+                      {"IconUrl", Url("/icon/" + std::to_string(i) + ".png")},
+                      {"Id", "com.orbinet.app" + std::to_string(i)}});
+    descriptor_ = json{{"Version", 1}, {"AppsList-Android", list}}.dump();
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~Server() {
+    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+    server_.stop();
+    thread_.join();
+  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::string descriptor_;
+};
+
+struct GameRun {
+  int status = -1;
+  std::vector<json> events;
+  std::vector<json> Of(const std::string& type) const {
+    std::vector<json> out;
+    for (auto& e : events)
+      if (e["type"] == type) out.push_back(e);
+    return out;
+  }
+};
+
+GameRun RunGame(const std::filesystem::path& dir, const std::string& script, const std::string& promoUrl) {
+  std::ofstream(dir / "scenario.txt") << script;
+  const std::string cmd = std::string(RB_BINARY_DIR) + "/app/rescue-boat --headless --data-dir " +
+                          (dir / "data").string() + " --script " + (dir / "scenario.txt").string() +
+                          " --promo-url " + promoUrl + " 2>" + (dir / "stderr.txt").string();
+  GameRun run;
+  std::FILE* p = popen(cmd.c_str(), "r");
+  std::array<char, 65536> buf{};
+  std::string line;
+  while (std::fgets(buf.data(), int(buf.size()), p)) {
+    line += buf.data();
+    if (!line.empty() && line.back() == '\n') {
+      run.events.push_back(json::parse(line));
+      line.clear();
+    }
+  }
+  const int raw = pclose(p);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  return run;
+}
+
+TEST(PromoHeadless, MenuShowsTheCachedAppAndPlayOpensItsStorePage) {
+  constexpr int kApps = 3;
+  Server server(kApps);
+  testing_support::TempDir dir;
+  const auto data = dir.Path() / "data";
+  auto cached = [&] {
+    if (!std::filesystem::exists(data / "Orbinet_SelfCrossPromo.json")) return false;
+    for (int i = 0; i < kApps; ++i)
+      if (!std::filesystem::exists(data / ("SelfCrossPromo_" + std::to_string(i) + ".png"))) return false;
+    return true;
+  };
+  // The driver's clock is virtual but the downloads take real time, so a first
+  // visit to the menu may end before they do; each visit carries on from the cache.
+  int attempts = 0;
+  for (; attempts < 20 && !cached(); ++attempts) {
+    GameRun first = RunGame(dir.Path(), "wait 120\nquit\n", server.Url("/desc"));
+    ASSERT_EQ(first.status, 0);
+  }
+  ASSERT_TRUE(cached()) << "after " << attempts << " visits";
+  RecordProperty("visits", attempts);
+
+  GameRun run = RunGame(dir.Path(),
+                        "wait 4\n"
+                        "click Canvas/MoreGamesButton\n"
+                        "state Canvas/PromoWindow/PromoImage\n"
+                        "click Canvas/PromoWindow/PlayBtn\n"
+                        "quit\n",
+                        server.Url("/desc"));
+  ASSERT_EQ(run.status, 0);
+  for (auto& log : run.Of("log")) {
+    const std::string text = log["text"];
+    EXPECT_FALSE(log["level"] == "error" && text.rfind("SelfCrossPromo: ", 0) == 0) << text;
+  }
+
+  auto states = run.Of("state");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0]["active"], true);
+  ASSERT_TRUE(states[0].contains("sprite")) << states[0].dump();
+  const std::string sprite = states[0]["sprite"];
+  int shown = -1;
+  for (int i = 0; i < kApps; ++i)
+    if (sprite == (data / ("SelfCrossPromo_" + std::to_string(i) + ".png")).string()) shown = i;
+  ASSERT_GE(shown, 0) << sprite;
+
+  auto opened = run.Of("open_url");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0]["url"], "https://play.google.com/store/apps/details?id=com.orbinet.app" + std::to_string(shown));
+}
+
+}  // namespace
