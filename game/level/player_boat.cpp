@@ -100,7 +100,8 @@ bool PlayerBoat::FillGauge() {
 
 void PlayerBoat::OnTriggerStay(engine::GameObject& zone) {
   if (zone.CompareTag(ZoneTags::BoatParking) && FillGauge()) {
-    if (engine::GameObject* dummy = DummyBoats[std::size_t(Boat)].Get()) {
+    engine::GameObject* dummy = Boat >= 0 && Boat < int(DummyBoats.size()) ? DummyBoats[std::size_t(Boat)].Get() : nullptr;
+    if (dummy) {
       dummy->GetTransform().SetPosition(zone.GetTransform().Position());
       dummy->GetTransform().SetRotation(zone.GetTransform().Rotation());
     }
