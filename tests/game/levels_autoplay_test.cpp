@@ -1,0 +1,296 @@
+// Whole levels played headless: every level completed by the autopilot with the
+// slowest and the fastest boat, the road of a level as its events tell it, and
+// the two ways to fail one.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "game/core/game_manager.h"
+#include "game/level/level_manager.h"
+#include "game/level_ui/play_ui.h"
+#include "support/piloted_game.h"
+#include "support/temp_dir.h"
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+using testing_support::TempDir;
+
+struct GameRun {
+  int status = -1;
+  std::vector<json> events;
+  std::string errors;
+
+  std::vector<json> Of(const std::string& type) const {
+    std::vector<json> out;
+    for (const json& e : events)
+      if (e["type"] == type) out.push_back(e);
+    return out;
+  }
+  // Game time of the first event matching `pred`, or -1.
+  template <class P>
+  double FirstTime(P pred) const {
+    for (const json& e : events)
+      if (pred(e)) return e["game"].get<double>();
+    return -1;
+  }
+};
+
+// The built game, headless at 20 frames a second (the physics still steps
+// every 0.02 s of game time), on a fresh data folder.
+GameRun RunGame(const TempDir& dir, const std::string& args, const std::string& script = "") {
+  std::string cmd = std::string(RB_BINARY_DIR) + "/app/rescue-boat --headless --fps 20 --data-dir " +
+                    (dir.Path() / "data").string() + " " + args;
+  if (!script.empty()) {
+    std::ofstream(dir.Path() / "scenario.txt") << script;
+    cmd += " --script " + (dir.Path() / "scenario.txt").string();
+  }
+  cmd += " 2>" + (dir.Path() / "stderr.txt").string();
+  GameRun run;
+  std::FILE* p = popen(cmd.c_str(), "r");
+  std::array<char, 65536> buf{};
+  std::string line;
+  while (std::fgets(buf.data(), int(buf.size()), p)) {
+    line += buf.data();
+    if (!line.empty() && line.back() == '\n') {
+      run.events.push_back(json::parse(line));
+      line.clear();
+    }
+  }
+  const int raw = pclose(p);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  std::ifstream err(dir.Path() / "stderr.txt");
+  std::stringstream ss;
+  ss << err.rdbuf();
+  run.errors = ss.str();
+  return run;
+}
+
+TEST(LevelsAutoplay, EveryLevelCompletesWithTheSlowestAndTheFastestBoat) {
+  for (int boat : {1, 3}) {
+    TempDir dir;
+    const GameRun run = RunGame(dir, "--autoplay --level all --events /dev/null --boat " + std::to_string(boat));
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::regex row(R"(^\s*(\d+)\s+(\w+)\s+(\d+)/\s*(\d+) s\s+(\d+))");
+    std::istringstream table(run.errors);
+    std::string line;
+    int levels = 0;
+    while (std::getline(table, line)) {
+      std::smatch m;
+      if (!std::regex_search(line, m, row)) continue;
+      ++levels;
+      EXPECT_EQ(std::stoi(m[1]), levels);
+      EXPECT_EQ(m[2], "complete") << "boat " << boat << ": " << line;
+      EXPECT_LT(std::stoi(m[3]), std::stoi(m[4])) << line;
+      EXPECT_GT(std::stoi(m[5]), 0) << line;
+    }
+    EXPECT_EQ(levels, 15) << run.errors;
+    EXPECT_NE(run.errors.find("15 of 15 levels complete"), std::string::npos);
+  }
+}
+
+// Polls the fades, the display and the tutorial every quarter second through
+// the opening, then lets the autopilot finish.
+std::string RoadScenario() {
+  std::string s;
+  for (int i = 0; i < 48; ++i) {
+    s += "wait 0.25\n";
+    for (const char* path : {"Canvas/BlackIn", "Canvas/BlackOut", "Canvas/MainPanel/TimeImage",
+                             "Canvas/MainPanel/TimeImage/TimeText", "Canvas/TutorialPanel",
+                             "Canvas/LevelDescriptionImage", "SoundManager"})
+      s += std::string("state ") + path + "\n";
+  }
+  return s + "wait 60\nstate Canvas/MissionCompletePanel\nquit\n";
+}
+
+TEST(LevelsAutoplay, RoadOfALevelOnItsEvents) {
+  struct Case {
+    int level;
+    int limit;
+    int reward;
+    const char* nextLock;
+  };
+  for (const Case& c : {Case{1, 180, 200, "Level2_isLocked"}, Case{3, 200, 300, "Level4_isLocked"}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    TempDir dir;
+    const GameRun run = RunGame(dir, "--autoplay --boat 1 --level " + std::to_string(c.level), RoadScenario());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const double t0 = run.FirstTime([](const json& e) { return e["type"] == "scene" && e["name"] == "GamePlay"; });
+    ASSERT_GE(t0, 0);
+    auto state = [&](const char* path, auto pred) {
+      return run.FirstTime([&](const json& e) { return e["type"] == "state" && e["path"] == path && pred(e); }) - t0;
+    };
+    auto active = [](const json& e) { return e["active"].get<bool>(); };
+    auto inactive = [](const json& e) { return !e["active"].get<bool>(); };
+    const double quarter = 0.25 + 1e-6;
+
+    // Music: the menu loop off, the play loops on, as the sound manager
+    // reports its loops (none while it has no sources to play them on).
+    for (const json& e : run.Of("state")) {
+      if (e["path"] != "SoundManager") continue;
+      const json& playing = e["sound"]["playing"];
+      auto has = [&](const char* loop) { return std::find(playing.begin(), playing.end(), loop) != playing.end(); };
+      if (playing.empty()) continue;
+      EXPECT_TRUE(has("GamePlayLoop")) << playing;
+      EXPECT_TRUE(has("WavesSound")) << playing;
+      EXPECT_FALSE(has("MainBackgroundLoop")) << playing;
+    }
+
+    // The fades: in at 5 s, out at 7 s, gone at 8 s.
+    const double blackIn = state("Canvas/BlackIn", active);
+    EXPECT_GE(blackIn, 5.0);
+    EXPECT_LT(blackIn, 5.0 + quarter);
+    const double blackOut = state("Canvas/BlackOut", active);
+    EXPECT_GE(blackOut, 7.0);
+    EXPECT_LT(blackOut, 7.0 + quarter);
+    EXPECT_NEAR(run.FirstTime([&](const json& e) {
+      return e["type"] == "state" && e["path"] == "Canvas/BlackIn" && !e["active"].get<bool>() &&
+             e["game"].get<double>() > t0 + blackIn;
+    }) - t0, blackOut, 1e-6);
+    const double outGone = run.FirstTime([&](const json& e) {
+      return e["type"] == "state" && e["path"] == "Canvas/BlackOut" && !e["active"].get<bool>() &&
+             e["game"].get<double>() > t0 + blackOut;
+    }) - t0;
+    EXPECT_GE(outGone, 8.0);
+    EXPECT_LT(outGone, 8.0 + quarter);
+
+    // The display at 8 s; the countdown then, or after Skip in level 1.
+    const double display = state("Canvas/MainPanel/TimeImage", active);
+    EXPECT_GE(display, 8.0);
+    EXPECT_LT(display, 8.0 + quarter);
+    EXPECT_NEAR(state("Canvas/LevelDescriptionImage", inactive), display, 1e-6);
+    char firstShown[32];
+    std::snprintf(firstShown, sizeof firstShown, "%02d:%02d", c.limit / 60, c.limit % 60);
+    const double countdown = state("Canvas/MainPanel/TimeImage/TimeText",
+                                   [&](const json& e) { return e["text"] == firstShown; });
+    const double tutorial = state("Canvas/TutorialPanel", [](const json& e) { return e["scale"][0] > 0.5; });
+    // Skip takes the tutorial's backdrop away.
+    const double skip = state("Canvas/TutorialPanel", inactive);
+    if (c.level == 1) {
+      EXPECT_GE(tutorial, 8.0);
+      EXPECT_LT(tutorial, 8.0 + 2 * quarter);
+      EXPECT_GE(skip, tutorial);
+      EXPECT_LT(skip, tutorial + 1.0);
+      EXPECT_GE(countdown, skip + 1.0);
+      EXPECT_LT(countdown, skip + 1.0 + quarter);
+    } else {
+      EXPECT_LT(tutorial, 0) << "no tutorial outside level 1";
+      EXPECT_GE(countdown, 9.0);
+      EXPECT_LT(countdown, 9.0 + quarter);
+    }
+
+    // The reward once, the next level unlocked and stored, then the freeze 2 s
+    // after the completion.
+    const auto sets = run.Of("pref_set");
+    int cash = 0, lock = 0;
+    double lockAt = -1;
+    for (const json& e : sets) {
+      if (e["key"] == "FreeCash") {
+        ++cash;
+        EXPECT_EQ(e["value"], c.reward);
+      }
+      if (e["key"] == c.nextLock) {
+        ++lock;
+        EXPECT_EQ(e["value"], 0);
+        lockAt = e["game"];
+      }
+    }
+    EXPECT_EQ(cash, 1);
+    EXPECT_EQ(lock, 1);
+    EXPECT_GE(run.FirstTime([&](const json& e) { return e["type"] == "pref_flush" && e["game"] >= lockAt; }), lockAt);
+    const double complete = run.FirstTime([](const json& e) { return e["type"] == "log" && e["text"] == "complete"; });
+    const double freeze = run.FirstTime([](const json& e) { return e["type"] == "time_scale" && e["value"] == 0; });
+    ASSERT_GT(complete, 0);
+    EXPECT_NEAR(freeze - complete, 2.0, 0.05 + 1e-6);
+    EXPECT_NEAR(lockAt, freeze, 1e-6);
+    EXPECT_TRUE(run.Of("state").back()["active"].get<bool>()) << "the complete panel shows at the end";
+  }
+}
+
+TEST(LevelsAutoplay, NobodyAtTheControlsFailsAtTheTimeLimit) {
+  TempDir dir;
+  // Level 4 gives 200 s from the reveal at 8 s; the fail freezes 1 s later.
+  const GameRun run = RunGame(dir, "--level 4 --boat 1", "wait 207\nstate Canvas/MissionFailPanel\nwait 5\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const double t0 = run.FirstTime([](const json& e) { return e["type"] == "scene" && e["name"] == "GamePlay"; });
+  const double freeze = run.FirstTime([](const json& e) { return e["type"] == "time_scale" && e["value"] == 0; });
+  EXPECT_NEAR(freeze - t0, 8.0 + 200 + 1, 0.05 + 1e-6);
+  EXPECT_EQ(run.Of("state").front()["scale"][0], 0) << "still playing at 207 s";
+  for (const json& e : run.Of("pref_set")) ADD_FAILURE() << "nothing is stored on failure: " << e;
+}
+
+TEST(LevelsAutoplay, ScenarioSwitchesTheAutopilot) {
+  TempDir dir;
+  const GameRun run = RunGame(dir, "--autoplay --level 4 --boat 2",
+                              "wait 12\nautopilot off\nwait 0.2\nstate World/ThirdPerson/Player\nwait 3\n"
+                              "state World/ThirdPerson/Player\nautopilot on\nwait 60\n"
+                              "state Canvas/MissionCompletePanel\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const auto states = run.Of("state");
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_EQ(states[0]["position"], states[1]["position"]) << "nobody walks while it is off";
+  EXPECT_TRUE(states[2]["active"].get<bool>());
+
+  TempDir bad;
+  const GameRun wrong = RunGame(bad, "--level 4", "autopilot maybe\n");
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_NE(wrong.errors.find("scenario line 1 (autopilot maybe): expected: autopilot on|off"), std::string::npos)
+      << wrong.errors;
+}
+
+// Touching a danger zone fails the level at once, whichever body touches it.
+TEST(LevelsAutoplay, DangerZoneFailsTheLevel) {
+  struct Case {
+    int level;
+    const char* zone;
+    bool inBoat;
+  };
+  for (const Case& c : {Case{1, "FinWhale", false}, Case{10, "Fire1", true}}) {
+    SCOPED_TRACE(c.zone);
+    testing_support::PilotedGame game;
+    GameManager* gm = GameManager::Instance();
+    ASSERT_EQ(StartLevel(game.Rt(), c.level, 1), "");
+    auto body = [&]() -> engine::GameObject* {
+      LevelManager* d = LevelManager::Instance;
+      if (!d || IsActive(d->BlackIn)) return nullptr;
+      engine::GameObject* o = c.inBoat ? d->Boats[0].Get() : d->ThirdPersonPlayer.Get();
+      return o && o->ActiveInHierarchy() ? o : nullptr;
+    };
+    for (int i = 0; i < 20 * 60 && !body(); ++i) game.driver.RunFrames(1);
+    ASSERT_NE(body(), nullptr);
+    // Contacts reach a behaviour from its first frame on.
+    game.driver.RunSeconds(0.5);
+    game.pilot.SetEnabled(false);
+    const std::size_t eventsBefore = game.harness.Events().size();
+    const int cash = gm->Currency;
+    engine::GameObject* zone = game.Rt().Find("World/Level" + std::to_string(c.level) + "/" + c.zone);
+    ASSERT_NE(zone, nullptr);
+    body()->GetTransform().SetPosition(zone->GetTransform().Position());
+    const double touched = game.Rt().GetClock().Time();
+    game.driver.RunFrames(1);
+    EXPECT_TRUE(gm->IsGameEnded);
+    game.driver.RunSeconds(2);
+    EXPECT_EQ(game.Rt().GetClock().TimeScale(), 0);
+    double freeze = -1;
+    for (std::size_t i = eventsBefore; i < game.harness.Events().size(); ++i) {
+      const engine::Json& e = game.harness.Events()[i];
+      if (e["type"] == "time_scale" && e["value"] == 0) freeze = e["game"];
+      EXPECT_NE(e["type"], "pref_set") << e;
+    }
+    EXPECT_NEAR(freeze - touched, 1.0, 0.05 + 1e-6);
+    EXPECT_EQ(gm->Currency, cash);
+    EXPECT_FALSE(IsActive(PlayUI::Instance->MissionCompletePanel));
+    EXPECT_EQ(PlayUI::Instance->MissionFailPanel->GetTransform().LocalScale().x, 1.0f);
+  }
+}
+
+}  // namespace
+}  // namespace game
