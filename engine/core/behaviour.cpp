@@ -18,7 +18,8 @@ void Behaviour::SetEnabled(bool enabled) {
   Runtime& rt = Runtime::Current();
   if (enabled) {
     rt.AwakeAndEnable(*this);
-  } else if (awoken_) {
+  } else if (awoken_ && enabledNotified_) {
+    enabledNotified_ = false;
     OnDisable();
   }
 }

@@ -72,6 +72,9 @@ class Behaviour {
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
+  // OnEnable ran and OnDisable has not since: a wake that reaches an object
+  // already switched on by an earlier Awake must not enable it twice.
+  bool enabledNotified_ = false;
   bool destroyed_ = false;
   std::size_t slot_ = 0;
   std::shared_ptr<const int> token_ = std::make_shared<const int>(0);

@@ -72,7 +72,8 @@ void Runtime::AwakeAndEnable(Behaviour& b) {
     b.Awake();
     if (!alive()) return;
   }
-  if (!b.enabled_) return;
+  if (!b.enabled_ || b.enabledNotified_) return;
+  b.enabledNotified_ = true;
   b.OnEnable();
   if (!alive() || !b.enabled_) return;
   if (!b.started_ && !b.startQueued_) {
@@ -82,7 +83,10 @@ void Runtime::AwakeAndEnable(Behaviour& b) {
 }
 
 void Runtime::Disable(Behaviour& b) {
-  if (b.awoken_ && b.enabled_ && !b.destroyed_) b.OnDisable();
+  if (b.awoken_ && b.enabledNotified_ && !b.destroyed_) {
+    b.enabledNotified_ = false;
+    b.OnDisable();
+  }
   routines_.StopAll(&b);
 }
 

@@ -89,6 +89,10 @@ void PlayUI::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
+PlayUI::~PlayUI() {
+  if (Instance == this) Instance = nullptr;
+}
+
 // --- pop animations ----------------------------------------------------------------
 
 void PlayUI::Pop(const ObjRef& panel, engine::Vec3 scale, float duration, engine::Ease ease) {

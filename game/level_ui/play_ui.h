@@ -81,6 +81,8 @@ class PlayUI : public engine::Behaviour {
 
   void Awake() override;
   void OnDestroy() override;
+  // A runtime's teardown frees objects without OnDestroy.
+  ~PlayUI() override;
 
  private:
   engine::Routine<> PlayText();

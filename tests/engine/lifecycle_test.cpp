@@ -167,3 +167,27 @@ TEST(Lifecycle, SetEnabledRunsEnableDisableAndDefersStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// An Awake that switches on an object under a root made later: the scene's wake
+// reaches that object again and must not enable it a second time.
+class Switcher : public engine::Behaviour {
+ public:
+  engine::GameObject* target = nullptr;
+  void Awake() override { target->SetActive(true); }
+};
+
+TEST(Lifecycle, AnObjectSwitchedOnDuringTheWakeIsEnabledOnce) {
+  World w;
+  w.Load([](Scene& s, Calls& c) {
+    GameObject& first = s.CreateObject("First");
+    GameObject& later = s.CreateObject("Later");
+    GameObject& content = s.CreateObject("Content", &later, false);
+    content.AddComponent<Recorder>(c);
+    first.AddComponent<Switcher>().target = &content;
+  });
+  EXPECT_EQ(w.calls, (Calls{"Content.Awake", "Content.OnEnable"}));
+}
+
+}  // namespace
