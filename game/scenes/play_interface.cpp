@@ -12,6 +12,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/level/arrow_follow_target.h"
 #include "game/level_ui/play_ui.h"
+#include "game/scenes/ui_builder.h"
 
 namespace game {
 
@@ -28,7 +29,6 @@ constexpr float kPopTime = 0.4f;
 
 constexpr Color kWhite = Color::White();
 constexpr Color kBadge{0.08f, 0.22f, 0.42f, 0.9f};
-constexpr Color kButton{0.1f, 0.45f, 0.85f, 1};
 constexpr Color kShade{0, 0, 0, 0.6f};
 constexpr Color kControl{1, 1, 1, 0.25f};
 constexpr Color kHint{1, 1, 1, 0.92f};
@@ -38,58 +38,7 @@ constexpr Vec2 kFull = engine::kCanvasSize;
 
 const char* const kTimeBeforeCountdown = "--:--";
 
-// Builds the canvas tree, parents before their children, so that a parent
-// always draws under what it holds.
-class Builder {
- public:
-  explicit Builder(engine::Scene& scene) : scene_(scene) {}
-
-  GameObject& Element(const std::string& name, GameObject* parent, Vec2 at, Vec2 size,
-                      bool active = true) {
-    GameObject& obj = scene_.CreateObject(name, parent, active);
-    obj.GetTransform().SetLocalPosition({at.x, at.y, 0});
-    obj.AddComponent<engine::UiRect>(size.x, size.y);
-    return obj;
-  }
-
-  // A box that lets presses through to whatever lies under it.
-  GameObject& Box(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, Color color,
-                  bool active = true) {
-    GameObject& obj = Element(name, parent, at, size, active);
-    obj.AddComponent<engine::Image>(color).SetRaycastTarget(false);
-    return obj;
-  }
-
-  // A backdrop that keeps presses from the interface under it.
-  GameObject& Panel(const std::string& name, GameObject* parent, Color color, bool active = true) {
-    GameObject& obj = Element(name, parent, {0, 0}, kFull, active);
-    obj.AddComponent<engine::Image>(color);
-    return obj;
-  }
-
-  engine::Text& Label(const std::string& name, GameObject& parent, Vec2 at, Vec2 size,
-                      const std::string& text, float fontSize, Color color = kWhite,
-                      engine::TextAlign align = engine::TextAlign::Center) {
-    GameObject& obj = Element(name, &parent, at, size);
-    auto& label = obj.AddComponent<engine::Text>(text, fontSize);
-    label.SetColor(color);
-    label.SetAlignment(align);
-    return label;
-  }
-
-  GameObject& ButtonAt(const std::string& name, GameObject& parent, Vec2 at, Vec2 size,
-                       const std::string& caption, std::function<void()> action,
-                       bool active = true) {
-    GameObject& obj = Element(name, &parent, at, size, active);
-    obj.AddComponent<engine::Image>(kButton);
-    obj.AddComponent<engine::Button>().SetAction(std::move(action));
-    Label("Text", obj, {0, 0}, size, caption, size.y * 0.45f);
-    return obj;
-  }
-
- private:
-  engine::Scene& scene_;
-};
+using Builder = UiBuilder;
 
 void SetScale(GameObject& obj, float scale) { obj.GetTransform().SetLocalScale({scale, scale, scale}); }
 

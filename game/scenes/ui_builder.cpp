@@ -32,10 +32,11 @@ GameObject& UiBuilder::Panel(const std::string& name, GameObject* parent, engine
 }
 
 engine::Text& UiBuilder::Label(const std::string& name, GameObject& parent, Vec2 at, Vec2 size,
-                               const std::string& text, float fontSize, engine::TextAlign align) {
+                               const std::string& text, float fontSize, engine::Color color,
+                               engine::TextAlign align) {
   GameObject& obj = Element(name, &parent, at, size);
   auto& label = obj.AddComponent<engine::Text>(text, fontSize);
-  label.SetColor(style_.text);
+  label.SetColor(color);
   label.SetAlignment(align);
   return label;
 }
@@ -46,7 +47,7 @@ GameObject& UiBuilder::ButtonAt(const std::string& name, GameObject& parent, Vec
   GameObject& obj = Element(name, &parent, at, size, active);
   obj.AddComponent<engine::Image>(style_.button);
   obj.AddComponent<engine::Button>().SetAction(std::move(action));
-  Label("Text", obj, {0, 0}, size, caption, size.y * 0.45f);
+  Label("Text", obj, {0, 0}, size, caption, size.y * 0.45f, style_.caption);
   return obj;
 }
 

@@ -16,7 +16,7 @@ class UiBuilder {
  public:
   struct Style {
     engine::Color button{0.1f, 0.45f, 0.85f, 1};
-    engine::Color text = engine::Color::White();
+    engine::Color caption = engine::Color::White();
   };
 
   explicit UiBuilder(engine::Scene& scene) : scene_(scene) {}
@@ -32,6 +32,7 @@ class UiBuilder {
                             bool active = true);
   engine::Text& Label(const std::string& name, engine::GameObject& parent, engine::Vec2 at,
                       engine::Vec2 size, const std::string& text, float fontSize,
+                      engine::Color color = engine::Color::White(),
                       engine::TextAlign align = engine::TextAlign::Center);
   // A button with a caption child named "Text".
   engine::GameObject& ButtonAt(const std::string& name, engine::GameObject& parent, engine::Vec2 at,
