@@ -386,6 +386,19 @@ TEST_F(Promo, FirstStartDownloadsCachesAndShowsOneAppThenNotAgainInThatRun) {
   EXPECT_GT(run.ShownIconWidth(), 0);
 }
 
+TEST_F(Promo, LeavingTheMenuWhileIconsDownloadFinishesThemOnTheNextVisit) {
+  Server().SetDescriptor(Descriptor(1, ServedApps(3)));
+  PromoRun run;
+  run.Launch();
+  ASSERT_TRUE(run.PumpUntil([&] { return std::filesystem::exists(run.CachePath()); }));
+  ASSERT_FALSE(std::filesystem::exists(run.IconPath(2))) << "icons come one at a time";
+  run.ReloadMenu();
+  ASSERT_TRUE(run.Settle());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadBytes(run.IconPath(i)), ServerIcon(i)) << i;
+  EXPECT_EQ(Server().DescriptorHits(), 1);
+  EXPECT_GT(run.ShownIconWidth(), 0);
+}
+
 TEST_F(Promo, SameVersionOnTheServerKeepsTheCacheAndShowsTheCachedApp) {
   const std::string cached = Descriptor(4, ServedApps(2));
   Server().SetDescriptor(Descriptor(4, ServedApps(1)));
@@ -758,6 +771,21 @@ TEST(PromoParse, AppFieldsAreStringsOrAbsent) {
     EXPECT_FALSE(desc->Items[std::size_t(i)].IconUrl) << i;
     EXPECT_FALSE(desc->Items[std::size_t(i)].Id) << i;
   }
+}
+
+TEST(PromoParse, RecordsPrintTheirFields) {
+  engine::Runtime rt;
+  std::vector<std::string> lines;
+  rt.Events().Subscribe([&](const engine::Json& e) {
+    if (e["type"] == "log") lines.push_back(e["text"]);
+  });
+  auto desc = SelfCrossPromotionHandler::parseResponse(
+      R"({"Version": 4, "AppsList-Android": [{"AppTitle": "Boat", "IconUrl": "http://x/0.png", "Id": "com.a"}, 1]})");
+  ASSERT_TRUE(desc);
+  desc->Print();
+  for (auto& item : desc->Items) item.Print();
+  EXPECT_THAT(lines, ElementsAre("Version: 4, AppsCount: 2", "Title: Boat, icon url: http://x/0.png, id: com.a",
+                                 "Title: , icon url: , id: "));
 }
 
 TEST(PromoParse, WorksWithoutARuntime) {
