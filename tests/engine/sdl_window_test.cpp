@@ -19,6 +19,7 @@
 #include "engine/front/sdl/ui_pointer.h"
 #include "engine/input/input.h"
 #include "engine/media/picture_decoder.h"
+#include "engine/media/sprite.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/land_area.h"
 #include "engine/physics/physics_system.h"
@@ -267,6 +268,9 @@ void BuildTestScene(Scene& s) {
   button.AddComponent<Image>(Color{0.2f, 0.4f, 0.9f, 1});
   button.AddComponent<Button>();
   UiElement(s, "Volume", &canvas, {300, 150}, {200, 20}).AddComponent<Slider>(0.0f, 1.0f, 0.25f);
+  // A picture two pixels wide, red then blue, stretched over 100 × 50.
+  auto picture = std::make_shared<const Texture>("two-tone", 2, 1, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 255});
+  UiElement(s, "Flag", &canvas, {-100, 250}, {100, 50}).AddComponent<Image>().SetSprite(Sprite::Create(picture));
 }
 
 struct Pixel {
@@ -279,6 +283,8 @@ bool IsWater(SDL_Color c) { return c.b > 120 && c.b > c.r + 60 && c.b > c.g; }
 
 void CheckPixels(const Screenshot& shot) {
   const Pixel pixels[] = {
+      {"sprite's left half", 256, 55, [](SDL_Color c) { return c.r > 200 && c.b < 60; }},
+      {"sprite's right half", 284, 55, [](SDL_Color c) { return c.b > 200 && c.r < 60; }},
       {"red image", 120, 80, [](SDL_Color c) { return c.r == 255 && c.g == 0 && c.b == 0; }},
       {"filled half of the bar", 445, 305, [](SDL_Color c) { return c.g == 255 && c.r == 0 && c.b == 0; }},
       {"unfilled half of the bar", 495, 305, IsWater},
@@ -340,6 +346,37 @@ TEST(SceneRendererTest, DrawsTheWorldAndTheInterfaceIntoASoftwareSurface) {
     ASSERT_EQ(shot.width, 640);
     ASSERT_EQ(shot.height, 360);
     CheckPixels(shot);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
+TEST(SceneRendererTest, CachesDropWhatIsNoLongerDrawn) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  {
+    TextCache text(renderer, FontPath());
+    ASSERT_TRUE(text.Open()) << text.Error();
+    const TextCache::Entry timer = text.Get("04:59", 20, {255, 255, 255, 255});
+    ASSERT_NE(timer.texture, nullptr);
+    EXPECT_EQ(text.Get("04:59", 20, {255, 255, 255, 255}).texture, timer.texture);
+    text.Get("Paused", 20, {255, 255, 255, 255});
+    EXPECT_EQ(text.Size(), 2u);
+    for (int i = 0; i <= TextCache::kKeepFrames; ++i) {
+      text.Get("Paused", 20, {255, 255, 255, 255});
+      text.EndFrame();
+    }
+    EXPECT_EQ(text.Size(), 1u) << "the timer's old text went, the shown one stayed";
+
+    TextureCache textures(renderer);
+    auto picture = std::make_shared<const Texture>("icon", 4, 4, std::vector<std::uint8_t>(64, 255));
+    ASSERT_NE(textures.Get(picture), nullptr);
+    textures.EndFrame();
+    EXPECT_EQ(textures.Size(), 1u);
+    picture.reset();
+    textures.EndFrame();
+    EXPECT_EQ(textures.Size(), 0u);
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);

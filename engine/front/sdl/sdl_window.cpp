@@ -172,13 +172,13 @@ bool SdlWindow::Run(const RunLimits& limits) {
   double delta = 0;
   for (long long frame = 1;; ++frame) {
     const bool more = Step(delta);
-    const bool last_frame = limits.frames > 0 && frame >= limits.frames;
-    if (last_frame && !limits.screenshotPath.empty()) {
+    const bool lastFrame = limits.frames > 0 && frame >= limits.frames;
+    if (lastFrame && !limits.screenshotPath.empty()) {
       Screenshot shot;
       if (!ReadScreenshot(renderer_, shot, error_) || !WritePng(shot, limits.screenshotPath, error_)) ok = false;
     }
     Present();
-    if (!more || last_frame) break;
+    if (!more || lastFrame) break;
     if (!vsync_) {
       const double spent = double(SDL_GetPerformanceCounter() - last) * tick;
       if (spent < 1.0 / kPacedFps) SDL_Delay(Uint32((1.0 / kPacedFps - spent) * 1000.0));
