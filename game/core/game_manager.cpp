@@ -124,7 +124,8 @@ void GameManager::Describe(engine::Json& state) const {
     if (!l->IsLocked) unlockedLevels.push_back(l->Id);
   for (auto& b : VehiclesDataList)
     if (!b->IsLocked) unlockedBoats.push_back(b->Id);
-  state["game"] = {{"Currency", Currency},
+  // "game" is the event's game time; the manager's fields go under a name of their own.
+  state["gameManager"] = {{"Currency", Currency},
                    {"UpdatedVehicleIndex", UpdatedVehicleIndex},
                    {"SelectedLevel", SelectedLevel ? SelectedLevel->Id : 0},
                    {"SelectedVehicle", SelectedVehicle ? SelectedVehicle->Id : 0},

@@ -81,9 +81,10 @@ TEST(Headless, StartUpOnAnEmptyFolderThenTheSavedStateOnTheNextRun) {
   json state;
   for (auto& e : second.events)
     if (e["type"] == "state") state = e;
-  ASSERT_TRUE(state.contains("game")) << state;
-  EXPECT_EQ(state["game"]["Currency"], 420);
-  EXPECT_EQ(state["game"]["UnlockedLevels"], json::array({1, 2}));
+  ASSERT_TRUE(state.contains("gameManager")) << state;
+  EXPECT_TRUE(state["game"].is_number());
+  EXPECT_EQ(state["gameManager"]["Currency"], 420);
+  EXPECT_EQ(state["gameManager"]["UnlockedLevels"], json::array({1, 2}));
   EXPECT_EQ(state["active"], true);
 }
 
