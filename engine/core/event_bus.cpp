@@ -15,10 +15,10 @@ void EventBus::Unsubscribe(int id) {
 
 void EventBus::Emit(std::string type, Json fields) {
   if (subscribers_.empty()) return;
-  Json event = Json::object();
+  // The stamp and the type go in last, so no publisher's field can hide them.
+  Json event = fields.is_object() ? std::move(fields) : Json::object();
   if (stamper_) stamper_(event);
   event["type"] = std::move(type);
-  for (auto& [k, v] : fields.items()) event[k] = v;
   // A subscriber may subscribe or unsubscribe others while we deliver.
   auto snapshot = subscribers_;
   for (auto& s : snapshot) s.fn(event);
