@@ -77,6 +77,8 @@ int RunWindow(const AppOptions& o, const game::RunSetup& setup) {
     return 1;
   }
   engine::WorldView& view = window.World();
+  // The view asks for its target once a frame; the zoom that goes with it is
+  // set on the way, and eases in from there.
   view.SetCameraTarget([&rt, &view] {
     const Shot shot = CameraShot(rt);
     if (shot.target) view.SetZoom(shot.zoom);
