@@ -35,23 +35,23 @@ RunSetup WithAssets(const std::filesystem::path& assets = kAssets) {
   return setup;
 }
 
-// The scene as built, before it goes live: nothing has woken yet.
+// The scene as loaded for level 3 with boat 2, on the frame it went live: only
+// the director's own first step (the selected level's content on) has run.
 class BuiltScene : public ::testing::Test {
  protected:
   void SetUp() override {
     h_.Frames(1);
-    BuildGamePlayScene(scene_, WithAssets().game);
+    ASSERT_EQ(StartLevel(h_.Rt(), 3, 2), "");
+    h_.Frames(1);
   }
   GameObject& Find(const std::string& path) {
-    GameObject* o = scene_.Find(path);
+    GameObject* o = h_.Rt().Find(path);
     if (!o) ADD_FAILURE() << "no object at " << path;
-    static engine::Scene none("none");
-    return o ? *o : none.CreateObject("missing");
+    return o ? *o : *h_.Rt().Find("LevelManager");
   }
   LevelManager& Director() { return *Find("LevelManager").GetComponent<LevelManager>(); }
 
   GameHarness h_{WithAssets()};
-  engine::Scene scene_{"GamePlay"};
   const LevelLibrary& library_ = LevelLibrary::Shared(kAssets / "levels");
 };
 
@@ -65,13 +65,22 @@ TEST_F(BuiltScene, RestsAsTheDirectorExpects) {
     EXPECT_TRUE(Find(on).ActiveSelf()) << on;
   for (int id = 1; id <= 15; ++id) {
     const std::string level = "World/Level" + std::to_string(id);
-    EXPECT_FALSE(Find(level).ActiveSelf()) << level;
+    EXPECT_EQ(Find(level).ActiveSelf(), id == 3) << level;
     EXPECT_TRUE(Find(level + "/StartCamera").ActiveSelf()) << level;
   }
   auto* buttons = Find("Canvas").GetComponent<engine::DrivingButtons>();
   ASSERT_NE(buttons, nullptr);
   EXPECT_EQ(Director().DrivingButtons, buttons);
   EXPECT_FALSE(buttons->Enabled());
+
+  // The director's first frame shows the selected boat's parked copy at the
+  // boat's start point, and only that.
+  h_.Frames(1);
+  EXPECT_TRUE(Find("World/DummyBoats/DummyBoat2").ActiveSelf());
+  EXPECT_FALSE(Find("World/Boats/Boat2").ActiveSelf());
+  const engine::Vec3 at = Find("World/DummyBoats/DummyBoat2").GetTransform().Position();
+  EXPECT_EQ(at.x, library_.Level(3)->boatStart.at.x);
+  EXPECT_EQ(at.z, library_.Level(3)->boatStart.at.y);
 }
 
 TEST_F(BuiltScene, DirectorFieldsNameTheSceneObjects) {

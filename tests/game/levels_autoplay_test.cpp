@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -79,18 +78,18 @@ TEST(LevelsAutoplay, EveryLevelCompletesWithTheSlowestAndTheFastestBoat) {
     TempDir dir;
     const GameRun run = RunGame(dir, "--autoplay --level all --events /dev/null --boat " + std::to_string(boat));
     EXPECT_EQ(run.status, 0) << run.errors;
-    const std::regex row(R"(^\s*(\d+)\s+(\w+)\s+(\d+)/\s*(\d+) s\s+(\d+))");
     std::istringstream table(run.errors);
     std::string line;
     int levels = 0;
     while (std::getline(table, line)) {
-      std::smatch m;
-      if (!std::regex_search(line, m, row)) continue;
+      int level = 0, used = 0, limit = 0, reward = 0;
+      char outcome[32] = {};
+      if (std::sscanf(line.c_str(), "%d %31s %d/ %d s %d", &level, outcome, &used, &limit, &reward) != 5) continue;
       ++levels;
-      EXPECT_EQ(std::stoi(m[1]), levels);
-      EXPECT_EQ(m[2], "complete") << "boat " << boat << ": " << line;
-      EXPECT_LT(std::stoi(m[3]), std::stoi(m[4])) << line;
-      EXPECT_GT(std::stoi(m[5]), 0) << line;
+      EXPECT_EQ(level, levels);
+      EXPECT_STREQ(outcome, "complete") << "boat " << boat << ": " << line;
+      EXPECT_LT(used, limit) << line;
+      EXPECT_GT(reward, 0) << line;
     }
     EXPECT_EQ(levels, 15) << run.errors;
     EXPECT_NE(run.errors.find("15 of 15 levels complete"), std::string::npos);
