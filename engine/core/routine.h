@@ -127,7 +127,10 @@ class [[nodiscard]] RoutineHandle {
   std::weak_ptr<detail::RoutineState> state_;
 };
 
+// Awaitables have constructors (not bare aggregates) so that WaitForSeconds(2)
+// builds on every compiler.
 struct WaitForSeconds {
+  explicit WaitForSeconds(double s) : seconds(s) {}
   double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> h) const;
@@ -135,6 +138,7 @@ struct WaitForSeconds {
 };
 
 struct WaitForSecondsRealtime {
+  explicit WaitForSecondsRealtime(double s) : seconds(s) {}
   double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> h) const;
@@ -148,6 +152,7 @@ struct NextFrame {
 };
 
 struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;
   bool await_ready() const { return false; }
   void await_suspend(std::coroutine_handle<> h) const;
