@@ -45,8 +45,9 @@ struct GameRun {
 
 // The built game, headless at 20 frames a second (the physics still steps
 // every 0.02 s of game time), on a fresh data folder.
-GameRun RunGame(const TempDir& dir, const std::string& args, const std::string& script = "") {
-  std::string cmd = std::string(RB_BINARY_DIR) + "/app/rescue-boat --headless --fps 20 --data-dir " +
+GameRun RunGame(const TempDir& dir, const std::string& args, const std::string& script = "",
+                const std::string& environment = "") {
+  std::string cmd = environment + " " + std::string(RB_BINARY_DIR) + "/app/rescue-boat --headless --fps 20 --data-dir " +
                     (dir.Path() / "data").string() + " " + args;
   if (!script.empty()) {
     std::ofstream(dir.Path() / "scenario.txt") << script;
@@ -243,6 +244,24 @@ TEST(LevelsAutoplay, ScenarioSwitchesTheAutopilot) {
   EXPECT_EQ(wrong.status, 2);
   EXPECT_NE(wrong.errors.find("scenario line 1 (autopilot maybe): expected: autopilot on|off"), std::string::npos)
       << wrong.errors;
+}
+
+TEST(LevelsAutoplay, AssetsFolderFromTheEnvironment) {
+  TempDir dir, assets;
+  std::filesystem::create_directories(assets.Path() / "levels");
+  std::ofstream(assets.Path() / "levels" / "level02.json") << "{\"level\": 2,";
+  const GameRun run = RunGame(dir, "--level 2", "wait 0.5\nquit\n", "RESCUE_BOAT_ASSETS=" + assets.Path().string());
+  ASSERT_EQ(run.status, 0) << run.errors;
+  int empty = 0;
+  bool named = false;
+  for (const json& e : run.Of("log")) {
+    const std::string text = e["text"];
+    if (e["level"] != "error" || text.find("is built empty") == std::string::npos) continue;
+    ++empty;
+    named = named || text.find("level02.json: not valid JSON") != std::string::npos;
+  }
+  EXPECT_EQ(empty, 15);
+  EXPECT_TRUE(named);
 }
 
 // Touching a danger zone fails the level at once, whichever body touches it.
