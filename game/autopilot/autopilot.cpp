@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/land_area.h"
 #include "engine/ui/button.h"
+#include "game/core/game_manager.h"
 #include "game/level/arrow_follow_target.h"
 #include "game/level/level_manager.h"
 #include "game/level/levels_data.h"
@@ -415,8 +416,12 @@ void Autopilot::Step(engine::Runtime& rt) {
   else if (ArrowFollowTarget* arrow = ArrowFollowTarget::Instance) target = arrow->Target.Get();
   if (target && !target->ActiveInHierarchy()) target = nullptr;
 
+  // Nothing more to do once the level has its outcome, and nothing to see
+  // while the view is faded.
+  GameManager* gm = GameManager::Instance();
+  const bool over = gm && gm->IsGameEnded;
   const bool fading = IsActive(director->BlackIn);
-  if (mode == Mode::None || !target || fading) {
+  if (mode == Mode::None || !target || fading || over) {
     Rest(*input, mode);
     activity_ = Activity::Idle;
     if (mode != mode_) path_.clear();
