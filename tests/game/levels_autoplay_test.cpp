@@ -132,17 +132,16 @@ TEST(LevelsAutoplay, RoadOfALevelOnItsEvents) {
     auto inactive = [](const json& e) { return !e["active"].get<bool>(); };
     const double quarter = 0.25 + 1e-6;
 
-    // Music: the menu loop off, the play loops on, as the sound manager
-    // reports its loops (none while it has no sources to play them on).
+    // Music: the menu loop off, the play loops on, from the start.
+    int soundStates = 0;
     for (const json& e : run.Of("state")) {
       if (e["path"] != "SoundManager") continue;
+      ++soundStates;
       const json& playing = e["sound"]["playing"];
       auto has = [&](const char* loop) { return std::find(playing.begin(), playing.end(), loop) != playing.end(); };
-      if (playing.empty()) continue;
-      EXPECT_TRUE(has("GamePlayLoop")) << playing;
-      EXPECT_TRUE(has("WavesSound")) << playing;
-      EXPECT_FALSE(has("MainBackgroundLoop")) << playing;
+      EXPECT_TRUE(has("GamePlayLoop") && has("WavesSound") && !has("MainBackgroundLoop")) << playing;
     }
+    EXPECT_EQ(soundStates, 48);
 
     // The fades: in at 5 s, out at 7 s, gone at 8 s.
     const double blackIn = state("Canvas/BlackIn", active);
