@@ -19,6 +19,8 @@ class GameHarness {
     rt_->Events().Subscribe([this](const engine::Json& e) { events_.push_back(e); });
     game::StartGame(*rt_, setup);
   }
+  // The runtime goes first: its teardown still reports (a last flush).
+  ~GameHarness() { rt_.reset(); }
   engine::Runtime& Rt() { return *rt_; }
   void Frames(int n, double fps = 60) {
     for (int i = 0; i < n; ++i) rt_->Frame(1.0 / fps);
