@@ -16,7 +16,8 @@
 
 namespace {
 
-// Without a script the headless run shows the start-up and the menu.
+// Without a script (and without --autoplay) a headless run shows the start-up
+// and the menu.
 constexpr const char* kDemoScenario = "wait 5\n";
 
 int Fail(const std::string& message, int status) {
