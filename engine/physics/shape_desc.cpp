@@ -108,4 +108,16 @@ std::string ValidateShape(const ShapeDesc& shape) {
   return "unknown shape kind";
 }
 
+float BoundingRadius(const ShapeDesc& s) {
+  float r = 0;
+  switch (s.kind) {
+    case ShapeDesc::Kind::Circle: r = s.radius; break;
+    case ShapeDesc::Kind::Box: r = s.halfSize.Length(); break;
+    case ShapeDesc::Kind::Polygon:
+      for (Vec2 p : s.points) r = std::max(r, p.Length());
+      break;
+  }
+  return r + s.offset.Length();
+}
+
 }  // namespace engine

@@ -37,4 +37,7 @@ struct ShapeDesc {
 // come from level files, so loaders check them before building a world.
 std::string ValidateShape(const ShapeDesc& shape);
 
+// Radius of a circle round the body's origin that holds the whole shape.
+float BoundingRadius(const ShapeDesc& shape);
+
 }  // namespace engine

@@ -40,24 +40,12 @@ float WrapDegrees(float a) {
 // Heading in degrees from one point of the plane to another (0 is +z, 90 is +x).
 float HeadingTo(Vec2 from, Vec2 to) { return std::atan2(to.x - from.x, to.y - from.y) * engine::kRadToDeg; }
 
-float ShapeRadius(const engine::ShapeDesc& s) {
-  float r = 0;
-  switch (s.kind) {
-    case engine::ShapeDesc::Kind::Circle: r = s.radius; break;
-    case engine::ShapeDesc::Kind::Box: r = s.halfSize.Length(); break;
-    case engine::ShapeDesc::Kind::Polygon:
-      for (Vec2 p : s.points) r = std::max(r, p.Length());
-      break;
-  }
-  return r + s.offset.Length();
-}
-
 // The largest trigger (or solid) shape of an object, as one radius.
 float ColliderRadius(const GameObject& obj, bool triggers) {
   float r = 0;
   for (auto& b : obj.Behaviours())
     if (auto* c = dynamic_cast<engine::Collider*>(b.get()); c && c->Enabled() && c->IsTrigger() == triggers)
-      r = std::max(r, ShapeRadius(c->Shape()));
+      r = std::max(r, engine::BoundingRadius(c->Shape()));
   return r;
 }
 
@@ -72,7 +60,7 @@ float InnerRadius(const GameObject& zone) {
     any = true;
     r = std::min(r, s.kind == engine::ShapeDesc::Kind::Circle ? s.radius
                     : s.kind == engine::ShapeDesc::Kind::Box ? std::min(s.halfSize.x, s.halfSize.y)
-                                                             : ShapeRadius(s) * 0.5f);
+                                                             : engine::BoundingRadius(s) * 0.5f);
   }
   return any ? r : 2.0f;
 }

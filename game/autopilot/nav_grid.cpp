@@ -15,18 +15,6 @@ constexpr float kSqrt2 = 1.41421356f;
 constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
 
-float BoundingRadius(const engine::ShapeDesc& s) {
-  float r = 0;
-  switch (s.kind) {
-    case engine::ShapeDesc::Kind::Circle: r = s.radius; break;
-    case engine::ShapeDesc::Kind::Box: r = s.halfSize.Length(); break;
-    case engine::ShapeDesc::Kind::Polygon:
-      for (Vec2 p : s.points) r = std::max(r, p.Length());
-      break;
-  }
-  return r + s.offset.Length();
-}
-
 // Extra cost, as a factor, of a cell that lies `d` inside the soft band between
 // `hard` and `soft`.
 float BandFactor(float d, float hard, float soft, float weight) {
@@ -59,7 +47,7 @@ void NavGrid::CellOf(Vec2 p, int& x, int& z) const {
 
 void NavGrid::AddLand(const engine::ShapeDesc& shape, const Placement& place) {
   if (Empty()) return;
-  const float r = BoundingRadius(shape);
+  const float r = engine::BoundingRadius(shape);
   int x0, z0, x1, z1;
   CellOf(place.at - Vec2{r, r}, x0, z0);
   CellOf(place.at + Vec2{r, r}, x1, z1);

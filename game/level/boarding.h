@@ -14,4 +14,10 @@ engine::GameObject* ChildNamed(const engine::GameObject& parent, std::string_vie
 
 void BoardPassengers(const ObjRefs& passengers, const ObjRef& figures);
 
+// The boat's and the rescuer's sound container: finds the child `container`,
+// keeps it and its number of children, writes that number to the log, and sends
+// each child's audio source to the sound manager's effects group.
+void RouteSoundsToGameSound(engine::GameObject& owner, std::string_view container, ObjRef& found,
+                            int& count);
+
 }  // namespace game

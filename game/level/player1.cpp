@@ -56,14 +56,7 @@ void Player1::Start() {
 }
 
 void Player1::SetEngineSoundVolume() {
-  engine::GameObject* container = ChildNamed(Owner(), engine::SwimmingEffects::kContainer);
-  engineSoundAudioSource = container;
-  totalChildsOfEngineSound = container ? int(container->Children().size()) : 0;
-  GameLog().Info(std::to_string(totalChildsOfEngineSound));
-  SoundManager* sound = SoundManager::Instance();
-  if (!container || !sound) return;
-  for (engine::GameObject* child : container->Children())
-    if (auto* source = child->GetComponent<engine::AudioSource>()) source->SetOutputGroup(sound->GameSound.name);
+  RouteSoundsToGameSound(Owner(), engine::SwimmingEffects::kContainer, engineSoundAudioSource, totalChildsOfEngineSound);
 }
 
 void Player1::OnTriggerEnter(engine::GameObject& zone) {

@@ -55,14 +55,7 @@ void PlayerBoat::Start() {
 }
 
 void PlayerBoat::SetEngineSoundVolume() {
-  engine::GameObject* container = ChildNamed(Owner(), engine::BoatAudio::kContainer);
-  engineSoundAudioSource = container;
-  totalChildsOfEngineSound = container ? int(container->Children().size()) : 0;
-  GameLog().Info(std::to_string(totalChildsOfEngineSound));
-  SoundManager* sound = SoundManager::Instance();
-  if (!container || !sound) return;
-  for (engine::GameObject* child : container->Children())
-    if (auto* source = child->GetComponent<engine::AudioSource>()) source->SetOutputGroup(sound->GameSound.name);
+  RouteSoundsToGameSound(Owner(), engine::BoatAudio::kContainer, engineSoundAudioSource, totalChildsOfEngineSound);
 }
 
 void PlayerBoat::CheckLevel() {
