@@ -12,48 +12,19 @@
 
 #include "engine/core/runtime.h"
 #include "engine/prefs/preferences.h"
+#include "support/game_binary.h"
 #include "support/temp_dir.h"
 
 using nlohmann::json;
+using testing_support::GameRun;
+using testing_support::RunGameBinary;
 using testing_support::TempDir;
 
 namespace {
 
-struct GameRun {
-  int status = -1;  // exit status, or 128 + signal
-  std::vector<json> events;
-  std::string errors;
-  std::vector<std::string> Logs() const {
-    std::vector<std::string> out;
-    for (auto& e : events)
-      if (e["type"] == "log") out.push_back(e["text"]);
-    return out;
-  }
-};
-
+// A scenario run of the built game on the data folder DIR/data.
 GameRun RunGame(const std::filesystem::path& dir, const std::string& script, const std::string& extra = "") {
-  std::ofstream(dir / "scenario.txt") << script;
-  std::string cmd = std::string(RB_BINARY_DIR) + "/app/rescue-boat --headless --data-dir " +
-                    (dir / "data").string() + " --script " + (dir / "scenario.txt").string() + " " +
-                    extra + " 2>" + (dir / "stderr.txt").string();
-  GameRun run;
-  std::FILE* p = popen(cmd.c_str(), "r");
-  std::array<char, 65536> buf{};
-  std::string line;
-  while (std::fgets(buf.data(), int(buf.size()), p)) {
-    line += buf.data();
-    if (!line.empty() && line.back() == '\n') {
-      run.events.push_back(json::parse(line));
-      line.clear();
-    }
-  }
-  int raw = pclose(p);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  std::ifstream err(dir / "stderr.txt");
-  std::stringstream ss;
-  ss << err.rdbuf();
-  run.errors = ss.str();
-  return run;
+  return RunGameBinary(dir, extra, script);
 }
 
 TEST(Headless, StartUpOnAnEmptyFolderThenTheSavedStateOnTheNextRun) {

@@ -14,6 +14,7 @@
 #include "game/core/game_manager.h"
 #include "game/level/level_manager.h"
 #include "game/level_ui/play_ui.h"
+#include "support/game_binary.h"
 #include "support/piloted_game.h"
 #include "support/temp_dir.h"
 
@@ -21,57 +22,15 @@ namespace game {
 namespace {
 
 using nlohmann::json;
+using testing_support::GameRun;
+using testing_support::RunGameBinary;
 using testing_support::TempDir;
-
-struct GameRun {
-  int status = -1;
-  std::vector<json> events;
-  std::string errors;
-
-  std::vector<json> Of(const std::string& type) const {
-    std::vector<json> out;
-    for (const json& e : events)
-      if (e["type"] == type) out.push_back(e);
-    return out;
-  }
-  // Game time of the first event matching `pred`, or -1.
-  template <class P>
-  double FirstTime(P pred) const {
-    for (const json& e : events)
-      if (pred(e)) return e["game"].get<double>();
-    return -1;
-  }
-};
 
 // The built game, headless at 20 frames a second (the physics still steps
 // every 0.02 s of game time), on a fresh data folder.
 GameRun RunGame(const TempDir& dir, const std::string& args, const std::string& script = "",
                 const std::string& environment = "") {
-  std::string cmd = environment + " " + std::string(RB_BINARY_DIR) + "/app/rescue-boat --headless --fps 20 --data-dir " +
-                    (dir.Path() / "data").string() + " " + args;
-  if (!script.empty()) {
-    std::ofstream(dir.Path() / "scenario.txt") << script;
-    cmd += " --script " + (dir.Path() / "scenario.txt").string();
-  }
-  cmd += " 2>" + (dir.Path() / "stderr.txt").string();
-  GameRun run;
-  std::FILE* p = popen(cmd.c_str(), "r");
-  std::array<char, 65536> buf{};
-  std::string line;
-  while (std::fgets(buf.data(), int(buf.size()), p)) {
-    line += buf.data();
-    if (!line.empty() && line.back() == '\n') {
-      run.events.push_back(json::parse(line));
-      line.clear();
-    }
-  }
-  const int raw = pclose(p);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  std::ifstream err(dir.Path() / "stderr.txt");
-  std::stringstream ss;
-  ss << err.rdbuf();
-  run.errors = ss.str();
-  return run;
+  return RunGameBinary(dir.Path(), "--fps 20 " + args, script, environment);
 }
 
 TEST(LevelsAutoplay, EveryLevelCompletesWithTheSlowestAndTheFastestBoat) {

@@ -17,12 +17,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/game_binary.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using nlohmann::json;
+using testing_support::GameRun;
+using testing_support::RunGameBinary;
 
 void Append(void* context, void* data, int size) {
   auto* out = static_cast<std::string*>(context);
@@ -71,36 +74,8 @@ class Server {
   std::string descriptor_;
 };
 
-struct GameRun {
-  int status = -1;
-  std::vector<json> events;
-  std::vector<json> Of(const std::string& type) const {
-    std::vector<json> out;
-    for (auto& e : events)
-      if (e["type"] == type) out.push_back(e);
-    return out;
-  }
-};
-
 GameRun RunGame(const std::filesystem::path& dir, const std::string& script, const std::string& promoUrl) {
-  std::ofstream(dir / "scenario.txt") << script;
-  const std::string cmd = std::string(RB_BINARY_DIR) + "/app/rescue-boat --headless --data-dir " +
-                          (dir / "data").string() + " --script " + (dir / "scenario.txt").string() +
-                          " --promo-url " + promoUrl + " 2>" + (dir / "stderr.txt").string();
-  GameRun run;
-  std::FILE* p = popen(cmd.c_str(), "r");
-  std::array<char, 65536> buf{};
-  std::string line;
-  while (std::fgets(buf.data(), int(buf.size()), p)) {
-    line += buf.data();
-    if (!line.empty() && line.back() == '\n') {
-      run.events.push_back(json::parse(line));
-      line.clear();
-    }
-  }
-  const int raw = pclose(p);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  return run;
+  return RunGameBinary(dir, "--promo-url " + promoUrl, script);
 }
 
 TEST(PromoHeadless, MenuShowsTheCachedAppAndPlayOpensItsStorePage) {
