@@ -16,9 +16,12 @@
 #include <mutex>
 #include <thread>
 
+#include "support/refusing_port.h"
+
 namespace {
 
 using ::testing::HasSubstr;
+using testing_support::RefusingPort;
 using namespace std::chrono_literals;
 
 constexpr std::size_t kMaxBytes = 64 * 1024;
@@ -109,27 +112,6 @@ class Server {
   std::filesystem::path secretFile_;
 };
 
-// A port that is bound but never listens, so a connection to it is refused
-// without a race against another process taking a freed port.
-class RefusingPort {
- public:
-  RefusingPort() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-  }
-  ~RefusingPort() { ::close(fd_); }
-  int Port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
 
 class WebClientTest : public ::testing::Test {
  protected:

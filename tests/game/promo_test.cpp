@@ -29,9 +29,12 @@
 #include "game/promo/coroutine_with_data.h"
 #include "game/promo/self_cross_promotion_handler.h"
 #include "game/scenes/promo_window.h"
+#include "support/refusing_port.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using testing_support::RefusingPort;
 
 using namespace std::chrono_literals;
 using game::SelfCrossPromotionHandler;
@@ -167,27 +170,6 @@ PromoServer& Server() {
   return server;
 }
 
-// Bound but never listening: connections are refused, and no other process can
-// take the port meanwhile.
-class RefusingPort {
- public:
-  RefusingPort() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-  }
-  ~RefusingPort() { ::close(fd_); }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/desc"; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
 
 struct App {
   std::string id;
@@ -529,7 +511,7 @@ TEST_F(Promo, CacheThatDoesNotParseShowsNothingAndIsKeptWithoutADownload) {
 
 TEST_F(Promo, WithoutServerOrCacheEveryStartTriesAgainAndShowsNothing) {
   RefusingPort refusing;
-  PromoRun run(refusing.Url());
+  PromoRun run(refusing.Url("/desc"));
   run.Launch();
   ASSERT_TRUE(run.Settle());
   run.ReloadMenu();
@@ -538,7 +520,7 @@ TEST_F(Promo, WithoutServerOrCacheEveryStartTriesAgainAndShowsNothing) {
   ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(run.Logs());
   for (auto& e : errors) {
     EXPECT_THAT(e, ::testing::StartsWith("error: SelfCrossPromo: WWW error: "));
-    EXPECT_THAT(e, HasSubstr(refusing.Url()));
+    EXPECT_THAT(e, HasSubstr(refusing.Url("/desc")));
   }
   EXPECT_FALSE(std::filesystem::exists(run.CachePath()));
   EXPECT_FALSE(run.IconObject().ActiveSelf());
@@ -547,7 +529,7 @@ TEST_F(Promo, WithoutServerOrCacheEveryStartTriesAgainAndShowsNothing) {
 
 TEST_F(Promo, FailedDownloadWithACacheIsNotRetriedInThatRun) {
   RefusingPort refusing;
-  PromoRun run(refusing.Url());
+  PromoRun run(refusing.Url("/desc"));
   const std::string cached = Descriptor(1, ServedApps(1));
   run.SeedCache(cached, 1);
   run.Launch();
