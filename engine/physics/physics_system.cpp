@@ -218,16 +218,21 @@ void PhysicsSystem::Dispatch() {
     if (body == zone) continue;
     targets.assign(body->Behaviours().size(), {});
     for (std::size_t i = 0; i < targets.size(); ++i) targets[i] = body->Behaviours()[i].get();
-    for (auto& ref : targets) {
-      if (!Live(ev.body) || !Live(ev.zone)) break;
-      Behaviour* b = ref.Get();
-      if (!b || !b->HasStarted() || !b->IsActiveAndEnabled()) continue;
-      switch (ev.kind) {
-        case OverlapEvent::Enter: b->OnTriggerEnter(*zone); break;
-        case OverlapEvent::Stay: b->OnTriggerStay(*zone); break;
-        case OverlapEvent::Exit: b->OnTriggerExit(*zone); break;
+    auto deliver = [&](OverlapEvent::Kind kind) {
+      for (auto& ref : targets) {
+        if (!Live(ev.body) || !Live(ev.zone)) return;
+        Behaviour* b = ref.Get();
+        if (!b || !b->HasStarted() || !b->IsActiveAndEnabled()) continue;
+        switch (kind) {
+          case OverlapEvent::Enter: b->OnTriggerEnter(*zone); break;
+          case OverlapEvent::Stay: b->OnTriggerStay(*zone); break;
+          case OverlapEvent::Exit: b->OnTriggerExit(*zone); break;
+        }
       }
-    }
+    };
+    deliver(ev.kind);
+    // The step a body comes in is a step inside: holds count it too.
+    if (ev.kind == OverlapEvent::Enter) deliver(OverlapEvent::Stay);
   }
 }
 

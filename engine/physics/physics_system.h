@@ -14,8 +14,9 @@
 // dynamic body whose object was moved by hand jumps there, the world steps, the
 // objects of dynamic bodies take the bodies' x, z and yaw (height and tilt are
 // kept), and then the step's overlaps go to the behaviours on the body's object
-// as OnTriggerEnter/Stay/Exit(zone object). Only started, enabled behaviours
-// on active objects hear them.
+// as OnTriggerEnter/Stay/Exit(zone object): Stay on every step the body is
+// inside, the step it came in included (right after its Enter). Only started,
+// enabled behaviours on active objects hear them.
 //
 // Deactivating an object disables its bodies and destroying it removes them,
 // both at once: from then on no callback names it, not even later in the

@@ -94,7 +94,8 @@ TEST(PhysicsSystemTest, ABodyMovingThroughAZoneEntersStaysOncePerStepAndLeaves) 
       trace += call.starts_with("Swimmer.Enter") ? 'E' : call.starts_with("Swimmer.Stay") ? 'S' : 'X';
     }
   }
-  EXPECT_EQ(trace, std::string(17, '-') + "E" + std::string(24, 'S') + "X" + std::string(17, '-'));
+  // The step it comes in is a step inside: Enter, then Stay in the same step.
+  EXPECT_EQ(trace, std::string(17, '-') + "ES" + std::string(24, 'S') + "X" + std::string(17, '-'));
   Vec3 p = swimmer->GetTransform().Position();
   EXPECT_NEAR(p.x, 3, 1e-3f);
   EXPECT_FLOAT_EQ(p.y, 0.5f);
@@ -119,13 +120,15 @@ TEST_P(RemovalInCallbackTest, AZoneRemovedInsideOnTriggerStayNeverFiresAgain) {
     MakeSwimmer(s, "A", {0, 0, 0}, g.calls, removeDoomed);
     MakeSwimmer(s, "B", {0.5f, 0, 0}, g.calls);
   });
-  EXPECT_EQ(g.Step(), (Calls{"A.Enter:Doomed", "A.Enter:Keep", "B.Enter:Doomed", "B.Enter:Keep"}));
-  // A's own log, the later event of B and every later step all miss the zone.
+  // A's first Stay in the zone removes it: A's own log, every later event of B
+  // and every later step miss it.
+  EXPECT_EQ(g.Step(), (Calls{"A.Enter:Doomed", "A.Enter:Keep", "A.Stay:Keep", "B.Enter:Keep", "B.Stay:Keep"}));
   EXPECT_EQ(g.Step(), (Calls{"A.Stay:Keep", "B.Stay:Keep"}));
   EXPECT_EQ(g.Step(), (Calls{"A.Stay:Keep", "B.Stay:Keep"}));
   if (GetParam() == Removal::Deactivate) {
     doomed->SetActive(true);
-    EXPECT_EQ(g.Step(), (Calls{"A.Enter:Doomed", "A.Stay:Keep", "B.Enter:Doomed", "B.Stay:Keep"}));
+    EXPECT_EQ(g.Step(), (Calls{"A.Enter:Doomed", "A.Stay:Keep", "B.Stay:Keep"}));
+    EXPECT_EQ(g.Step(), (Calls{"A.Stay:Keep", "B.Stay:Keep"}));
   }
 }
 
@@ -138,12 +141,12 @@ TEST(PhysicsSystemTest, ADeactivatedZoneStopsReportingUntilReactivated) {
     zone = &MakeZone(s, "Parking", "BoatParking", {0, 0, 0});
     MakeSwimmer(s, "Body", {0, 0, 0}, g.calls);
   });
-  EXPECT_EQ(g.Step(), (Calls{"Body.Enter:BoatParking"}));
+  EXPECT_EQ(g.Step(), (Calls{"Body.Enter:BoatParking", "Body.Stay:BoatParking"}));
   zone->SetActive(false);
   EXPECT_EQ(g.Step(), Calls{});
   EXPECT_EQ(g.Step(), Calls{});
   zone->SetActive(true);
-  EXPECT_EQ(g.Step(), (Calls{"Body.Enter:BoatParking"}));
+  EXPECT_EQ(g.Step(), (Calls{"Body.Enter:BoatParking", "Body.Stay:BoatParking"}));
   EXPECT_EQ(g.Step(), (Calls{"Body.Stay:BoatParking"}));
 }
 
@@ -177,7 +180,7 @@ TEST(PhysicsSystemTest, ZonesFollowTheirObjectsAndHandMovedBodiesJump) {
   });
   EXPECT_EQ(g.Step(), Calls{});
   zone->GetTransform().SetPosition({0, 0, 0.5f});
-  EXPECT_EQ(g.Step(), (Calls{"Body.Enter:PickPassengers"}));
+  EXPECT_EQ(g.Step(), (Calls{"Body.Enter:PickPassengers", "Body.Stay:PickPassengers"}));
   body->GetTransform().SetPosition({-20, 0, 0});
   EXPECT_EQ(g.Step(), (Calls{"Body.Exit:PickPassengers"}));
   EXPECT_EQ(g.physics.World().Position(g.physics.BodyOf(*body)), Vec2(-20, 0));

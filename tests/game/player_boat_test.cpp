@@ -264,14 +264,14 @@ TEST(PlayerBoatTest, RealPhysicsHoldsAndLeavesZonesAndAUsedZoneNeverFiresAgain) 
   engine::GameObject& parking = rig.Zone("BoatParking", home + engine::Vec3{0, 0, 30}, true);
   engine::GameObject& end = rig.Zone("EndPoint", home, true);
 
-  // The step that enters reports no stay; the holds count the stays after it.
+  // Every step inside counts, the entering one included: the 101st completes.
   const game::ObjRef endRef = &end;  // freed at the end of the frame that destroys it
   int steps = 0;
   while (endRef && steps < 200) {
     rig.Frames(1);
     ++steps;
   }
-  EXPECT_EQ(steps, 1 + 101);
+  EXPECT_EQ(steps, 101);
   EXPECT_TRUE(rig.gm->IsGameEnded);
   EXPECT_EQ(rig.gauge->FillAmount(), 1);
 
@@ -280,7 +280,7 @@ TEST(PlayerBoatTest, RealPhysicsHoldsAndLeavesZonesAndAUsedZoneNeverFiresAgain) 
   EXPECT_EQ(rig.gauge->FillAmount(), 0) << "the destroyed end zone is gone";
 
   rig.SelectedBoatObject().GetTransform().SetPosition(home + engine::Vec3{0, 0, 30});
-  rig.Frames(1 + 60);
+  rig.Frames(60);
   EXPECT_NEAR(rig.gauge->FillAmount(), 0.6f, 1e-4f);
   rig.SelectedBoatObject().GetTransform().SetPosition(home + engine::Vec3{0, 0, 60});
   rig.Frames(1);
