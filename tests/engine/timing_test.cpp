@@ -26,15 +26,17 @@ struct Fixture {
   double Game() { return rt.GetClock().Time(); }
 };
 
+// Counts the fixed steps the frame loop runs.
+struct StepCounter : engine::System {
+  int* n;
+  explicit StepCounter(int* c) : n(c) {}
+  void FixedStep(double) override { ++*n; }
+};
+
 TEST(Clock, GameTimeFollowsScaleAndFixedStepsStopAtZero) {
   Fixture f;
   int steps = 0;
-  struct Counter : engine::System {
-    int* n;
-    explicit Counter(int* c) : n(c) {}
-    void FixedStep(double) override { ++*n; }
-  };
-  f.rt.AddService(std::make_unique<Counter>(&steps));
+  f.rt.AddService(std::make_unique<StepCounter>(&steps));
   RunFrames(f.rt, 60);  // 1 s at 60 fps
   EXPECT_EQ(steps, 50);
   f.rt.SetTimeScale(0);
@@ -50,12 +52,7 @@ TEST(Clock, GameTimeFollowsScaleAndFixedStepsStopAtZero) {
 TEST(Clock, LongStallIsClampedNotSpiralled) {
   Fixture f;
   int steps = 0;
-  struct Counter : engine::System {
-    int* n;
-    explicit Counter(int* c) : n(c) {}
-    void FixedStep(double) override { ++*n; }
-  };
-  f.rt.AddService(std::make_unique<Counter>(&steps));
+  f.rt.AddService(std::make_unique<StepCounter>(&steps));
   f.rt.Frame(10.0);
   EXPECT_EQ(steps, 16);
   f.rt.Frame(0.02);
