@@ -209,6 +209,12 @@ bool Runtime::LoadSceneImmediate(std::string_view name) {
 void Runtime::PerformLoad(std::size_t index) {
   if (activeScene_) {
     for (GameObject* root : activeScene_->Roots()) Destroy(*root);
+    // What is left hangs under an object of another scene (a child made in this
+    // scene under a survivor): it ends with this scene all the same.
+    std::vector<WeakRef<GameObject>> rest;
+    for (auto& o : activeScene_->objects_) rest.emplace_back(o.get());
+    for (auto& ref : rest)
+      if (GameObject* o = ref.Get()) Destroy(*o);
   }
   FreeDestroyed();
   activeScene_ = std::make_unique<Scene>(buildList_[index].name);

@@ -1,6 +1,8 @@
 // links: rb_engine_core
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/runtime.h"
 #include "support/recorder.h"
 
@@ -115,6 +117,26 @@ TEST(Transforms, WorldComposesThroughParentsAndLookAtUsesWorldUp) {
   EXPECT_NEAR(arrow.GetTransform().Rotation().YawDegrees(), 45, 1e-3);
   engine::Vec3 up = arrow.GetTransform().Rotation().Rotate(engine::Vec3::Up());
   EXPECT_NEAR(up.y, 1, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Scenes, AChildMadeInTheSceneUnderASurvivorEndsWithTheScene) {
+  Fixture f;
+  f.rt.LoadSceneImmediate("Startup");
+  GameObject& survivor = f.rt.ActiveScene()->CreateObject("Survivor");
+  f.rt.DontDestroyOnLoad(survivor);
+  GameObject& view = f.rt.ActiveScene()->CreateObject("View", &survivor);
+  view.AddComponent<Recorder>(f.calls);
+  f.calls.clear();
+  f.rt.LoadScene("Menu");
+  RunFrames(f.rt, 2);
+  EXPECT_TRUE(survivor.Children().empty());
+  EXPECT_EQ(f.rt.Find("Survivor/View"), nullptr);
+  for (const char* call : {"View.OnDisable", "View.OnDestroy"})
+    EXPECT_NE(std::find(f.calls.begin(), f.calls.end(), call), f.calls.end()) << call;
 }
 
 }  // namespace
