@@ -154,8 +154,8 @@ void Runtime::Destroy(GameObject& obj) {
   }
   if (obj.parent_) std::erase(obj.parent_->children_, &obj);
   obj.parent_ = nullptr;
-  auto& owned = obj.scene_->objects_;
   for (GameObject* o : subtree) {
+    auto& owned = o->scene_->objects_;
     auto it = std::find_if(owned.begin(), owned.end(), [o](auto& p) { return p.get() == o; });
     if (it != owned.end()) {
       graveyard_.push_back(std::move(*it));
