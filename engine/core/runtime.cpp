@@ -125,8 +125,6 @@ void Runtime::CollectSubtree(GameObject& obj, std::vector<GameObject*>& out) {
   for (GameObject* c : obj.children_) CollectSubtree(*c, out);
 }
 
-Scene* Runtime::SceneOwning(const GameObject& obj) const { return obj.scene_; }
-
 void Runtime::Destroy(GameObject& obj) {
   if (obj.destroyed_) return;
   std::vector<GameObject*> subtree;

@@ -112,7 +112,6 @@ class Runtime {
   void PerformLoad(std::size_t index);
   void FreeDestroyed();
   void CollectSubtree(GameObject& obj, std::vector<GameObject*>& out);
-  Scene* SceneOwning(const GameObject& obj) const;
   // A system callback may register another service: walk by index over the
   // systems present when the walk began.
   template <class Fn>
