@@ -4,6 +4,7 @@
 // action may change the button's actions or destroy it while they run, and the
 // actions of that press still all run.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -23,12 +24,19 @@ class Button : public Behaviour {
   void SetAction(Action action);
   std::size_t ListenerCount() const { return actions_.size(); }
 
+  // The game operation the press calls, with its argument where it has one
+  // ("OnBackClicked 2", "OnNextLevelClick"): scenarios press by it, so they
+  // survive any re-layout, and state dumps show it as "action".
+  const std::string& Operation() const { return operation_; }
+  void SetOperation(std::string operation) { operation_ = std::move(operation); }
+
   // Returns whether the actions ran.
   bool Press();
 
  private:
   std::vector<Action> actions_;
   bool interactable_ = true;
+  std::string operation_;
 };
 
 }  // namespace engine
