@@ -3,6 +3,7 @@
 // shows only FillAmount of itself: from the left edge (Horizontal) or clockwise
 // from the top (Radial); FillMethod::None always shows all of it.
 #include <memory>
+#include <string>
 
 #include "engine/core/behaviour.h"
 #include "engine/ui/color.h"
@@ -26,6 +27,12 @@ class Image : public Behaviour {
   void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
   void SetSprite(Sprite sprite);
 
+  // Names one of the game's vector pictures (assets/pictures/NAME.svg), which
+  // the window renders at its own scale in place of the sprite; empty draws the
+  // sprite or the tint.
+  const std::string& PictureName() const { return pictureName_; }
+  void SetPictureName(std::string name) { pictureName_ = std::move(name); }
+
   float FillAmount() const { return fillAmount_; }
   // Clamped to 0..1; not a number reads as 0.
   void SetFillAmount(float amount);
@@ -40,6 +47,7 @@ class Image : public Behaviour {
  private:
   Color color_ = Color::White();
   std::shared_ptr<const Sprite> sprite_;
+  std::string pictureName_;
   float fillAmount_ = 1;
   FillMethod fillMethod_ = FillMethod::None;
   bool raycastTarget_ = true;
