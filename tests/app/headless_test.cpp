@@ -104,4 +104,35 @@ TEST(Headless, BadCommandLineNamesTheOption) {
   }
 }
 
+// Lines and options that once ran, hung or flooded the terminal: each stops the
+// run at once with exit 2 and one short message naming the line or the option.
+TEST(Headless, HostileScenariosAndOptionsGetOneShortMessage) {
+  struct Case {
+    std::string script, extra, message;
+  };
+  TempDir dir;
+  const std::string folder = (dir.Path() / "scenarios").string();
+  std::filesystem::create_directories(folder);
+  const Case cases[] = {
+      {"wait 1e18\n", "", "scenario line 1 (wait 1e18): '1e18' is more than the longest wait, 3600 seconds"},
+      {"frames 9000000000\n", "", "'9000000000' is more frames than the most, 3600000"},
+      {"kill now\n", "", "scenario line 1 (kill now): expected: kill"},
+      {std::string("wait 0.1\nstate Game\0Manager\n", 27), "",
+       "scenario line 2 (state Game\\x00Manager): no object at 'Game\\x00Manager'"},
+      {"wait " + std::string(10'000'000, 'x') + "\n", "", "'xxxxxxxxxxxx"},
+      {"", "--script " + folder, "scenario '" + folder + "' is a folder, not a file"},
+      {"wait 0\n", "--ad-unit-ids ,,", "--ad-unit-ids ',,' leaves an id empty"},
+      {"wait 0\n", "--ad-unit-ids banner,,rewarded", "--ad-unit-ids 'banner,,rewarded' leaves an id empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extra + " " + c.script.substr(0, 40));
+    GameRun run = RunGame(dir.Path(), c.script, c.extra);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors.substr(0, 400);
+    EXPECT_EQ(run.errors.find('\0'), std::string::npos);
+    EXPECT_LT(run.errors.size(), 2000u) << "the usage text and one short message at most";
+    EXPECT_TRUE(run.Of("state").empty());
+  }
+}
+
 }  // namespace
