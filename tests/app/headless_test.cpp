@@ -136,3 +136,38 @@ TEST(Headless, HostileScenariosAndOptionsGetOneShortMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The play scene's controls by the handlers they call, pressed only when a
+// player could: the interstitial that a pause brings covers the pause menu
+// until it closes 3 s later.
+TEST(Headless, PlayControlsArePressedByTheirOperationWhenAPlayerCould) {
+  TempDir dir;
+  GameRun covered = RunGame(dir.Path(), "wait 9\npress OnPauseClick\npress OnResumeClick\n", "--level 2");
+  EXPECT_EQ(covered.status, 2);
+  EXPECT_NE(covered.errors.find("scenario line 3 (press OnResumeClick): no button bound to 'OnResumeClick' could "
+                                "be pressed now: button 'Canvas/MissionPausePanel/ResumeButton' is covered; a press "
+                                "at its centre (0, 60) would reach 'AdsManager/InterstitialAd'"),
+            std::string::npos)
+      << covered.errors;
+
+  GameRun run = RunGame(dir.Path(),
+                        "wait 9\nstate PauseButton\npress OnPauseClick\nwait 3.1\npress OnResumeClick\n"
+                        "press OnNextLevelClick\n",
+                        "--level 2");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.errors.find("scenario line 6 (press OnNextLevelClick): no button bound to 'OnNextLevelClick' could "
+                            "be pressed now: button 'Canvas/MissionCompletePanel/NextLevelButton' is inactive"),
+            std::string::npos)
+      << run.errors;
+  auto states = run.Of("state");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0]["path"], "Canvas/MainPanel/PauseButton");
+  EXPECT_EQ(states[0]["action"], "OnPauseClick");
+  std::vector<double> scales;
+  for (auto& e : run.Of("time_scale")) scales.push_back(e["value"]);
+  EXPECT_EQ(scales, (std::vector<double>{1, 0, 1}));
+}
+
+}  // namespace
