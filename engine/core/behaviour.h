@@ -54,9 +54,12 @@ class Behaviour {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // A behaviour that does not override one of these is left out of that part
+  // of the frame once the base version has run: most objects (texts, images,
+  // zones) never do per-frame work, and walking them was the frame's main cost.
+  virtual void FixedUpdate() { idlePhases_ |= kIdleFixed; }
+  virtual void Update() { idlePhases_ |= kIdleUpdate; }
+  virtual void LateUpdate() { idlePhases_ |= kIdleLate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
@@ -77,6 +80,8 @@ class Behaviour {
   bool enabledNotified_ = false;
   bool destroyed_ = false;
   std::size_t slot_ = 0;
+  static constexpr unsigned char kIdleFixed = 1, kIdleUpdate = 2, kIdleLate = 4;
+  unsigned char idlePhases_ = 0;
   std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
 };
 

@@ -191,3 +191,35 @@ TEST(Lifecycle, AnObjectSwitchedOnDuringTheWakeIsEnabledOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only the middle class of the chain does per-frame work; the leaf inherits it.
+class Ticker : public engine::Behaviour {
+ public:
+  int ticks = 0;
+  void Update() override { ++ticks; }
+};
+class QuietTicker : public Ticker {};
+class Idle : public engine::Behaviour {};
+
+}  // namespace
+
+TEST(Lifecycle, PerFrameWorkReachesInheritedOverridesAndLateActivations) {
+  World w;
+  QuietTicker* leaf = nullptr;
+  QuietTicker* later = nullptr;
+  w.Load([&](Scene& s, Calls&) {
+    GameObject& a = s.CreateObject("A");
+    a.AddComponent<Idle>();
+    leaf = &a.AddComponent<QuietTicker>();
+    later = &s.CreateObject("B", nullptr, false).AddComponent<QuietTicker>();
+  });
+  RunFrames(w.rt, 3);
+  EXPECT_EQ(leaf->ticks, 3);
+  EXPECT_EQ(later->ticks, 0);
+  later->Owner().SetActive(true);
+  RunFrames(w.rt, 3);  // starts on the first of these, updates on each
+  EXPECT_EQ(later->ticks, 3);
+  EXPECT_EQ(leaf->ticks, 6);
+}
