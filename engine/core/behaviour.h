@@ -37,6 +37,14 @@ class Behaviour {
   bool HasStarted() const { return started_; }
   std::weak_ptr<const void> LifeToken() const { return token_; }
 
+  // Order within each part of the frame (fixed step, update, late update):
+  // lower first, and behaviours of the same priority in the order they were
+  // made. Input that others read in the same step runs early (kInputPriority).
+  static constexpr int kDefaultPriority = 0;
+  static constexpr int kInputPriority = -100;
+  int Priority() const { return priority_; }
+  void SetPriority(int priority);
+
   // Delayed call keyed by name on game time; scheduling a pending name again
   // replaces it.
   void Invoke(std::string name, double delaySeconds, std::function<void()> fn);
@@ -82,6 +90,7 @@ class Behaviour {
   std::size_t slot_ = 0;
   static constexpr unsigned char kIdleFixed = 1, kIdleUpdate = 2, kIdleLate = 4;
   unsigned char idlePhases_ = 0;
+  int priority_ = kDefaultPriority;
   std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
 };
 

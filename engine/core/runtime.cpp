@@ -289,12 +289,18 @@ void Runtime::Frame(double realDelta) {
   FreeDestroyed();
 }
 
+void Runtime::OrderChanged() {
+  for (PhaseList& phase : phases_) phase.stale = true;
+}
+
 void Runtime::WalkPhase(std::size_t index, unsigned char idleBit, void (Behaviour::*call)()) {
   PhaseList& phase = phases_[index];
   if (phase.stale) {
     phase.members.clear();
     for (Behaviour* b : behaviours_)
       if (b && !(b->idlePhases_ & idleBit)) phase.members.push_back(b);
+    std::stable_sort(phase.members.begin(), phase.members.end(),
+                     [](const Behaviour* a, const Behaviour* b) { return a->priority_ < b->priority_; });
     phase.stale = false;
   }
   // Behaviours made during the walk join at the next one, as they did when

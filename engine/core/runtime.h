@@ -8,6 +8,8 @@
 //      trigger callbacks)
 //   4. delayed calls that are due, Update, routines, systems' Update (tweens, web)
 //   5. LateUpdate, systems' LateUpdate
+// Within 3 to 5 behaviours run by priority, then in the order they were made
+// (Behaviour::SetPriority).
 //   6. end of frame: a pending scene load, then freeing destroyed objects
 #include <array>
 #include <memory>
@@ -112,6 +114,7 @@ class Runtime {
   void ActiveChanged(const std::vector<GameObject*>& changed, bool active);
   void PerformLoad(std::size_t index);
   void FreeDestroyed();
+  void OrderChanged();
   void WalkPhase(std::size_t index, unsigned char idleBit, void (Behaviour::*call)());
   void CollectSubtree(GameObject& obj, std::vector<GameObject*>& out);
   // A system callback may register another service: walk by index over the
