@@ -60,13 +60,13 @@ bool ReadScenario(const std::string& path, std::vector<engine::ScenarioLine>& li
   }
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
-    error = "scenario " + engine::Quoted(path) + " is a folder, not a file";
+    error = "scenario " + engine::Quoted(path, engine::kPathChars) + " is a folder, not a file";
     return false;
   }
   std::ifstream in(path);
   if (in) lines = engine::ParseScenario(in);
   if (!in.is_open() || in.bad()) {
-    error = "cannot read scenario " + engine::Quoted(path);
+    error = "cannot read scenario " + engine::Quoted(path, engine::kPathChars);
     return false;
   }
   return true;
@@ -107,7 +107,7 @@ int RunHeadless(const app::AppOptions& o) {
   std::FILE* out = stdout;
   if (o.eventsPath != "-") {
     out = std::fopen(o.eventsPath.c_str(), "w");
-    if (!out) return Fail("cannot write events to '" + o.eventsPath + "'", 2);
+    if (!out) return Fail("cannot write events to " + engine::Quoted(o.eventsPath, engine::kPathChars), 2);
   }
   int status = 0;
   {

@@ -76,6 +76,6 @@ std::string ForMessage(std::string_view text, std::size_t maxChars) {
   return out;
 }
 
-std::string Quoted(std::string_view text) { return "'" + ForMessage(text) + "'"; }
+std::string Quoted(std::string_view text, std::size_t maxChars) { return "'" + ForMessage(text, maxChars) + "'"; }
 
 }  // namespace engine

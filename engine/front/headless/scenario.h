@@ -34,7 +34,8 @@ bool ParseInt(const std::string& text, long long& out);
 // short prefix, with NUL and other control bytes written as \xNN, so that a
 // message is never cut short or flooded by what it quotes.
 std::string ForMessage(std::string_view text, std::size_t maxChars = 60);
-// The same in single quotes.
-std::string Quoted(std::string_view text);
+// The same in single quotes. File names get a longer prefix (kPathChars).
+inline constexpr std::size_t kPathChars = 300;
+std::string Quoted(std::string_view text, std::size_t maxChars = 60);
 
 }  // namespace engine
