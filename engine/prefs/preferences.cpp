@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -115,6 +116,29 @@ std::optional<Failure> InspectFile(const fs::path& file) {
   return std::nullopt;
 }
 
+// Reading the file alone, without the WAL and its shared-memory index, needs one
+// file handle and writes nothing; right only while no WAL or journal holds any.
+std::string ImmutableUri(const fs::path& file) {
+  std::string uri = "file:";
+  for (unsigned char c : fs::absolute(file).string()) {
+    if (std::isalnum(c) || std::strchr("/-._~", c)) {
+      uri += char(c);
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      uri += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+bool HoldsFrames(const fs::path& sibling) {
+  std::error_code ec;
+  auto size = fs::file_size(sibling, ec);
+  return !ec && size > 0;
+}
+
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
 }  // namespace
 
 struct Preferences::Store {
@@ -159,10 +183,16 @@ struct Preferences::Store {
   // Validates the file before anything is written to it, so a file that turns
   // out not to be ours is moved aside exactly as it was found. A read-only open
   // only reads the values, for a run that cannot write the file.
-  std::optional<Failure> Open(const fs::path& file, bool readOnly, std::vector<std::pair<std::string, Value>>& rows,
+  std::optional<Failure> Open(const fs::path& file, Access access, std::vector<std::pair<std::string, Value>>& rows,
                               std::vector<std::string>& skipped) {
+    const bool readOnly = access != Access::ReadWrite;
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    std::string name = file.string();
+    if (access == Access::Immutable) {
+      flags |= SQLITE_OPEN_URI;
+      name = ImmutableUri(file);
+    }
+    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
       if (!db) return Failure{"out of memory"};
       return Failure{Fail().text};
     }
@@ -326,7 +356,7 @@ std::optional<std::string> Preferences::Attach() {
   std::vector<std::string> skipped;
   auto store = std::make_unique<Store>();
   std::optional<Failure> fault = InspectFile(file_);
-  if (!fault) fault = store->Open(file_, false, rows, skipped);
+  if (!fault) fault = store->Open(file_, Access::ReadWrite, rows, skipped);
   if (fault && !fault->damaged) return fault->text;
 
   if (fault) {
@@ -345,7 +375,7 @@ std::optional<std::string> Preferences::Attach() {
     rows.clear();
     skipped.clear();
     store = std::make_unique<Store>();
-    fault = store->Open(file_, false, rows, skipped);
+    fault = store->Open(file_, Access::ReadWrite, rows, skipped);
     if (fault) return "cannot create a fresh store (" + fault->text + ")";
   }
 
@@ -379,8 +409,15 @@ void Preferences::KeepInMemory(const std::string& why) {
   // the defaults meanwhile.
   std::vector<std::pair<std::string, Value>> rows;
   std::vector<std::string> skipped;
-  Store reader;
-  if (!InspectFile(file_) && Exists(file_) && !reader.Open(file_, true, rows, skipped)) {
+  if (InspectFile(file_) || !Exists(file_)) return;
+  auto read = [&](Access access) {
+    rows.clear();
+    skipped.clear();
+    return !Store().Open(file_, access, rows, skipped);
+  };
+  // With a WAL or a journal holding anything, the file alone may be stale or half written.
+  const bool settled = !HoldsFrames(Sibling(file_, "-wal")) && !HoldsFrames(Sibling(file_, "-journal"));
+  if (read(Access::ReadOnly) || (settled && read(Access::Immutable))) {
     for (auto& [key, value] : rows) values_.emplace(std::move(key), value);
     for (const std::string& key : skipped) {
       log_.Warning("Preferences: " + Quoted(file_) + " holds an unreadable value under key '" + key +

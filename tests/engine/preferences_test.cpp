@@ -475,9 +475,8 @@ struct KeptCase {
   std::function<void(const fs::path&)> spoil;
   std::function<void(const fs::path&)> heal;
   const char* fault;
-  // Whether the run can still read the file's values while it cannot write.
-  bool readable;
-  bool keepsFileValues = true;
+  // False when no store is in the way: there are no values to read meanwhile.
+  bool holdsValues = true;
 };
 
 void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
@@ -511,7 +510,7 @@ TEST_P(KeptStoreTest, StaysInPlaceAndGetsWhatTheRunChangedOnceUsable) {
   ASSERT_FALSE(report.contains("error")) << report.dump();
   const Json& events = report["events"];
   EXPECT_FALSE(report["persistent"]);
-  EXPECT_EQ(report["cash"], GetParam().readable ? 300 : -1);
+  EXPECT_EQ(report["cash"], GetParam().holdsValues ? 300 : -1) << "the run sees the player's values meanwhile";
 
   auto errors = OfType(events, "log", "error");
   ASSERT_THAT(errors, SizeIs(1)) << events.dump(1);
@@ -536,7 +535,7 @@ TEST_P(KeptStoreTest, StaysInPlaceAndGetsWhatTheRunChangedOnceUsable) {
   auto prefs = OpenStore(file_);
   EXPECT_EQ(prefs->GetInt("FreeCash", -1), 400);
   EXPECT_EQ(prefs->GetInt("Level2_isLocked", 1), 0);
-  EXPECT_EQ(prefs->GetInt("Boat2_isLocked", 1), GetParam().keepsFileValues ? 0 : 1);
+  EXPECT_EQ(prefs->GetInt("Boat2_isLocked", 1), GetParam().holdsValues ? 0 : 1);
   EXPECT_THAT(Logged("error"), IsEmpty());
 }
 
@@ -544,9 +543,9 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, KeptStoreTest,
     testing::Values(
         KeptCase{"TooFewFileHandles", nullptr, LeaveOneFileHandle,
-                 [](const fs::path&) { LiftSoftLimit(RLIMIT_NOFILE); }, "unable to open", false},
+                 [](const fs::path&) { LiftSoftLimit(RLIMIT_NOFILE); }, "unable to open"},
         KeptCase{"FullDisk", nullptr, FillTheDisk, [](const fs::path&) { LiftSoftLimit(RLIMIT_FSIZE); },
-                 "disk I/O error", false},
+                 "disk I/O error"},
         KeptCase{"ReadOnlyFileInRollbackMode",
                  [](const fs::path& file) {
                    RollbackMode(file);
@@ -554,7 +553,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  BecomeOwner,
                  [](const fs::path& file) { fs::permissions(file, fs::perms::owner_write, fs::perm_options::add); },
-                 "the file is read-only", true},
+                 "the file is read-only"},
         KeptCase{"ReadOnlyFolderInRollbackMode",
                  [](const fs::path& file) {
                    RollbackMode(file);
@@ -564,17 +563,38 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const fs::path& file) {
                    fs::permissions(file.parent_path(), fs::perms::owner_write, fs::perm_options::add);
                  },
-                 "attempt to write a readonly database", true},
+                 "attempt to write a readonly database"},
         KeptCase{"LockedByAnotherConnection", nullptr, LockElsewhere, Unlock,
-                 "database is locked", false},
+                 "database is locked"},
         KeptCase{"DirectoryInTheWay",
                  [](const fs::path& file) {
                    fs::remove(file);
                    fs::create_directories(file / "inside");
                  },
                  [](const fs::path&) {}, [](const fs::path& file) { fs::remove_all(file); },
-                 "not a regular file", false, false}),
+                 "not a regular file", false}),
     [](const testing::TestParamInfo<KeptCase>& info) { return info.param.name; });
+
+// The file alone is an older state while the WAL holds frames; the defaults
+// are better than a balance gone back in time.
+TEST_F(PreferencesTest, AFileThatCannotBeOpenedIsNotReadWithoutItsWal) {
+  OpenStore(file_)->SetInt("FreeCash", 200);
+  Json killed = InChild([&](EventBus&, Log& log, Json&) {
+    auto prefs = Preferences::Open(file_, log, nullptr);
+    prefs->SetInt("FreeCash", 300);
+    prefs->Flush();
+    raise(SIGKILL);
+  });
+  ASSERT_EQ(killed["signal"], SIGKILL);
+  ASSERT_GT(fs::file_size(WithSuffix(file_, "-wal")), 0u);
+
+  Json report = InChild([&](EventBus& bus, Log& log, Json& out) {
+    LeaveOneFileHandle(file_);
+    out["cash"] = Preferences::Open(file_, log, &bus)->GetInt("FreeCash", -1);
+  });
+  EXPECT_EQ(report["cash"], -1);
+  EXPECT_EQ(OpenStore(file_)->GetInt("FreeCash", -1), 300);
+}
 
 TEST_F(PreferencesTest, ALockHeldElsewhereCostsAFlushMillisecondsAndItsChangesWait) {
   auto prefs = OpenStore(file_);
