@@ -14,7 +14,7 @@ rb_module(rb_engine_platform engine/platform DEPS rb_engine_core)
 rb_module(rb_engine_input  engine/input    DEPS rb_engine_core)
 rb_module(rb_engine_audio  engine/audio    DEPS rb_engine_core)
 rb_module(rb_engine_net    engine/net      DEPS rb_engine_core CURL::libcurl)
-rb_module(rb_engine_media  engine/media    DEPS rb_engine_core stb)
+rb_module(rb_engine_media  engine/media    DEPS rb_engine_core PNG::PNG)
 rb_module(rb_engine_physics engine/physics DEPS rb_engine_core box2d::box2d)
 rb_module(rb_engine_controllers engine/controllers
   DEPS rb_engine_physics rb_engine_input rb_engine_audio rb_engine_ui rb_engine_tween)
@@ -26,7 +26,7 @@ target_link_libraries(rb_engine INTERFACE
   rb_engine_controllers)
 
 rb_module(rb_front_headless engine/front/headless DEPS rb_engine)
-rb_module(rb_front_sdl      engine/front/sdl      DEPS rb_engine SDL2::SDL2 SDL2_ttf::SDL2_ttf)
+rb_module(rb_front_sdl      engine/front/sdl      DEPS rb_engine SDL2::SDL2 SDL2_ttf::SDL2_ttf stb)
 
 rb_module(rb_game_core   game/core     DEPS rb_engine)
 rb_module(rb_game_audio  game/audio    DEPS rb_game_core)
