@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -267,6 +269,105 @@ TEST(ShippedLevels, DangersAndEffectsWhereTheMissionsNeedThem) {
   }
   EXPECT_GT(looks, 0);
   EXPECT_GT(targets, 0);
+}
+
+// Each land piece looks like what the level's story puts there, and the boat
+// is boarded from a jetty in every level that has the rescuer board it.
+TEST(ShippedLevels, LandKindsFitWhatTheLevelsDepict) {
+  const LevelLibrary& library = LevelLibrary::Shared(kShipped);
+  for (int id = 1; id <= LevelLibrary::kLevels; ++id) {
+    const LevelContent* c = library.Level(id);
+    ASSERT_NE(c, nullptr) << library.Error(id);
+    std::map<std::string, int> kinds;
+    for (const LandPiece& l : c->land) ++kinds[l.kind];
+    auto tells = [&](const char* words) { return c->mission.find(words) != std::string::npos; };
+    EXPECT_EQ(kinds["beach"], 1) << id;
+    EXPECT_EQ(kinds["ship"] > 0, tells("Ship on fire")) << id;
+    EXPECT_EQ(kinds["wreck"] > 0, tells("elicopter")) << id;
+    EXPECT_EQ(kinds["island"] > 0, tells("island")) << id;
+    const ZoneEntry* board = c->FindZone("BoatPickPoint");
+    EXPECT_EQ(kinds["pier"] > 0, board != nullptr) << id;
+    if (!board) continue;
+    EXPECT_TRUE(std::any_of(c->land.begin(), c->land.end(), [&](const LandPiece& l) {
+      return l.kind == "pier" && DistanceToShape(l.shape, l.place, board->place.at) < 0;
+    })) << "level " << id << ": the rescuer boards the boat from the jetty";
+  }
+}
+
+// The way a careless player goes: straight from where the rescuer starts (and,
+// once aboard, where the boat starts) to each target in the arrow's order.
+struct Leg {
+  engine::Vec2 from, to;
+  std::string target;
+};
+
+std::vector<Leg> DirectRoute(const LevelContent& c) {
+  std::vector<Leg> legs;
+  engine::Vec2 from = c.rescuerStart.at;
+  for (const std::string& t : c.arrowTargets) {
+    const engine::Vec2 to = c.PositionOf(t).value();
+    legs.push_back({from, to, t});
+    const ZoneEntry* z = c.FindZone(t);
+    from = z && z->tag == "BoatPickPoint" ? c.boatStart.at : to;
+  }
+  return legs;
+}
+
+float Cross(engine::Vec2 o, engine::Vec2 a, engine::Vec2 b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+bool SegmentsCross(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::Vec2 d) {
+  return (Cross(c, d, a) > 0) != (Cross(c, d, b) > 0) && (Cross(a, b, c) > 0) != (Cross(a, b, d) > 0);
+}
+
+// How near the shape comes to the leg: negative where the leg runs through it.
+float GapToLeg(const ZoneEntry& zone, const Leg& leg) {
+  float gap = 1e30f;
+  const int steps = std::max(1, int((leg.to - leg.from).Length() / 0.25f));
+  for (int i = 0; i <= steps; ++i)
+    gap = std::min(gap, DistanceToShape(zone.shape, zone.place, leg.from + (leg.to - leg.from) * (float(i) / steps)));
+  return gap;
+}
+
+// Every swim out to a person crosses the fin whale's patrol, so that swimming
+// straight there without watching it can end the level.
+TEST(ShippedLevels, TheWhalePatrolsAcrossTheWayOutToEveryPerson) {
+  const LevelLibrary& library = LevelLibrary::Shared(kShipped);
+  for (int id : {1, 7, 14}) {
+    const LevelContent* c = library.Level(id);
+    ASSERT_NE(c, nullptr) << library.Error(id);
+    const auto whale = std::find_if(c->zones.begin(), c->zones.end(),
+                                    [](const ZoneEntry& z) { return z.tag == "GameOVer" && z.path; });
+    ASSERT_NE(whale, c->zones.end()) << id;
+    const std::vector<engine::Vec2>& p = whale->path->points;
+    int outings = 0;
+    for (const Leg& leg : DirectRoute(*c)) {
+      if (c->FindZone(leg.target)->tag != "Character") continue;
+      ++outings;
+      bool crosses = false;
+      for (std::size_t i = 0; i < p.size(); ++i) crosses |= SegmentsCross(leg.from, leg.to, p[i], p[(i + 1) % p.size()]);
+      EXPECT_TRUE(crosses) << "level " << id << ": the way out to " << leg.target;
+    }
+    EXPECT_EQ(outings, c->peopleToRescue) << id;
+  }
+}
+
+// A fire stands beside the straight way, near enough that a boat driven
+// straight at its target (4.4 to 5.2 units wide) brushes it, and none lies
+// across it.
+TEST(ShippedLevels, FiresStandBesideTheDirectRoute) {
+  const LevelLibrary& library = LevelLibrary::Shared(kShipped);
+  for (int id : {8, 10, 15}) {
+    const LevelContent* c = library.Level(id);
+    ASSERT_NE(c, nullptr) << library.Error(id);
+    float nearest = 1e30f;
+    for (const ZoneEntry& z : c->zones)
+      if (z.tag == "GameOVer" && !z.path)
+        for (const Leg& leg : DirectRoute(*c)) nearest = std::min(nearest, GapToLeg(z, leg));
+    EXPECT_GE(nearest, 0) << "level " << id << ": a fire lies across the way";
+    EXPECT_LE(nearest, 2) << "level " << id << ": no fire stands beside the way";
+  }
 }
 
 TEST(ShippedLevels, SharedLibraryReadsOnce) {
