@@ -101,7 +101,8 @@ TEST(PromoHeadless, MenuShowsTheCachedAppAndPlayOpensItsStorePage) {
 
   GameRun run = RunGame(dir.Path(),
                         "wait 4\n"
-                        "click Canvas/MoreGamesButton\n"
+                        "click Canvas/PrivacyPanel/Dialog/AcceptButton\n"
+                        "click Canvas/MenuPannel/MainMenuPanel/MoreGamesButton\n"
                         "state Canvas/PromoWindow/PromoImage\n"
                         "click Canvas/PromoWindow/PlayBtn\n"
                         "quit\n",
