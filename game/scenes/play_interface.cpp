@@ -13,6 +13,7 @@
 #include "game/level/arrow_follow_target.h"
 #include "game/level_ui/play_ui.h"
 #include "game/scenes/ui_builder.h"
+#include "game/scenes/play_art.h"
 
 namespace game {
 
@@ -83,6 +84,7 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   GameObject& gauge = b.Box("ParkingImage", &mainPanel, {0, -200}, {140, 140}, {0.2f, 0.85f, 0.3f, 0.9f});
   out.parkingImage = gauge.GetComponent<engine::Image>();
   out.parkingImage->SetFillMethod(engine::FillMethod::Radial);
+  out.parkingImage->SetPictureName("ring_fill");
   out.parkingImage->SetFillAmount(0);
 
   GameObject& description = b.Box("LevelDescriptionImage", &canvas, {0, -230}, {1000, 220}, kShade);
@@ -177,8 +179,11 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   control("RateUsButton", complete, {260, -190}, {230, 70}, "Rate Us", "OnRateUsButtonClicked",
           &PlayUI::OnRateUsButtonClicked);
 
-  ui.FireWorks1 = &b.Box("FireWorks1", &canvas, {-430, 200}, {220, 220}, {1, 0.55f, 0.1f, 0.85f}, false);
-  ui.FireWorks2 = &b.Box("FireWorks2", &canvas, {430, 200}, {220, 220}, {1, 0.9f, 0.2f, 0.85f}, false);
+  // Clear boxes: the fireworks are their particles.
+  ui.FireWorks1 = &b.Box("FireWorks1", &canvas, {-430, 200}, {220, 220}, engine::Color::Clear(), false);
+  ui.FireWorks2 = &b.Box("FireWorks2", &canvas, {430, 200}, {220, 220}, engine::Color::Clear(), false);
+  PlayArt::DressFirework(*ui.FireWorks1.Get(), 0);
+  PlayArt::DressFirework(*ui.FireWorks2.Get(), 1);
 
   GameObject& loading = b.Panel("Loading", &canvas, Color::Black(), false);
   ui.Loading = &loading;
