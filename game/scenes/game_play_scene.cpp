@@ -21,6 +21,7 @@
 #include "game/audio/sound_clips.h"
 #include "game/level/arrow_follow_target.h"
 #include "game/level/guidance_indicator.h"
+#include "game/level/hazard.h"
 #include "game/level/level_content.h"
 #include "game/level/level_manager.h"
 #include "game/level/levels_data.h"
@@ -104,6 +105,13 @@ Cast CastOf(const std::array<const LevelContent*, LevelManager::kLevels>& levels
   return cast;
 }
 
+// What the fail panel says when the level is lost in a danger zone.
+std::string DangerReason(const std::string& danger) {
+  if (danger == "whale") return "The whale got you";
+  if (danger == "fire") return "You got too close to the fire";
+  return Hazard::kUnnamed;
+}
+
 GameObject& Make(engine::Scene& s, const std::string& name, GameObject* parent, bool active = true) {
   return s.CreateObject(name, parent, active);
 }
@@ -166,6 +174,7 @@ GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelC
     AddCollider(obj, z.shape, true);
     if (z.path) obj.AddComponent<PathPatrol>(z.path->points, z.path->speed);
     if (z.tag == ZoneTags::Look) obj.AddComponent<LookAt>();
+    if (z.tag == ZoneTags::GameOVer) obj.AddComponent<Hazard>(DangerReason(z.danger));
     if (z.tag == ZoneTags::Character)
       obj.AddComponent<WorldMarker>(kPersonColor, kFigureSize, WorldMarker::Shape::Dot, z.name);
     named[z.name] = &obj;

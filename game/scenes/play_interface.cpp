@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/level/arrow_follow_target.h"
+#include "game/level_ui/fail_reason.h"
 #include "game/level_ui/play_ui.h"
 #include "game/scenes/ui_builder.h"
 
@@ -33,6 +34,7 @@ constexpr Color kShade{0, 0, 0, 0.6f};
 constexpr Color kControl{1, 1, 1, 0.25f};
 constexpr Color kHint{1, 1, 1, 0.92f};
 constexpr Color kHintText{0.05f, 0.1f, 0.2f, 1};
+constexpr Color kReasonText{1.0f, 0.86f, 0.55f, 1};
 
 constexpr Vec2 kFull = engine::kCanvasSize;
 
@@ -152,6 +154,9 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   SetScale(fail, 0);
   ui.MissionFailPanel = &fail;
   b.Label("Title", fail, {0, 150}, {800, 100}, "Mission Failed", 64);
+  // Why, under the title: set by whoever reports the failure.
+  engine::Text& reason = b.Label("FailReasonText", fail, {0, 70}, {900, 60}, "", 36, kReasonText);
+  fail.AddComponent<FailReason>().ReasonText = &reason;
   b.ButtonAt("RestartButton", fail, {-180, -60}, {320, 80}, "Restart", [ui = &ui] { ui->OnRestartClick(); });
   b.ButtonAt("HomeButton", fail, {180, -60}, {320, 80}, "Home", [ui = &ui] { ui->OnHomeClick(); });
 
