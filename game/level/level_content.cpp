@@ -40,6 +40,8 @@ const std::set<std::string, std::less<>> kLandKinds = {"beach", "island", "rock"
 
 using Limits = LevelLimits;
 
+const std::set<std::string, std::less<>> kDangers = {"whale", "fire"};
+
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // A limit as the file would write it: 1000, not 1000.000000.
@@ -242,9 +244,14 @@ void ReadTopLevel(const Json& root, LevelContent& c) {
   const Json& zones = e.Array("zones", Limits::kZones);
   for (std::size_t i = 0; i < zones.size(); ++i) {
     Entry z(zones[i], Indexed("zones", i, zones[i]),
-            {"name", "tag", "at", "heading", "circle", "box", "polygon", "active", "path"});
-    ZoneEntry zone{z.Name(), z.String("tag"), ReadPlacement(z), ReadShape(z), z.Bool("active", true), {}};
+            {"name", "tag", "at", "heading", "circle", "box", "polygon", "active", "path", "danger"});
+    ZoneEntry zone{z.Name(), z.String("tag"), ReadPlacement(z), ReadShape(z), z.Bool("active", true), {}, {}};
     if (!kZoneTags.contains(zone.tag)) z.Fail("unknown tag " + Quoted(zone.tag));
+    if (z.Has("danger")) {
+      zone.danger = z.String("danger");
+      if (zone.tag != "GameOVer") z.Fail("only \"GameOVer\" zones name a \"danger\"");
+      if (!kDangers.contains(zone.danger)) z.Fail("unknown danger " + Quoted(zone.danger) + " (whale or fire)");
+    }
     if (z.Has("path")) {
       Entry p(z.Raw("path"), z.Where() + " path", {"points", "speed"});
       ZonePath path{p.Points("points", Limits::kPathPoints, kCoordinates),

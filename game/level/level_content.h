@@ -93,6 +93,8 @@ struct ZoneEntry {
   engine::ShapeDesc shape;
   bool active = true;
   std::optional<ZonePath> path;
+  // What a "GameOVer" zone is: whale or fire, or empty for an unnamed danger.
+  std::string danger;
 };
 
 // An object without a collider: a passenger waiting to be picked up, or a

@@ -63,6 +63,9 @@ TEST(LevelContent, BrokenFixturesNameFileEntryAndFault) {
       {"hold_zone_on_shore.json", "hold_zone_on_shore.json: zones[1] \"PickPassengers\": the boat holds here, but "
                                   "land \"Beach\" is nearer than 8 units to the middle"},
       {"path_on_wrong_tag.json", "path_on_wrong_tag.json: zones[0] \"Swimmer\": only \"GameOVer\" zones move on a path"},
+      {"danger_on_wrong_tag.json",
+       "danger_on_wrong_tag.json: zones[0] \"Swimmer\": only \"GameOVer\" zones name a \"danger\""},
+      {"unknown_danger.json", "unknown_danger.json: zones[1] \"Shark\": unknown danger \"shark\" (whale or fire)"},
   };
   for (const Case& c : cases) {
     LevelContent content;
