@@ -21,6 +21,7 @@ std::string Usage() {
   --level N|all          start in the play scene with level N (1-15), or play all
   --boat M               the boat for --level (1-3, default 1)
   --autoplay             let the autopilot play the level
+  --offline              the network reachability query reports no network
   --frames N             window: stop after N frames
   --screenshot FILE      window: write the last frame to FILE as PNG (needs --frames)
   --help                 this text
@@ -46,6 +47,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
       o.help = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--offline") {
+      o.offline = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
     } else if (a == "--script") {

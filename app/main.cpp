@@ -39,6 +39,7 @@ game::RunSetup SetupFrom(const app::AppOptions& o) {
   setup.dataDir = o.dataDir.empty() ? engine::DefaultDataFolder() : std::filesystem::path(o.dataDir);
   setup.platform = o.platform;
   setup.seed = o.seed;
+  if (o.offline) setup.reachability = engine::Reachability::NotReachable;
   setup.game.adsFill = o.ads;
   setup.game.promoUrl = o.promoUrl;
   setup.game.bannerAdId = o.bannerAdId;

@@ -35,7 +35,8 @@ engine::Button& MakeButton(engine::Scene& scene, const char* name, engine::GameO
 
 }  // namespace
 
-void BuildPromoWindow(engine::Scene& scene, const GameConfig& config, engine::GameObject* canvas) {
+void BuildPromoWindow(engine::Scene& scene, const GameConfig& config, engine::GameObject* canvas,
+                      PromoButtonPlace button) {
   auto& window = scene.CreateObject("PromoWindow", canvas, false);
   // Covers the whole canvas so the menu under it takes no presses while it is open.
   window.AddComponent<engine::UiRect>(engine::kCanvasSize.x, engine::kCanvasSize.y);
@@ -58,8 +59,8 @@ void BuildPromoWindow(engine::Scene& scene, const GameConfig& config, engine::Ga
     if (auto* o = w.Get()) o->SetActive(false);
   });
 
-  auto& more = MakeButton(scene, "MoreGamesButton", canvas, {520, -300, 0}, {200, 70}, "More Games",
-                           "OnMoreFunButtonClicked");
+  auto& more = MakeButton(scene, "MoreGamesButton", button.parent ? button.parent : canvas,
+                          {button.at.x, button.at.y, 0}, {200, 70}, "More Games", "OnMoreFunButtonClicked");
   more.SetAction([w = engine::WeakRef<engine::GameObject>(&window)] {
     Click();
     if (auto* o = w.Get()) o->SetActive(true);

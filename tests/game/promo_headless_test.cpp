@@ -97,6 +97,7 @@ TEST(PromoHeadless, MenuShowsTheCachedAppAndPlayOpensItsStorePage) {
 
   GameRun run = RunGame(dir.Path(),
                         "wait 4\n"
+                        "press OnAcceptClick\n"
                         "press OnMoreFunButtonClicked\n"
                         "state PromoImage\n"
                         "press getBtnAction\n"
