@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <regex>
 
 #include "engine/ui/button.h"
+#include "engine/ui/ui_hit_test.h"
+#include "engine/ui/ui_rect.h"
 #include "game/scenes/game_runtime.h"
 #include "support/game_harness.h"
 
@@ -19,17 +22,23 @@ void Walk(GameObject& obj, const std::function<void(GameObject&)>& fn) {
 }
 
 TEST(ButtonOperations, EveryButtonOfTheScenesNamesTheHandlerItCalls) {
-  // The handlers of on-screen controls: "On...Click" or "On...Clicked", with an
-  // integer where the handler takes one; the promotion window's play button runs
-  // the action its handler made.
-  const std::regex handler(R"((On\w+Click(ed)?( -?\d+)?)|getBtnAction|OkBtn)");
+  // A handler's name ("OnBackClicked", "NextButtonClick", "getBtnAction"), with
+  // the one argument its control passes where it takes one ("OnBackClicked 2",
+  // "PopUpOffPanel NoCashAvailableMsg").
+  const std::regex handler(R"([A-Za-z]\w*( [\w-]+)?)");
   struct Case {
     const char* scene;
     std::function<void(testing_support::GameHarness&)> open;
     std::size_t atLeast;
   };
   const Case cases[] = {
-      {"GamePlay", [](testing_support::GameHarness& h) { ASSERT_EQ(game::StartLevel(h.Rt(), 1, 1), ""); }, 11},
+      {"MainMenu", [](testing_support::GameHarness& h) { h.Seconds(3.1); }, 40},
+      {"GamePlay",
+       [](testing_support::GameHarness& h) {
+         ASSERT_EQ(game::StartLevel(h.Rt(), 1, 1), "");
+         h.Seconds(9);  // the display and the tutorial are up
+       },
+       11},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -39,15 +48,23 @@ TEST(ButtonOperations, EveryButtonOfTheScenesNamesTheHandlerItCalls) {
     h.Frames(2);
     ASSERT_EQ(h.Rt().ActiveScene()->Name(), c.scene);
     std::size_t buttons = 0;
+    // What a player could press now, by operation: never two, or `press` could
+    // not choose.
+    std::map<std::string, std::vector<std::string>> reachable;
     for (GameObject* root : h.Rt().ActiveScene()->Roots())
       Walk(*root, [&](GameObject& obj) {
         if (auto* button = obj.GetComponent<engine::Button>()) {
           ++buttons;
+          if (engine::HitTest(engine::CanvasCenter(obj)).button == button)
+            reachable[button->Operation()].push_back(obj.Path());
           EXPECT_TRUE(std::regex_match(button->Operation(), handler))
               << obj.Path() << ": '" << button->Operation() << "'";
         }
       });
     EXPECT_GE(buttons, c.atLeast);
+    EXPECT_FALSE(reachable.empty());
+    for (const auto& [operation, paths] : reachable)
+      EXPECT_EQ(paths.size(), 1u) << operation << ": " << ::testing::PrintToString(paths);
   }
 }
 
