@@ -211,21 +211,27 @@ engine::Routine<> SelfCrossPromotionHandler::updateUI(bool forceReplace) {
     if (!download.result.value_or(false)) LogError("SelfCrossPromo: Failded to load image");
   }
 
-  const auto& items = _currentDesc->Items;
-  engine::Image* image = PromoImage.Get();
   std::function<void()> action = [] {};
-  if (items.empty()) {
+  if (_currentDesc->Items.empty()) {
     // Nothing to promote: no icon, and a press does nothing.
     randomNumberofApps = -1;
     id.clear();
-    if (image) image->Owner().SetActive(false);
+    if (engine::Image* image = PromoImage.Get()) image->Owner().SetActive(false);
   } else {
-    randomNumberofApps = engine::Runtime::Current().GetRandom().Range(0, static_cast<int>(items.size()));
-    id = items[std::size_t(randomNumberofApps)].Id.value_or("");
+    const int count = static_cast<int>(_currentDesc->Items.size());
+    randomNumberofApps = engine::Runtime::Current().GetRandom().Range(0, count);
+    id = _currentDesc->Items[std::size_t(randomNumberofApps)].Id.value_or("");
     std::optional<engine::Sprite> sprite;
-    if (id != engine::GetPlatform().Identifier()) sprite = SelfCrossPromoUtils::GetSprite(randomNumberofApps);
+    if (id != engine::GetPlatform().Identifier()) {
+      // Decoded off the frame loop; the icon and the button change together
+      // once it is done, so a press always opens the app on show.
+      if (auto picture = SelfCrossPromoUtils::GetSpriteAsync(randomNumberofApps)) {
+        co_await engine::AwaitPicture(picture);
+        sprite = SelfCrossPromoUtils::SpriteFromPicture(*picture);
+      }
+    }
     // Our own game, or an icon that never arrived: the page still opens.
-    if (image) {
+    if (engine::Image* image = PromoImage.Get()) {
       image->Owner().SetActive(sprite.has_value());
       if (sprite) image->SetSprite(std::move(*sprite));
     }

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "engine/core/runtime.h"
+#include "engine/media/picture_worker.h"
 #include "engine/media/sprite.h"
 #include "engine/net/web_system.h"
 #include "engine/platform/platform.h"
@@ -208,8 +209,10 @@ class PromoRun {
   }
 
   // Leaves the scene loaded, its behaviours not yet started.
-  void Launch(engine::WebSettings web = ShortTimeouts()) {
+  // A decoder given here stands in for the picture worker's own.
+  void Launch(engine::WebSettings web = ShortTimeouts(), engine::PictureWorker::Decoder decoder = {}) {
     rt_ = std::make_unique<engine::Runtime>();
+    if (decoder) rt_->AddService(std::make_unique<engine::PictureWorker>(rt_->MainThread(), std::move(decoder)));
     rt_->Events().Subscribe([this](const engine::Json& e) {
       if (e["type"] == "log") logs_.push_back(std::string(e["level"]) + ": " + std::string(e["text"]));
       if (e["type"] == "open_url") opened_.push_back(e["url"]);
@@ -251,8 +254,11 @@ class PromoRun {
              !h->IsRoutineRunning("DownloadJsonDescriptor") && !h->IsRoutineRunning("downloadImage");
     });
   }
-  // The first frame: the handler starts and shows what the cache has.
-  void StartFrame() { rt_->Frame(1.0 / 60); }
+  // Frames until the first refresh has shown what the cache has. It ends by
+  // starting the update check, whose download cannot also end in that frame.
+  void ShowCache() {
+    ASSERT_TRUE(PumpUntil([] { return SelfCrossPromotionHandler::UpdatesChecked(); }));
+  }
   // A quiet stretch in which nothing may start.
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -387,9 +393,10 @@ TEST_F(Promo, SameVersionOnTheServerKeepsTheCacheAndShowsTheCachedApp) {
   PromoRun run;
   run.SeedCache(cached, 2);
   run.Launch();
-  run.StartFrame();
+  run.ShowCache();
   const int picked = run.Handler()->randomNumberofApps;
   EXPECT_EQ(run.ShownIconWidth(), picked + 50) << "the cached icon shows before any download";
+  EXPECT_FALSE(run.Logged("info: SelfCrossPromo: Descriptor downloaded"));
 
   ASSERT_TRUE(run.Settle());
   EXPECT_EQ(Server().DescriptorHits(), 1);
@@ -466,7 +473,7 @@ TEST_F(Promo, RefreshInTheSameVisitShowsTheImageAgainForAnotherApp) {
   PromoRun run;
   run.SeedCache(Descriptor(1, {{kOwnId, Server().IconUrl(0)}}), 1);
   run.Launch();
-  run.StartFrame();
+  run.ShowCache();
   EXPECT_EQ(run.Handler()->id, kOwnId);
   EXPECT_FALSE(run.IconObject().ActiveSelf());
   ASSERT_TRUE(run.Settle());
@@ -479,7 +486,7 @@ TEST_F(Promo, NewerVersionAfterTheCachedAppShowedLeavesOnlyTheNewPickOnTheButton
   PromoRun run;
   run.SeedCache(Descriptor(8, {{"com.orbinet.old", Server().IconUrl(0)}}), 1);
   run.Launch();
-  run.StartFrame();
+  run.ShowCache();
   EXPECT_EQ(run.ShownIconWidth(), 50);
   ASSERT_TRUE(run.Settle());
   EXPECT_EQ(run.ShownIconWidth(), 1);
@@ -573,9 +580,71 @@ TEST_F(Promo, IconThatIsNotAPictureIsHidden) {
   WriteFile(run.IconPath(0), std::string("<html>not a picture</html>"));
   run.SeedCache(Descriptor(1, ServedApps(1)), 0);
   run.Launch();
-  run.StartFrame();
+  run.ShowCache();
   EXPECT_THAT(run.LogsWith("error:"), ElementsAre(HasSubstr(run.IconPath(0).string())));
   EXPECT_FALSE(run.IconObject().ActiveSelf());
+}
+
+// A decode held up on its thread holds up no frame: the menu runs on, and the
+// icon appears once the decode is done.
+TEST_F(Promo, IconIsDecodedOffTheFrameLoopAndStillShows) {
+  Server().SetDescriptor(Descriptor(1, ServedApps(1)));
+  PromoRun run;
+  run.SeedCache(Descriptor(1, ServedApps(1)), 1);
+  std::mutex mutex;
+  std::condition_variable released;
+  bool open = false;
+  std::thread::id decodeThread;
+  run.Launch(PromoRun::ShortTimeouts(), [&](std::span<const std::uint8_t> bytes, std::string_view name,
+                                            engine::PictureLimits limits) {
+    std::unique_lock lock(mutex);
+    decodeThread = std::this_thread::get_id();
+    released.wait_for(lock, 5s, [&] { return open; });
+    return engine::DecodePicture(bytes, name, limits);
+  });
+  run.Frames(30);
+  EXPECT_EQ(run.ShownIconWidth(), 0) << "shown before its decode was done";
+  EXPECT_FALSE(SelfCrossPromotionHandler::UpdatesChecked()) << "the refresh goes on once the icon is in";
+  {
+    std::lock_guard lock(mutex);
+    open = true;
+  }
+  released.notify_all();
+  run.ShowCache();
+  EXPECT_EQ(run.ShownIconWidth(), 50);
+  std::lock_guard lock(mutex);
+  EXPECT_NE(decodeThread, std::thread::id());
+  EXPECT_NE(decodeThread, std::this_thread::get_id());
+}
+
+TEST_F(Promo, IconBeyondWhatAnIconNeedsIsRefusedNamingItsFile) {
+  struct Case {
+    const char* name;
+    Bytes icon;
+    std::string fault;  // "{path}" stands for the icon file
+  };
+  Bytes huge = Png(1);
+  huge.resize(1024 * 1024 + 1);
+  const std::vector<Case> cases = {
+      {"wider than an icon", Png(1025),
+       "cannot decode picture {path}: 1025x1 pixels is larger than the allowed 1024x1024"},
+      {"file larger than an icon", huge,
+       "cannot read picture {path}: the file is 1048577 bytes, more than the 1048576 allowed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Server().Reset();
+    Server().SetDescriptor(Descriptor(1, ServedApps(1)));
+    PromoRun run;
+    run.SeedCache(Descriptor(1, ServedApps(1)), 0);
+    WriteFile(run.IconPath(0), c.icon);
+    run.Launch();
+    run.ShowCache();
+    std::string fault = c.fault;
+    fault.replace(fault.find("{path}"), 6, run.IconPath(0).string());
+    EXPECT_THAT(run.LogsWith("error:"), ElementsAre("error: SelfCrossPromo: " + fault));
+    EXPECT_FALSE(run.IconObject().ActiveSelf());
+  }
 }
 
 TEST_F(Promo, StalledServerEndsInATimeOut) {
@@ -613,7 +682,7 @@ TEST_F(Promo, NewerEmptyListHidesTheImageAndThePlayButtonDoesNothing) {
   PromoRun run;
   run.SeedCache(Descriptor(1, ServedApps(1)), 1);
   run.Launch();
-  run.StartFrame();
+  run.ShowCache();
   EXPECT_EQ(run.ShownIconWidth(), 50);
   ASSERT_TRUE(run.Settle());
   EXPECT_EQ(ReadText(run.CachePath()), empty);
