@@ -103,6 +103,10 @@ class PromoServer {
       res.status = 404;
       res.set_content("no such icon", "text/plain");
     });
+    // One byte more than an icon may have.
+    server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(1024 * 1024 + 1, 'x'), "image/png");
+    });
     server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock lock(mutex_);
       const int generation = generation_;
@@ -494,26 +498,74 @@ TEST_F(Promo, NewerVersionAfterTheCachedAppShowedLeavesOnlyTheNewPickOnTheButton
   EXPECT_THAT(run.Opened(), ElementsAre(StoreUrl("com.orbinet.new")));
 }
 
-TEST_F(Promo, CacheThatDoesNotParseShowsNothingAndIsKeptWithoutADownload) {
+// A broken cache would otherwise block every later update: it counts as no
+// cache, so each start downloads until one download replaces it, icons and all.
+TEST_F(Promo, CacheThatDoesNotParseCountsAsNoCacheAndADownloadReplacesIt) {
   const std::string broken = R"({"Version": 3, "AppsList-Android": [)";
-  Server().SetDescriptor(Descriptor(5, ServedApps(1)));
   PromoRun run;
-  run.SeedCache(broken, 0);
+  run.SeedCache(broken, 4);
+  const std::string unusable = "warning: SelfCrossPromo: the cached descriptor " + run.CachePath().string() +
+                               " is unusable; downloading afresh";
+
+  Server().SetDescriptor("not a descriptor");
   run.Launch();
-  for (int visit = 1; visit <= 2; ++visit) {
-    SCOPED_TRACE("visit " + std::to_string(visit));
-    if (visit == 2) run.ReloadMenu();
-    ASSERT_TRUE(run.Settle());
-    run.Frames(20);
-    EXPECT_EQ(run.LogsWith("error:").size(), std::size_t(2 * visit));
-    EXPECT_EQ(Server().DescriptorHits(), 0);
-    EXPECT_EQ(ReadText(run.CachePath()), broken);
-    EXPECT_FALSE(run.IconObject().ActiveSelf());
-  }
+  ASSERT_TRUE(run.Settle());
+  EXPECT_THAT(run.LogsWith("SelfCrossPromo: "),
+              ::testing::IsSupersetOf(std::vector<std::string>{
+                  "error: SelfCrossPromo: Json parse error", unusable,
+                  "error: SelfCrossPromo: Error parsing downloaded descriptor file"}));
+  EXPECT_EQ(ReadText(run.CachePath()), broken) << "kept until a good download replaces it";
+  EXPECT_FALSE(run.Logged("error: SelfCrossPromo: desciptor is NULL"));
+
+  const std::string served = Descriptor(1, ServedApps(2));
+  Server().SetDescriptor(served);
+  run.ReloadMenu();
+  ASSERT_TRUE(run.Settle());
+  EXPECT_EQ(Server().DescriptorHits(), 2);
+  EXPECT_EQ(run.Count(unusable), 2);
+  EXPECT_EQ(ReadText(run.CachePath()), served);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(ReadBytes(run.IconPath(i)), ServerIcon(i)) << "an old icon is no guide";
+  for (int i = 2; i < 4; ++i) EXPECT_FALSE(std::filesystem::exists(run.IconPath(i))) << i;
+  EXPECT_EQ(run.ShownIconWidth(), run.Handler()->randomNumberofApps + 1);
+}
+
+TEST_F(Promo, OnlyTheFirst64AppsOfALongListAreKept) {
+  Server().SetDescriptor(Descriptor(1, ServedApps(70)));
+  PromoRun run;
+  run.Launch();
+  ASSERT_TRUE(run.Settle());
+  EXPECT_TRUE(run.Logged("warning: SelfCrossPromo: the descriptor lists 70 apps; only the first 64 are kept"));
+  for (int i = 0; i < 70; ++i) EXPECT_EQ(Server().IconHits(i), i < 64 ? 1 : 0) << i;
+  EXPECT_FALSE(std::filesystem::exists(run.IconPath(64)));
+  ASSERT_TRUE(run.Handler()->_currentDesc);
+  EXPECT_EQ(run.Handler()->_currentDesc->AppsCount, 64);
+  EXPECT_LT(run.Handler()->randomNumberofApps, 64);
+}
+
+TEST_F(Promo, IconCacheStaysWithinItsBytes) {
+  const std::string big = Server().Url("/big");
+  Server().SetDescriptor(Descriptor(1, {{AppId(0), Server().IconUrl(0)},
+                                        {AppId(1), big},
+                                        {AppId(2), Server().IconUrl(2)},
+                                        {AppId(3), Server().IconUrl(3)}}));
+  PromoRun run;
+  engine::WebSettings web = PromoRun::ShortTimeouts();
+  web.maxBytes = 4 * 1024 * 1024;
+  run.Launch(web);
+  const std::uintmax_t budget = ServerIcon(0).size() + ServerIcon(2).size();
+  run.Handler()->maxIconCacheBytes = budget;
+  ASSERT_TRUE(run.Settle());
   EXPECT_THAT(run.LogsWith("error:"),
-              ElementsAre("error: SelfCrossPromo: Json parse error", "error: SelfCrossPromo: desciptor is NULL",
-                          "error: SelfCrossPromo: Json parse error", "error: SelfCrossPromo: desciptor is NULL"));
-  EXPECT_FALSE(SelfCrossPromotionHandler::UpdatesChecked());
+              ElementsAre("error: SelfCrossPromo: WWW error: response from " + big + " larger than 1048576 bytes",
+                          "error: SelfCrossPromo: Failded to load image",
+                          "error: SelfCrossPromo: icon cache full: icon 3 (" +
+                              std::to_string(ServerIcon(3).size()) + " bytes) would take it past " +
+                              std::to_string(budget) + " bytes",
+                          "error: SelfCrossPromo: Failded to load image"));
+  EXPECT_TRUE(std::filesystem::exists(run.IconPath(0)));
+  EXPECT_FALSE(std::filesystem::exists(run.IconPath(1)));
+  EXPECT_TRUE(std::filesystem::exists(run.IconPath(2)));
+  EXPECT_FALSE(std::filesystem::exists(run.IconPath(3)));
 }
 
 TEST_F(Promo, WithoutServerOrCacheEveryStartTriesAgainAndShowsNothing) {
