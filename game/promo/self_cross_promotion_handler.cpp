@@ -106,7 +106,7 @@ void SelfCrossPromotionHandler::Info(std::string_view text) const {
 void SelfCrossPromotionHandler::Start() {
   if (SelfCrossPromoUtils::ConfigFileExists()) loadConfig();
   if (_currentDesc) {
-    (void)StartRoutine("updateUI", updateUI(false));
+    StartRoutine("updateUI", updateUI(false));
   } else {
     if (SelfCrossPromoUtils::ConfigFileExists()) {
       LogWarning("SelfCrossPromo: the cached descriptor " + SelfCrossPromoUtils::GetSettingsFilePath().string() +
@@ -181,7 +181,7 @@ std::uintmax_t SelfCrossPromotionHandler::IconCacheBytesBesides(int index) const
 
 void SelfCrossPromotionHandler::checkForUpdates() {
   _updatesChecked = true;
-  (void)StartRoutine("DownloadJsonDescriptor", DownloadJsonDescriptor());
+  StartRoutine("DownloadJsonDescriptor", DownloadJsonDescriptor());
 }
 
 engine::Routine<> SelfCrossPromotionHandler::DownloadJsonDescriptor() {
