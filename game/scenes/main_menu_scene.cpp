@@ -40,7 +40,7 @@ constexpr Color kGold{1.0f, 0.82f, 0.2f, 1};
 constexpr Color kTrack{0.0f, 0.05f, 0.12f, 0.9f};
 constexpr Color kLevelFace{0.95f, 0.88f, 0.68f, 1};
 constexpr Color kDarkText{0.06f, 0.12f, 0.22f, 1};
-constexpr Color kLock{0.1f, 0.12f, 0.16f, 0.78f};
+constexpr Color kLock{0.05f, 0.08f, 0.14f, 0.45f};
 
 // The previews: until the pictures are drawn, each shows its own shade of sea.
 constexpr Color kRescuerSea{0.16f, 0.55f, 0.72f, 1};
@@ -123,7 +123,7 @@ class MenuBuilder {
 
   GameObject& TopBar(GameObject& panel, const std::string& title) {
     GameObject& bar = ui_.Box("TopBar", &panel, {0, 310}, {kFull.x, 100}, kBar);
-    ui_.Label("Title", bar, {0, 0}, {600, 80}, title, 44, kWhite);
+    ui_.Label("Title", bar, {-210, 0}, {520, 80}, title, 44, kWhite);
     return bar;
   }
 
@@ -178,7 +178,7 @@ void BuildBoatPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
   b.TopBar(panel, "Choose Your Boat");
   b.OpInt("BackButton", panel, {-570, 310}, {120, 60}, "Back", kRed, "OnBackClicked", &MainView::OnBackClicked, 1,
           26);
-  view.CashTextBoatPanel = &b.Cash("CashTextBoatPanel", panel, {240, 310});
+  view.CashTextBoatPanel = &b.Cash("CashTextBoatPanel", panel, {250, 310});
   b.Op("SettingsButton", panel, {560, 310}, {140, 56}, "Settings", kBlue, "OnSettingsButtonClicked",
        &MainView::OnSettingsButtonClicked, 24);
 
@@ -228,7 +228,7 @@ void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
   b.TopBar(panel, "Select Level");
   b.OpInt("BackButton", panel, {-570, 310}, {120, 60}, "Back", kRed, "OnBackClicked", &MainView::OnBackClicked, 2,
           26);
-  view.CashTextLevelsPanel = &b.Cash("CashTextLevelsPanel", panel, {240, 310});
+  view.CashTextLevelsPanel = &b.Cash("CashTextLevelsPanel", panel, {250, 310});
   b.Op("SettingsButton", panel, {560, 310}, {140, 56}, "Settings", kBlue, "OnSettingsButtonClicked",
        &MainView::OnSettingsButtonClicked, 24);
 
@@ -248,9 +248,10 @@ void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
     press.SetInteractable(false);
     ui.Label("Number", button, {0, 14}, {cell.x, 80}, std::to_string(level), 58, kDarkText);
     ui.Label("LevelStatusText", button, {0, -42}, {cell.x, 34}, "Locked", 22, kDarkText);
+    // Dims the face and hangs a padlock in its corner; the number stays readable.
     GameObject& lock = ui.Box("Lock", &button, {0, 0}, cell, kLock);
-    ui.Box("Shackle", &lock, {0, 24}, {44, 30}, {0.75f, 0.78f, 0.82f, 1});
-    ui.Box("Body", &lock, {0, -6}, {64, 46}, kGold);
+    ui.Box("Shackle", &lock, {50, 42}, {22, 16}, {0.75f, 0.78f, 0.82f, 1});
+    ui.Box("Body", &lock, {50, 27}, {34, 24}, kGold);
     view.LevelButtonGlow.push_back(&b.Glow("Glow", button, cell, 10, kGold));
     view.Levels.push_back(&button);
   }
