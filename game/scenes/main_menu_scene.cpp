@@ -143,6 +143,8 @@ void BuildPreviews(MenuBuilder& b, GameObject& canvas, MainView& view) {
   for (int i = 0; i < 3; ++i) {
     GameObject& model = ui.Box("Boat" + std::to_string(i + 1), &boats, {0, 0}, kFull, kBoatSea[i], false);
     model.GetComponent<engine::Image>()->SetPictureName(kBoatPictures[i]);
+    // The name plate rides with the model, so it follows the carousel by itself.
+    ui.Label("NamePlate", model, {0, 200}, {600, 80}, "BOAT " + std::to_string(i + 1), 60, {1, 1, 1, 0.92f});
     view.Vehicles.push_back(&model);
   }
 }
@@ -160,7 +162,7 @@ GameObject& BuildMainMenuPanel(MenuBuilder& b, GameObject& menu, MainView& view)
   b.Op("SettingsButton", panel, {560, 310}, {140, 56}, "Settings", kBlue, "OnSettingsButtonClicked",
        &MainView::OnSettingsButtonClicked, 24);
 
-  b.Op("PlayButton", panel, {0, -150}, {360, 120}, "PLAY", kGreen, "OnMainMenuPlayButtonClicked",
+  b.Op("PlayButton", panel, {0, -125}, {360, 120}, "PLAY", kGreen, "OnMainMenuPlayButtonClicked",
        &MainView::OnMainMenuPlayButtonClicked, 60);
 
   b.Op("PrivacyButton", panel, {-540, -310}, {180, 60}, "Privacy", kBlue, "OnPrivacyPolicyButtonClicked",
