@@ -386,8 +386,8 @@ void Build(engine::Scene& scene, const GameConfig& config) {
   GameObject& canvas = ui.Element("Canvas", nullptr, {0, 0}, kFull);
   MainView& view = canvas.AddComponent<MainView>();
   view.EaseTime = 0.45f;
-  view.EaseIn = engine::Ease::OutBack;
-  view.EaseOut = engine::Ease::InQuad;
+  view.EaseIn = engine::Ease::OutCubic;
+  view.EaseOut = engine::Ease::InCubic;
   MenuBuilder b(scene, view);
 
   BuildPreviews(b, canvas, view);

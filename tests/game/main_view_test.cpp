@@ -239,6 +239,49 @@ TEST(MainViewBackKey, FirstRunNoticeStaysWhileTheBackKeyRunsTheQuitSequence) {
   EXPECT_EQ(m.PrefInt("Privacy", 0), 0);
 }
 
+TEST(MainViewQuit, ConfirmationAndPrivacyControls) {
+  MenuFixture m;
+  m.Open();
+  ASSERT_TRUE(m.Press("Canvas/PrivacyPanel/Dialog/AcceptButton"));
+  // From its button the notice sets its flag; accepted, the next back key acts
+  // on the main menu again.
+  ASSERT_TRUE(m.Press(kMain + "PrivacyButton"));
+  EXPECT_TRUE(m.View().IsPrivacyOn);
+  EXPECT_TRUE(m.Active("Canvas/PrivacyPanel"));
+  ASSERT_TRUE(m.Press("Canvas/PrivacyPanel/Dialog/AcceptButton"));
+  EXPECT_FALSE(m.View().IsPrivacyOn);
+  m.Back();
+  EXPECT_TRUE(m.View().CanQuitGame);
+  m.Seconds(3.2);
+
+  const std::size_t clicks = m.H().EventsOf("sound").size();
+  ASSERT_TRUE(m.Press(kMain + "ExitButton"));
+  EXPECT_EQ(m.H().EventsOf("sound").size(), clicks) << "the exit control plays no click";
+  EXPECT_TRUE(m.View().IsQuitOn);
+  m.Seconds(0.35);
+  EXPECT_FALSE(m.Pressable(kMain + "PlayButton")) << "the confirmation covers the menu";
+  ASSERT_TRUE(m.Press("Canvas/QuitPopUp/Dialog/NoButton"));
+  EXPECT_FALSE(m.View().IsQuitOn);
+  m.Seconds(0.35);
+  EXPECT_EQ(m.Scale("Canvas/QuitPopUp"), 0);
+  for (int odd : {-1, 3, 7}) {
+    m.View().OnBackClicked(odd);
+    m.View().OnExitYesNoClick(odd);
+  }
+  EXPECT_EQ(m.H().EventsOf("sound").size(), clicks + 1 + 6) << "odd arguments only click";
+  EXPECT_FALSE(m.View().IsQuitOn);
+  EXPECT_FALSE(m.Rt().QuitRequested());
+  m.View().CheckForHomeCross();
+  const auto logs = m.H().LogTexts();
+  EXPECT_NE(std::find(logs.begin(), logs.end(), "pos is =0"), logs.end());
+
+  m.View().OnBackClicked(0);
+  EXPECT_TRUE(m.View().IsQuitOn);
+  m.Seconds(0.35);
+  ASSERT_TRUE(m.Press("Canvas/QuitPopUp/Dialog/YesButton"));
+  EXPECT_TRUE(m.Rt().QuitRequested());
+}
+
 // ---- navigation -------------------------------------------------------------------------
 
 TEST(MainViewNavigation, PlayBoatsLevelsAndBackWithThePreviewsFollowing) {
