@@ -2,7 +2,8 @@
 // The menu in a real window on an X display, driven by pointer and Escape events
 // through SDL's event queue: each panel and pop-up is drawn and shows what it
 // should. Uses $DISPLAY, or starts Xvfb on a display of its own; skipped when
-// there is neither, and under the sanitizers (the X libraries keep memory).
+// there is neither, and under the sanitizers (SDL's X and D-Bus libraries keep
+// memory that the leak checker reports).
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -213,7 +214,7 @@ const std::string kLevels = "Canvas/MenuPannel/LevelsPanel/";
 
 TEST(MenuWindow, EveryPanelAndPopUpShowsWhatItShould) {
 #ifdef RB_UNDER_SANITIZER
-  GTEST_SKIP() << "the X libraries hold memory the leak checker reports";
+  GTEST_SKIP() << "SDL's X and D-Bus libraries keep memory that the leak checker reports";
 #endif
   OwnXServer x;
   if (!x.Ready()) GTEST_SKIP() << "no X display and no Xvfb";
