@@ -16,6 +16,8 @@
 #include "game/level/level_manager.h"
 #include "game/level/levels_data.h"
 #include "game/level/zone_tags.h"
+#include "game/level/hazard.h"
+#include "game/level_ui/fail_reason.h"
 #include "game/level_ui/play_ui.h"
 
 namespace game {
@@ -119,7 +121,7 @@ void PlayerBoat::OnTriggerExit(engine::GameObject& zone) {
 }
 
 void PlayerBoat::OnTriggerEnter(engine::GameObject& zone) {
-  if (zone.CompareTag(ZoneTags::GameOVer) && PlayUI::Instance) PlayUI::Instance->LevelFail();
+  if (zone.CompareTag(ZoneTags::GameOVer)) FailLevel(FailReasonOf(zone));
   if (zone.CompareTag(ZoneTags::Look))
     if (auto* look = zone.GetComponent<LookAt>()) look->SetEnabled(true);
   if (zone.CompareTag(ZoneTags::BoatTarget)) Rt().Destroy(zone);

@@ -12,6 +12,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "game/core/services.h"
+#include "game/level_ui/fail_reason.h"
 
 namespace game {
 
@@ -274,7 +275,7 @@ engine::Routine<> PlayUI::TimeLeft() {
     --LevelTime;
   }
   GameManager* gm = GameManager::Instance();
-  if (LevelTime == 0 && gm && !gm->IsGameEnded) LevelFail();
+  if (LevelTime == 0 && gm && !gm->IsGameEnded) FailLevel(FailReason::kTimeUp);
 }
 
 void PlayUI::WriteCounter() {

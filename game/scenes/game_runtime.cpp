@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/input/input.h"
+#include "engine/media/picture_library.h"
 #include "engine/net/web_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/tween/tween_system.h"
@@ -27,6 +28,10 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   rt.AddService(std::make_unique<engine::TweenSystem>(rt));
   engine::PhysicsSystem::Require(rt);
   rt.AddService(SoundManager::MakeMixer());
+  // Only the window ever draws them; a picture is read the first time it is.
+  if (!setup.game.assetsDir.empty())
+    rt.AddService(std::make_unique<engine::PictureLibrary>(std::filesystem::path(setup.game.assetsDir) / "pictures",
+                                                           &rt.GetLog()));
 }
 
 void StartGame(engine::Runtime& rt, const RunSetup& setup) {

@@ -189,6 +189,8 @@ TEST(MenuHeadless, RoadFromTheFirstLaunchToTheSecondLevel) {
       "state Canvas/MenuPannel/LevelsPanel\nwait 1\n"
       "state Canvas/MenuPannel/LevelsPanel\nstate " + level2 + "LevelStatusText\nstate " + level1 +
           "LevelStatusText\nstate GameManager\n"
+      // The interstitial shown on the way back covers the menu until it closes.
+      "wait 3\n"
       "click " + kLevels + "LevelSelectionPlayButton\nwait 1\n"
       "state GameManager\nautopilot on\nwait 90\nstate Canvas/MissionCompletePanel\nquit\n");
   ASSERT_EQ(road.status, 0) << road.errors;
