@@ -2,8 +2,11 @@
 // everything, the four panels waiting below the view, the privacy notice, the
 // pop-ups at scale 0, the promotion window and the loading screen on top. Every
 // object a MainView member names carries the member's name.
+#include <filesystem>
 #include <string>
 
+#include "engine/core/runtime.h"
+#include "engine/media/picture_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
@@ -132,16 +135,25 @@ class MenuBuilder {
   MainView& view_;
 };
 
+// The window tints a picture with its image's colour and shows the colour alone
+// while the picture is not there; so white once it is, the sea until then.
+Color PreviewTint(const std::string& picture, Color fallback) {
+  const auto* library = engine::Runtime::Current().FindService<engine::PictureLibrary>();
+  std::error_code error;
+  return library && std::filesystem::exists(library->Folder() / (picture + ".svg"), error) ? kWhite : fallback;
+}
+
 void BuildPreviews(MenuBuilder& b, GameObject& canvas, MainView& view) {
   UiBuilder& ui = b.Ui();
-  GameObject& rescuer = ui.Box("CharacterAndCamera", &canvas, {0, 0}, kFull, kRescuerSea);
+  GameObject& rescuer = ui.Box("CharacterAndCamera", &canvas, {0, 0}, kFull, PreviewTint("rescuer", kRescuerSea));
   rescuer.GetComponent<engine::Image>()->SetPictureName("rescuer");
   view.CharacterAndCamera = &rescuer;
 
   GameObject& boats = ui.Element("BoatAndCamera", &canvas, {0, 0}, kFull, false);
   view.BoatAndCamera = &boats;
   for (int i = 0; i < 3; ++i) {
-    GameObject& model = ui.Box("Boat" + std::to_string(i + 1), &boats, {0, 0}, kFull, kBoatSea[i], false);
+    GameObject& model =
+        ui.Box("Boat" + std::to_string(i + 1), &boats, {0, 0}, kFull, PreviewTint(kBoatPictures[i], kBoatSea[i]), false);
     model.GetComponent<engine::Image>()->SetPictureName(kBoatPictures[i]);
     // The name plate rides with the model, so it follows the carousel by itself.
     ui.Label("NamePlate", model, {0, 200}, {600, 80}, "BOAT " + std::to_string(i + 1), 60, {1, 1, 1, 0.92f});

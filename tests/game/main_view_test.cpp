@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
 
 #include "engine/controllers/mobile_control_mode.h"
@@ -51,6 +52,19 @@ TEST(MainMenuScene, PopUpsWaitAtScaleZeroPanelsBelowTheViewAndEveryControlNamesI
       {kMain + "MoreGamesButton", "OnMoreFunButtonClicked"},
   };
   for (const auto& [path, op] : ops) EXPECT_EQ(m.Obj(path).GetComponent<engine::Button>()->Operation(), op);
+}
+
+TEST(MainMenuScene, PreviewsAreTintedOnlyWhileTheirPicturesAreMissing) {
+  testing_support::TempDir assets;
+  std::filesystem::create_directories(assets.Path() / "pictures");
+  std::ofstream(assets.Path() / "pictures" / "boat2.svg") << "<svg xmlns='http://www.w3.org/2000/svg'/>";
+  game::RunSetup setup;
+  setup.game.assetsDir = assets.Path().string();
+  MenuFixture m(setup);
+  m.Open();
+  EXPECT_EQ(m.Obj("Canvas/BoatAndCamera/Boat2").GetComponent<engine::Image>()->GetColor(), engine::Color::White());
+  EXPECT_NE(m.Obj("Canvas/BoatAndCamera/Boat1").GetComponent<engine::Image>()->GetColor(), engine::Color::White());
+  EXPECT_NE(m.Obj("Canvas/CharacterAndCamera").GetComponent<engine::Image>()->GetColor(), engine::Color::White());
 }
 
 TEST(MainMenuScene, FirstStartShowsThePrivacyNoticeTheFirstBoatAndTheStoredSettings) {
