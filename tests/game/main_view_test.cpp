@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "engine/controllers/mobile_control_mode.h"
+#include "engine/core/event_bus.h"
+#include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/image.h"
 #include "game/core/scene_names.h"
@@ -423,7 +425,9 @@ TEST(MainViewLevels, PickingALevelMovesTheGlowAndEnteringAgainResetsTheChoice) {
 }
 
 TEST(MainViewLevels, PlayShowsTheLoadingPanelHidesTheBannerAndLoadsAfterPointEight) {
-  MenuFixture m;
+  game::RunSetup phone;
+  phone.platform = engine::PlatformKind::Android;  // where banners exist
+  MenuFixture m(phone);
   m.Open();
   m.View().OnAcceptClick();
   m.View().OnMainMenuPlayButtonClicked();
@@ -433,6 +437,10 @@ TEST(MainViewLevels, PlayShowsTheLoadingPanelHidesTheBannerAndLoadsAfterPointEig
   ASSERT_TRUE(m.Press(kLevels + "LevelSelectionPlayButton"));
   const double pressed = m.Now() - 1.0 / 60;
   EXPECT_TRUE(m.Active("Canvas/LoadingPanel"));
+  // None shows in the menu, so the ad manager says so.
+  const auto logs = m.H().LogTexts();
+  EXPECT_NE(std::find(logs.begin(), logs.end(), "[HMS] Banner is not shown but you are calling HideBAnnerAd function"),
+            logs.end());
   while (m.InMenu() && m.Now() - pressed < 2) m.Frame();
   double loaded = -1;
   for (auto& e : m.H().EventsOf("scene"))
@@ -518,6 +526,26 @@ TEST(MainViewBoats, BuyingTheSecondBoatNeedsItsFullPriceAndStoresEverythingBefor
     m.Seconds(0.5);
     EXPECT_EQ(m.Scale("Canvas/NewVehicleUnlockedMsg"), 0);
   }
+}
+
+TEST(MainViewBoats, AStoredBoatIndexThatNamesNoBoatShowsTheFirstWithAWarning) {
+  testing_support::TempDir data;
+  {
+    engine::EventBus bus;
+    engine::Log log(bus);
+    auto prefs = engine::Preferences::Open(data.Path() / "prefs.sqlite3", log, nullptr);
+    prefs->SetInt("_UpdatedVehicle", 7);
+    prefs->Flush();
+  }
+  MenuFixture m({}, data.Path());
+  m.Open();
+  EXPECT_EQ(m.View().SelectedVehicleIndex, 0);
+  EXPECT_EQ(m.Gm().SelectedVehicle->Id, 1);
+  EXPECT_TRUE(m.Obj("Canvas/BoatAndCamera/Boat1").ActiveSelf());
+  bool warned = false;
+  for (auto& e : m.H().EventsOf("log"))
+    warned = warned || (e["level"] == "warning" && std::string(e["text"]).find("boat index 7") != std::string::npos);
+  EXPECT_TRUE(warned);
 }
 
 TEST(GameManagerCash, NeverWrapsAtTheIntLimits) {
