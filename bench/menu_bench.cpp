@@ -1,7 +1,8 @@
 // One frame of the main menu, headless, with every panel and pop-up of the scene
 // built: on the main menu at rest, and on the level list with the pre-selected
 // button shaking. The budget is 20 µs of CPU per frame at the 99th percentile;
-// each run reports p50 and p99 of the frames it timed as counters (µs).
+// each run reports p50, p99 and the slowest of the frames it timed as counters
+// (µs).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -60,6 +61,7 @@ void MenuFrame(benchmark::State& state, bool onLevels) {
   auto at = [&micros](double q) { return micros[std::min(micros.size() - 1, std::size_t(q * double(micros.size())))]; };
   state.counters["p50_us"] = at(0.50);
   state.counters["p99_us"] = at(0.99);
+  state.counters["max_us"] = micros.back();
   rt.reset();
   std::filesystem::remove_all(dir);
 }
