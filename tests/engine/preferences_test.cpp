@@ -578,6 +578,10 @@ INSTANTIATE_TEST_SUITE_P(
 // The file alone is an older state while the WAL holds frames; the defaults
 // are better than a balance gone back in time.
 TEST_F(PreferencesTest, AFileThatCannotBeOpenedIsNotReadWithoutItsWal) {
+#if defined(__SANITIZE_ADDRESS__)
+  // With one handle left, the sanitizer runtime itself fails in the child.
+  GTEST_SKIP() << "needs all but one file handle gone, which the sanitizer runtime cannot take";
+#endif
   OpenStore(file_)->SetInt("FreeCash", 200);
   Json killed = InChild([&](EventBus&, Log& log, Json&) {
     auto prefs = Preferences::Open(file_, log, nullptr);
