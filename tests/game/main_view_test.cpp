@@ -411,6 +411,14 @@ TEST(MainViewLevels, PickingALevelMovesTheGlowAndEnteringAgainResetsTheChoice) {
   for (int level = 1; level <= 3; ++level) EXPECT_EQ(m.TextOf(Level(level) + "/LevelStatusText"), "Completed");
   EXPECT_EQ(m.TextOf(Level(4) + "/LevelStatusText"), "New");
   EXPECT_EQ(m.View().MaxLevelUnlockedIndex, 3);
+  // A touch on the list's margin, between no buttons, only puts the hint away.
+  EXPECT_TRUE(m.Active(kLevels + "HandPng"));
+  const engine::Vec2 margin = engine::CanvasCenter(m.Obj(kLevels + "LevelsList")) + engine::Vec2{-440, 225};
+  ASSERT_EQ(engine::HitTest(margin).button, m.Obj(kLevels + "LevelsList").GetComponent<engine::Button>());
+  EXPECT_TRUE(engine::ClickAt(margin));
+  EXPECT_FALSE(m.Active(kLevels + "HandPng"));
+  EXPECT_EQ(m.Gm().SelectedLevel->Id, 4);
+  game::SetActive(m.View().HandPng, true);
   ASSERT_TRUE(m.Press(Level(2)));
   EXPECT_EQ(m.Gm().SelectedLevel->Id, 2);
   EXPECT_FALSE(m.Active(kLevels + "HandPng"));
