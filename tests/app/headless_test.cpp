@@ -1,5 +1,6 @@
 // The headless driver as a player or CI meets it: the built binary, a scenario,
 // JSON lines on standard output.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -146,11 +147,11 @@ TEST(Headless, PlayControlsArePressedByTheirOperationWhenAPlayerCould) {
   TempDir dir;
   GameRun covered = RunGame(dir.Path(), "wait 9\npress OnPauseClick\npress OnResumeClick\n", "--level 2");
   EXPECT_EQ(covered.status, 2);
-  EXPECT_NE(covered.errors.find("scenario line 3 (press OnResumeClick): no button bound to 'OnResumeClick' could "
-                                "be pressed now: button 'Canvas/MissionPausePanel/ResumeButton' is covered; a press "
-                                "at its centre (0, 60) would reach 'AdsManager/InterstitialAd'"),
-            std::string::npos)
-      << covered.errors;
+  EXPECT_THAT(covered.errors, testing::MatchesRegex(
+                                  "rescue-boat: scenario line 3 \\(press OnResumeClick\\): no button bound to "
+                                  "'OnResumeClick' could be pressed now: button "
+                                  "'Canvas/MissionPausePanel/ResumeButton' is covered; a press at its centre "
+                                  "\\(-?[0-9]+, -?[0-9]+\\) would reach 'AdsManager/InterstitialAd.*'\n"));
 
   GameRun run = RunGame(dir.Path(),
                         "wait 9\nstate PauseButton\npress OnPauseClick\nwait 3.1\npress OnResumeClick\n"
@@ -182,12 +183,12 @@ TEST(Headless, MenuByOperationsAndBareNamesAsAPlayerReachesIt) {
   TempDir dir;
   GameRun notice = RunGame(dir.Path(), "wait 4\npress OnMainMenuPlayButtonClicked\n");
   EXPECT_EQ(notice.status, 2);
-  EXPECT_NE(notice.errors.find("scenario line 2 (press OnMainMenuPlayButtonClicked): no button bound to "
-                               "'OnMainMenuPlayButtonClicked' could be pressed now: button "
-                               "'Canvas/MenuPannel/MainMenuPanel/PlayButton' is covered; a press at its centre "
-                               "(0, -150) would reach 'Canvas/PrivacyPanel/Dialog/AcceptButton'"),
-            std::string::npos)
-      << notice.errors;
+  // The centre's coordinates are the layout's business.
+  EXPECT_THAT(notice.errors, testing::MatchesRegex(
+                                 "rescue-boat: scenario line 2 \\(press OnMainMenuPlayButtonClicked\\): no button bound "
+                                 "to 'OnMainMenuPlayButtonClicked' could be pressed now: button "
+                                 "'Canvas/MenuPannel/MainMenuPanel/PlayButton' is covered; a press at its centre "
+                                 "\\(-?[0-9]+, -?[0-9]+\\) would reach 'Canvas/PrivacyPanel/Dialog/AcceptButton'\n"));
 
   {
     engine::Runtime rt;
