@@ -86,6 +86,8 @@ int RunWindow(const AppOptions& o, const game::RunSetup& setup) {
   });
   StyleZones(view);
 
+  if (o.frameStats) window.ReportEvery(5.0);
+
   game::Autopilot autopilot;
   autopilot.SetEnabled(o.autoplay);
   if (o.autoplay) window.SetBeforeFrame([&] { autopilot.Step(rt); });

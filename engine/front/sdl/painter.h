@@ -1,6 +1,12 @@
 #pragma once
 // Filled shapes on an SDL renderer in window pixels, blended by their alpha:
 // what both the world view and the interface are drawn with.
+//
+// A painter can also sign a frame instead of drawing it: between BeginSigning
+// and EndSigning every call only folds what it would draw into a hash, so the
+// window can tell a frame that would look like the last one without paying for
+// the pixels. Whatever draws must go through the painter for that to hold.
+#include <cstdint>
 #include <vector>
 
 #include <SDL.h>
@@ -14,6 +20,14 @@ class Painter {
   explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
 
   SDL_Renderer* Renderer() const { return renderer_; }
+
+  void BeginSigning();
+  // The hash of everything asked for since BeginSigning; drawing resumes.
+  std::uint64_t EndSigning();
+  bool Signing() const { return signing_; }
+
+  // Null draws everywhere again.
+  void SetClip(const SDL_Rect* rect);
 
   void Clear(SDL_Color colour);
   void FillRect(SDL_FRect rect, SDL_Color colour);
@@ -33,7 +47,13 @@ class Painter {
                double degrees = 0);
 
  private:
+  // True while signing: the call is hashed and must not draw.
+  bool Sign(int op, const void* data, std::size_t bytes);
+  bool SignGeometry(SDL_Texture* texture);
+
   SDL_Renderer* renderer_;
+  bool signing_ = false;
+  std::uint64_t hash_ = 0;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };
