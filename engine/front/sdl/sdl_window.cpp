@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/controllers/driving_buttons.h"
 #include "engine/core/runtime.h"
 #include "engine/front/sdl/screenshot.h"
 #include "engine/front/sdl/sdl_audio_output.h"
@@ -46,6 +47,9 @@ bool SdlWindow::Open(const WindowSettings& settings) {
   // ending the app behind the game's back.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Fingers are pointers of their own (sdl_input.h); a mouse made of the first
+  // finger would press everything twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   // Mesa's llvmpipe rasterises with a thread per core by default; for frames as
   // plain as ours their hand-offs cost more than they save: one thread drew the
   // same frames in the same time at about half the CPU (see the README). Only
@@ -175,7 +179,7 @@ void SdlWindow::HookPlatform() {
   platform->SetToastHandler([this](const std::string& text) { scene_->Toasts().Show(text); });
 }
 
-void SdlWindow::PollEvents() {
+void SdlWindow::PollEvents(double realDelta) {
   Input& input = InputOf(rt_);
   input_.BeginFrame(input);
   SDL_Event e;
@@ -187,9 +191,7 @@ void SdlWindow::PollEvents() {
       exposed_ = true;
     input_.HandleEvent(e, mapping_, input);
   }
-  int count = 0;
-  const Uint8* keys = SDL_GetKeyboardState(&count);
-  SdlInput::ApplyKeys(keys, count, input);
+  input_.ApplyHeldKeys(input, realDelta, DrivingButtons::ModeInForce() == MobileControlMode::Tilt);
   input_.EndEvents(input);
   pointer_.Update(input);
 }
@@ -200,9 +202,9 @@ bool SdlWindow::Update(double realDelta) {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   mapping_ = CanvasMapping(w, h);
   OpenSound();
-  PollEvents();
-  if (closed_ || rt_.QuitRequested()) return false;
   const double delta = std::clamp(realDelta, 0.0, kMaxFrameSeconds);
+  PollEvents(delta);
+  if (closed_ || rt_.QuitRequested()) return false;
   if (beforeFrame_) beforeFrame_();
   rt_.Frame(delta);
   scene_->Advance(delta);

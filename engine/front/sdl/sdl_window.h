@@ -119,7 +119,7 @@ class SdlWindow {
   void SetBeforeFrame(std::function<void()> fn) { beforeFrame_ = std::move(fn); }
 
  private:
-  void PollEvents();
+  void PollEvents(double realDelta);
   void HookPlatform();
   void OpenSound();
   bool MakeRenderer(const WindowSettings& settings);
