@@ -65,9 +65,12 @@ void StyleZones(engine::WorldView& world) {
 
 }  // namespace
 
-int RunWindow(const AppOptions& o, const game::RunSetup& setup) {
+int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
   engine::Runtime rt;
   rt.GetLog().SetConsole(true);
+  game::RunSetup setup = runSetup;
+  // The player closes a finished ad; the autopilot plays on without anyone to.
+  setup.game.adsWaitForViewer = !o.autoplay;
   game::StartGame(rt, setup);
 
   engine::SdlWindow window(rt);
