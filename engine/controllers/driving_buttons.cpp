@@ -4,7 +4,10 @@
 
 namespace engine {
 
-DrivingButtons::DrivingButtons() { SetEnabled(false); }
+DrivingButtons::DrivingButtons() {
+  SetPriority(kInputPriority);
+  SetEnabled(false);
+}
 
 void DrivingButtons::SetGroup(MobileControlMode mode, GameObject* group) {
   groups_[std::size_t(mode)] = group;

@@ -16,6 +16,8 @@
 #include "game/level/level_manager.h"
 #include "game/level/levels_data.h"
 #include "game/level/zone_tags.h"
+#include "game/level/hazard.h"
+#include "game/level_ui/fail_reason.h"
 #include "game/level_ui/play_ui.h"
 
 namespace game {
@@ -66,7 +68,7 @@ void PlayerBoat::CheckLevel() {
     SetActive(ui->LevelDescriptionImage, true);
     if (ui->LevelDescriptionText) ui->LevelDescriptionText->SetText("");
   }
-  (void)StartRoutine("PlayText", PlayText());
+  StartRoutine("PlayText", PlayText());
 }
 
 engine::Routine<> PlayerBoat::PlayText() {
@@ -106,7 +108,7 @@ void PlayerBoat::OnTriggerStay(engine::GameObject& zone) {
     Rt().Destroy(zone);
     SetGauge(0);
     if (PlayUI::Instance) PlayUI::Instance->UpdatePassengerText();
-    (void)StartRoutine("EnablePassengers", EnablePassengers());
+    StartRoutine("EnablePassengers", EnablePassengers());
   }
   if (zone.CompareTag(ZoneTags::EndPoint) && FillGauge()) {
     Rt().Destroy(zone);
@@ -119,7 +121,7 @@ void PlayerBoat::OnTriggerExit(engine::GameObject& zone) {
 }
 
 void PlayerBoat::OnTriggerEnter(engine::GameObject& zone) {
-  if (zone.CompareTag(ZoneTags::GameOVer) && PlayUI::Instance) PlayUI::Instance->LevelFail();
+  if (zone.CompareTag(ZoneTags::GameOVer)) FailLevel(FailReasonOf(zone));
   if (zone.CompareTag(ZoneTags::Look))
     if (auto* look = zone.GetComponent<LookAt>()) look->SetEnabled(true);
   if (zone.CompareTag(ZoneTags::BoatTarget)) Rt().Destroy(zone);

@@ -1,6 +1,7 @@
 // The "GamePlay" scene: the interface, the fifteen levels from their files, the
 // boats and their parked copies, the rescuer, the arrow, the cameras and the
 // level director with every field a scene editor would have set.
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <map>
@@ -15,9 +16,13 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/land_area.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/ui/edge_indicator.h"
+#include "engine/ui/view_camera.h"
 #include "engine/ui/world_marker.h"
 #include "game/audio/sound_clips.h"
 #include "game/level/arrow_follow_target.h"
+#include "game/level/guidance_indicator.h"
+#include "game/level/hazard.h"
 #include "game/level/level_content.h"
 #include "game/level/level_manager.h"
 #include "game/level/levels_data.h"
@@ -27,6 +32,7 @@
 #include "game/level/player_boat.h"
 #include "game/level/zone_tags.h"
 #include "game/scenes/build_list.h"
+#include "game/scenes/play_art.h"
 #include "game/scenes/play_interface.h"
 
 namespace game {
@@ -46,7 +52,17 @@ constexpr float kDummyReach = 1.0f;
 // Where the rescuer stands on a parked boat, from its stern.
 constexpr float kStandFromStern = 0.9f;
 constexpr float kRescuerRadius = 0.35f;
-constexpr Vec3 kBoatCameraOffset{0, 28, -18};
+// The riding cameras: on foot close enough to see the rescuer's steps, in the
+// boat wide enough to see where it goes, both wider with speed and when the
+// next target comes near.
+constexpr ShotSettings kFootShot{.restWidth = 46, .fastWidth = 62, .fastSpeed = 7, .leadSeconds = 1.0f,
+                                 .framingWidth = 84, .framingShare = 0.8f, .easeRate = 1.5f,
+                                 .offset = {0, 14, -9}};
+constexpr ShotSettings kBoatShot{.restWidth = 110, .fastWidth = 180, .fastSpeed = 11, .leadSeconds = 1.5f,
+                                 .framingWidth = 210, .framingShare = 0.8f, .easeRate = 1.5f,
+                                 .offset = {0, 28, -18}};
+// Above every other camera of the scene, so the opening flight gives way at once.
+constexpr int kRidingCameraPriority = 1;
 constexpr float kFigureSize = 0.8f;
 
 constexpr Color kBoatColors[kBoats] = {{0.95f, 0.55f, 0.1f, 1}, {0.85f, 0.15f, 0.15f, 1}, {0.2f, 0.3f, 0.85f, 1}};
@@ -91,6 +107,13 @@ Cast CastOf(const std::array<const LevelContent*, LevelManager::kLevels>& levels
   return cast;
 }
 
+// What the fail panel says when the level is lost in a danger zone.
+std::string DangerReason(const std::string& danger) {
+  if (danger == "whale") return "The whale got you";
+  if (danger == "fire") return "You got too close to the fire";
+  return Hazard::kUnnamed;
+}
+
 GameObject& Make(engine::Scene& s, const std::string& name, GameObject* parent, bool active = true) {
   return s.CreateObject(name, parent, active);
 }
@@ -123,7 +146,8 @@ GameObject& Figure(engine::Scene& s, const std::string& name, GameObject* parent
 // One level's content under `world`, off until the director picks it. Without
 // a file (or with a broken one) the level still gets its anchors, so that the
 // director and the interface run on it.
-GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelContent* c, const Cast& cast) {
+GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelContent* c, const Cast& cast,
+                       const engine::Image* gauge) {
   GameObject& root = Make(s, "Level" + std::to_string(id), &world, false);
   LevelsData& data = root.AddComponent<LevelsData>();
   GameObject& camera = Make(s, "StartCamera", &root);
@@ -134,6 +158,7 @@ GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelC
   data.BoatStartPoint = &boatStart;
   if (!c) return root;
 
+  camera.AddComponent<engine::ViewCamera>();
   camera.AddComponent<CameraFlight>(c->startCamera.points, c->startCamera.duration, c->startCamera.lookAt);
   Place(rescuerStart, c->rescuerStart);
   Place(boatStart, c->boatStart);
@@ -144,6 +169,7 @@ GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelC
     Place(obj, l.place);
     AddCollider(obj, l.shape, false);
     obj.AddComponent<engine::LandArea>();
+    PlayArt::DressLand(obj, l);
   }
   for (const ZoneEntry& z : c->zones) {
     GameObject& obj = Make(s, z.name, &root, z.active);
@@ -152,13 +178,18 @@ GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelC
     AddCollider(obj, z.shape, true);
     if (z.path) obj.AddComponent<PathPatrol>(z.path->points, z.path->speed);
     if (z.tag == ZoneTags::Look) obj.AddComponent<LookAt>();
+    if (z.tag == ZoneTags::GameOVer) obj.AddComponent<Hazard>(DangerReason(z.danger));
     if (z.tag == ZoneTags::Character)
       obj.AddComponent<WorldMarker>(kPersonColor, kFigureSize, WorldMarker::Shape::Dot, z.name);
+    PlayArt::DressZone(obj, z, gauge);
     named[z.name] = &obj;
   }
   for (const FigureEntry& f : c->figures) {
     GameObject& obj = Figure(s, f.name, &root, f.active, f.place.at);
     Place(obj, f.place);
+    // Markers for the arrow (a dummy boat's seat) are not people.
+    if (std::find(c->passengers.begin(), c->passengers.end(), f.name) != c->passengers.end())
+      PlayArt::DressPerson(obj, f.name, false);
     named[f.name] = &obj;
   }
 
@@ -166,6 +197,7 @@ GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelC
   for (const BeachFigure& b : c->beachFigures) {
     GameObject& obj = Figure(s, b.person + " (beach)", &root, false, b.place.at);
     Place(obj, b.place);
+    PlayArt::DressPerson(obj, b.person, true);
     if (const int i = cast.IndexOf(b.person); i >= 0) data.DummyCharactersOnBeach[std::size_t(i)] = &obj;
   }
   for (const std::string& t : c->arrowTargets) data.ArrowTargets.push_back(named[t]);
@@ -199,7 +231,7 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   GameObject& world = Make(scene, "World", nullptr);
   std::array<GameObject*, LevelManager::kLevels> levelRoots{};
   for (int id = 1; id <= LevelManager::kLevels; ++id)
-    levelRoots[std::size_t(id - 1)] = &BuildLevel(scene, world, id, levels[std::size_t(id - 1)], cast);
+    levelRoots[std::size_t(id - 1)] = &BuildLevel(scene, world, id, levels[std::size_t(id - 1)], cast, iface.parkingImage);
 
   // The boats: driven in the boat phases, only the selected one ever on.
   GameObject& boatsRoot = Make(scene, "Boats", &world);
@@ -214,7 +246,8 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
     boat.AddComponent<engine::VehicleController>(engine::BoatTuning::Preset(b));
     boatFollow[std::size_t(b)] = &Make(scene, "ArrowFollowPoint", &boat);
     GameObject& aboard = Make(scene, "CharactersOnPlayerBoat", &boat);
-    for (const auto& [name, seat] : cast.passengers) Figure(scene, name, &aboard, false, seat);
+    for (const auto& [name, seat] : cast.passengers) PlayArt::DressPerson(Figure(scene, name, &aboard, false, seat), name, true);
+    PlayArt::DressBoat(boat, b, kHull[std::size_t(b)], true);
     PlayerBoat& pb = boat.AddComponent<PlayerBoat>();
     pb.CharactersOnPlayerBoat = &aboard;
     pb.ParkingImage = iface.parkingImage;
@@ -237,6 +270,8 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
     stand.GetTransform().SetLocalPosition({0, 0, -hull.y * 0.5f + kStandFromStern});
     for (std::size_t i = 0; i < cast.people.size(); ++i)
       seated[std::size_t(b)].push_back(&Figure(scene, cast.people[i], &dummy, false, cast.seats[i][std::size_t(b)]));
+    for (const ObjRef& figure : seated[std::size_t(b)]) PlayArt::DressPerson(*figure.Get(), figure->Name(), true);
+    PlayArt::DressBoat(dummy, b, hull, false);
     dummies[std::size_t(b)] = &dummy;
     standOnDummy[std::size_t(b)] = &stand;
   }
@@ -249,18 +284,28 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   player.AddComponent<engine::RigidBody>(engine::BodyCategory::Walker);
   player.AddComponent<engine::CircleCollider>(kRescuerRadius);
   player.AddComponent<engine::CharacterController>();
-  engine::SwimmingEffects::Create(player, {SoundClips::Get(SoundClips::kSwimming)});
+  GameObject& swimming = engine::SwimmingEffects::Create(player, {SoundClips::Get(SoundClips::kSwimming)});
+  PlayArt::DressRescuer(player, swimming);
   GameObject& playerFollow = Make(scene, "ArrowFollowPoint", &player);
   Player1& p1 = player.AddComponent<Player1>();
   for (const std::string& name : cast.people)
     p1.DummyCharactersOnThirdPerson.push_back(&Figure(scene, name, &player, false, {0, -0.5f}));
+  for (const ObjRef& carried : p1.DummyCharactersOnThirdPerson)
+    if (GameObject* o = carried.Get()) PlayArt::DressPerson(*o, o->Name(), true);
   p1.CharactersOnDummyBoat1 = seated[0];
   p1.CharactersOnDummyBoat2 = seated[1];
   p1.CharactersOnDummyBoat3 = seated[2];
   p1.CharactersOnDummyBoat = ObjRefs(cast.people.size());
 
+  // The character package's camera rig rides inside the rescuer's set-up and
+  // comes and goes with it.
+  GameObject& playerCamera = Make(scene, "PlayerCamera", &thirdPerson);
+  playerCamera.AddComponent<engine::ViewCamera>(kFootShot.restWidth, kRidingCameraPriority);
+  playerCamera.AddComponent<FollowCamera>(kFootShot).Follow = &player;
+
   GameObject& boatCamera = Make(scene, "BoatCamera", &world, false);
-  boatCamera.AddComponent<FollowCamera>(kBoatCameraOffset);
+  boatCamera.AddComponent<engine::ViewCamera>(kBoatShot.restWidth, kRidingCameraPriority);
+  boatCamera.AddComponent<FollowCamera>(kBoatShot);
 
   GameObject& arrowObject = Make(scene, "Arrow", &world, false);
   ArrowFollowTarget& arrow = arrowObject.AddComponent<ArrowFollowTarget>();
@@ -269,6 +314,12 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   arrow.Boat1Position = boatFollow[0];
   arrow.Boat2Position = boatFollow[1];
   arrow.Boat3Position = boatFollow[2];
+
+  // Points at the arrow's target from the edge of the screen whenever the view
+  // does not show it, the boat phase included.
+  GameObject& indicator = Make(scene, "GuidanceIndicator", &world);
+  indicator.AddComponent<engine::EdgeIndicator>(kArrowColor);
+  indicator.AddComponent<GuidanceIndicator>();
 
   // The director wakes when the scene goes live, with its fields set as a
   // scene file would have them.

@@ -163,7 +163,7 @@ void Painter::FillRadial(SDL_FRect r, float fill, SDL_Color c, SDL_Texture* text
 }
 
 void Painter::Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, SDL_Color tint,
-                      double degrees) {
+                      double degrees, bool opaque) {
   if (!texture || rect.w <= 0 || rect.h <= 0 || tint.a == 0) return;
   if (Sign(kTexture, &texture, sizeof texture)) {
     const SDL_Rect whole{0, 0, -1, -1};
@@ -171,9 +171,10 @@ void Painter::Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect re
     hash_ = Fold(hash_, &rect, sizeof rect);
     hash_ = Fold(hash_, &tint, sizeof tint);
     hash_ = Fold(hash_, &degrees, sizeof degrees);
+    hash_ = Fold(hash_, &opaque, sizeof opaque);
     return;
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, tint.a);
   SDL_RenderCopyExF(renderer_, texture, source, &rect, degrees, nullptr, SDL_FLIP_NONE);

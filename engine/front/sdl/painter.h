@@ -42,9 +42,9 @@ class Painter {
   void FillRadial(SDL_FRect rect, float fill, SDL_Color colour, SDL_Texture* texture = nullptr,
                   SDL_FRect uv = {0, 0, 1, 1});
   // A texture over `rect`, tinted by `tint`, rotated about the rect's centre by
-  // `degrees` clockwise on screen.
+  // `degrees` clockwise on screen; an `opaque` one replaces what is under it.
   void Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, SDL_Color tint,
-               double degrees = 0);
+               double degrees = 0, bool opaque = false);
 
  private:
   // True while signing: the call is hashed and must not draw.

@@ -3,7 +3,7 @@
 namespace engine {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile)
-    : painter_(renderer), text_(renderer, std::move(fontFile)), textures_(renderer) {}
+    : painter_(renderer), text_(renderer, std::move(fontFile)), textures_(renderer), pictures_(renderer) {}
 
 bool SceneRenderer::Open() { return text_.Open(); }
 
@@ -23,7 +23,8 @@ std::uint64_t SceneRenderer::Sign(Runtime& runtime, const CanvasMapping& mapping
   DrawLayers(runtime, mapping, state);
   std::uint64_t hash = painter_.EndSigning();
   // Texture addresses are in the hash; a fresh upload may reuse a freed one's.
-  for (std::uint64_t uploads : {text_.Uploads(), textures_.Uploads()}) hash = (hash ^ uploads) * 1099511628211ull;
+  for (std::uint64_t uploads : {text_.Uploads(), textures_.Uploads(), std::uint64_t(pictures_.Renders())})
+    hash = (hash ^ uploads) * 1099511628211ull;
   return hash;
 }
 
@@ -31,11 +32,13 @@ void SceneRenderer::Paint(Runtime& runtime, const CanvasMapping& mapping, const 
   DrawLayers(runtime, mapping, state);
   text_.EndFrame();
   textures_.EndFrame();
+  pictures_.EndFrame();
 }
 
 void SceneRenderer::DrawLayers(Runtime& runtime, const CanvasMapping& mapping, const UiViewState& state) {
-  world_.Draw(runtime, painter_, mapping, text_);
-  ui_.Draw(runtime, painter_, mapping, text_, textures_, state);
+  world_.Draw(runtime, painter_, mapping, text_, pictures_);
+  indicators_.Draw(runtime, painter_, world_, mapping, text_);
+  ui_.Draw(runtime, painter_, mapping, text_, textures_, pictures_, state);
   toasts_.Draw(painter_, mapping, text_);
 }
 
