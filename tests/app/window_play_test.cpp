@@ -7,6 +7,7 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -25,6 +26,13 @@
 #include "support/game_harness.h"
 
 extern char** environ;
+
+#ifdef __SANITIZE_ADDRESS__
+// The X and OpenGL driver libraries keep allocations until exit (some from
+// modules already unloaded, which no suppression can name); the game's own
+// memory is leak-checked by every other test.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+#endif
 
 namespace {
 
@@ -50,21 +58,28 @@ class Display {
   Display() {
     const char* xvfb = "/usr/bin/Xvfb";
     if (!fs::exists(xvfb)) return;
-    const int number = 200 + int(getpid() % 500);
-    const std::string name = ":" + std::to_string(number);
-    const char* argv[] = {xvfb, name.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
-    if (posix_spawn(&pid_, xvfb, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+    // Xvfb picks a free display itself and writes its number down the pipe,
+    // so tests running side by side never share one.
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {xvfb, "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
+    const int spawned = posix_spawn(&pid_, xvfb, nullptr, nullptr, const_cast<char**>(argv), environ);
+    close(fds[1]);
+    std::string number;
+    pollfd wait{fds[0], POLLIN, 0};
+    char c = 0;
+    while (spawned == 0 && poll(&wait, 1, 5000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (spawned != 0 || number.empty()) {
+      if (spawned == 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+      }
       pid_ = 0;
       return;
     }
-    const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    if (!fs::exists(socket)) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-      pid_ = 0;
-      return;
-    }
+    const std::string name = ":" + number;
     setenv("DISPLAY", name.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
