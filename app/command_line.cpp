@@ -24,6 +24,7 @@ std::string Usage() {
   --offline              the network reachability query reports no network
   --frames N             window: stop after N frames
   --screenshot FILE      window: write the last frame to FILE as PNG (needs --frames)
+  --frame-stats          window: log what the loop cost every 5 s (CPU, frames drawn, frame times)
   --help                 this text
 )";
 }
@@ -127,6 +128,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
         return false;
       }
       o.frames = n;
+    } else if (a == "--frame-stats") {
+      o.frameStats = true;
     } else if (a == "--screenshot") {
       if (!value(o.screenshotPath)) return false;
       if (o.screenshotPath.empty()) {
@@ -138,8 +141,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
       return false;
     }
   }
-  if (o.headless && (o.frames > 0 || !o.screenshotPath.empty())) {
-    error = "--frames and --screenshot are for the window, not --headless";
+  if (o.headless && (o.frames > 0 || !o.screenshotPath.empty() || o.frameStats)) {
+    error = "--frames, --screenshot and --frame-stats are for the window, not --headless";
     return false;
   }
   if (!o.screenshotPath.empty() && o.frames == 0) {

@@ -35,6 +35,8 @@ struct AppOptions {
   // the last one to a PNG file.
   long long frames = 0;
   std::string screenshotPath;
+  // Window only: log the loop's cost every few seconds.
+  bool frameStats = false;
 };
 
 // Parses argv; on a bad argument returns false with `error` naming it.

@@ -39,9 +39,12 @@ void StyleZones(engine::WorldView& world) {
 
 }  // namespace
 
-int RunWindow(const AppOptions& o, const game::RunSetup& setup) {
+int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
   engine::Runtime rt;
   rt.GetLog().SetConsole(true);
+  game::RunSetup setup = runSetup;
+  // The player closes a finished ad; the autopilot plays on without anyone to.
+  setup.game.adsWaitForViewer = !o.autoplay;
   game::StartGame(rt, setup);
 
   engine::SdlWindow window(rt);
@@ -60,6 +63,8 @@ int RunWindow(const AppOptions& o, const game::RunSetup& setup) {
     return &camera->Owner();
   });
   StyleZones(view);
+
+  if (o.frameStats) window.ReportEvery(5.0);
 
   game::Autopilot autopilot;
   autopilot.SetEnabled(o.autoplay);

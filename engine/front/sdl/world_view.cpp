@@ -310,14 +310,9 @@ void WorldView::DrawWater(Painter& painter, const CanvasMapping& mapping, Pictur
     const float ox = std::fmod((centre_.x + drift.x * t) * pixelsPerUnit - width * 0.5f, fw);
     const float oy = std::fmod(-(centre_.y + drift.y * t) * pixelsPerUnit - height * 0.5f, fh);
     const float x0 = -(ox < 0 ? ox + fw : ox), y0 = -(oy < 0 ? oy + fh : oy);
-    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, alpha);
     for (float y = y0; y < height; y += fh)
-      for (float x = x0; x < width; x += fw) {
-        const SDL_FRect r{std::floor(x), std::floor(y), fw, fh};
-        SDL_RenderCopyF(painter.Renderer(), texture, nullptr, &r);
-      }
+      for (float x = x0; x < width; x += fw)
+        painter.Texture(texture, nullptr, {std::floor(x), std::floor(y), fw, fh}, {255, 255, 255, alpha}, 0, opaque);
   };
   tile(water, kWaterDrift, 255, true);
   if (quality >= 2)
