@@ -44,10 +44,10 @@ struct LandLook {
   float pictureScale;
 };
 
-constexpr Color kSurf{0.93f, 0.98f, 1.0f, 0.85f};
+constexpr Color kSurf{0.86f, 0.97f, 1.0f, 0.65f};
 constexpr Color kWetSand{0.55f, 0.85f, 0.88f, 0.7f};
 constexpr LandLook kLooks[] = {
-    {"beach", {0.96f, 0.87f, 0.62f, 1}, {0.86f, 0.74f, 0.48f, 1}, kSurf, 1.2f, nullptr, 1},
+    {"beach", {0.96f, 0.87f, 0.62f, 1}, {0.86f, 0.74f, 0.48f, 1}, kSurf, 0.9f, nullptr, 1},
     {"island", {0.45f, 0.72f, 0.32f, 1}, {0.9f, 0.8f, 0.55f, 1}, kWetSand, 1.5f, "island", 1.12f},
     {"rock", {0.45f, 0.47f, 0.5f, 1}, {0.3f, 0.31f, 0.34f, 1}, kSurf, 0.6f, "rock", 1.08f},
     {"ship", {0.35f, 0.36f, 0.4f, 1}, {0.2f, 0.2f, 0.24f, 1}, kSurf, 0.5f, "ship", 1.0f},
@@ -95,7 +95,7 @@ void PlayArt::DressZone(engine::GameObject& obj, const ZoneEntry& zone, const en
     return p;
   };
   if (tag == ZoneTags::Character) {
-    auto& p = obj.AddComponent<WorldPicture>(PersonPicture("person_swim", zone.name) + "a", Vec2{2.4f, 2.4f},
+    auto& p = obj.AddComponent<WorldPicture>(PersonPicture("person_swim", zone.name) + "a", Vec2{3.0f, 3.0f},
                                              Layer::Figure);
     const std::string look = PersonPicture("person_swim", zone.name);
     p.AddAnimation("wave", {look + "a", look + "b"}, 2.5f);
@@ -159,21 +159,23 @@ void PlayArt::DressBoat(engine::GameObject& boat, int index, Vec2 hull, bool dri
   pilot.AddComponent<WorldPicture>("pilot", Vec2{1.3f, 1.3f}, Layer::Vehicle);
 
   ParticleSettings wake;
-  wake.perUnit = 2.2f;
-  wake.offset = {0, -hull.y * 0.5f};
-  wake.jitter = hull.x * 0.25f;
-  wake.direction = 3.1416f, wake.spread = 0.9f;
-  wake.speed = 1.4f, wake.speedJitter = 0.5f;
-  wake.keep = 0.4f;
-  wake.life = 2.2f, wake.lifeJitter = 0.5f;
-  wake.sizeStart = 0.7f, wake.sizeEnd = 2.4f;
-  wake.maxParticles = 260;
-  wake.colorStart = {1, 1, 1, 0.75f}, wake.colorEnd = {0.85f, 0.95f, 1, 0};
+  // Foam thrown astern and out to both sides: a V that widens as it fades.
+  wake.perUnit = 3.5f;
+  wake.offset = {0, -hull.y * 0.45f};
+  wake.jitter = hull.x * 0.3f;
+  wake.direction = 2.5f, wake.spread = 0.25f;
+  wake.mirrored = true;
+  wake.speed = 3.2f, wake.speedJitter = 0.8f;
+  wake.keep = 0.3f;
+  wake.life = 2.4f, wake.lifeJitter = 0.6f;
+  wake.sizeStart = 1.0f, wake.sizeEnd = 3.4f;
+  wake.maxParticles = 300;
+  wake.colorStart = {1, 1, 1, 0.8f}, wake.colorEnd = {0.85f, 0.95f, 1, 0};
   boat.AddComponent<ParticleEmitter>(wake, SeedOf(boat.Name()) + std::uint64_t(index));
 }
 
 void PlayArt::DressRescuer(engine::GameObject& player, engine::GameObject& swimmingEffects) {
-  auto& p = player.AddComponent<WorldPicture>("rescuer_idle", Vec2{1.7f, 1.7f}, Layer::Vehicle);
+  auto& p = player.AddComponent<WorldPicture>("rescuer_idle", Vec2{2.1f, 2.1f}, Layer::Vehicle);
   p.AddAnimation("idle", {"rescuer_idle"}, 1);
   p.AddAnimation("walk", {"rescuer_walk1", "rescuer_idle", "rescuer_walk2", "rescuer_idle"}, 8);
   p.AddAnimation("swim", {"rescuer_swim1", "rescuer_swim2"}, 3);
@@ -192,7 +194,7 @@ void PlayArt::DressRescuer(engine::GameObject& player, engine::GameObject& swimm
 }
 
 void PlayArt::DressPerson(engine::GameObject& figure, const std::string& name, bool splash) {
-  figure.AddComponent<WorldPicture>(PersonPicture("person", name), Vec2{1.4f, 1.4f}, Layer::Figure);
+  figure.AddComponent<WorldPicture>(PersonPicture("person", name), Vec2{1.6f, 1.6f}, Layer::Figure);
   if (splash) figure.AddComponent<ParticleEmitter>(Splash(), SeedOf(name));
 }
 

@@ -39,7 +39,7 @@ constexpr SDL_Color kShadow{0, 0, 0, 160};
 constexpr float kGridStep = 10.0f;
 // The water picture covers this much of the sea; its two layers drift apart
 // at these speeds (world units a second), the upper one faint.
-constexpr float kWaterTile = 14.0f;
+constexpr float kWaterTile = 22.0f;
 constexpr Vec2 kWaterDrift{0.35f, 0.6f};
 constexpr Vec2 kSwellDrift{-0.5f, 0.25f};
 constexpr Uint8 kSwellAlpha = 90;
