@@ -63,6 +63,7 @@ class SdlWindow {
 
   WorldView& World() { return scene_->World(); }
   ToastOverlay& Toasts() { return scene_->Toasts(); }
+  PictureCache& Pictures() { return scene_->Pictures(); }
   SDL_Renderer* Renderer() const { return renderer_; }
   bool HasVsync() const { return vsync_; }
   bool HasSound() const;
