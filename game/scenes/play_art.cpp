@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 #include "engine/core/scene.h"
 #include "engine/media/particle_emitter.h"
@@ -74,6 +75,37 @@ ParticleSettings Splash() {
 
 std::uint64_t SeedOf(const std::string& name) { return std::hash<std::string>{}(name) | 1u; }
 
+// Things lying about on a beach, scattered over the inside of its box: by the
+// same hash every build, so the beach looks the same every time.
+void ScatterOnBeach(engine::GameObject& beach, const engine::ShapeDesc& shape) {
+  if (shape.kind != engine::ShapeDesc::Kind::Box) return;
+  constexpr float kMargin = 5, kStep = 9;
+  // Whatever casts a shadow stays upright, so that every shadow falls the same way.
+  const struct {
+    const char* picture;
+    Vec2 size;
+    bool upright;
+  } props[] = {{"umbrella1", {3.4f, 3.4f}, true}, {"umbrella2", {3.4f, 3.4f}, true},
+               {"umbrella3", {3.4f, 3.4f}, true}, {"towel1", {1.0f, 2.0f}, false},
+               {"towel2", {1.0f, 2.0f}, false},   {"palm", {5.5f, 5.5f}, true},
+               {"sand_ripples", {4.5f, 2.7f}, false}, {"sand_ripples", {4.5f, 2.7f}, false}};
+  const Vec2 half = shape.halfSize;
+  std::uint32_t h = 2166136261u;
+  int n = 0;
+  for (float z = -half.y + kMargin; z <= half.y - kMargin; z += kStep)
+    for (float x = -half.x + kMargin; x <= half.x - kMargin; x += kStep) {
+      h = (h ^ std::uint32_t(n++)) * 16777619u;
+      // About one cell in two holds something.
+      if (h % 2 != 0) continue;
+      const auto& prop = props[(h >> 4) % std::size(props)];
+      const float jx = float((h >> 8) % 100) / 100.0f - 0.5f, jz = float((h >> 16) % 100) / 100.0f - 0.5f;
+      engine::GameObject& thing = beach.GetScene().CreateObject("BeachProp", &beach);
+      thing.GetTransform().SetLocalPosition({shape.offset.x + x + jx * kStep * 0.6f, 0, shape.offset.y + z + jz * kStep * 0.6f});
+      thing.GetTransform().SetLocalRotation(engine::Quat::Euler(0, float((h >> 24) % 360), 0));
+      thing.AddComponent<WorldPicture>(prop.picture, prop.size, Layer::Ground).SetUpright(prop.upright);
+    }
+}
+
 }  // namespace
 
 void PlayArt::DressLand(engine::GameObject& obj, const LandPiece& land) {
@@ -82,6 +114,7 @@ void PlayArt::DressLand(engine::GameObject& obj, const LandPiece& land) {
     if (land.kind == l.kind) look = &l;
   obj.AddComponent<engine::SurfacePaint>(look->fill, look->edge, look->shore, look->shoreWidth);
   if (look->picture) obj.AddComponent<WorldPicture>(look->picture, Extent(land.shape) * look->pictureScale, Layer::Ground);
+  if (land.kind == "beach") ScatterOnBeach(obj, land.shape);
 }
 
 void PlayArt::DressZone(engine::GameObject& obj, const ZoneEntry& zone, const engine::Image* gauge) {
@@ -175,7 +208,7 @@ void PlayArt::DressBoat(engine::GameObject& boat, int index, Vec2 hull, bool dri
 }
 
 void PlayArt::DressRescuer(engine::GameObject& player, engine::GameObject& swimmingEffects) {
-  auto& p = player.AddComponent<WorldPicture>("rescuer_idle", Vec2{2.1f, 2.1f}, Layer::Vehicle);
+  auto& p = player.AddComponent<WorldPicture>("rescuer_idle", Vec2{2.4f, 2.4f}, Layer::Vehicle);
   p.AddAnimation("idle", {"rescuer_idle"}, 1);
   p.AddAnimation("walk", {"rescuer_walk1", "rescuer_idle", "rescuer_walk2", "rescuer_idle"}, 8);
   p.AddAnimation("swim", {"rescuer_swim1", "rescuer_swim2"}, 3);
