@@ -1,6 +1,8 @@
 // rescue-boat: the game in a window, or headless on a virtual clock.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -9,6 +11,7 @@
 #include "app/window_mode.h"
 #include "engine/core/runtime.h"
 #include "engine/front/headless/headless_driver.h"
+#include "engine/media/picture_worker.h"
 #include "game/autopilot/autopilot.h"
 #include "game/autopilot/level_runner.h"
 #include "game/level/level_manager.h"
@@ -38,6 +41,7 @@ game::RunSetup SetupFrom(const app::AppOptions& o) {
   setup.dataDir = o.dataDir.empty() ? engine::DefaultDataFolder() : std::filesystem::path(o.dataDir);
   setup.platform = o.platform;
   setup.seed = o.seed;
+  if (o.offline) setup.reachability = engine::Reachability::NotReachable;
   setup.game.adsFill = o.ads;
   setup.game.promoUrl = o.promoUrl;
   setup.game.bannerAdId = o.bannerAdId;
@@ -54,14 +58,20 @@ bool ReadScenario(const std::string& path, std::vector<engine::ScenarioLine>& li
   }
   if (path == "-") {
     lines = engine::ParseScenario(std::cin);
-    return true;
+    if (std::cin.bad()) error = "cannot read the scenario from standard input";
+    return !std::cin.bad();
   }
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read scenario '" + path + "'";
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "scenario " + engine::Quoted(path, engine::kPathChars) + " is a folder, not a file";
     return false;
   }
-  lines = engine::ParseScenario(in);
+  std::ifstream in(path);
+  if (in) lines = engine::ParseScenario(in);
+  if (!in.is_open() || in.bad()) {
+    error = "cannot read scenario " + engine::Quoted(path, engine::kPathChars);
+    return false;
+  }
   return true;
 }
 
@@ -69,6 +79,17 @@ bool ReadScenario(const std::string& path, std::vector<engine::ScenarioLine>& li
 std::string AutopilotCommand(game::Autopilot& autopilot, const engine::ScenarioLine& line) {
   if (line.args.size() != 1 || (line.args[0] != "on" && line.args[0] != "off")) return "expected: autopilot on|off";
   autopilot.SetEnabled(line.args[0] == "on");
+  return "";
+}
+
+// "await pictures" in a scenario. Pictures are decoded on a thread of their own,
+// in real time, while the driver's clock is virtual: a scenario that needs one
+// on show waits for it explicitly. One frame then hands the results over.
+std::string AwaitCommand(engine::HeadlessDriver& driver, const engine::ScenarioLine& line) {
+  constexpr auto kLimit = std::chrono::seconds(10);
+  if (line.args.size() != 1 || line.args[0] != "pictures") return "expected: await pictures";
+  if (!engine::GetPictures().WaitIdle(kLimit)) return "pictures still decoding after 10 s";
+  driver.RunFrames(1);
   return "";
 }
 
@@ -100,7 +121,7 @@ int RunHeadless(const app::AppOptions& o) {
   std::FILE* out = stdout;
   if (o.eventsPath != "-") {
     out = std::fopen(o.eventsPath.c_str(), "w");
-    if (!out) return Fail("cannot write events to '" + o.eventsPath + "'", 2);
+    if (!out) return Fail("cannot write events to " + engine::Quoted(o.eventsPath, engine::kPathChars), 2);
   }
   int status = 0;
   {
@@ -115,6 +136,7 @@ int RunHeadless(const app::AppOptions& o) {
     autopilot.SetEnabled(o.autoplay);
     driver.SetBeforeFrame([&] { autopilot.Step(rt); });
     driver.AddCommand("autopilot", [&](const engine::ScenarioLine& line) { return AutopilotCommand(autopilot, line); });
+    driver.AddCommand("await", [&](const engine::ScenarioLine& line) { return AwaitCommand(driver, line); });
     if (toOutcomes) {
       driver.RunFrames(1);
       status = PlayToOutcomes(rt, driver, o);

@@ -1,10 +1,10 @@
 #include "app/window_mode.h"
 
 #include <cstdio>
-#include <string_view>
 
 #include "engine/core/runtime.h"
 #include "engine/front/sdl/sdl_window.h"
+#include "engine/ui/view_camera.h"
 #include "game/autopilot/autopilot.h"
 #include "game/level/zone_tags.h"
 
@@ -12,34 +12,8 @@ namespace app {
 
 namespace {
 
-bool Shown(const engine::GameObject* o) { return o && !o->IsDestroyed() && o->ActiveInHierarchy(); }
-
-// Close enough on foot to see the rescuer, wide enough in the boat to see
-// where it goes, and wider still for a level's opening flight.
-constexpr float kZoomOnFoot = 24.0f;
-constexpr float kZoomInBoat = 13.0f;
-constexpr float kZoomFlight = 9.0f;
-
-struct Shot {
-  engine::GameObject* target = nullptr;
-  float zoom = kZoomInBoat;
-};
-
-// The camera rides with whoever the player steers: the rescuer while on foot,
-// else the selected boat (only that one is ever switched on); before either
-// is on, it follows the level's opening camera flight.
-Shot CameraShot(engine::Runtime& rt) {
-  if (engine::GameObject* rescuer = rt.Find("World/ThirdPerson/Player"); Shown(rescuer)) return {rescuer, kZoomOnFoot};
-  engine::GameObject* world = rt.Find("World");
-  if (!world) return {};
-  if (engine::GameObject* boats = world->Find("Boats"); Shown(boats))
-    for (engine::GameObject* boat : boats->Children())
-      if (Shown(boat) && std::string_view(boat->Name()).starts_with("Boat")) return {boat, kZoomInBoat};
-  for (engine::GameObject* level : world->Children())
-    if (Shown(level) && std::string_view(level->Name()).starts_with("Level"))
-      if (engine::GameObject* flight = level->Find("StartCamera"); Shown(flight)) return {flight, kZoomFlight};
-  return {};
-}
+// The canvas is this many units wide; a camera's view width spreads over it.
+constexpr float kCanvasWidth = 1280.0f;
 
 void StyleZones(engine::WorldView& world) {
   using game::ZoneTags;
@@ -77,12 +51,13 @@ int RunWindow(const AppOptions& o, const game::RunSetup& setup) {
     return 1;
   }
   engine::WorldView& view = window.World();
-  // The view asks for its target once a frame; the zoom that goes with it is
-  // set on the way, and eases in from there.
-  view.SetCameraTarget([&rt, &view] {
-    const Shot shot = CameraShot(rt);
-    if (shot.target) view.SetZoom(shot.zoom);
-    return shot.target;
+  // The view looks through the scene's camera once a frame; its zoom is set on
+  // the way, and the view eases in from there.
+  view.SetCameraTarget([&rt, &view]() -> engine::GameObject* {
+    engine::ViewCamera* camera = engine::FindViewCamera(rt);
+    if (!camera) return nullptr;
+    view.SetZoom(kCanvasWidth / camera->ViewWidth());
+    return &camera->Owner();
   });
   StyleZones(view);
 

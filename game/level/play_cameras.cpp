@@ -1,14 +1,28 @@
 #include "game/level/play_cameras.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/runtime.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/ui/view_camera.h"
+#include "game/level/arrow_follow_target.h"
 #include "game/level/level_manager.h"
 
 namespace game {
 
-CameraFlight::CameraFlight(std::vector<engine::Vec3> points, float duration, engine::Vec3 lookAt)
-    : points_(std::move(points)), duration_(duration), lookAt_(lookAt) {}
+namespace {
+
+// The canvas is 16:9; a shot's height is its width times this.
+constexpr float kHeightPerWidth = 9.0f / 16.0f;
+
+engine::Vec2 Plane(engine::Vec3 p) { return {p.x, p.z}; }
+
+}  // namespace
+
+CameraFlight::CameraFlight(std::vector<engine::Vec3> points, float duration, engine::Vec3 lookAt,
+                           float widthPerHeight)
+    : points_(std::move(points)), duration_(duration), lookAt_(lookAt), widthPerHeight_(widthPerHeight) {}
 
 engine::Vec3 CameraFlight::PositionAt(double seconds) const {
   if (points_.empty()) return {};
@@ -21,8 +35,11 @@ engine::Vec3 CameraFlight::PositionAt(double seconds) const {
 
 void CameraFlight::Place() {
   engine::Transform& t = GetTransform();
-  t.SetPosition(PositionAt(elapsed_));
+  const engine::Vec3 at = PositionAt(elapsed_);
+  t.SetPosition(at);
   t.LookAt(lookAt_);
+  if (auto* camera = Owner().GetComponent<engine::ViewCamera>())
+    camera->SetViewWidth(std::max(at.y - lookAt_.y, 1.0f) * widthPerHeight_);
 }
 
 void CameraFlight::OnEnable() { Place(); }
@@ -32,15 +49,50 @@ void CameraFlight::Update() {
   Place();
 }
 
-void FollowCamera::LateUpdate() {
+float ShotWidth(const ShotSettings& s, float speed, std::optional<engine::Vec2> toTarget) {
+  const float share = s.fastSpeed > 0 ? std::clamp(std::abs(speed) / s.fastSpeed, 0.0f, 1.0f) : 1.0f;
+  const float width = s.restWidth + (s.fastWidth - s.restWidth) * share;
+  if (!toTarget || s.framingShare <= 0) return width;
+  const float framing = std::max(2 * std::abs(toTarget->x), 2 * std::abs(toTarget->y) / kHeightPerWidth) /
+                        s.framingShare;
+  return framing <= s.framingWidth ? std::max(width, framing) : width;
+}
+
+float EaseTowards(float current, float goal, float rate, double seconds) {
+  const float k = float(1.0 - std::exp(-double(rate) * std::max(seconds, 0.0)));
+  return current + (goal - current) * k;
+}
+
+engine::GameObject* FollowCamera::Followed() const {
+  if (engine::GameObject* o = Follow.Get()) return o;
   LevelManager* director = LevelManager::Instance;
-  if (!director || director->Boat < 0 || director->Boat >= LevelManager::kBoats) return;
-  engine::GameObject* boat = director->Boats[std::size_t(director->Boat)].Get();
-  if (!boat) return;
-  const engine::Vec3 at = boat->GetTransform().Position();
+  if (!director || director->Boat < 0 || director->Boat >= LevelManager::kBoats) return nullptr;
+  return director->Boats[std::size_t(director->Boat)].Get();
+}
+
+void FollowCamera::LateUpdate() {
+  engine::GameObject* body = Followed();
+  if (!body) return;
+  const double dt = engine::Runtime::Current().GetClock().DeltaTime();
+  const engine::RigidBody* rb = body->GetComponent<engine::RigidBody>();
+  const engine::Vec2 velocity = rb && !rb->Body().IsNull() ? rb->Velocity() : engine::Vec2{};
+  const engine::Vec2 leadGoal = velocity * settings_.leadSeconds;
+  lead_ = placed_ ? lead_ + (leadGoal - lead_) * (EaseTowards(0, 1, settings_.easeRate, dt)) : leadGoal;
+
+  const engine::Vec3 at3 = body->GetTransform().Position() + engine::Vec3{lead_.x, 0, lead_.y};
+  const engine::Vec2 centre = Plane(at3);
+  std::optional<engine::Vec2> toTarget;
+  if (ArrowFollowTarget* arrow = ArrowFollowTarget::Instance)
+    if (engine::GameObject* target = arrow->Target.Get(); target && target->ActiveInHierarchy())
+      toTarget = Plane(target->GetTransform().Position()) - centre;
+  const float goal = ShotWidth(settings_, velocity.Length(), toTarget);
+  width_ = placed_ ? EaseTowards(width_, goal, settings_.easeRate, dt) : goal;
+  placed_ = true;
+
+  if (auto* camera = Owner().GetComponent<engine::ViewCamera>()) camera->SetViewWidth(width_);
   engine::Transform& t = GetTransform();
-  t.SetPosition(at + offset_);
-  t.LookAt(at);
+  t.SetPosition(at3 + settings_.offset);
+  t.LookAt(at3);
 }
 
 }  // namespace game

@@ -1,6 +1,11 @@
 #pragma once
-// The play scene's two cameras, as objects the window's world view can follow:
-// each level's opening flight and the camera that rides behind the driven boat.
+// The play scene's cameras, as objects the window's world view looks through
+// (engine::ViewCamera on the same object): each level's opening flight, and the
+// cameras that ride with the rescuer and with the driven boat. The riding ones
+// zoom out as their body speeds up, look ahead of it, and widen further to keep
+// the guidance target in view once it is near enough; width and look-ahead
+// ease on game time, so the view never jumps.
+#include <optional>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -10,10 +15,15 @@
 namespace game {
 
 // Flies from the first point through the others in `duration` seconds of game
-// time from its first activation, facing `lookAt`, then stays at the last.
+// time from its first activation, facing `lookAt`, then stays at the last. The
+// view is `widthPerHeight` metres wide for every metre of height, so the flight
+// zooms in as it comes down.
 class CameraFlight : public engine::Behaviour {
  public:
-  CameraFlight(std::vector<engine::Vec3> points, float duration, engine::Vec3 lookAt);
+  static constexpr float kWidthPerHeight = 3.5f;
+
+  CameraFlight(std::vector<engine::Vec3> points, float duration, engine::Vec3 lookAt,
+               float widthPerHeight = kWidthPerHeight);
 
   engine::Vec3 PositionAt(double seconds) const;
 
@@ -26,19 +36,60 @@ class CameraFlight : public engine::Behaviour {
   std::vector<engine::Vec3> points_;
   float duration_;
   engine::Vec3 lookAt_;
+  float widthPerHeight_;
   double elapsed_ = 0;
 };
 
-// Keeps `offset` (world axes) from the selected boat of the level director,
-// facing it.
+// How a riding camera frames its body. Widths are metres across the canvas.
+struct ShotSettings {
+  float restWidth = 110;
+  // Reached at `fastSpeed` (metres a second) and kept beyond it.
+  float fastWidth = 180;
+  float fastSpeed = 11;
+  // The view's centre runs this many seconds of the body's velocity ahead.
+  float leadSeconds = 1.5f;
+  // Widest the camera goes to keep the guidance target in view; a target
+  // further off is left to the edge indicator.
+  float framingWidth = 210;
+  // Share of the view, across and up, that a framed target stays inside.
+  float framingShare = 0.8f;
+  // Per second of game time; the gap to the goal shrinks by e^-rate a second.
+  float easeRate = 1.5f;
+  // Where the camera's object sits from the point it looks at (world axes).
+  engine::Vec3 offset{0, 28, -18};
+};
+
+// The width a shot asks for: the speed's width, widened to frame a target
+// `toTarget` away from the view's centre when that fits in framingWidth.
+float ShotWidth(const ShotSettings& settings, float speed, std::optional<engine::Vec2> toTarget);
+
+// `current` moved towards `goal` by the share an exponential ease at `rate`
+// covers in `seconds`.
+float EaseTowards(float current, float goal, float rate, double seconds);
+
+// Rides with `Follow` (unset: the director's selected boat), on the camera
+// object's ViewCamera.
 class FollowCamera : public engine::Behaviour {
  public:
-  explicit FollowCamera(engine::Vec3 offset) : offset_(offset) {}
+  explicit FollowCamera(ShotSettings settings = {}) : settings_(settings) {}
 
+  ObjRef Follow;
+
+  const ShotSettings& Settings() const { return settings_; }
+  float ViewWidth() const { return width_; }
+
+  // A camera switched on starts from the shot it asks for, not from where it
+  // was left.
+  void OnEnable() override { placed_ = false; }
   void LateUpdate() override;
 
  private:
-  engine::Vec3 offset_;
+  engine::GameObject* Followed() const;
+
+  ShotSettings settings_;
+  bool placed_ = false;
+  float width_ = 0;
+  engine::Vec2 lead_{};
 };
 
 }  // namespace game

@@ -13,6 +13,8 @@
 #include "game/level/levels_data.h"
 #include "game/level/player_boat.h"
 #include "game/level/zone_tags.h"
+#include "game/level/hazard.h"
+#include "game/level_ui/fail_reason.h"
 #include "game/level_ui/play_ui.h"
 
 namespace game {
@@ -79,7 +81,7 @@ void Player1::OnTriggerEnter(engine::GameObject& zone) {
     GameLog().Info("complete");
     if (PlayUI::Instance) PlayUI::Instance->LevelComplete();
   }
-  if (zone.CompareTag(ZoneTags::GameOVer) && PlayUI::Instance) PlayUI::Instance->LevelFail();
+  if (zone.CompareTag(ZoneTags::GameOVer)) FailLevel(FailReasonOf(zone));
 }
 
 bool Player1::CheckCurrentDummyCharacterStatus() const { return CarriedIndex(DummyCharactersOnThirdPerson) >= 0; }

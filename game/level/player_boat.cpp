@@ -15,28 +15,16 @@
 #include "game/level/boarding.h"
 #include "game/level/level_manager.h"
 #include "game/level/levels_data.h"
+#include "game/level/fade.h"
+#include "game/level/hazard.h"
 #include "game/level/zone_tags.h"
+#include "game/level_ui/fail_reason.h"
 #include "game/level_ui/play_ui.h"
+#include "game/level_ui/typing.h"
 
 namespace game {
 
 PlayerBoat* PlayerBoat::Instance = nullptr;
-
-namespace {
-
-// UTF-8 characters, so that an accented letter never shows half typed.
-std::vector<std::string> SplitCharacters(const std::string& text) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t n = 1;
-    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
-    out.push_back(text.substr(i, n));
-    i += n;
-  }
-  return out;
-}
-
-}  // namespace
 
 void PlayerBoat::Awake() { Instance = this; }
 
@@ -66,15 +54,12 @@ void PlayerBoat::CheckLevel() {
     SetActive(ui->LevelDescriptionImage, true);
     if (ui->LevelDescriptionText) ui->LevelDescriptionText->SetText("");
   }
-  (void)StartRoutine("PlayText", PlayText());
+  StartRoutine("PlayText", PlayText());
 }
 
 engine::Routine<> PlayerBoat::PlayText() {
-  for (const std::string& character : SplitCharacters(story)) {
-    if (PlayUI* ui = PlayUI::Instance; ui && ui->LevelDescriptionText)
-      ui->LevelDescriptionText->SetText(ui->LevelDescriptionText->GetText() + character);
-    co_await engine::WaitForSeconds{kStoryCharSeconds};
-  }
+  co_await TypeText([]() -> engine::Text* { return PlayUI::Instance ? PlayUI::Instance->LevelDescriptionText : nullptr; },
+                    story, kStoryCharSeconds);
   co_await engine::WaitForSeconds{kStoryHoldSeconds};
   if (PlayUI* ui = PlayUI::Instance) SetActive(ui->LevelDescriptionImage, false);
   if (HuaweiAdsManager::Instance) HuaweiAdsManager::Instance->ShowBanner();
@@ -106,7 +91,7 @@ void PlayerBoat::OnTriggerStay(engine::GameObject& zone) {
     Rt().Destroy(zone);
     SetGauge(0);
     if (PlayUI::Instance) PlayUI::Instance->UpdatePassengerText();
-    (void)StartRoutine("EnablePassengers", EnablePassengers());
+    StartRoutine("EnablePassengers", EnablePassengers());
   }
   if (zone.CompareTag(ZoneTags::EndPoint) && FillGauge()) {
     Rt().Destroy(zone);
@@ -119,27 +104,25 @@ void PlayerBoat::OnTriggerExit(engine::GameObject& zone) {
 }
 
 void PlayerBoat::OnTriggerEnter(engine::GameObject& zone) {
-  if (zone.CompareTag(ZoneTags::GameOVer) && PlayUI::Instance) PlayUI::Instance->LevelFail();
+  if (zone.CompareTag(ZoneTags::GameOVer)) FailLevel(FailReasonOf(zone));
   if (zone.CompareTag(ZoneTags::Look))
     if (auto* look = zone.GetComponent<LookAt>()) look->SetEnabled(true);
   if (zone.CompareTag(ZoneTags::BoatTarget)) Rt().Destroy(zone);
 }
 
 engine::Routine<> PlayerBoat::EnablePassengers() {
-  LevelManager* director = LevelManager::Instance;
-  if (director) SetActive(director->BlackIn, true);
-  co_await engine::WaitForSeconds{kFadeInSeconds};
-
-  if (LevelsData* data = LevelsData::Instance) BoardPassengers(data->Passengers, CharactersOnPlayerBoat);
-  director = LevelManager::Instance;
-  if (director) {
-    SetActive(director->BlackIn, false);
-    SetActive(director->BlackOut, true);
-  }
-  co_await engine::WaitForSeconds{kFadeOutSeconds};
-
-  if ((director = LevelManager::Instance)) SetActive(director->BlackOut, false);
-  if (ArrowFollowTarget::Instance) ArrowFollowTarget::Instance->UpdateArrowTarget();
+  auto fades = [] {
+    const LevelManager* director = LevelManager::Instance;
+    return director ? director->Fades() : FadeObjects{};
+  };
+  return FadeThrough(
+      fades,
+      [this] {
+        if (LevelsData* data = LevelsData::Instance) BoardPassengers(data->Passengers, CharactersOnPlayerBoat);
+      },
+      [] {
+        if (ArrowFollowTarget::Instance) ArrowFollowTarget::Instance->UpdateArrowTarget();
+      });
 }
 
 }  // namespace game

@@ -11,7 +11,9 @@
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
+#include "game/level_ui/typing.h"
 #include "game/core/services.h"
+#include "game/level_ui/fail_reason.h"
 
 namespace game {
 
@@ -56,13 +58,6 @@ std::string Clock(int secondsLeft) {
   return buf;
 }
 
-// Length in bytes of the character starting at `at`: a UTF-8 lead byte and its
-// continuation bytes type as one letter.
-std::size_t CharacterLength(const std::string& text, std::size_t at) {
-  std::size_t end = at + 1;
-  while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-  return end - at;
-}
 
 }  // namespace
 
@@ -81,7 +76,7 @@ void PlayUI::Awake() {
   story = level ? level->Description : std::string();
   LevelTime = level ? level->TimeSeconds : 0;
   SetText(LevelDescriptionText, "");
-  (void)StartRoutine(kPlayText, PlayText());
+  StartRoutine(kPlayText, PlayText());
   if (GameManager* gm = GameManager::Instance()) gm->IsGameEnded = false;
 }
 
@@ -220,13 +215,7 @@ void PlayUI::SetLevelFail() {
 // --- display -----------------------------------------------------------------------
 
 engine::Routine<> PlayUI::PlayText() {
-  for (std::size_t at = 0; at < story.size();) {
-    const std::size_t length = CharacterLength(story, at);
-    if (LevelDescriptionText)
-      LevelDescriptionText->SetText(LevelDescriptionText->GetText() + story.substr(at, length));
-    at += length;
-    co_await engine::WaitForSeconds{kTypingInterval};
-  }
+  return TypeText([this] { return LevelDescriptionText; }, story, kTypingInterval);
 }
 
 void PlayUI::DisableDescriptionImage() {
@@ -238,11 +227,11 @@ void PlayUI::DisableDescriptionImage() {
   SetText(TotalPeopleToRescueText, "0/" + std::to_string(level ? level->NoOfPassengersToPick : 0));
   if (level && level->Id == 1) {
     // The first level teaches first; its countdown and banner wait for Skip.
-    (void)StartRoutine(kTutorial, Tutorial());
+    StartRoutine(kTutorial, Tutorial());
     return;
   }
   if (HuaweiAdsManager* ads = Ads()) ads->ShowBanner();
-  (void)StartRoutine(kTimeLeft, TimeLeft());
+  StartRoutine(kTimeLeft, TimeLeft());
 }
 
 engine::Routine<> PlayUI::Tutorial() {
@@ -264,7 +253,7 @@ void PlayUI::OnSkipClick() {
   PopUpOnPanel(MainPanel);
   if (HuaweiAdsManager* ads = Ads()) ads->ShowBanner();
   StopRoutine(kTutorial);
-  (void)StartRoutine(kTimeLeft, TimeLeft());
+  StartRoutine(kTimeLeft, TimeLeft());
 }
 
 engine::Routine<> PlayUI::TimeLeft() {
@@ -274,7 +263,7 @@ engine::Routine<> PlayUI::TimeLeft() {
     --LevelTime;
   }
   GameManager* gm = GameManager::Instance();
-  if (LevelTime == 0 && gm && !gm->IsGameEnded) LevelFail();
+  if (LevelTime == 0 && gm && !gm->IsGameEnded) FailLevel(FailReason::kTimeUp);
 }
 
 void PlayUI::WriteCounter() {

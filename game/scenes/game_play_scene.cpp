@@ -16,9 +16,13 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/land_area.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/ui/edge_indicator.h"
+#include "engine/ui/view_camera.h"
 #include "engine/ui/world_marker.h"
 #include "game/audio/sound_clips.h"
 #include "game/level/arrow_follow_target.h"
+#include "game/level/guidance_indicator.h"
+#include "game/level/hazard.h"
 #include "game/level/level_content.h"
 #include "game/level/level_manager.h"
 #include "game/level/levels_data.h"
@@ -48,7 +52,17 @@ constexpr float kDummyReach = 1.0f;
 // Where the rescuer stands on a parked boat, from its stern.
 constexpr float kStandFromStern = 0.9f;
 constexpr float kRescuerRadius = 0.35f;
-constexpr Vec3 kBoatCameraOffset{0, 28, -18};
+// The riding cameras: on foot close enough to see the rescuer's steps, in the
+// boat wide enough to see where it goes, both wider with speed and when the
+// next target comes near.
+constexpr ShotSettings kFootShot{.restWidth = 46, .fastWidth = 62, .fastSpeed = 7, .leadSeconds = 1.0f,
+                                 .framingWidth = 84, .framingShare = 0.8f, .easeRate = 1.5f,
+                                 .offset = {0, 14, -9}};
+constexpr ShotSettings kBoatShot{.restWidth = 110, .fastWidth = 180, .fastSpeed = 11, .leadSeconds = 1.5f,
+                                 .framingWidth = 210, .framingShare = 0.8f, .easeRate = 1.5f,
+                                 .offset = {0, 28, -18}};
+// Above every other camera of the scene, so the opening flight gives way at once.
+constexpr int kRidingCameraPriority = 1;
 constexpr float kFigureSize = 0.8f;
 
 constexpr Color kBoatColors[kBoats] = {{0.95f, 0.55f, 0.1f, 1}, {0.85f, 0.15f, 0.15f, 1}, {0.2f, 0.3f, 0.85f, 1}};
@@ -91,6 +105,13 @@ Cast CastOf(const std::array<const LevelContent*, LevelManager::kLevels>& levels
     if (cast.boatStory.empty()) cast.boatStory = c->boatStory;
   }
   return cast;
+}
+
+// What the fail panel says when the level is lost in a danger zone.
+std::string DangerReason(const std::string& danger) {
+  if (danger == "whale") return "The whale got you";
+  if (danger == "fire") return "You got too close to the fire";
+  return Hazard::kUnnamed;
 }
 
 GameObject& Make(engine::Scene& s, const std::string& name, GameObject* parent, bool active = true) {
@@ -137,6 +158,7 @@ GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelC
   data.BoatStartPoint = &boatStart;
   if (!c) return root;
 
+  camera.AddComponent<engine::ViewCamera>();
   camera.AddComponent<CameraFlight>(c->startCamera.points, c->startCamera.duration, c->startCamera.lookAt);
   Place(rescuerStart, c->rescuerStart);
   Place(boatStart, c->boatStart);
@@ -156,6 +178,7 @@ GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelC
     AddCollider(obj, z.shape, true);
     if (z.path) obj.AddComponent<PathPatrol>(z.path->points, z.path->speed);
     if (z.tag == ZoneTags::Look) obj.AddComponent<LookAt>();
+    if (z.tag == ZoneTags::GameOVer) obj.AddComponent<Hazard>(DangerReason(z.danger));
     if (z.tag == ZoneTags::Character)
       obj.AddComponent<WorldMarker>(kPersonColor, kFigureSize, WorldMarker::Shape::Dot, z.name);
     PlayArt::DressZone(obj, z, gauge);
@@ -274,8 +297,15 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   p1.CharactersOnDummyBoat3 = seated[2];
   p1.CharactersOnDummyBoat = ObjRefs(cast.people.size());
 
+  // The character package's camera rig rides inside the rescuer's set-up and
+  // comes and goes with it.
+  GameObject& playerCamera = Make(scene, "PlayerCamera", &thirdPerson);
+  playerCamera.AddComponent<engine::ViewCamera>(kFootShot.restWidth, kRidingCameraPriority);
+  playerCamera.AddComponent<FollowCamera>(kFootShot).Follow = &player;
+
   GameObject& boatCamera = Make(scene, "BoatCamera", &world, false);
-  boatCamera.AddComponent<FollowCamera>(kBoatCameraOffset);
+  boatCamera.AddComponent<engine::ViewCamera>(kBoatShot.restWidth, kRidingCameraPriority);
+  boatCamera.AddComponent<FollowCamera>(kBoatShot);
 
   GameObject& arrowObject = Make(scene, "Arrow", &world, false);
   ArrowFollowTarget& arrow = arrowObject.AddComponent<ArrowFollowTarget>();
@@ -284,6 +314,12 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   arrow.Boat1Position = boatFollow[0];
   arrow.Boat2Position = boatFollow[1];
   arrow.Boat3Position = boatFollow[2];
+
+  // Points at the arrow's target from the edge of the screen whenever the view
+  // does not show it, the boat phase included.
+  GameObject& indicator = Make(scene, "GuidanceIndicator", &world);
+  indicator.AddComponent<engine::EdgeIndicator>(kArrowColor);
+  indicator.AddComponent<GuidanceIndicator>();
 
   // The director wakes when the scene goes live, with its fields set as a
   // scene file would have them.

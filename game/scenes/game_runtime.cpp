@@ -19,6 +19,7 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   engine::PlatformConfig pc;
   pc.kind = setup.platform;
   pc.persistentDataPath = setup.dataDir;
+  pc.reachability = setup.reachability;
   auto& platform = rt.AddService(std::make_unique<engine::Platform>(pc, rt.Events(), rt.GetLog()));
   platform.SetQuitHandler([&rt] { rt.RequestQuit(); });
   rt.AddService(std::make_unique<engine::Input>());

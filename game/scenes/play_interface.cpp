@@ -5,15 +5,19 @@
 
 #include "engine/controllers/driving_buttons.h"
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/platform.h"
 #include "engine/tween/ease.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/level/arrow_follow_target.h"
+#include "game/level_ui/fail_reason.h"
 #include "game/level_ui/play_ui.h"
-#include "game/scenes/ui_builder.h"
+#include "game/level_ui/rescue_feedback.h"
 #include "game/scenes/play_art.h"
+#include "game/scenes/ui_builder.h"
 
 namespace game {
 
@@ -34,6 +38,10 @@ constexpr Color kShade{0, 0, 0, 0.6f};
 constexpr Color kControl{1, 1, 1, 0.25f};
 constexpr Color kHint{1, 1, 1, 0.92f};
 constexpr Color kHintText{0.05f, 0.1f, 0.2f, 1};
+constexpr Color kReasonText{1.0f, 0.86f, 0.55f, 1};
+constexpr Color kCheer{0.55f, 1.0f, 0.35f, 1};
+constexpr Color kLegend{0, 0, 0, 0.45f};
+constexpr Color kLegendText{1, 1, 1, 0.9f};
 
 constexpr Vec2 kFull = engine::kCanvasSize;
 
@@ -45,10 +53,19 @@ void SetScale(GameObject& obj, float scale) { obj.GetTransform().SetLocalScale({
 
 Vec2 Size(const engine::ControlArea& area) { return {area.halfSize.x * 2, area.halfSize.y * 2}; }
 
+// The keys that do what the on-screen controls of `group` do, along the bottom
+// between them; only where there is a keyboard.
+void KeyLegend(Builder& b, GameObject& group, const std::string& keys) {
+  GameObject& legend = b.Box("KeyLegend", &group, {0, -332}, {620, 36}, kLegend);
+  b.Label("Text", legend, {0, 0}, {610, 36}, keys, 18, kLegendText);
+}
+
 }  // namespace
 
 PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*config*/) {
   Builder b(scene);
+  const engine::Platform* platform = engine::Runtime::Current().FindService<engine::Platform>();
+  const bool keyboard = platform && platform->Kind() == engine::PlatformKind::Desktop;
   PlayInterface out;
 
   GameObject& canvas = b.Element("Canvas", nullptr, {0, 0}, kFull);
@@ -60,18 +77,33 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   out.canvas = &canvas;
   out.drivingButtons = &canvas.AddComponent<engine::DrivingButtons>();
 
+  // A button that calls a PlayUI handler, and names it so that scenarios press
+  // it by the handler whatever the layout.
+  auto control = [&b, &ui](const char* name, GameObject& parent, Vec2 at, Vec2 size, const char* caption,
+                           const char* operation, void (PlayUI::*handler)(), bool active = true) -> GameObject& {
+    GameObject& obj = b.ButtonAt(name, parent, at, size, caption, [&ui, handler] { (ui.*handler)(); }, active);
+    obj.GetComponent<engine::Button>()->SetOperation(operation);
+    return obj;
+  };
+
   // The heads-up display. Its pieces wait for the reveal, except the hold
   // gauge, which stays empty until the boat holds inside a zone.
   GameObject& mainPanel = b.Element("MainPanel", &canvas, {0, 0}, kFull);
   ui.MainPanel = &mainPanel;
-  ui.PauseButton = &b.ButtonAt("PauseButton", mainPanel, {580, 300}, {90, 90}, "II",
-                               [ui = &ui] { ui->OnPauseClick(); }, false);
+  ui.PauseButton =
+      &control("PauseButton", mainPanel, {580, 300}, {90, 90}, "II", "OnPauseClick", &PlayUI::OnPauseClick, false);
   GameObject& timeImage = b.Box("TimeImage", &mainPanel, {0, 310}, {220, 70}, kBadge, false);
   ui.TimeImage = &timeImage;
   ui.TimeText = &b.Label("TimeText", timeImage, {0, 0}, {220, 70}, kTimeBeforeCountdown, 40);
   GameObject& people = b.Box("TotalPeopleToRescue", &mainPanel, {-520, 310}, {220, 70}, kBadge, false);
   ui.TotalPeopleToRescue = &people;
   ui.TotalPeopleToRescueText = &b.Label("TotalPeopleToRescueText", people, {0, 0}, {220, 70}, "0/0", 40);
+  // A rescue swells the counter and sends a "+1" up to it.
+  GameObject& feedback = b.Element("RescueFeedback", &mainPanel, {-520, 240}, {160, 70});
+  RescueFeedback& cheer = feedback.AddComponent<RescueFeedback>();
+  cheer.Counter = &people;
+  cheer.Pop = &b.Label("PlusText", feedback, {0, 0}, {160, 70}, "+1", 52, kCheer);
+  cheer.Pop->Owner().SetActive(false);
   GameObject& gauge = b.Box("ParkingImage", &mainPanel, {0, -200}, {140, 140}, {0.2f, 0.85f, 0.3f, 0.9f});
   out.parkingImage = gauge.GetComponent<engine::Image>();
   out.parkingImage->SetFillMethod(engine::FillMethod::Radial);
@@ -96,6 +128,8 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   b.Label("Text", b.Box("SprintButton", &walking, {370, -280}, {110, 110}, kControl), {0, 0},
           {110, 110}, "Sprint", 24);
 
+  if (keyboard) KeyLegend(b, walking, "WASD / arrow keys: walk and swim     Shift: sprint     Space: jump");
+
   // Driving: the boxes sit where the driving buttons read their presses.
   GameObject& driving = b.Element("BoatControls", &canvas, {0, 0}, kFull, false);
   ui.BoatControls = &driving;
@@ -111,6 +145,8 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   for (const auto& pad : pads)
     b.Label("Text", b.Box(pad.name, &driving, pad.area.center, Size(pad.area), kControl), {0, 0},
             Size(pad.area), pad.caption, 30);
+
+  if (keyboard) KeyLegend(b, driving, "W S / \u2191 \u2193: ahead, astern     A D / \u2190 \u2192: steer     Space: brake");
 
   out.blackIn = &b.Box("BlackIn", &canvas, {0, 0}, kFull, Color::Black(), false);
   out.blackOut = &b.Box("BlackOut", &canvas, {0, 0}, kFull, {0, 0, 0, 0.5f}, false);
@@ -140,34 +176,38 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
     *hint.field = &obj;
     hintY -= 76;
   }
-  b.ButtonAt("SkipButton", tutorial, {540, -310}, {180, 70}, "Skip", [ui = &ui] { ui->OnSkipClick(); })
+  control("SkipButton", tutorial, {540, -310}, {180, 70}, "Skip", "OnSkipClick", &PlayUI::OnSkipClick)
       .AddComponent<BubbleFastMine>();
 
   GameObject& pause = b.Panel("MissionPausePanel", &canvas, kShade, false);
   ui.MissionPausePanel = &pause;
   b.Label("Title", pause, {0, 180}, {600, 90}, "Paused", 60);
-  b.ButtonAt("ResumeButton", pause, {0, 60}, {320, 80}, "Resume", [ui = &ui] { ui->OnResumeClick(); });
-  b.ButtonAt("RestartButton", pause, {0, -40}, {320, 80}, "Restart", [ui = &ui] { ui->OnRestartClick(); });
-  b.ButtonAt("HomeButton", pause, {0, -140}, {320, 80}, "Home", [ui = &ui] { ui->OnHomeClick(); });
+  control("ResumeButton", pause, {0, 60}, {320, 80}, "Resume", "OnResumeClick", &PlayUI::OnResumeClick);
+  control("RestartButton", pause, {0, -40}, {320, 80}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
+  control("HomeButton", pause, {0, -140}, {320, 80}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
 
   GameObject& fail = b.Panel("MissionFailPanel", &canvas, {0.35f, 0.04f, 0.04f, 0.8f});
   SetScale(fail, 0);
   ui.MissionFailPanel = &fail;
   b.Label("Title", fail, {0, 150}, {800, 100}, "Mission Failed", 64);
-  b.ButtonAt("RestartButton", fail, {-180, -60}, {320, 80}, "Restart", [ui = &ui] { ui->OnRestartClick(); });
-  b.ButtonAt("HomeButton", fail, {180, -60}, {320, 80}, "Home", [ui = &ui] { ui->OnHomeClick(); });
+  // Why, under the title: set by whoever reports the failure.
+  engine::Text& reason = b.Label("FailReasonText", fail, {0, 70}, {900, 60}, "", 36, kReasonText);
+  fail.AddComponent<FailReason>().ReasonText = &reason;
+  control("RestartButton", fail, {-180, -60}, {320, 80}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
+  control("HomeButton", fail, {180, -60}, {320, 80}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
 
   GameObject& complete = b.Panel("MissionCompletePanel", &canvas, {0.03f, 0.3f, 0.12f, 0.85f}, false);
   ui.MissionCompletePanel = &complete;
   b.Label("Title", complete, {0, 230}, {800, 100}, "Mission Complete", 64);
   ui.EarningText = &b.Label("EarningText", complete, {0, 130}, {600, 70}, "0 xp", 44);
   ui.TotalTImeTakeText = &b.Label("TotalTImeTakeText", complete, {0, 60}, {600, 60}, "0 Sec", 36);
-  b.ButtonAt("NextLevelButton", complete, {0, -60}, {340, 90}, "Next Level", [ui = &ui] { ui->OnNextLevelClick(); })
+  control("NextLevelButton", complete, {0, -60}, {340, 90}, "Next Level", "OnNextLevelClick",
+          &PlayUI::OnNextLevelClick)
       .AddComponent<BubbleFastMine>();
-  b.ButtonAt("RestartButton", complete, {-260, -190}, {230, 70}, "Restart", [ui = &ui] { ui->OnRestartClick(); });
-  b.ButtonAt("HomeButton", complete, {0, -190}, {230, 70}, "Home", [ui = &ui] { ui->OnHomeClick(); });
-  b.ButtonAt("RateUsButton", complete, {260, -190}, {230, 70}, "Rate Us",
-             [ui = &ui] { ui->OnRateUsButtonClicked(); });
+  control("RestartButton", complete, {-260, -190}, {230, 70}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
+  control("HomeButton", complete, {0, -190}, {230, 70}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
+  control("RateUsButton", complete, {260, -190}, {230, 70}, "Rate Us", "OnRateUsButtonClicked",
+          &PlayUI::OnRateUsButtonClicked);
 
   // Clear boxes: the fireworks are their particles.
   ui.FireWorks1 = &b.Box("FireWorks1", &canvas, {-430, 200}, {220, 220}, engine::Color::Clear(), false);

@@ -6,7 +6,6 @@
 #include "game/audio/sound_clips.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_manager.h"
-#include "game/menu/startup_behaviours.h"
 #include "game/scenes/build_list.h"
 
 namespace game {
@@ -73,11 +72,6 @@ void PlaceServices(engine::Scene& scene, const GameConfig& config) {
     ads.INTERSTITIAL_AD_ID = config.interstitialAdId;
     ads.REWARD_AD_ID = config.rewardAdId;
   }
-}
-
-void BuildStartupScene(engine::Scene& scene, const GameConfig& config) {
-  PlaceServices(scene, config);
-  scene.CreateObject("Loading").AddComponent<Loading>();
 }
 
 }  // namespace game

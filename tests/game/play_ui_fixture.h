@@ -28,13 +28,13 @@ class PlayUiFixture {
  public:
   static constexpr double kFps = 60;
 
-  PlayUiFixture() {
+  explicit PlayUiFixture(engine::PlatformKind platform = engine::PlatformKind::Android) {
     rt_ = std::make_unique<engine::Runtime>();
     rt_->Events().Subscribe([this](const engine::Json& e) { events_.push_back(e); });
     game::RunSetup setup;
     setup.dataDir = temp_.Path();
-    // The phone the game is made for: banners show only there.
-    setup.platform = engine::PlatformKind::Android;
+    // The phone the game is made for by default: banners show only there.
+    setup.platform = platform;
     game::InstallServices(*rt_, setup);
     rt_->SetBuildList({
         {game::SceneNames::MAIN_MENU, [](engine::Scene& s) { game::PlaceServices(s, {}); }},

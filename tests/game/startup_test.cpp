@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/core/scene_names.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/menu/startup_behaviours.h"
 #include "support/game_harness.h"
 
@@ -19,6 +21,51 @@ TEST(Startup, LoadingOpensTheMenuThreeGameSecondsInNotEarlier) {
   h.Frames(180);  // frames 1..180 reach 179/60 s
   EXPECT_EQ(FirstLoadOf(h, "MainMenu"), -1);
   h.Frames(1);
+  EXPECT_DOUBLE_EQ(FirstLoadOf(h, "MainMenu"), 3.0);
+}
+
+// Reads the bar after everything else of a frame, before the frame's scene load.
+class FillProbe : public engine::Behaviour {
+ public:
+  FillProbe(const engine::Image& image, float& last) : image_(image), last_(last) {}
+  void LateUpdate() override { last_ = image_.FillAmount(); }
+
+ private:
+  const engine::Image& image_;
+  float& last_;
+};
+
+TEST(Startup, ShowsTheTitleWhileItsBarFillsOverTheThreeSeconds) {
+  GameHarness h;
+  h.Frames(1);
+  engine::GameObject* title = h.Rt().Find("Canvas/Title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->GetComponent<engine::Text>()->GetText(), "Rescue Boat");
+  engine::GameObject* bar = h.Rt().Find("Canvas/LoadingBarTrack/LoadingBar");
+  ASSERT_NE(bar, nullptr);
+  const engine::Image& fill = *bar->GetComponent<engine::Image>();
+  EXPECT_EQ(fill.GetFillMethod(), engine::FillMethod::Horizontal);
+  // Frame n runs at (n - 1) / 60 s.
+  const struct {
+    int frame;
+    float fill;
+  } checks[] = {{1, 0}, {46, 0.25f}, {91, 0.5f}, {151, 5.0f / 6}, {180, 179.0f / 180}};
+  int at = 1;
+  for (const auto& c : checks) {
+    h.Frames(c.frame - at);
+    at = c.frame;
+    EXPECT_NEAR(fill.FillAmount(), c.fill, 1e-4) << "frame " << c.frame;
+  }
+  // The pause holds the bar where it is, as it holds the menu back.
+  h.Rt().SetTimeScale(0);
+  h.Frames(30);
+  EXPECT_NEAR(fill.FillAmount(), 179.0f / 180, 1e-4);
+  // The bar is full on the start-up's last frame; the scene is gone once it ends.
+  float lastFill = -1;
+  bar->AddComponent<FillProbe>(fill, lastFill);
+  h.Rt().SetTimeScale(1);
+  h.Frames(1);
+  EXPECT_FLOAT_EQ(lastFill, 1);
   EXPECT_DOUBLE_EQ(FirstLoadOf(h, "MainMenu"), 3.0);
 }
 

@@ -12,6 +12,7 @@ void SceneRenderer::Draw(Runtime& runtime, const CanvasMapping& mapping, const U
   world_.Follow(realDelta);
   toasts_.Advance(realDelta);
   world_.Draw(runtime, painter_, mapping, text_, pictures_);
+  indicators_.Draw(runtime, painter_, world_, mapping, text_);
   ui_.Draw(runtime, painter_, mapping, text_, textures_, pictures_, state);
   toasts_.Draw(painter_, mapping, text_);
   text_.EndFrame();

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "engine/front/sdl/canvas_mapping.h"
+#include "engine/front/sdl/edge_indicator_view.h"
 #include "engine/front/sdl/painter.h"
 #include "engine/front/sdl/picture_cache.h"
 #include "engine/front/sdl/text_cache.h"
@@ -41,6 +42,8 @@ class SceneRenderer {
   TextureCache textures_;
   PictureCache pictures_;
   WorldView world_;
+  // Between the world and the interface, so that fades and panels cover it.
+  EdgeIndicatorView indicators_;
   UiView ui_;
   ToastOverlay toasts_;
 };

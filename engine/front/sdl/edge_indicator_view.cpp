@@ -1,0 +1,76 @@
+#include "engine/front/sdl/edge_indicator_view.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/front/sdl/painter.h"
+#include "engine/front/sdl/text_cache.h"
+#include "engine/front/sdl/world_view.h"
+#include "engine/ui/edge_indicator.h"
+
+namespace engine {
+
+namespace {
+
+constexpr SDL_Color kBadgeFill{12, 30, 56, 225};
+constexpr SDL_Color kDistanceText{255, 255, 255, 255};
+constexpr float kRingWidth = 4;        // canvas units
+constexpr float kDistanceFontSize = 19;   // canvas units
+
+void Collect(GameObject& obj, std::vector<const EdgeIndicator*>& out) {
+  if (obj.IsDestroyed() || !obj.ActiveInHierarchy()) return;
+  for (auto& b : obj.Behaviours())
+    if (auto* e = dynamic_cast<const EdgeIndicator*>(b.get()); e && !e->IsDestroyed() && e->Enabled())
+      out.push_back(e);
+  for (GameObject* child : obj.Children()) Collect(*child, out);
+}
+
+}  // namespace
+
+void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView& world,
+                             const CanvasMapping& mapping, TextCache& text) {
+  std::vector<const EdgeIndicator*> indicators;
+  for (Scene* scene : {runtime.ActiveScene(), &runtime.PersistentScene()})
+    if (scene)
+      for (GameObject* root : scene->Roots()) Collect(*root, indicators);
+
+  const float px = mapping.Scale();
+  const float radius = kBadgeRadius * px;
+  // The top inset is measured from the canvas's top, wherever the canvas sits.
+  const EdgeInsets insets{kSideInset * px, mapping.Top() + kTopInset * px, kSideInset * px, kSideInset * px};
+  for (const EdgeIndicator* indicator : indicators) {
+    const GameObject* target = indicator->Target();
+    if (!target) continue;
+    const Vec3 p = target->GetTransform().Position();
+    const SDL_FPoint w = world.ToWindow({p.x, p.z});
+    const EdgePlacement place =
+        PlaceOnEdge({float(mapping.WindowWidth()), float(mapping.WindowHeight())}, {w.x, w.y}, insets);
+    if (place.onScreen) continue;
+
+    const SDL_Color colour = ToSdl(indicator->GetColor());
+    const SDL_FPoint c{place.at.x, place.at.y};
+    const float cs = std::cos(place.angle), sn = std::sin(place.angle);
+    // The pointer: a wedge from the ring out towards the target.
+    const float base = radius * 0.62f;
+    const SDL_FPoint tip{c.x + cs * (radius + kPointerLength * px), c.y + sn * (radius + kPointerLength * px)};
+    const SDL_FPoint left{c.x + cs * radius * 0.7f - sn * base, c.y + sn * radius * 0.7f + cs * base};
+    const SDL_FPoint right{c.x + cs * radius * 0.7f + sn * base, c.y + sn * radius * 0.7f - cs * base};
+    painter.FillConvex({tip, left, right}, colour);
+    painter.FillCircle(c, radius, colour);
+    painter.FillCircle(c, radius - kRingWidth * px, kBadgeFill);
+
+    const std::string label = indicator->DistanceText();
+    if (label.empty()) continue;
+    const int fontPx = std::max(8, int(std::lround(kDistanceFontSize * px)));
+    TextCache::Entry e = text.Get(label, fontPx, kDistanceText);
+    if (!e.texture) continue;
+    // Wider labels ("1250 m") shrink to fit inside the ring.
+    const float room = 2 * (radius - kRingWidth * px) * 0.86f;
+    const float shrink = float(e.width) > room ? room / float(e.width) : 1.0f;
+    const float tw = float(e.width) * shrink, th = float(e.height) * shrink;
+    painter.Texture(e.texture, nullptr, {c.x - tw * 0.5f, c.y - th * 0.5f, tw, th}, kDistanceText);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// Draws the scene's edge indicators (engine/ui/edge_indicator.h) over the world
+// view: a round badge in the indicator's colour with a pointer towards the
+// target and the distance written inside. The badge keeps clear of the canvas's
+// heads-up display along the top and of the window's edges.
+#include "engine/front/sdl/canvas_mapping.h"
+
+namespace engine {
+
+class Painter;
+class Runtime;
+class TextCache;
+class WorldView;
+
+class EdgeIndicatorView {
+ public:
+  // Canvas units.
+  static constexpr float kBadgeRadius = 32;
+  static constexpr float kPointerLength = 20;
+  static constexpr float kTopInset = 130;
+  static constexpr float kSideInset = 64;
+
+  void Draw(Runtime& runtime, Painter& painter, const WorldView& world, const CanvasMapping& mapping,
+            TextCache& text);
+};
+
+}  // namespace engine

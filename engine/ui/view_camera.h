@@ -1,0 +1,40 @@
+#pragma once
+// A camera of the window's top-down world view. The window shows the scene
+// through the live camera (active object, enabled behaviour) of the highest
+// priority, the first made among equals: centred on the point of the ground the
+// camera's object looks at (its own position when it looks level), and
+// ViewWidth() metres wide across the 1280-unit canvas. What the camera frames
+// and how it moves and zooms is its scene behaviour's business; the window only
+// follows, easing from one camera to the next.
+#include "engine/core/behaviour.h"
+#include "engine/core/inspectable.h"
+
+namespace engine {
+
+class Runtime;
+
+class ViewCamera : public Behaviour, public Inspectable {
+ public:
+  ViewCamera() = default;
+  explicit ViewCamera(float viewWidth, int priority = 0) : viewWidth_(viewWidth), priority_(priority) {}
+
+  float ViewWidth() const { return viewWidth_; }
+  // Metres; anything not above zero is ignored.
+  void SetViewWidth(float metres) {
+    if (metres > 0) viewWidth_ = metres;
+  }
+  int Priority() const { return priority_; }
+  void SetPriority(int priority) { priority_ = priority; }
+
+  void Describe(Json& state) const override { state["view_width"] = viewWidth_; }
+
+ private:
+  float viewWidth_ = 90;
+  int priority_ = 0;
+};
+
+// The camera the window shows the active scene and the persistent objects
+// through, or null.
+ViewCamera* FindViewCamera(Runtime& runtime);
+
+}  // namespace engine

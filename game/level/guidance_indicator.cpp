@@ -1,0 +1,36 @@
+#include "game/level/guidance_indicator.h"
+
+#include "engine/ui/edge_indicator.h"
+#include "game/core/game_manager.h"
+#include "game/level/arrow_follow_target.h"
+#include "game/level/level_manager.h"
+
+namespace game {
+
+namespace {
+
+bool Fading() {
+  const LevelManager* director = LevelManager::Instance;
+  return director && (IsActive(director->BlackIn) || IsActive(director->BlackOut));
+}
+
+bool Ended() {
+  const GameManager* gm = GameManager::Instance();
+  return gm && gm->IsGameEnded;
+}
+
+}  // namespace
+
+void GuidanceIndicator::LateUpdate() {
+  auto* indicator = Owner().GetComponent<engine::EdgeIndicator>();
+  if (!indicator) return;
+  const ArrowFollowTarget* arrow = ArrowFollowTarget::Instance;
+  if (!arrow || Fading() || Ended()) {
+    indicator->SetTarget(nullptr);
+    return;
+  }
+  indicator->SetTarget(arrow->Target.Get());
+  indicator->SetReckonedFrom(arrow->PositionToFollow.Get());
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+// Keeps the edge indicator on the object beside it (engine::EdgeIndicator) on
+// the guidance arrow's current target, reckoned from whatever the arrow follows,
+// in every phase: the director switches the arrow itself off in the boat, but
+// its target and follow point still say where the player is headed. The
+// indicator rests while the level has no target yet, behind the phase fades,
+// and once the outcome is in.
+#include "engine/core/behaviour.h"
+
+namespace game {
+
+class GuidanceIndicator : public engine::Behaviour {
+ public:
+  void LateUpdate() override;
+};
+
+}  // namespace game

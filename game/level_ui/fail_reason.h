@@ -1,0 +1,34 @@
+#pragma once
+// Why the level failed, in the text under the fail panel's own title. Whoever
+// reports a failure says why on the way (FailLevel); as with the outcome itself
+// the first report wins, so a reason given once the level has ended is dropped.
+#include <string>
+
+#include "engine/core/behaviour.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class FailReason : public engine::Behaviour {
+ public:
+  static FailReason* Instance;
+  // The countdown's reason.
+  static constexpr const char* kTimeUp = "Time is up";
+
+  engine::Text* ReasonText = nullptr;
+
+  // Shows `reason` unless the level has already ended.
+  void Report(const std::string& reason);
+
+  void Awake() override;
+  void OnDestroy() override;
+  ~FailReason() override;
+};
+
+// Gives the reason, then reports the failure to PlayUI as before.
+void FailLevel(const std::string& reason);
+
+}  // namespace game

@@ -1,0 +1,81 @@
+// links: rb_engine_ui
+#include "engine/ui/edge_indicator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/runtime.h"
+
+namespace engine {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+struct EdgeCase {
+  const char* what;
+  Vec2 target;
+  bool onScreen;
+  Vec2 at;
+  float angle;
+};
+
+TEST(EdgeIndicatorTest, SitsWhereTheLineToTheTargetCrossesTheInsetEdge) {
+  // A 1280 × 720 view, 60 in at the sides and the bottom, 130 at the top: the
+  // badge's centre stays inside x 60..1220, y 130..660.
+  const EdgeInsets insets{60, 130, 60, 60};
+  const EdgeCase cases[] = {
+      {"inside", {900, 200}, true, {}, 0},
+      {"on the very edge", {1280, 720}, true, {}, 0},
+      {"straight right", {3000, 360}, false, {1220, 360}, 0},
+      {"straight left", {-50, 360}, false, {60, 360}, kPi},
+      {"straight up", {640, -400}, false, {640, 130}, -kPi / 2},
+      {"straight down", {640, 5000}, false, {640, 660}, kPi / 2},
+      // Up and to the right: the top inset is met first, at a quarter of the
+      // way (230 of 920 up) along the line.
+      {"up and right", {1280, -560}, false, {800, 130}, std::atan2(-920.0f, 640.0f)},
+      // Down and to the left, the side is met first: 580 of 1280 across.
+      {"down and left", {-640, 1000}, false, {60, 360 + 640 * 580.0f / 1280.0f}, std::atan2(640.0f, -1280.0f)},
+  };
+  for (const EdgeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const EdgePlacement p = PlaceOnEdge({1280, 720}, c.target, insets);
+    EXPECT_EQ(p.onScreen, c.onScreen);
+    if (c.onScreen) continue;
+    EXPECT_NEAR(p.at.x, c.at.x, 0.01f);
+    EXPECT_NEAR(p.at.y, c.at.y, 0.01f);
+    EXPECT_NEAR(p.angle, c.angle, 1e-4f);
+  }
+}
+
+TEST(EdgeIndicatorTest, InsetsWiderThanTheViewKeepTheBadgeInsideIt) {
+  const EdgePlacement p = PlaceOnEdge({100, 100}, {-500, 50}, {80, 80, 80, 80});
+  ASSERT_FALSE(p.onScreen);
+  EXPECT_NEAR(p.at.x, 50, 1e-3f);
+  EXPECT_NEAR(p.at.y, 50, 1e-3f);
+}
+
+TEST(EdgeIndicatorTest, TellsTheGroundDistanceOnlyWhileTargetAndReferenceAreLive) {
+  Runtime rt;
+  Scene& s = rt.PersistentScene();
+  GameObject& from = s.CreateObject("Boat");
+  GameObject& target = s.CreateObject("Zone");
+  GameObject& holder = s.CreateObject("Indicator");
+  from.GetTransform().SetPosition({10, 0, 10});
+  // Height plays no part: the distance is measured on the water.
+  target.GetTransform().SetPosition({10 + 90, 25, 10 + 120});
+  auto& indicator = holder.AddComponent<EdgeIndicator>();
+  EXPECT_EQ(indicator.Distance(), -1);
+  EXPECT_EQ(indicator.DistanceText(), "");
+  indicator.SetTarget(&target);
+  indicator.SetReckonedFrom(&from);
+  EXPECT_NEAR(indicator.Distance(), 150, 1e-3f);
+  EXPECT_EQ(indicator.DistanceText(), "150 m");
+  target.SetActive(false);
+  EXPECT_EQ(indicator.Target(), nullptr);
+  EXPECT_EQ(indicator.DistanceText(), "");
+}
+
+}  // namespace
+}  // namespace engine

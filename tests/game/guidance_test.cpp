@@ -1,0 +1,150 @@
+// Guidance beyond the arrow on the shipped levels: the edge indicator follows
+// the arrow's target in every phase, and the riding cameras frame enough of the
+// sea, zooming with speed and easing on the game clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/rigid_body.h"
+#include "engine/ui/edge_indicator.h"
+#include "engine/ui/view_camera.h"
+#include "game/level/arrow_follow_target.h"
+#include "game/level/level_manager.h"
+#include "game/level/play_cameras.h"
+#include "support/piloted_game.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using testing_support::PilotedGame;
+
+struct WidthCase {
+  const char* what;
+  float speed;
+  std::optional<Vec2> toTarget;
+  float width;
+};
+
+TEST(ShotWidthTest, GrowsWithSpeedAndFramesATargetThatFits) {
+  const ShotSettings s{.restWidth = 100, .fastWidth = 180, .fastSpeed = 10, .framingWidth = 200, .framingShare = 0.8f};
+  const WidthCase cases[] = {
+      {"at rest", 0, std::nullopt, 100},
+      {"half speed", 5, std::nullopt, 140},
+      {"astern counts as speed", -5, std::nullopt, 140},
+      {"beyond full speed", 25, std::nullopt, 180},
+      // 30 m up needs 30 × 2 / 0.8 = 75 m of height, 133.3 m of width.
+      {"a target up ahead widens the view", 0, Vec2{0, 30}, 75 * 16.0f / 9.0f},
+      {"a target to the side", 0, Vec2{-70, 0}, 175},
+      {"a near target inside the speed's view", 10, Vec2{20, 10}, 180},
+      {"a target beyond the framing width is left to the indicator", 0, Vec2{0, 60}, 100},
+  };
+  for (const WidthCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(ShotWidth(s, c.speed, c.toTarget), c.width, 0.01f);
+  }
+}
+
+struct Phase {
+  GameObject* body = nullptr;
+  bool boat = false;
+};
+
+Phase ActiveBody(int boat) {
+  LevelManager* d = LevelManager::Instance;
+  if (!d) return {};
+  GameObject* rescuer = d->ThirdPersonPlayer.Get();
+  GameObject* driven = d->Boats[std::size_t(boat - 1)].Get();
+  if (rescuer && rescuer->ActiveInHierarchy()) return {rescuer, false};
+  if (driven && driven->ActiveInHierarchy()) return {driven, true};
+  return {};
+}
+
+bool Fading() {
+  LevelManager* d = LevelManager::Instance;
+  return d && (IsActive(d->BlackIn) || IsActive(d->BlackOut));
+}
+
+// Level 8 has all three phases and targets well over a hundred metres off.
+TEST(GuidanceTest, TheIndicatorFollowsTheArrowsTargetOnFootAndInTheBoat) {
+  PilotedGame game;
+  int onFoot = 0, inBoat = 0, farInBoat = 0, restingWhileFading = 0, fadeFrames = 0;
+  game.Play(8, 1, [&] {
+    GameObject* holder = game.Rt().Find("World/GuidanceIndicator");
+    ArrowFollowTarget* arrow = ArrowFollowTarget::Instance;
+    if (!holder || !arrow || game.Rt().GetClock().TimeScale() == 0) return;
+    const auto* indicator = holder->GetComponent<engine::EdgeIndicator>();
+    ASSERT_NE(indicator, nullptr);
+    if (Fading()) {
+      ++fadeFrames;
+      restingWhileFading += indicator->Target() == nullptr;
+      return;
+    }
+    const Phase phase = ActiveBody(1);
+    GameObject* target = arrow->Target.Get();
+    if (!phase.body || !target || !target->ActiveInHierarchy()) return;
+    EXPECT_EQ(indicator->Target(), target);
+    ASSERT_EQ(indicator->ReckonedFrom(), arrow->PositionToFollow.Get());
+    if (phase.boat) {
+      // The director has the arrow itself off while driving.
+      EXPECT_FALSE(IsActive(LevelManager::Instance->Arrow));
+      ++inBoat;
+      farInBoat += indicator->Distance() > 100;
+    } else {
+      ++onFoot;
+    }
+  });
+  EXPECT_GT(onFoot, 100);
+  EXPECT_GT(inBoat, 100);
+  EXPECT_GT(farInBoat, 20);
+  EXPECT_GT(fadeFrames, 0);
+  EXPECT_EQ(restingWhileFading, fadeFrames);
+}
+
+// Level 2 in the slowest boat: the boat camera starts from its rest width,
+// widens as the boat gets up to speed, never jumps from one frame to the next,
+// and the window always has a camera to look through.
+TEST(GuidanceTest, TheBoatCameraZoomsOutWithSpeedAndEasesOnTheGameClock) {
+  PilotedGame game;
+  float widest = 0, narrowest = 1e9f, biggestStep = 0, last = -1;
+  int framesWithoutCamera = 0, boatFrames = 0;
+  double fastSince = -1;
+  float widthAfterCruising = 0;
+  game.Play(2, 1, [&] {
+    if (game.Rt().GetClock().TimeScale() == 0) return;
+    if (!engine::FindViewCamera(game.Rt())) ++framesWithoutCamera;
+    const Phase phase = ActiveBody(1);
+    GameObject* camera = game.Rt().Find("World/BoatCamera");
+    if (!phase.boat || Fading() || !camera) {
+      last = -1;
+      return;
+    }
+    ++boatFrames;
+    const float width = camera->GetComponent<engine::ViewCamera>()->ViewWidth();
+    EXPECT_EQ(engine::FindViewCamera(game.Rt()), camera->GetComponent<engine::ViewCamera>());
+    if (last > 0) biggestStep = std::max(biggestStep, std::abs(width - last));
+    last = width;
+    widest = std::max(widest, width);
+    narrowest = std::min(narrowest, width);
+    const float speed = phase.body->GetComponent<engine::RigidBody>()->Velocity().Length();
+    const double now = game.Rt().GetClock().Time();
+    if (speed < 8) fastSince = -1;
+    else if (fastSince < 0) fastSince = now;
+    if (fastSince >= 0 && now - fastSince > 3) widthAfterCruising = std::max(widthAfterCruising, width);
+  });
+  const ShotSettings& shot = game.Rt().Find("World/BoatCamera")->GetComponent<FollowCamera>()->Settings();
+  EXPECT_GT(boatFrames, 200);
+  EXPECT_EQ(framesWithoutCamera, 0);
+  EXPECT_GE(narrowest, shot.restWidth - 0.01f);
+  EXPECT_LE(widest, shot.framingWidth + 0.01f);
+  // Cruising near the top speed of 9 m/s for 3 s shows most of the fast width.
+  EXPECT_GT(widthAfterCruising, shot.restWidth + 0.7f * (shot.fastWidth - shot.restWidth) * 8 / shot.fastSpeed);
+  // At 20 frames a second an ease at 1.5 a second moves at most 7.2 % of the
+  // gap a frame: a few metres, never a cut.
+  EXPECT_LT(biggestStep, 0.075f * (shot.framingWidth - shot.restWidth));
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,64 @@
+// How the level interface answers the player beyond its counters: a rescue
+// swells the counter and floats a "+1" (or "+2") up to it, on real time, and a
+// desktop shows the keys beside the on-screen controls where a phone does not.
+#include <gtest/gtest.h>
+
+#include "engine/ui/text.h"
+#include "play_ui_fixture.h"
+
+using testing_support::PlayUiFixture;
+
+namespace {
+
+float ScaleOf(engine::GameObject& obj) { return obj.GetTransform().LocalScale().x; }
+
+TEST(PlayFeedback, ARescueBumpsTheCounterAndPopsThePeopleItCounted) {
+  PlayUiFixture f;
+  f.Play(2);
+  f.Ui().DisableDescriptionImage();
+  f.Frames(2);
+  engine::GameObject& counter = f.At("Canvas/MainPanel/TotalPeopleToRescue");
+  engine::GameObject& pop = f.At("Canvas/MainPanel/RescueFeedback/PlusText");
+  EXPECT_FALSE(pop.ActiveSelf());
+  const float y0 = pop.GetTransform().LocalPosition().y;
+
+  f.Ui().UpdatePeopleText();
+  f.Frames(1);
+  EXPECT_TRUE(pop.ActiveSelf());
+  EXPECT_EQ(f.TextAt("Canvas/MainPanel/RescueFeedback/PlusText"), "+1");
+  EXPECT_EQ(f.TextAt("Canvas/MainPanel/TotalPeopleToRescue/TotalPeopleToRescueText"), "1/2");
+  // Paused, the pop goes on: it runs on real time.
+  f.Rt().SetTimeScale(0);
+  f.Seconds(0.17);
+  EXPECT_GT(ScaleOf(counter), 1.25f);
+  EXPECT_GT(pop.GetTransform().LocalPosition().y, y0 + 20);
+  f.Seconds(0.3);
+  EXPECT_FLOAT_EQ(ScaleOf(counter), 1);
+  f.Seconds(0.6);
+  EXPECT_FALSE(pop.ActiveSelf());
+
+  f.Ui().UpdatePassengerText();
+  f.Frames(1);
+  EXPECT_TRUE(pop.ActiveSelf());
+  EXPECT_EQ(f.TextAt("Canvas/MainPanel/RescueFeedback/PlusText"), "+2");
+  // The fade of the earlier pop does not carry over.
+  EXPECT_GT(pop.GetComponent<engine::Text>()->GetColor().a, 0.9f);
+}
+
+TEST(PlayFeedback, TheKeysShowBesideTheControlsOnADesktopOnly) {
+  for (const auto platform : {engine::PlatformKind::Desktop, engine::PlatformKind::Android}) {
+    SCOPED_TRACE(engine::ToString(platform));
+    PlayUiFixture f(platform);
+    f.Play(3);
+    const bool desktop = platform == engine::PlatformKind::Desktop;
+    for (const char* group : {"Canvas/ThirdPersonControls", "Canvas/BoatControls"}) {
+      engine::GameObject* legend = f.Rt().Find(std::string(group) + "/KeyLegend/Text");
+      EXPECT_EQ(legend != nullptr, desktop) << group;
+      if (legend) {
+        EXPECT_NE(legend->GetComponent<engine::Text>()->GetText().find("Space"), std::string::npos);
+      }
+    }
+  }
+}
+
+}  // namespace
