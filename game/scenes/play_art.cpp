@@ -234,16 +234,16 @@ void PlayArt::DressPerson(engine::GameObject& figure, const std::string& name, b
 void PlayArt::DressFirework(engine::GameObject& firework, int index) {
   ParticleSettings s;
   s.space = ParticleSettings::Space::Canvas;
-  s.burst = 36;
-  s.burstEvery = 0.9f + 0.25f * float(index);
-  s.maxParticles = 160;
-  s.burstScatter = 120;
-  s.jitter = 6;
-  s.speed = 170, s.speedJitter = 50;
-  s.keep = 0.35f;
-  s.gravity = {0, -160};
-  s.life = 1.5f, s.lifeJitter = 0.3f;
-  s.sizeStart = 14, s.sizeEnd = 5;
+  s.burst = 56;
+  s.burstEvery = 0.8f + 0.25f * float(index);
+  s.maxParticles = 240;
+  s.burstScatter = 110;
+  s.jitter = 4;
+  s.speed = 260, s.speedJitter = 40;
+  s.keep = 0.2f;
+  s.gravity = {0, -120};
+  s.life = 1.7f, s.lifeJitter = 0.3f;
+  s.sizeStart = 22, s.sizeEnd = 8;
   s.colorStart = {1, 1, 1, 1}, s.colorEnd = {1, 1, 1, 0};
   s.burstColors = index == 0 ? std::vector<Color>{{1, 0.55f, 0.15f, 1}, {0.4f, 0.9f, 1, 1}, {1, 0.3f, 0.6f, 1}}
                              : std::vector<Color>{{1, 0.92f, 0.25f, 1}, {0.5f, 1, 0.4f, 1}, {0.75f, 0.5f, 1, 1}};
