@@ -23,6 +23,8 @@ std::string Usage() {
   --autoplay             let the autopilot play the level
   --frames N             window: stop after N frames
   --screenshot FILE      window: write the last frame to FILE as PNG (needs --frames)
+  --gallery DIR          window: screenshots of the start-up and the menu panels, or
+                         with --level of each level's moments, into DIR, then end
   --help                 this text
 )";
 }
@@ -126,13 +128,23 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
         error = "--screenshot needs a file name";
         return false;
       }
+    } else if (a == "--gallery") {
+      if (!value(o.galleryDir)) return false;
+      if (o.galleryDir.empty()) {
+        error = "--gallery needs a folder";
+        return false;
+      }
     } else {
       error = "unknown option '" + a + "'";
       return false;
     }
   }
-  if (o.headless && (o.frames > 0 || !o.screenshotPath.empty())) {
-    error = "--frames and --screenshot are for the window, not --headless";
+  if (o.headless && (o.frames > 0 || !o.screenshotPath.empty() || !o.galleryDir.empty())) {
+    error = "--frames, --screenshot and --gallery are for the window, not --headless";
+    return false;
+  }
+  if (!o.galleryDir.empty() && (o.frames > 0 || !o.screenshotPath.empty())) {
+    error = "--gallery takes its own screenshots; leave out --frames and --screenshot";
     return false;
   }
   if (!o.screenshotPath.empty() && o.frames == 0) {

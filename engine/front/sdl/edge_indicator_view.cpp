@@ -37,8 +37,9 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
 
   const float px = mapping.Scale();
   const float radius = kBadgeRadius * px;
-  // The top inset is measured from the canvas's top, wherever the canvas sits.
-  const EdgeInsets insets{kSideInset * px, mapping.Top() + kTopInset * px, kSideInset * px, kSideInset * px};
+  // The top and bottom insets are measured from the canvas, wherever it sits.
+  const EdgeInsets insets{kSideInset * px, mapping.Top() + kTopInset * px, kSideInset * px,
+                          float(mapping.WindowHeight()) - mapping.Top() - mapping.Height() + kBottomInset * px};
   for (const EdgeIndicator* indicator : indicators) {
     const GameObject* target = indicator->Target();
     if (!target) continue;
