@@ -26,7 +26,7 @@ constexpr double kStep = 1.0 / 30;
 // before presenting, so only every so many frames are shown, to watch by.
 constexpr long kPresentEvery = 15;
 // Long enough for a panel's slide or pop to settle.
-constexpr double kSettle = 1.0;
+constexpr double kSettle = 0.7;
 constexpr double kStartupShotAt = 1.5;
 constexpr double kOpeningShotAt = 3.0;
 constexpr double kOnFootShotAfter = 2.0;
