@@ -21,6 +21,7 @@ std::string Usage() {
   --level N|all          start in the play scene with level N (1-15), or play all
   --boat M               the boat for --level (1-3, default 1)
   --autoplay             let the autopilot play the level
+  --offline              the network reachability query reports no network
   --frames N             window: stop after N frames
   --screenshot FILE      window: write the last frame to FILE as PNG (needs --frames)
   --gallery DIR          window: screenshots of the start-up and the menu panels, or
@@ -48,6 +49,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
       o.help = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--offline") {
+      o.offline = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
     } else if (a == "--script") {
@@ -60,17 +63,21 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
       if (!value(v)) return false;
       auto first = v.find(','), second = first == std::string::npos ? first : v.find(',', first + 1);
       if (second == std::string::npos || v.find(',', second + 1) != std::string::npos) {
-        error = "--ad-unit-ids '" + v + "' is not three ids joined by commas";
+        error = "--ad-unit-ids " + engine::Quoted(v) + " is not three ids joined by commas";
         return false;
       }
       o.bannerAdId = v.substr(0, first);
       o.interstitialAdId = v.substr(first + 1, second - first - 1);
       o.rewardAdId = v.substr(second + 1);
+      if (o.bannerAdId.empty() || o.interstitialAdId.empty() || o.rewardAdId.empty()) {
+        error = "--ad-unit-ids " + engine::Quoted(v) + " leaves an id empty (banner, interstitial, rewarded)";
+        return false;
+      }
     } else if (a == "--fps") {
       double fps = 0;
       if (!value(v)) return false;
       if (!engine::ParseDouble(v, fps) || fps < 1 || fps > 1000) {
-        error = "--fps '" + v + "' is not a frame rate from 1 to 1000";
+        error = "--fps " + engine::Quoted(v) + " is not a frame rate from 1 to 1000";
         return false;
       }
       o.fps = fps;
@@ -79,13 +86,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
       bool ok = false;
       o.platform = engine::PlatformKindFromName(v, &ok);
       if (!ok) {
-        error = "--platform '" + v + "' is not one of android, iphone, desktop";
+        error = "--platform " + engine::Quoted(v) + " is not one of android, iphone, desktop";
         return false;
       }
     } else if (a == "--seed") {
       if (!value(v)) return false;
       if (!engine::ParseInt(v, n) || n < 0) {
-        error = "--seed '" + v + "' is not a whole number";
+        error = "--seed " + engine::Quoted(v) + " is not a whole number";
         return false;
       }
       o.seed = std::uint64_t(n);
@@ -95,7 +102,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
       else if (v == "empty") o.ads = game::AdsFill::Empty;
       else if (v == "early-close") o.ads = game::AdsFill::EarlyClose;
       else {
-        error = "--ads '" + v + "' is not one of fill, empty, early-close";
+        error = "--ads " + engine::Quoted(v) + " is not one of fill, empty, early-close";
         return false;
       }
     } else if (a == "--level") {
@@ -105,20 +112,20 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
       } else if (engine::ParseInt(v, n) && n >= 1 && n <= 15) {
         o.level = int(n);
       } else {
-        error = "--level '" + v + "' is not a level from 1 to 15 or 'all'";
+        error = "--level " + engine::Quoted(v) + " is not a level from 1 to 15 or 'all'";
         return false;
       }
     } else if (a == "--boat") {
       if (!value(v)) return false;
       if (!engine::ParseInt(v, n) || n < 1 || n > 3) {
-        error = "--boat '" + v + "' is not a boat from 1 to 3";
+        error = "--boat " + engine::Quoted(v) + " is not a boat from 1 to 3";
         return false;
       }
       o.boat = int(n);
     } else if (a == "--frames") {
       if (!value(v)) return false;
       if (!engine::ParseInt(v, n) || n < 1) {
-        error = "--frames '" + v + "' is not a number of frames from 1 up";
+        error = "--frames " + engine::Quoted(v) + " is not a number of frames from 1 up";
         return false;
       }
       o.frames = n;
@@ -135,7 +142,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
         return false;
       }
     } else {
-      error = "unknown option '" + a + "'";
+      error = "unknown option " + engine::Quoted(a);
       return false;
     }
   }

@@ -29,6 +29,8 @@ struct AppOptions {
   std::optional<int> level;  // 0 means every level
   int boat = 1;
   bool autoplay = false;
+  // The network reachability query reports none (ads and downloads still try).
+  bool offline = false;
   // Window only: stop after this many frames (0: play until quit), and write
   // the last one to a PNG file.
   long long frames = 0;

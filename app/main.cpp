@@ -1,6 +1,7 @@
 // rescue-boat: the game in a window, or headless on a virtual clock.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -38,6 +39,7 @@ game::RunSetup SetupFrom(const app::AppOptions& o) {
   setup.dataDir = o.dataDir.empty() ? engine::DefaultDataFolder() : std::filesystem::path(o.dataDir);
   setup.platform = o.platform;
   setup.seed = o.seed;
+  if (o.offline) setup.reachability = engine::Reachability::NotReachable;
   setup.game.adsFill = o.ads;
   setup.game.promoUrl = o.promoUrl;
   setup.game.bannerAdId = o.bannerAdId;
@@ -54,14 +56,20 @@ bool ReadScenario(const std::string& path, std::vector<engine::ScenarioLine>& li
   }
   if (path == "-") {
     lines = engine::ParseScenario(std::cin);
-    return true;
+    if (std::cin.bad()) error = "cannot read the scenario from standard input";
+    return !std::cin.bad();
   }
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read scenario '" + path + "'";
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "scenario " + engine::Quoted(path, engine::kPathChars) + " is a folder, not a file";
     return false;
   }
-  lines = engine::ParseScenario(in);
+  std::ifstream in(path);
+  if (in) lines = engine::ParseScenario(in);
+  if (!in.is_open() || in.bad()) {
+    error = "cannot read scenario " + engine::Quoted(path, engine::kPathChars);
+    return false;
+  }
   return true;
 }
 
@@ -100,7 +108,7 @@ int RunHeadless(const app::AppOptions& o) {
   std::FILE* out = stdout;
   if (o.eventsPath != "-") {
     out = std::fopen(o.eventsPath.c_str(), "w");
-    if (!out) return Fail("cannot write events to '" + o.eventsPath + "'", 2);
+    if (!out) return Fail("cannot write events to " + engine::Quoted(o.eventsPath, engine::kPathChars), 2);
   }
   int status = 0;
   {

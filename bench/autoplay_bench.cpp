@@ -81,7 +81,7 @@ void BM_AutoplayAllLevels(benchmark::State& state) {
   state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
   state.counters["completed"] = benchmark::Counter(double(completed) / double(played) * 15);
 }
-BENCHMARK(BM_AutoplayAllLevels)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_AutoplayAllLevels)->Arg(10)->Arg(20)->Arg(50)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Every frame of one level timed on its own; the median is the figure, the
 // 99th percentile shows the frames on which the autopilot searches.

@@ -5,6 +5,10 @@ add_library(stb INTERFACE)
 target_link_libraries(stb INTERFACE ${STB_LIBRARY})
 target_include_directories(stb INTERFACE ${STB_INCLUDE_DIR})
 
+# The game's vector pictures are SVG files, drawn with librsvg onto cairo.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0 cairo)
+
 # The module graph. engine/* never depends on game/*.
 rb_module(rb_engine_core   engine/core     DEPS nlohmann_json::nlohmann_json Threads::Threads)
 rb_module(rb_engine_prefs  engine/prefs    DEPS rb_engine_core SQLite::SQLite3)
@@ -14,10 +18,12 @@ rb_module(rb_engine_platform engine/platform DEPS rb_engine_core)
 rb_module(rb_engine_input  engine/input    DEPS rb_engine_core)
 rb_module(rb_engine_audio  engine/audio    DEPS rb_engine_core)
 rb_module(rb_engine_net    engine/net      DEPS rb_engine_core CURL::libcurl)
-rb_module(rb_engine_media  engine/media    DEPS rb_engine_core stb)
+rb_module(rb_engine_media  engine/media    DEPS rb_engine_core rb_engine_platform PNG::PNG stb)
+# Private: glib's flags (-pthread) must not reach the tests' shared precompiled header.
+target_link_libraries(rb_engine_media PRIVATE PkgConfig::RSVG)
 rb_module(rb_engine_physics engine/physics DEPS rb_engine_core box2d::box2d)
 rb_module(rb_engine_controllers engine/controllers
-  DEPS rb_engine_physics rb_engine_input rb_engine_audio rb_engine_ui rb_engine_tween)
+  DEPS rb_engine_physics rb_engine_input rb_engine_audio rb_engine_ui rb_engine_tween rb_engine_media)
 
 add_library(rb_engine INTERFACE)
 target_link_libraries(rb_engine INTERFACE
@@ -26,7 +32,7 @@ target_link_libraries(rb_engine INTERFACE
   rb_engine_controllers)
 
 rb_module(rb_front_headless engine/front/headless DEPS rb_engine)
-rb_module(rb_front_sdl      engine/front/sdl      DEPS rb_engine SDL2::SDL2 SDL2_ttf::SDL2_ttf)
+rb_module(rb_front_sdl      engine/front/sdl      DEPS rb_engine SDL2::SDL2 SDL2_ttf::SDL2_ttf stb)
 
 rb_module(rb_game_core   game/core     DEPS rb_engine)
 rb_module(rb_game_audio  game/audio    DEPS rb_game_core)

@@ -1,5 +1,9 @@
 #include "engine/audio/audio_mixer.h"
 
+#include <atomic>
+
+#include <deque>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -163,6 +167,21 @@ struct AudioMixer::State {
   std::mutex renderMutex;
   std::vector<Voice> mixing;
   std::vector<float> gains;
+  float limiterGain = 1.0f;
+  std::atomic<bool> prepareOnPlay{false};
+
+  // The meter's blocks of the last second; its own lock so that reading it
+  // never waits for a mix.
+  struct MeterBlock {
+    std::size_t frames = 0;
+    double sumSquares = 0;
+    float peak = 0;
+  };
+  mutable std::mutex meterMutex;
+  std::deque<MeterBlock> meterBlocks;
+  std::size_t meterFrames = 0;
+  std::uint64_t limitedFrames = 0;
+  std::uint64_t fullScaleSamples = 0;
 
   std::size_t FindGroup(std::string_view name) const {
     for (std::size_t i = 0; i < groups.size(); ++i) {
@@ -233,6 +252,7 @@ bool AudioMixer::GetFloat(std::string_view name, float& out) const {
 
 VoiceId AudioMixer::Play(const VoiceParams& params) {
   if (!params.clip || params.clip->Frames() == 0) return {};
+  if (state_->prepareOnPlay.load(std::memory_order_relaxed)) params.clip->Prepare();
   std::lock_guard lock(state_->mutex);
   state_->MakeRoom();
   Voice v;
@@ -284,6 +304,63 @@ std::size_t AudioMixer::VoiceCount() const {
   return state_->voices.size();
 }
 
+void AudioMixer::SetPrepareOnPlay(bool on) { state_->prepareOnPlay.store(on, std::memory_order_relaxed); }
+
+void AudioMixer::Limit(float* out, std::size_t frames) {
+  State& s = *state_;
+  const float release = 1.0f - std::exp(-1.0f / (kLimiterReleaseSeconds * kSampleRate));
+  float gain = s.limiterGain;
+  State::MeterBlock block;
+  block.frames = frames;
+  std::uint64_t limited = 0, fullScale = 0;
+  for (std::size_t f = 0; f < frames; ++f) {
+    float& l = out[2 * f];
+    float& r = out[2 * f + 1];
+    if (!std::isfinite(l)) l = 0;
+    if (!std::isfinite(r)) r = 0;
+    const float peak = std::max(std::fabs(l), std::fabs(r));
+    gain += (1.0f - gain) * release;
+    if (peak * gain > kLimiterCeiling) {
+      gain = kLimiterCeiling / peak;
+      ++limited;
+    }
+    l *= gain;
+    r *= gain;
+    const float outPeak = std::max(std::fabs(l), std::fabs(r));
+    if (std::fabs(l) >= 1.0f) ++fullScale;
+    if (std::fabs(r) >= 1.0f) ++fullScale;
+    block.peak = std::max(block.peak, outPeak);
+    block.sumSquares += double(l) * l + double(r) * r;
+  }
+  s.limiterGain = gain;
+
+  std::lock_guard lock(s.meterMutex);
+  s.limitedFrames += limited;
+  s.fullScaleSamples += fullScale;
+  s.meterBlocks.push_back(block);
+  s.meterFrames += frames;
+  while (s.meterBlocks.size() > 1 && s.meterFrames - s.meterBlocks.front().frames >= std::size_t(kSampleRate)) {
+    s.meterFrames -= s.meterBlocks.front().frames;
+    s.meterBlocks.pop_front();
+  }
+}
+
+AudioMixer::MeterReading AudioMixer::Meter() const {
+  const State& s = *state_;
+  std::lock_guard lock(s.meterMutex);
+  MeterReading reading;
+  double sum = 0;
+  for (const State::MeterBlock& b : s.meterBlocks) {
+    reading.peak = std::max(reading.peak, b.peak);
+    sum += b.sumSquares;
+  }
+  if (s.meterFrames > 0) reading.rms = float(std::sqrt(sum / double(2 * s.meterFrames)));
+  reading.seconds = double(s.meterFrames) / kSampleRate;
+  reading.limitedFrames = s.limitedFrames;
+  reading.fullScaleSamples = s.fullScaleSamples;
+  return reading;
+}
+
 void AudioMixer::Render(float* interleavedStereo, std::size_t frames) {
   State& s = *state_;
   std::lock_guard renderLock(s.renderMutex);
@@ -309,9 +386,7 @@ void AudioMixer::Render(float* interleavedStereo, std::size_t frames) {
       MixVoice<1>(v, gain, interleavedStereo, frames);
     }
   }
-  for (std::size_t i = 0; i < 2 * frames; ++i) {
-    interleavedStereo[i] = std::clamp(interleavedStereo[i], -1.0f, 1.0f);
-  }
+  Limit(interleavedStereo, frames);
 
   {
     std::lock_guard lock(s.mutex);

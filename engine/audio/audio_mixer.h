@@ -77,10 +77,32 @@ class AudioMixer {
   bool IsPlaying(VoiceId id) const;
   std::size_t VoiceCount() const;
 
-  // Overwrites `frames` stereo frames at kSampleRate, each sample within [-1, 1].
+  // Overwrites `frames` stereo frames at kSampleRate. The master output goes
+  // through a limiter (instant attack, smooth release) whose ceiling stays
+  // below full scale, so loud moments get quieter instead of clipping.
   void Render(float* interleavedStereo, std::size_t frames);
 
+  static constexpr float kLimiterCeiling = 0.891f;  // -1 dBFS
+  static constexpr float kLimiterReleaseSeconds = 0.15f;
+
+  // What the output did over the last second rendered (peak and RMS, linear,
+  // of the limited signal), with counts since the mixer was made.
+  struct MeterReading {
+    float peak = 0;
+    float rms = 0;
+    double seconds = 0;               // how much of the last second was rendered
+    std::uint64_t limitedFrames = 0;  // frames the limiter had to turn down
+    std::uint64_t fullScaleSamples = 0;  // output samples at full scale: always 0
+  };
+  MeterReading Meter() const;
+
+  // When a device renders on its own thread, a deferred clip is made on the
+  // thread that plays it, before the audio thread ever needs it.
+  void SetPrepareOnPlay(bool on);
+
  private:
+  void Limit(float* interleavedStereo, std::size_t frames);
+
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -7,8 +7,10 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/media/particle_emitter.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/ui/world_picture.h"
 
 namespace engine {
 
@@ -74,12 +76,15 @@ void CharacterController::FixedUpdate() {
   }
   const bool swimming = model->IsSwimming();
   if (effectsOn_ != int(swimming)) SetSwimmingEffects(swimming);
+  if (auto* picture = Owner().GetComponent<WorldPicture>())
+    picture->Play(swimming ? "swim" : model->Speed() > kIdleSpeed ? "walk" : "idle");
 }
 
 void CharacterController::SetSwimmingEffects(bool on) {
   effectsOn_ = int(on);
   GameObject* container = Owner().Find(SwimmingEffects::kContainer);
   if (!container) return;
+  if (auto* spray = container->GetComponent<ParticleEmitter>()) spray->SetEmitting(on);
   for (GameObject* child : container->Children()) {
     auto* source = child->GetComponent<AudioSource>();
     if (!source) continue;

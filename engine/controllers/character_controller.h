@@ -6,7 +6,9 @@
 // sets it down again; the plane position stays the body's.
 //
 // The swimming effects live under the child "Swimming_ Particles & Sounds"
-// (SwimmingEffects): its sources play while the rescuer swims and stop on land.
+// (SwimmingEffects): its sources play and its particle emitter throws spray
+// while the rescuer swims, and stop on land. A WorldPicture beside the
+// controller is played as "swim", "walk" or "idle".
 #include <memory>
 #include <vector>
 
@@ -52,6 +54,8 @@ class CharacterController : public Behaviour {
   float liftApplied_ = 0;
   // Unknown after an activation, so the effects are set again on the first step.
   int effectsOn_ = -1;
+  // Below this speed (units a second) a walker on land stands idle.
+  static constexpr float kIdleSpeed = 0.3f;
 };
 
 }  // namespace engine

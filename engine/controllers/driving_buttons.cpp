@@ -28,7 +28,10 @@ bool ControlArea::Contains(Vec2 p) const {
 
 bool ControlArea::ContainsRound(Vec2 p) const { return (p - center).Length() <= halfSize.x; }
 
-DrivingButtons::DrivingButtons() { SetEnabled(false); }
+DrivingButtons::DrivingButtons() {
+  SetPriority(kInputPriority);
+  SetEnabled(false);
+}
 
 void DrivingButtons::SetTilt(float tilt) { tilt_ = std::clamp(tilt, -1.0f, 1.0f); }
 

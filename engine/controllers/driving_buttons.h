@@ -2,7 +2,8 @@
 // The on-screen driving controls of the boat phase. The component starts
 // disabled; the level enables it when the player takes the boat. While enabled
 // and a mobile-control mode is set, the pointer's presses on its controls become
-// the Input service's drive values, each fixed step, before the boat reads them:
+// the Input service's drive values, each fixed step, before the boat reads them
+// (it runs at input priority):
 //   ArrowButtons   ahead / astern / left / right / brake buttons
 //   SteeringWheel  a wheel steered by the pointer's sideways offset, plus pedals
 //   Tilt           steering from the device's tilt (SetTilt), plus pedals

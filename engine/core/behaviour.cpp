@@ -11,6 +11,12 @@ bool Behaviour::IsActiveAndEnabled() const {
   return !destroyed_ && enabled_ && owner_ && owner_->ActiveInHierarchy();
 }
 
+void Behaviour::SetPriority(int priority) {
+  if (priority_ == priority) return;
+  priority_ = priority;
+  if (owner_ && Runtime::HasCurrent()) Runtime::Current().OrderChanged();
+}
+
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled || destroyed_) return;
   enabled_ = enabled;

@@ -37,6 +37,14 @@ class Behaviour {
   bool HasStarted() const { return started_; }
   std::weak_ptr<const void> LifeToken() const { return token_; }
 
+  // Order within each part of the frame (fixed step, update, late update):
+  // lower first, and behaviours of the same priority in the order they were
+  // made. Input that others read in the same step runs early (kInputPriority).
+  static constexpr int kDefaultPriority = 0;
+  static constexpr int kInputPriority = -100;
+  int Priority() const { return priority_; }
+  void SetPriority(int priority);
+
   // Delayed call keyed by name on game time; scheduling a pending name again
   // replaces it.
   void Invoke(std::string name, double delaySeconds, std::function<void()> fn);
@@ -54,9 +62,12 @@ class Behaviour {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // A behaviour that does not override one of these is left out of that part
+  // of the frame once the base version has run: most objects (texts, images,
+  // zones) never do per-frame work, and walking them was the frame's main cost.
+  virtual void FixedUpdate() { idlePhases_ |= kIdleFixed; }
+  virtual void Update() { idlePhases_ |= kIdleUpdate; }
+  virtual void LateUpdate() { idlePhases_ |= kIdleLate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
@@ -77,6 +88,9 @@ class Behaviour {
   bool enabledNotified_ = false;
   bool destroyed_ = false;
   std::size_t slot_ = 0;
+  static constexpr unsigned char kIdleFixed = 1, kIdleUpdate = 2, kIdleLate = 4;
+  unsigned char idlePhases_ = 0;
+  int priority_ = kDefaultPriority;
   std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
 };
 

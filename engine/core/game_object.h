@@ -4,6 +4,7 @@
 // Runtime::Destroy; a destroyed object leaves lookups and dispatch at once and is
 // freed at the end of the frame.
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,7 +91,14 @@ namespace engine {
 
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
-  return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+  auto made = std::make_unique<T>(std::forward<Args>(args)...);
+  // A type that inherits the base's empty per-frame call is known idle in that
+  // phase before it ever runs: inactive content is then never walked at all.
+  made->idlePhases_ = static_cast<unsigned char>(
+      (std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()> ? Behaviour::kIdleFixed : 0) |
+      (std::is_same_v<decltype(&T::Update), void (Behaviour::*)()> ? Behaviour::kIdleUpdate : 0) |
+      (std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()> ? Behaviour::kIdleLate : 0));
+  return static_cast<T&>(Attach(std::move(made)));
 }
 
 template <class T>

@@ -113,8 +113,10 @@ class [[nodiscard]] Routine {
   std::coroutine_handle<promise_type> handle_;
 };
 
-// Observes a started routine; empty once it has ended or was stopped.
-class [[nodiscard]] RoutineHandle {
+// Observes a started routine; empty once it has ended or was stopped. Only an
+// observer (the routine runs whether or not anyone keeps it), so dropping one
+// is fine: the coroutine object itself is what must not be dropped.
+class RoutineHandle {
  public:
   RoutineHandle() = default;
   explicit RoutineHandle(std::weak_ptr<detail::RoutineState> s) : state_(std::move(s)) {}

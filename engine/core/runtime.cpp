@@ -62,6 +62,7 @@ std::size_t Runtime::BehaviourCount() const {
 void Runtime::Register(Behaviour& b) {
   b.slot_ = behaviours_.size();
   behaviours_.push_back(&b);
+  for (PhaseList& phase : phases_) phase.stale = true;
 }
 
 void Runtime::AwakeAndEnable(Behaviour& b) {
@@ -148,6 +149,7 @@ void Runtime::Destroy(GameObject& obj) {
       if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b.get())
         behaviours_[b->slot_] = nullptr;
       compactBehaviours_ = true;
+      for (PhaseList& phase : phases_) phase.stale = true;
     }
   }
   if (obj.parent_) std::erase(obj.parent_->children_, &obj);
@@ -264,31 +266,15 @@ void Runtime::Frame(double realDelta) {
   const int steps = clock_.TakeFixedSteps(maxFixedSteps_);
   for (int s = 0; s < steps; ++s) {
     clock_.AdvanceFixed();
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->FixedUpdate();
-    }
+    WalkPhase(0, Behaviour::kIdleFixed, &Behaviour::FixedUpdate);
     ForEachSystem([](System& sys) { sys.FixedStep(Clock::kFixedStep); });
   }
 
   scheduler_.RunDue();
-  {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->Update();
-    }
-  }
+  WalkPhase(1, Behaviour::kIdleUpdate, &Behaviour::Update);
   routines_.ResumeDue();
   ForEachSystem([](System& sys) { sys.Update(); });
-  {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->LateUpdate();
-    }
-  }
+  WalkPhase(2, Behaviour::kIdleLate, &Behaviour::LateUpdate);
   ForEachSystem([](System& sys) { sys.LateUpdate(); });
 
   if (pendingAsync_ >= 0 && --asyncFramesLeft_ <= 0) {
@@ -301,6 +287,34 @@ void Runtime::Frame(double realDelta) {
     PerformLoad(index);
   }
   FreeDestroyed();
+}
+
+void Runtime::OrderChanged() {
+  for (PhaseList& phase : phases_) phase.stale = true;
+}
+
+void Runtime::WalkPhase(std::size_t index, unsigned char idleBit, void (Behaviour::*call)()) {
+  PhaseList& phase = phases_[index];
+  if (phase.stale) {
+    phase.members.clear();
+    for (Behaviour* b : behaviours_)
+      if (b && !(b->idlePhases_ & idleBit)) phase.members.push_back(b);
+    std::stable_sort(phase.members.begin(), phase.members.end(),
+                     [](const Behaviour* a, const Behaviour* b) { return a->priority_ < b->priority_; });
+    phase.stale = false;
+  }
+  // Behaviours made during the walk join at the next one, as they did when
+  // the walk went over every behaviour; ones destroyed during it stay in
+  // memory until the end of the frame and are passed over.
+  const std::size_t n = phase.members.size();
+  bool foundIdle = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = phase.members[i];
+    if (b->destroyed_ || !b->started_ || !b->enabled_ || !b->owner_->activeInHierarchy_) continue;
+    (b->*call)();
+    if (b->idlePhases_ & idleBit) foundIdle = true;
+  }
+  if (foundIdle) phase.stale = true;
 }
 
 void Runtime::FreeDestroyed() {

@@ -8,7 +8,10 @@
 //      trigger callbacks)
 //   4. delayed calls that are due, Update, routines, systems' Update (tweens, web)
 //   5. LateUpdate, systems' LateUpdate
+// Within 3 to 5 behaviours run by priority, then in the order they were made
+// (Behaviour::SetPriority).
 //   6. end of frame: a pending scene load, then freeing destroyed objects
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -111,6 +114,8 @@ class Runtime {
   void ActiveChanged(const std::vector<GameObject*>& changed, bool active);
   void PerformLoad(std::size_t index);
   void FreeDestroyed();
+  void OrderChanged();
+  void WalkPhase(std::size_t index, unsigned char idleBit, void (Behaviour::*call)());
   void CollectSubtree(GameObject& obj, std::vector<GameObject*>& out);
   // A system callback may register another service: walk by index over the
   // systems present when the walk began.
@@ -142,6 +147,13 @@ class Runtime {
   std::vector<WeakRef<Behaviour>> pendingStart_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   bool compactBehaviours_ = false;
+  // The behaviours each per-frame phase walks (fixed step, update, late
+  // update), in registration order: behaviours_ less those found idle in it.
+  struct PhaseList {
+    std::vector<Behaviour*> members;
+    bool stale = true;
+  };
+  std::array<PhaseList, 3> phases_;
   int maxFixedSteps_ = 16;
   bool quitRequested_ = false;
   bool shutDown_ = false;

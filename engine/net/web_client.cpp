@@ -74,18 +74,25 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
   return bytes;
 }
 
+// Curl reports every time-out as one code, so the phase comes from how far the
+// transfer got. A reused connection has no connect time of its own, which is why
+// "connected" means that the request went out, not that a connect was timed.
 std::string DescribeTimeout(CURL* easy, const WebClient::Transfer& transfer) {
   const WebSettings& s = transfer.settings;
-  curl_off_t connectUs = 0;
+  curl_off_t pretransferUs = 0;
   curl_off_t totalUs = 0;
-  curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectUs);
+  long requestBytes = 0;
+  curl_easy_getinfo(easy, CURLINFO_PRETRANSFER_TIME_T, &pretransferUs);
   curl_easy_getinfo(easy, CURLINFO_TOTAL_TIME_T, &totalUs);
+  curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes);
+  const bool connected = requestBytes > 0 || pretransferUs > 0;
+  const long elapsedMs = static_cast<long>(totalUs / 1000);
   const std::string prefix = "request to " + transfer.url + " timed out";
-  if (connectUs == 0 && s.connectTimeoutMs < s.totalTimeoutMs) {
+  if (!connected && s.connectTimeoutMs < s.totalTimeoutMs) {
     return prefix + " after " + std::to_string(s.connectTimeoutMs) + " ms while connecting";
   }
-  const long elapsedMs = static_cast<long>(totalUs / 1000);
-  if (connectUs != 0 && s.lowSpeedTimeSec * 1000 < s.totalTimeoutMs && elapsedMs < s.totalTimeoutMs) {
+  // The low-speed watch is the only other clock that can end a transfer early.
+  if (connected && s.lowSpeedTimeSec * 1000 < s.totalTimeoutMs && elapsedMs < s.totalTimeoutMs) {
     return prefix + ": less than " + std::to_string(s.lowSpeedBytesPerSec) + " bytes/s for " +
            std::to_string(s.lowSpeedTimeSec) + " s";
   }

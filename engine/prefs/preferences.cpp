@@ -1,9 +1,15 @@
 #include "engine/prefs/preferences.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -23,6 +29,11 @@ namespace {
 
 constexpr int kApplicationId = 0x52425046;  // "RBPF"
 constexpr int kSchemaVersion = 1;
+// A flush runs inside a frame: a lock held elsewhere may cost it this much
+// before its changes wait for the next flush instead.
+constexpr int kFrameLockWaitMs = 4;
+// The last flush, at quit, has no frame to hold up.
+constexpr int kLastFlushLockWaitMs = 1000;
 
 std::string CreateSchemaSql() {
   return "BEGIN;"
@@ -56,6 +67,78 @@ fs::path FolderOf(const fs::path& file) {
   return folder.empty() ? fs::path(".") : folder;
 }
 
+// Why the file cannot be used, and whether that is the file's own fault (then,
+// and only then, it is moved aside).
+struct Failure {
+  std::string text;
+  bool damaged = false;
+};
+
+Failure Damage(std::string text) { return {std::move(text), true}; }
+
+std::string Bytes(std::uintmax_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+
+// SQLite reads a file shorter than a page as an empty database and a short last
+// page as zeros, so a cut file passes its own checks with changed values; the
+// size must be whole pages of the size the header declares. The WAL is left to
+// SQLite: a frame cut short there is ordinary crash recovery.
+std::optional<Failure> InspectFile(const fs::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return Failure{std::strerror(errno)};
+  }
+  struct stat info {};
+  unsigned char header[100] = {};
+  ssize_t got = -1;
+  int readError = 0;
+  bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (regular && info.st_size > 0) {
+    got = pread(fd, header, sizeof header, 0);
+    readError = errno;
+  }
+  ::close(fd);
+  if (!regular) return Failure{"not a regular file"};
+  const auto size = static_cast<std::uintmax_t>(info.st_size);
+  if (size == 0) return std::nullopt;
+  if (got < 0) return Failure{std::strerror(readError)};
+  if (size < sizeof header) return Damage(Bytes(size) + ", too short for a database");
+  if (std::memcmp(header, "SQLite format 3", 16) != 0) return Damage("file is not a database");
+  unsigned pageSize = unsigned(header[16]) << 8 | header[17];
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
+    return Damage("file is not a database (page size " + std::to_string(pageSize) + ")");
+  }
+  if (size % pageSize != 0) {
+    return Damage(Bytes(size) + ", not a whole number of " + std::to_string(pageSize) +
+                  "-byte pages");
+  }
+  return std::nullopt;
+}
+
+// Reading the file alone, without the WAL and its shared-memory index, needs one
+// file handle and writes nothing; right only while no WAL or journal holds any.
+std::string ImmutableUri(const fs::path& file) {
+  std::string uri = "file:";
+  for (unsigned char c : fs::absolute(file).string()) {
+    if (std::isalnum(c) || std::strchr("/-._~", c)) {
+      uri += char(c);
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      uri += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+bool HoldsFrames(const fs::path& sibling) {
+  std::error_code ec;
+  auto size = fs::file_size(sibling, ec);
+  return !ec && size > 0;
+}
+
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
 }  // namespace
 
 struct Preferences::Store {
@@ -63,8 +146,6 @@ struct Preferences::Store {
   sqlite3_stmt* select = nullptr;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* erase = nullptr;
-  // Set when another process holds the file locked: not the file's fault.
-  bool busy = false;
   // False where the file system cannot share memory for the WAL index.
   bool wal = true;
 
@@ -78,10 +159,11 @@ struct Preferences::Store {
     sqlite3_close(db);
   }
 
-  std::string Fault() {
+  // Only these codes blame the file; the rest (no handle, full disk, read-only,
+  // locked, I/O) are the machine's state at the moment.
+  Failure Fail() {
     int code = sqlite3_errcode(db) & 0xff;
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) busy = true;
-    return sqlite3_errmsg(db);
+    return {sqlite3_errmsg(db), code == SQLITE_NOTADB || code == SQLITE_CORRUPT};
   }
 
   bool Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
@@ -99,49 +181,68 @@ struct Preferences::Store {
   }
 
   // Validates the file before anything is written to it, so a file that turns
-  // out not to be ours is moved aside exactly as it was found.
-  std::optional<std::string> Open(const fs::path& file, std::vector<std::pair<std::string, Value>>& rows,
-                                  std::vector<std::string>& skipped) {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) return db ? Fault() : "out of memory";
+  // out not to be ours is moved aside exactly as it was found. A read-only open
+  // only reads the values, for a run that cannot write the file.
+  std::optional<Failure> Open(const fs::path& file, Access access, std::vector<std::pair<std::string, Value>>& rows,
+                              std::vector<std::string>& skipped) {
+    const bool readOnly = access != Access::ReadWrite;
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
+    std::string name = file.string();
+    if (access == Access::Immutable) {
+      flags |= SQLITE_OPEN_URI;
+      name = ImmutableUri(file);
+    }
+    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+      if (!db) return Failure{"out of memory"};
+      return Failure{Fail().text};
+    }
     // Closing checkpoints the WAL into the file by default; for a file we may
     // reject, the WAL must stay as it is.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db, 1000);
+    sqlite3_busy_timeout(db, kFrameLockWaitMs);
+    if (!readOnly && sqlite3_db_readonly(db, "main") == 1) return Failure{"the file is read-only"};
 
     auto check = QueryText("PRAGMA quick_check");
-    if (!check) return Fault();
-    if (*check != "ok") return "damaged (" + *check + ")";
+    if (!check) return Fail();
+    if (*check != "ok") return Damage("damaged (" + *check + ")");
 
     auto objects = QueryText("SELECT count(*) FROM sqlite_master");
     auto appId = QueryText("PRAGMA application_id");
     auto version = QueryText("PRAGMA user_version");
-    if (!objects || !appId || !version) return Fault();
+    if (!objects || !appId || !version) return Fail();
     bool fresh = *objects == "0";
     if (!fresh && *appId != std::to_string(kApplicationId)) {
-      return "not a preferences store (application id " + *appId + ", " + *objects + " schema objects)";
+      return Damage("not a preferences store (application id " + *appId + ", " + *objects + " schema objects)");
     }
     if (!fresh && *version != std::to_string(kSchemaVersion)) {
-      return "unsupported preferences store version " + *version;
+      return Damage("unsupported preferences store version " + *version);
+    }
+    if (readOnly && fresh) return std::nullopt;
+
+    if (!readOnly) {
+      auto mode = QueryText("PRAGMA journal_mode = WAL");
+      if (!mode) return Fail();
+      if (!Exec("PRAGMA synchronous = FULL")) return Fail();
+      wal = *mode == "wal";
+      if (fresh && !Exec(CreateSchemaSql().c_str())) {
+        Failure fault = Fail();
+        Exec("ROLLBACK");
+        return fault;
+      }
     }
 
-    auto mode = QueryText("PRAGMA journal_mode = WAL");
-    if (!mode) return Fault();
-    if (!Exec("PRAGMA synchronous = FULL")) return Fault();
-    wal = *mode == "wal";
-    if (fresh && !Exec(CreateSchemaSql().c_str())) {
-      std::string fault = Fault();
-      Exec("ROLLBACK");
+    auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
+      return sqlite3_prepare_v2(db, sql, -1, stmt, nullptr) == SQLITE_OK;
+    };
+    if (!prepare("SELECT key, kind, value FROM prefs", &select) ||
+        (!readOnly &&
+         (!prepare("INSERT INTO prefs(key, kind, value) VALUES (?1, ?2, ?3) "
+                   "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                   &upsert) ||
+          !prepare("DELETE FROM prefs WHERE key = ?1", &erase)))) {
+      Failure fault = Fail();
+      if ((sqlite3_errcode(db) & 0xff) == SQLITE_ERROR) return Damage("unexpected table layout (" + fault.text + ")");
       return fault;
-    }
-
-    if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO prefs(key, kind, value) VALUES (?1, ?2, ?3) "
-                           "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                           -1, &upsert, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &erase, nullptr) != SQLITE_OK) {
-      return "unexpected table layout (" + Fault() + ")";
     }
 
     int rc;
@@ -169,16 +270,18 @@ struct Preferences::Store {
       }
       skipped.push_back(std::move(key));
     }
-    if (rc != SQLITE_DONE) return Fault();
+    if (rc != SQLITE_DONE) return Fail();
     sqlite3_finalize(select);
     select = nullptr;
 
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (!readOnly) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return std::nullopt;
   }
 
-  std::optional<std::string> Write(const std::map<std::string, std::optional<Value>, std::less<>>& changes) {
-    if (!Exec("BEGIN IMMEDIATE")) return Fault();
+  std::optional<std::string> Write(const std::map<std::string, std::optional<Value>, std::less<>>& changes,
+                                   int lockWaitMs) {
+    sqlite3_busy_timeout(db, lockWaitMs);
+    if (!Exec("BEGIN IMMEDIATE")) return Fail().text;
     for (const auto& [key, value] : changes) {
       sqlite3_stmt* stmt = value ? upsert : erase;
       sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -201,13 +304,13 @@ struct Preferences::Store {
       sqlite3_reset(stmt);
       sqlite3_clear_bindings(stmt);
       if (rc != SQLITE_DONE) {
-        std::string fault = Fault();
+        std::string fault = Fail().text;
         Exec("ROLLBACK");
         return fault;
       }
     }
     if (!Exec("COMMIT")) {
-      std::string fault = Fault();
+      std::string fault = Fail().text;
       if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK");
       return fault;
     }
@@ -217,7 +320,7 @@ struct Preferences::Store {
 
 std::unique_ptr<Preferences> Preferences::Open(const fs::path& file, Log& log, EventBus* events) {
   std::unique_ptr<Preferences> prefs(new Preferences(file, log, events));
-  prefs->Attach();
+  if (auto why = prefs->Attach()) prefs->KeepInMemory(*why);
   return prefs;
 }
 
@@ -225,7 +328,7 @@ Preferences::Preferences(fs::path file, Log& log, EventBus* events)
     : file_(std::move(file)), log_(log), events_(events) {}
 
 Preferences::~Preferences() {
-  if (!pending_.empty()) Flush();
+  if (!pending_.empty()) Flush(kLastFlushLockWaitMs);
 }
 
 namespace {
@@ -243,53 +346,37 @@ fs::path BrokenName(const fs::path& file) {
 
 }  // namespace
 
-void Preferences::Attach() {
+std::optional<std::string> Preferences::Attach() {
   const fs::path folder = FolderOf(file_);
-  const std::string memoryOnly = "; keeping preferences in memory for this run";
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec) {
-    log_.Error("Preferences: cannot create folder " + Quoted(folder) + " for " + Quoted(file_) + ": " +
-               ec.message() + memoryOnly);
-    return;
-  }
+  if (ec) return "cannot create folder " + Quoted(folder) + ": " + ec.message();
 
-  const bool existed = Exists(file_);
   std::vector<std::pair<std::string, Value>> rows;
   std::vector<std::string> skipped;
   auto store = std::make_unique<Store>();
-  auto fault = store->Open(file_, rows, skipped);
+  std::optional<Failure> fault = InspectFile(file_);
+  if (!fault) fault = store->Open(file_, Access::ReadWrite, rows, skipped);
+  if (fault && !fault->damaged) return fault->text;
 
-  if (fault && store->busy) {
-    log_.Error("Preferences: " + Quoted(file_) + " is in use by another process (" + *fault + ")" + memoryOnly);
-    return;
-  }
-  if (fault && existed) {
+  if (fault) {
     store.reset();  // the file must be closed before it can be moved
     fs::path brokenName = BrokenName(file_);
     fs::rename(file_, brokenName, ec);
-    if (ec) {
-      log_.Error("Preferences: " + Quoted(file_) + " is unusable (" + *fault + ") and cannot be moved aside: " +
-                 ec.message() + memoryOnly);
-      return;
-    }
+    if (ec) return "unusable (" + fault->text + ") and cannot be moved aside: " + ec.message();
     for (const char* suffix : kSiblings) {
       fs::path sibling = Sibling(file_, suffix);
       if (!Exists(sibling)) continue;
       fs::rename(sibling, Sibling(brokenName, suffix), ec);
       if (ec) log_.Warning("Preferences: cannot move " + Quoted(sibling) + " aside: " + ec.message());
     }
-    log_.Error("Preferences: " + Quoted(file_) + " is unusable (" + *fault + "); moved it aside to " +
+    log_.Error("Preferences: " + Quoted(file_) + " is unusable (" + fault->text + "); moved it aside to " +
                Quoted(brokenName) + " and started a fresh store");
     rows.clear();
     skipped.clear();
     store = std::make_unique<Store>();
-    fault = store->Open(file_, rows, skipped);
-  }
-  if (fault) {
-    log_.Error("Preferences: cannot create a store file in folder " + Quoted(folder) + " (" + *fault + ")" +
-               memoryOnly);
-    return;
+    fault = store->Open(file_, Access::ReadWrite, rows, skipped);
+    if (fault) return "cannot create a fresh store (" + fault->text + ")";
   }
 
   if (!store->wal) {
@@ -299,23 +386,66 @@ void Preferences::Attach() {
     log_.Warning("Preferences: " + Quoted(file_) + " holds an unreadable value under key '" + key +
                  "'; it reads as absent");
   }
+  // What this run changed while the file was out of reach goes over the file's
+  // contents, as if it had been written in its time.
+  values_.clear();
   values_.reserve(rows.size());
   for (auto& [key, value] : rows) values_.emplace(std::move(key), value);
+  for (const auto& [key, value] : pending_) {
+    if (value) {
+      values_.insert_or_assign(key, *value);
+    } else {
+      values_.erase(key);
+    }
+  }
   store_ = std::move(store);
+  return std::nullopt;
+}
+
+void Preferences::KeepInMemory(const std::string& why) {
+  log_.Error("Preferences: cannot use " + Quoted(file_) + " (" + why +
+             "); it stays as it is, this run keeps preferences in memory and tries the file again at each flush");
+  // The file may still be readable, and the player's values are better than
+  // the defaults meanwhile.
+  std::vector<std::pair<std::string, Value>> rows;
+  std::vector<std::string> skipped;
+  if (InspectFile(file_) || !Exists(file_)) return;
+  auto read = [&](Access access) {
+    rows.clear();
+    skipped.clear();
+    return !Store().Open(file_, access, rows, skipped);
+  };
+  // With a WAL or a journal holding anything, the file alone may be stale or half written.
+  const bool settled = !HoldsFrames(Sibling(file_, "-wal")) && !HoldsFrames(Sibling(file_, "-journal"));
+  if (read(Access::ReadOnly) || (settled && read(Access::Immutable))) {
+    for (auto& [key, value] : rows) values_.emplace(std::move(key), value);
+    for (const std::string& key : skipped) {
+      log_.Warning("Preferences: " + Quoted(file_) + " holds an unreadable value under key '" + key +
+                   "'; it reads as absent");
+    }
+  }
+}
+
+void Preferences::WarnOtherKind(std::string_view key, const char* stored, const char* read) const {
+  if (!warnedKind_.emplace(key).second) return;
+  log_.Warning("Preferences: " + Quoted(file_) + " holds " + stored + " under key '" + std::string(key) +
+               "' where " + read + " is read; it reads as absent");
 }
 
 int Preferences::GetInt(std::string_view key, int defaultValue) const {
   auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
-  const int* value = std::get_if<int>(&it->second);
-  return value ? *value : defaultValue;
+  if (const int* value = std::get_if<int>(&it->second)) return *value;
+  WarnOtherKind(key, "a float", "an int");
+  return defaultValue;
 }
 
 float Preferences::GetFloat(std::string_view key, float defaultValue) const {
   auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
-  const float* value = std::get_if<float>(&it->second);
-  return value ? *value : defaultValue;
+  if (const float* value = std::get_if<float>(&it->second)) return *value;
+  WarnOtherKind(key, "an int", "a float");
+  return defaultValue;
 }
 
 bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -341,6 +471,10 @@ void Preferences::Set(std::string_view key, Value value) {
   } else {
     pending_.emplace(std::string(key), value);
   }
+  // A key rewritten with the other kind is a new question for the next read.
+  if (!warnedKind_.empty()) {
+    if (auto w = warnedKind_.find(key); w != warnedKind_.end()) warnedKind_.erase(w);
+  }
 }
 
 void Preferences::DeleteKey(std::string_view key) {
@@ -354,20 +488,32 @@ void Preferences::DeleteKey(std::string_view key) {
   }
 }
 
-void Preferences::Flush() {
-  std::size_t changes = pending_.size();
-  if (changes > 0 && store_) {
-    if (auto fault = store_->Write(pending_)) {
-      log_.Error("Preferences: flush to " + Quoted(file_) + " failed (" + *fault + "); " + std::to_string(changes) +
-                 " changes stay pending");
-      changes = 0;
-    } else {
-      pending_.clear();
+void Preferences::Flush() { Flush(kFrameLockWaitMs); }
+
+void Preferences::Flush(int lockWaitMs) {
+  const std::size_t changes = pending_.size();
+  const bool stored = changes == 0 || WritePending(lockWaitMs);
+  if (events_) events_->Emit("pref_flush", {{"changes", changes}, {"stored", stored}});
+}
+
+bool Preferences::WritePending(int lockWaitMs) {
+  const std::string count = std::to_string(pending_.size()) + " changes";
+  if (!store_) {
+    if (auto why = Attach()) {
+      log_.Warning("Preferences: flush kept " + count + " in memory, not on disk: " + Quoted(file_) +
+                   " still cannot be used (" + *why + ")");
+      return false;
     }
-  } else {
-    pending_.clear();
+    log_.Info("Preferences: " + Quoted(file_) + " can be used again; writing the " + count +
+              " kept in memory");
   }
-  if (events_) events_->Emit("pref_flush", {{"changes", changes}});
+  if (auto fault = store_->Write(pending_, lockWaitMs)) {
+    log_.Error("Preferences: flush to " + Quoted(file_) + " failed (" + *fault + "); " + count +
+               " stay pending, not on disk");
+    return false;
+  }
+  pending_.clear();
+  return true;
 }
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 // the empty key included). Writes land in memory at once and reach the disk
 // only at Flush, so a value written but not flushed is lost if the process is
 // killed; the destructor flushes, so a normal quit keeps everything. A Flush is
-// one SQLite transaction under synchronous=FULL in WAL mode: once it returns,
-// its values survive a kill of the process and a loss of power.
+// one SQLite transaction under synchronous=FULL in WAL mode: once it reports
+// its values stored, they survive a kill of the process and a loss of power.
 //
 // The file holds one table, and keys and values only ever travel as bound
 // parameters:
@@ -16,25 +16,39 @@
 //                 -- NULL stands for a NaN float
 //   WITHOUT ROWID, application_id 0x52425046 ("RBPF"), user_version 1.
 //
-// A file that cannot be opened or is no store of ours (garbage, truncated,
-// damaged, another schema) is logged as an error naming it and the fault, then
-// renamed to "<name>.broken-<N>" (never deleted; its -wal, -shm and -journal
-// siblings go with it as "<name>.broken-<N>-wal" and so on), and a fresh file
-// takes its place. A single unreadable row is only warned about and reads as
-// absent. A missing folder is created. If no file can be made there, or another
-// process holds the file locked (it is left alone then), the store keeps its
-// values in memory for this run and logs why; Open therefore never returns null.
+// Only a file that is no store of ours is moved aside: not a database, damaged
+// (quick check, or a size that is not a whole number of its pages, a short
+// last page reading as zeros otherwise), another schema or version. It is
+// logged as an error naming it and the fault, renamed to "<name>.broken-<N>"
+// (never deleted; its -wal, -shm and -journal siblings go with it as
+// "<name>.broken-<N>-wal" and so on), and a fresh file takes its place. A WAL
+// cut inside a frame is ordinary recovery, not damage. A single unreadable row,
+// and a value read as the other kind, are warned about once and read as absent.
+//
+// Any other failure (no file handle left, a full disk, a read-only file or
+// folder, another process holding the lock, something not a file in the way)
+// leaves the file exactly where it is. The store then keeps its values in
+// memory, seeded from the file where it can still be read, says so once, and
+// tries the file again at every Flush that has changes; when it opens, the
+// changes made meanwhile are applied over the file's contents. Open therefore
+// never returns null, and a next launch simply tries again.
+//
+// No Flush waits more than a few milliseconds for a lock another process
+// holds: what it cannot write stays pending, in order, for the next one. Only
+// the destructor's last flush, when no frame is waiting, allows a second.
 //
 // Events, when a bus is given: every Set emits "pref_set" {key, kind "int" or
-// "float", value}; every Flush emits "pref_flush" {changes}, the number of
-// keys written or deleted (several writes to one key count once; 0 when the
-// write failed). The destructor's flush runs, and reports, only if changes wait.
+// "float", value}; every Flush emits "pref_flush" {changes, stored}: the number
+// of keys it had to write or delete (several writes to one key count once) and
+// whether they reached the disk. A Flush that does not reach it says so in the
+// log too. The destructor's flush runs, and reports, only if changes wait.
 //
 // Not thread-safe: the game uses it from the main thread only.
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -68,7 +82,7 @@ class Preferences {
 
   // The file asked for at Open, even when the store fell back to memory.
   const std::filesystem::path& File() const { return file_; }
-  // False when no file could be made and values last only for this run.
+  // False while values live in memory only because the file cannot be used.
   bool IsPersistent() const { return store_ != nullptr; }
 
  private:
@@ -80,16 +94,25 @@ class Preferences {
   struct Store;  // the open SQLite file and its prepared statements
 
   Preferences(std::filesystem::path file, Log& log, EventBus* events);
-  void Attach();
+  // Opens the file, moving it aside if it is no store; returns why it stays
+  // unusable for now, if it does.
+  std::optional<std::string> Attach();
   void Set(std::string_view key, Value value);
+  void KeepInMemory(const std::string& why);
+  void WarnOtherKind(std::string_view key, const char* stored, const char* read) const;
+  void Flush(int lockWaitMs);
+  bool WritePending(int lockWaitMs);
 
   std::filesystem::path file_;
   Log& log_;
   EventBus* events_;
   std::unique_ptr<Store> store_;
   std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
-  // Keys changed since the last Flush; an empty optional marks a deletion.
+  // Keys changed since the last Flush that reached the disk, applied over the
+  // file in this order; an empty optional marks a deletion.
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
+  // Keys already warned about for holding the other kind of value.
+  mutable std::set<std::string, std::less<>> warnedKind_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/ui_hit_test.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/button.h"
@@ -43,8 +45,11 @@ GameObject* Topmost(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Vec2 p
 
 }  // namespace
 
+bool OnCanvas(Vec2 p) { return std::abs(p.x) <= kCanvasSize.x / 2 && std::abs(p.y) <= kCanvasSize.y / 2; }
+
 UiHit HitTest(const std::vector<GameObject*>& roots, Vec2 canvasPoint) {
   UiHit hit;
+  if (!OnCanvas(canvasPoint)) return hit;
   for (auto it = roots.rbegin(); it != roots.rend() && !hit.object; ++it)
     hit.object = Topmost(**it, {0, 0}, {1, 1}, canvasPoint);
   for (GameObject* o = hit.object; o; o = o->Parent()) {

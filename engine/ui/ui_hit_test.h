@@ -7,7 +7,11 @@
 // elements scaled to nothing. From there it goes up to the nearest Button or
 // Slider; one that is not interactable swallows the press. So a panel's
 // background keeps presses from the menu under it, and pressing a button's
-// icon presses the button.
+// icon presses the button. A point off the canvas (in a letterbox border)
+// reaches nothing, whatever is drawn out there.
+//
+// The window's pointer and the headless driver both ask HitTest(canvasPoint),
+// so a scenario can press only what a player could press.
 #include <vector>
 
 #include "engine/core/math.h"
@@ -23,6 +27,9 @@ struct UiHit {
   Button* button = nullptr;      // set when it reaches an interactable button
   Slider* slider = nullptr;      // set when it reaches an interactable slider
 };
+
+// Edges count as on the canvas.
+bool OnCanvas(Vec2 canvasPoint);
 
 // Among `roots` (drawn in that order) and their subtrees.
 UiHit HitTest(const std::vector<GameObject*>& roots, Vec2 canvasPoint);

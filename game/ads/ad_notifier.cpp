@@ -39,7 +39,9 @@ bool AdNotifier::FrontIsDue() const {
 void AdNotifier::AdvanceTo(double realTime, bool waitForDelivery) {
   std::unique_lock lock(mutex_);
   now_ = std::max(now_, realTime);
-  wake_.notify_one();
+  // Waking the kit's thread on frames with nothing due costs a context switch
+  // each: headless runs were spending half their wall time on that alone.
+  if (FrontIsDue()) wake_.notify_one();
   if (waitForDelivery) idle_.wait(lock, [this] { return stop_ || (!delivering_ && !FrontIsDue()); });
 }
 

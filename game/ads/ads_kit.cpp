@@ -1,5 +1,6 @@
 #include "game/ads/ads_kit.h"
 
+#include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
 #include "game/ads/ad_view.h"
 
@@ -44,6 +45,8 @@ engine::GameObject& AdsKit::MakeView(AdFormat format, const std::string& adUnit,
                                           (engine::kCanvasSize.y - AdView::kBannerHeight) / 2, 0});
   } else {
     view.AddComponent<engine::UiRect>(engine::kCanvasSize.x, engine::kCanvasSize.y);
+    // A full-screen ad takes every press while it shows, as on a phone.
+    view.AddComponent<engine::Image>(engine::Color{0, 0, 0, 0.85f}).SetRaycastTarget(true);
   }
   return view;
 }

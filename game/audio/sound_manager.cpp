@@ -100,13 +100,20 @@ void SoundManager::Describe(engine::Json& state) const {
   for (const auto& [name, source] : loops)
     if (source && source->IsPlaying()) playing.push_back(name);
   engine::Json levels = engine::Json::object();
+  engine::Json meter = engine::Json::object();
   if (engine::AudioMixer* mixer = Mixer()) {
     for (const MixerGroup* group : {&MusicVolume, &GameSound}) {
       float value = 0;
       if (mixer->GetFloat(group->exposedParameter, value)) levels[group->exposedParameter] = value;
     }
+    const engine::AudioMixer::MeterReading m = mixer->Meter();
+    meter = {{"peak", m.peak},
+             {"rms", m.rms},
+             {"seconds", m.seconds},
+             {"limited_frames", m.limitedFrames},
+             {"full_scale_samples", m.fullScaleSamples}};
   }
-  state["sound"] = {{"levels", levels}, {"playing", playing}};
+  state["sound"] = {{"levels", levels}, {"playing", playing}, {"meter", meter}};
 }
 
 void SoundManager::PlaySuccess() { SetSourceActive(FireSound, true); }

@@ -4,7 +4,9 @@
 
 #include "engine/core/runtime.h"
 #include "game/core/game_manager.h"
+#include "game/level/level_content.h"
 #include "game/level/level_manager.h"
+#include "game/level/levels_data.h"
 #include "game/level_ui/play_ui.h"
 #include "game/scenes/game_runtime.h"
 
@@ -31,6 +33,21 @@ LevelResult PlayLevel(engine::Runtime& rt, int level, int boat, const FrameRunne
   // Another load may put the new director where the old one was; the old
   // one's reference tells them apart.
   const engine::WeakRef<engine::Behaviour> before(LevelManager::Instance);
+  // A level whose file is broken is built empty and could never end; the play
+  // scene logs why as it loads, and that is what the result reports.
+  std::string fileFault;
+  const std::string fileName = LevelFileName(level) + ": ";
+  const int listener = rt.Events().Subscribe([&](const engine::Json& e) {
+    if (!fileFault.empty() || e.value("type", "") != "log" || e.value("level", "") != "error") return;
+    const std::string text = e.value("text", "");
+    if (const std::size_t at = text.find(fileName); at != std::string::npos) fileFault = text.substr(at);
+  });
+  struct Unsubscribe {
+    engine::EventBus& bus;
+    int id;
+    ~Unsubscribe() { bus.Unsubscribe(id); }
+  } unsubscribe{rt.Events(), listener};
+
   if (std::string e = StartLevel(rt, level, boat); !e.empty()) {
     r.note = e;
     return r;
@@ -43,6 +60,10 @@ LevelResult PlayLevel(engine::Runtime& rt, int level, int boat, const FrameRunne
     if (!frame()) break;
   if (!loaded()) {
     r.note = "the play scene did not load";
+    return r;
+  }
+  if (LevelsData::Instance && !LevelsData::Instance->EndPoint.Get()) {
+    r.note = "not played: " + (fileFault.empty() ? "the level has no content" : fileFault);
     return r;
   }
   const double loadedAt = rt.GetClock().Time();

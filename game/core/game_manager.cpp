@@ -1,5 +1,8 @@
 #include "game/core/game_manager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/core/data_provider.h"
 #include "game/core/pref_keys.h"
 #include "game/core/services.h"
@@ -71,7 +74,11 @@ void GameManager::SetData() {
 }
 
 void GameManager::UpdateCurrencyStatus(int value) {
-  Currency += value;
+  // A stored balance is outside input and may sit near the limit: a reward on
+  // top of it stops at the limit instead of wrapping round to a debt.
+  const long long sum = static_cast<long long>(Currency) + value;
+  Currency = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                    std::numeric_limits<int>::max()));
   Prefs().SetInt(PrefKeys::FREE_CASH, Currency);
   IsVideoRewardEarned = true;
   Prefs().Flush();

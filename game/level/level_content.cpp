@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -35,11 +36,37 @@ const std::set<std::string, std::less<>> kZoneTags = {
 // Open water a boat needs round the middle of a zone it holds in.
 constexpr float kHoldWater = 8;
 
-const std::set<std::string, std::less<>> kLandKinds = {"beach", "island", "ship", "rock", "wreck"};
+const std::set<std::string, std::less<>> kLandKinds = {"beach", "island", "rock", "ship", "wreck", "pier"};
+
+using Limits = LevelLimits;
 
 const std::set<std::string, std::less<>> kDangers = {"whale", "fire"};
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// A limit as the file would write it: 1000, not 1000.000000.
+std::string Figure(double d) {
+  std::ostringstream out;
+  out << d;
+  return out.str();
+}
+
+// The values a number may take, both ends included unless `aboveLow`.
+struct Range {
+  double low, high;
+  bool aboveLow = false;
+
+  bool Holds(double d) const { return (aboveLow ? d > low : d >= low) && d <= high; }
+  std::string Text() const {
+    return aboveLow ? "above " + Figure(low) + " and at most " + Figure(high)
+                    : "from " + Figure(low) + " to " + Figure(high);
+  }
+};
+
+constexpr Range kCoordinates{-Limits::kCoordinate, Limits::kCoordinate};
+constexpr Range kHeadings{-Limits::kHeading, Limits::kHeading};
+constexpr Range kCorners{-Limits::kSize / 2, Limits::kSize / 2};
+constexpr Range kSeats{-Limits::kSeat, Limits::kSeat};
 
 // One JSON object being read, with the keys it may hold, so that a mistyped
 // key is a fault rather than a silently ignored setting.
@@ -60,70 +87,93 @@ class Entry {
     return j_.at(key);
   }
 
-  std::string String(const char* key) const {
+  std::string String(const char* key, std::size_t maxLength = Limits::kTextLength) const {
     const Json& v = Raw(key);
     if (!v.is_string()) Fail(Quoted(key) + " must be a text");
-    return v.get<std::string>();
+    std::string s = v.get<std::string>();
+    if (s.size() > maxLength)
+      Fail(Quoted(key) + " is " + std::to_string(s.size()) + " characters long, more than " +
+           std::to_string(maxLength));
+    return s;
   }
   std::string String(const char* key, std::string fallback) const { return Has(key) ? String(key) : fallback; }
   std::string Name(const char* key = "name") const {
-    std::string s = String(key);
+    std::string s = String(key, Limits::kNameLength);
     if (s.empty()) Fail(Quoted(key) + " must not be empty");
     return s;
   }
-  int Int(const char* key) const {
+  // Whole numbers come as 64-bit values; each is checked before it is
+  // narrowed, so 4294967299 is not read as 3.
+  int Int(const char* key, int low, int high) const {
     const Json& v = Raw(key);
-    if (!v.is_number_integer()) Fail(Quoted(key) + " must be a whole number");
-    return v.get<int>();
+    std::optional<std::int64_t> n;
+    if (v.is_number_unsigned()) {
+      if (v.get<std::uint64_t>() <= std::uint64_t(high)) n = std::int64_t(v.get<std::uint64_t>());
+    } else if (v.is_number_integer()) {
+      n = v.get<std::int64_t>();
+    }
+    if (!n || *n < low || *n > high)
+      Fail(Quoted(key) + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+    return int(*n);
   }
-  float Number(const char* key) const { return NumberOf(Raw(key), Quoted(key)); }
-  float Number(const char* key, float fallback) const { return Has(key) ? Number(key) : fallback; }
+  float Number(const char* key, Range range) const { return NumberOf(Raw(key), Quoted(key), range); }
+  float Number(const char* key, Range range, float fallback) const {
+    return Has(key) ? Number(key, range) : fallback;
+  }
   bool Bool(const char* key, bool fallback) const {
     if (!Has(key)) return fallback;
     const Json& v = Raw(key);
     if (!v.is_boolean()) Fail(Quoted(key) + " must be true or false");
     return v.get<bool>();
   }
-  Vec2 Point(const char* key) const { return PointOf(Raw(key), Quoted(key)); }
-  Vec2 Point(const char* key, Vec2 fallback) const { return Has(key) ? Point(key) : fallback; }
+  Vec2 Point(const char* key, Range range) const { return PointOf(Raw(key), Quoted(key), range); }
+  Vec2 Point(const char* key, Range range, Vec2 fallback) const { return Has(key) ? Point(key, range) : fallback; }
   Vec3 Point3(const char* key) const { return Point3Of(Raw(key), Quoted(key)); }
-  const Json& Array(const char* key) const {
+  // The list under `key`, refused before any of it is read when it is longer
+  // than a level can use.
+  const Json& Array(const char* key, int maxEntries) const {
     const Json& v = Raw(key);
     if (!v.is_array()) Fail(Quoted(key) + " must be a list");
+    if (v.size() > std::size_t(maxEntries))
+      Fail(Quoted(key) + " has " + std::to_string(v.size()) + " entries, more than the " +
+           std::to_string(maxEntries) + " a level can use");
     return v;
   }
-  std::vector<Vec2> Points(const char* key) const {
+  std::vector<Vec2> Points(const char* key, int maxEntries, Range range) const {
     std::vector<Vec2> out;
-    const Json& list = Array(key);
+    const Json& list = Array(key, maxEntries);
     for (std::size_t i = 0; i < list.size(); ++i)
-      out.push_back(PointOf(list[i], Quoted(key) + "[" + std::to_string(i) + "]"));
+      out.push_back(PointOf(list[i], Quoted(key) + "[" + std::to_string(i) + "]", range));
     return out;
   }
-  std::vector<std::string> Names(const char* key) const {
+  std::vector<std::string> Names(const char* key, int maxEntries) const {
     std::vector<std::string> out;
     if (!Has(key)) return out;
-    const Json& list = Array(key);
+    const Json& list = Array(key, maxEntries);
     for (std::size_t i = 0; i < list.size(); ++i) {
-      if (!list[i].is_string() || list[i].get<std::string>().empty())
-        Fail(Quoted(key) + "[" + std::to_string(i) + "] must be a name");
+      if (!list[i].is_string() || list[i].get<std::string>().empty() ||
+          list[i].get<std::string>().size() > Limits::kNameLength)
+        Fail(Quoted(key) + "[" + std::to_string(i) + "] must be a name of 1 to " +
+             std::to_string(Limits::kNameLength) + " characters");
       out.push_back(list[i].get<std::string>());
     }
     return out;
   }
 
-  float NumberOf(const Json& v, const std::string& what) const {
-    if (!v.is_number()) Fail(what + " must be a number");
-    const double d = v.get<double>();
-    if (!std::isfinite(d)) Fail(what + " must be finite");
-    return float(d);
+  // Checked as the double the file holds, before it becomes a float: 1e39
+  // is finite as one and infinite as the other.
+  float NumberOf(const Json& v, const std::string& what, Range range) const {
+    if (!v.is_number() || !range.Holds(v.get<double>())) Fail(what + " must be a number " + range.Text());
+    return float(v.get<double>());
   }
-  Vec2 PointOf(const Json& v, const std::string& what) const {
+  Vec2 PointOf(const Json& v, const std::string& what, Range range) const {
     if (!v.is_array() || v.size() != 2) Fail(what + " must be [x, z]");
-    return {NumberOf(v[0], what + " x"), NumberOf(v[1], what + " z")};
+    return {NumberOf(v[0], what + " x", range), NumberOf(v[1], what + " z", range)};
   }
   Vec3 Point3Of(const Json& v, const std::string& what) const {
     if (!v.is_array() || v.size() != 3) Fail(what + " must be [x, y, z]");
-    return {NumberOf(v[0], what + " x"), NumberOf(v[1], what + " y"), NumberOf(v[2], what + " z")};
+    return {NumberOf(v[0], what + " x", kCoordinates), NumberOf(v[1], what + " y", kCoordinates),
+            NumberOf(v[2], what + " z", kCoordinates)};
   }
 
  private:
@@ -131,15 +181,21 @@ class Entry {
   std::string where_;
 };
 
+// "land[3] \"Rock1\"": the entry by its place and, when it has one, its name,
+// cut short when the name is too long to be one.
 std::string Indexed(const char* list, std::size_t i, const Json& j) {
   std::string s = std::string(list) + "[" + std::to_string(i) + "]";
-  if (j.is_object() && j.contains("name") && j["name"].is_string()) s += " " + Quoted(j["name"].get<std::string>());
-  if (j.is_object() && j.contains("person") && j["person"].is_string())
-    s += " " + Quoted(j["person"].get<std::string>());
+  for (const char* key : {"name", "person"})
+    if (j.is_object() && j.contains(key) && j[key].is_string()) {
+      const std::string& name = j[key].get_ref<const std::string&>();
+      s += " " + Quoted(name.size() > Limits::kNameLength ? name.substr(0, Limits::kNameLength) + "..." : name);
+    }
   return s;
 }
 
-Placement ReadPlacement(const Entry& e) { return {e.Point("at", {}), e.Number("heading", 0)}; }
+Placement ReadPlacement(const Entry& e) {
+  return {e.Point("at", kCoordinates, {}), e.Number("heading", kHeadings, 0)};
+}
 
 // Exactly one of "circle" (radius), "box" ([width, length]) or "polygon"
 // (corners around "at").
@@ -148,15 +204,11 @@ ShapeDesc ReadShape(const Entry& e) {
   if (kinds != 1) e.Fail("needs exactly one shape: \"circle\", \"box\" or \"polygon\"");
   ShapeDesc shape;
   if (e.Has("circle")) {
-    const float r = e.Number("circle");
-    if (!(r > 0)) e.Fail("\"circle\" radius must be above 0");
-    shape = ShapeDesc::Circle(r);
+    shape = ShapeDesc::Circle(e.Number("circle", {0, Limits::kSize / 2, true}));
   } else if (e.Has("box")) {
-    const Vec2 size = e.Point("box");
-    if (!(size.x > 0 && size.y > 0)) e.Fail("\"box\" width and length must be above 0");
-    shape = ShapeDesc::Box(size * 0.5f);
+    shape = ShapeDesc::Box(e.Point("box", {0, Limits::kSize, true}) * 0.5f);
   } else {
-    shape = ShapeDesc::Polygon(e.Points("polygon"));
+    shape = ShapeDesc::Polygon(e.Points("polygon", Limits::kPolygonCorners, kCorners));
   }
   if (std::string fault = engine::ValidateShape(shape); !fault.empty()) e.Fail(fault);
   return shape;
@@ -174,23 +226,22 @@ void ReadTopLevel(const Json& root, LevelContent& c) {
           {"level", "pattern", "mission", "peopleToRescue", "boatStory", "land", "zones", "figures", "passengers",
            "boatFigures", "beachFigures", "seats", "arrowTargets", "rescuerStart", "boatStart", "endPoint",
            "startCamera"});
-  c.level = e.Int("level");
+  c.level = e.Int("level", 1, LevelLibrary::kLevels);
   c.pattern = ReadPattern(e);
   c.mission = e.String("mission");
-  c.peopleToRescue = e.Int("peopleToRescue");
-  if (c.peopleToRescue < 1) e.Fail("\"peopleToRescue\" must be at least 1");
+  c.peopleToRescue = e.Int("peopleToRescue", 1, Limits::kPeople);
   c.boatStory = e.String("boatStory", "");
 
-  const Json& land = e.Array("land");
+  const Json& land = e.Array("land", Limits::kLand);
   for (std::size_t i = 0; i < land.size(); ++i) {
     Entry l(land[i], Indexed("land", i, land[i]), {"name", "kind", "at", "heading", "circle", "box", "polygon"});
     LandPiece piece{l.Name(), l.String("kind"), ReadPlacement(l), ReadShape(l)};
     if (!kLandKinds.contains(piece.kind))
-      l.Fail("unknown kind " + Quoted(piece.kind) + " (beach, island, ship, rock or wreck)");
+      l.Fail("unknown kind " + Quoted(piece.kind) + " (beach, island, rock, ship, wreck or pier)");
     c.land.push_back(std::move(piece));
   }
 
-  const Json& zones = e.Array("zones");
+  const Json& zones = e.Array("zones", Limits::kZones);
   for (std::size_t i = 0; i < zones.size(); ++i) {
     Entry z(zones[i], Indexed("zones", i, zones[i]),
             {"name", "tag", "at", "heading", "circle", "box", "polygon", "active", "path", "danger"});
@@ -203,9 +254,9 @@ void ReadTopLevel(const Json& root, LevelContent& c) {
     }
     if (z.Has("path")) {
       Entry p(z.Raw("path"), z.Where() + " path", {"points", "speed"});
-      ZonePath path{p.Points("points"), p.Number("speed")};
+      ZonePath path{p.Points("points", Limits::kPathPoints, kCoordinates),
+                    p.Number("speed", {0, Limits::kPathSpeed, true})};
       if (path.points.size() < 2) p.Fail("needs at least 2 points");
-      if (!(path.speed > 0)) p.Fail("\"speed\" must be above 0");
       if (zone.tag != "GameOVer") z.Fail("only \"GameOVer\" zones move on a path");
       zone.place.at = path.points.front();
       zone.path = std::move(path);
@@ -214,23 +265,23 @@ void ReadTopLevel(const Json& root, LevelContent& c) {
   }
 
   if (e.Has("figures")) {
-    const Json& figures = e.Array("figures");
+    const Json& figures = e.Array("figures", Limits::kFigures);
     for (std::size_t i = 0; i < figures.size(); ++i) {
       Entry f(figures[i], Indexed("figures", i, figures[i]), {"name", "at", "heading", "active"});
       c.figures.push_back({f.Name(), ReadPlacement(f), f.Bool("active", true)});
     }
   }
 
-  c.passengers = e.Names("passengers");
+  c.passengers = e.Names("passengers", Limits::kPeople);
   if (e.Has("boatFigures")) {
-    const Json& list = e.Array("boatFigures");
+    const Json& list = e.Array("boatFigures", Limits::kPeople);
     for (std::size_t i = 0; i < list.size(); ++i) {
       Entry b(list[i], Indexed("boatFigures", i, list[i]), {"name", "seat"});
-      c.boatFigures.push_back({b.Name(), b.Point("seat")});
+      c.boatFigures.push_back({b.Name(), b.Point("seat", kSeats)});
     }
   }
   if (e.Has("beachFigures")) {
-    const Json& list = e.Array("beachFigures");
+    const Json& list = e.Array("beachFigures", Limits::kPeople);
     for (std::size_t i = 0; i < list.size(); ++i) {
       Entry b(list[i], Indexed("beachFigures", i, list[i]), {"person", "at", "heading"});
       c.beachFigures.push_back({b.Name("person"), ReadPlacement(b)});
@@ -240,26 +291,25 @@ void ReadTopLevel(const Json& root, LevelContent& c) {
     Entry s(e.Raw("seats"), "seats", {"Boat1", "Boat2", "Boat3"});
     for (int b = 0; b < LevelContent::kBoats; ++b) {
       const std::string key = "Boat" + std::to_string(b + 1);
-      if (s.Has(key.c_str())) c.seats[b] = s.Points(key.c_str());
+      if (s.Has(key.c_str())) c.seats[b] = s.Points(key.c_str(), Limits::kPeople, kSeats);
     }
   }
 
-  c.arrowTargets = e.Names("arrowTargets");
+  c.arrowTargets = e.Names("arrowTargets", Limits::kArrowTargets);
   {
     Entry r(e.Raw("rescuerStart"), "rescuerStart", {"at", "heading"});
-    c.rescuerStart = {r.Point("at"), r.Number("heading", 0)};
+    c.rescuerStart = {r.Point("at", kCoordinates), r.Number("heading", kHeadings, 0)};
     Entry b(e.Raw("boatStart"), "boatStart", {"at", "heading"});
-    c.boatStart = {b.Point("at"), b.Number("heading", 0)};
+    c.boatStart = {b.Point("at", kCoordinates), b.Number("heading", kHeadings, 0)};
   }
   c.endPoint = e.Name("endPoint");
   {
     Entry cam(e.Raw("startCamera"), "startCamera", {"points", "duration", "lookAt"});
-    const Json& points = cam.Array("points");
+    const Json& points = cam.Array("points", Limits::kCameraPoints);
     for (std::size_t i = 0; i < points.size(); ++i)
       c.startCamera.points.push_back(cam.Point3Of(points[i], "\"points\"[" + std::to_string(i) + "]"));
     if (c.startCamera.points.empty()) cam.Fail("needs at least 1 point");
-    c.startCamera.duration = cam.Number("duration", 5);
-    if (!(c.startCamera.duration > 0)) cam.Fail("\"duration\" must be above 0");
+    c.startCamera.duration = cam.Number("duration", {0, Limits::kCameraSeconds, true}, 5);
     c.startCamera.lookAt = cam.Point3("lookAt");
   }
 }
@@ -512,6 +562,9 @@ float DistanceToShape(const ShapeDesc& shape, const Placement& place, Vec2 point
 }
 
 std::string ParseLevelContent(std::string_view text, const std::string& fileName, LevelContent& out) {
+  if (text.size() > LevelLimits::kFileBytes)
+    return fileName + ": larger than the " + std::to_string(LevelLimits::kFileBytes / 1024) +
+           " kB a level file can be";
   Json root = Json::parse(text.begin(), text.end(), nullptr, false);
   if (root.is_discarded()) return fileName + ": not valid JSON";
   LevelContent c;
@@ -532,10 +585,12 @@ std::string LoadLevelContent(const std::filesystem::path& path, LevelContent& ou
   const std::string name = path.filename().string();
   std::ifstream in(path, std::ios::binary);
   if (!in) return name + ": cannot be read from " + path.parent_path().string();
-  std::ostringstream text;
-  text << in.rdbuf();
+  // One byte past the limit is enough to refuse the file without reading it all.
+  std::string text(LevelLimits::kFileBytes + 1, '\0');
+  in.read(text.data(), std::streamsize(text.size()));
   if (in.bad()) return name + ": reading failed";
-  return ParseLevelContent(text.str(), name, out);
+  text.resize(std::size_t(in.gcount()));
+  return ParseLevelContent(text, name, out);
 }
 
 std::string CheckAgainstCatalogue(const LevelContent& content, const LevelItem& item) {

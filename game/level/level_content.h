@@ -9,9 +9,11 @@
 // bad tags and shapes, names that are used twice or name nothing, passengers
 // without a figure on the boat, too few seats on a boat, and an arrow target
 // list that does not follow the order in which the level's rescue pattern
-// advances the arrow. CheckAgainstCatalogue adds the catalogue's view: the
-// number of people to rescue and the mission text.
+// advances the arrow, and anything beyond what a level can be (LevelLimits).
+// CheckAgainstCatalogue adds the catalogue's view: the number of people to
+// rescue and the mission text.
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,6 +31,40 @@ struct LevelItem;
 enum class RescuePattern { SwimAndCarry, BoatWithPassengers, ParkedBoat };
 std::string_view ToString(RescuePattern pattern);
 
+// What a level can hold. Everything past these is a fault of the file: the
+// physics works in 32-bit floats and the autopilot maps the whole level, so a
+// coordinate of 1e39 or a figure a hundred kilometres out would otherwise end
+// the game far from the file that caused it.
+struct LevelLimits {
+  // Every position, path point and camera point, on each axis: a boat at 9
+  // units a second needs most of a 300 s countdown to get there and back.
+  static constexpr double kCoordinate = 1000;
+  // Headings, in degrees either way.
+  static constexpr double kHeading = 360;
+  // Width and length of a box; a circle's diameter; a polygon's corners lie
+  // within half of it round the piece's position (the beach is 400 wide).
+  static constexpr double kSize = 500;
+  // Seats, in the boat's own frame.
+  static constexpr double kSeat = 10;
+  // A moving zone, in units a second (a swimmer makes 2.5 to 3.5).
+  static constexpr double kPathSpeed = 10;
+  static constexpr double kCameraSeconds = 30;
+
+  static constexpr int kLand = 32;
+  static constexpr int kZones = 64;
+  static constexpr int kFigures = 32;
+  // People to rescue; also passengers, their figures and each boat's seats.
+  static constexpr int kPeople = 8;
+  static constexpr int kArrowTargets = 32;
+  static constexpr int kPathPoints = 16;
+  static constexpr int kCameraPoints = 8;
+  static constexpr int kPolygonCorners = 8;
+
+  static constexpr std::size_t kNameLength = 64;
+  static constexpr std::size_t kTextLength = 1000;
+  static constexpr std::size_t kFileBytes = 256 * 1024;
+};
+
 // Where an object stands: x and z in world units, heading in degrees (0 faces
 // +z, 90 faces +x).
 struct Placement {
@@ -38,7 +74,7 @@ struct Placement {
 
 struct LandPiece {
   std::string name;
-  std::string kind;  // beach, island, ship, rock, wreck: how it is drawn
+  std::string kind;  // beach, island, rock, ship, wreck, pier: how it is drawn
   Placement place;
   engine::ShapeDesc shape;
 };

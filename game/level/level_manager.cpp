@@ -65,7 +65,7 @@ void LevelManager::SetBoatAndThirdPersonPositions() {
 }
 
 void LevelManager::DisableAnimatedCamera() {
-  (void)StartRoutine("EnableThirdPersonPlayerAndControls", EnableThirdPersonPlayerAndControls());
+  StartRoutine("EnableThirdPersonPlayerAndControls", EnableThirdPersonPlayerAndControls());
   Invoke("SetArrowTarget", kArrowDelaySeconds, [this] { SetArrowTarget(); });
 }
 
@@ -74,10 +74,10 @@ void LevelManager::SetArrowTarget() {
   if (PlayUI* ui = PlayUI::Instance) ui->DisableDescriptionImage();
 }
 
-void LevelManager::SetBoatControls() { (void)StartRoutine("EnableBoatControls", EnableBoatControls()); }
+void LevelManager::SetBoatControls() { StartRoutine("EnableBoatControls", EnableBoatControls()); }
 
 void LevelManager::SetDummyBoat() {
-  (void)StartRoutine("EnableThirdPersonPlayerAndDummyBoat", EnableThirdPersonPlayerAndDummyBoat());
+  StartRoutine("EnableThirdPersonPlayerAndDummyBoat", EnableThirdPersonPlayerAndDummyBoat());
 }
 
 engine::Routine<> LevelManager::EnableThirdPersonPlayerAndControls() {

@@ -68,7 +68,7 @@ void PlayerBoat::CheckLevel() {
     SetActive(ui->LevelDescriptionImage, true);
     if (ui->LevelDescriptionText) ui->LevelDescriptionText->SetText("");
   }
-  (void)StartRoutine("PlayText", PlayText());
+  StartRoutine("PlayText", PlayText());
 }
 
 engine::Routine<> PlayerBoat::PlayText() {
@@ -108,7 +108,7 @@ void PlayerBoat::OnTriggerStay(engine::GameObject& zone) {
     Rt().Destroy(zone);
     SetGauge(0);
     if (PlayUI::Instance) PlayUI::Instance->UpdatePassengerText();
-    (void)StartRoutine("EnablePassengers", EnablePassengers());
+    StartRoutine("EnablePassengers", EnablePassengers());
   }
   if (zone.CompareTag(ZoneTags::EndPoint) && FillGauge()) {
     Rt().Destroy(zone);

@@ -82,7 +82,7 @@ void PlayUI::Awake() {
   story = level ? level->Description : std::string();
   LevelTime = level ? level->TimeSeconds : 0;
   SetText(LevelDescriptionText, "");
-  (void)StartRoutine(kPlayText, PlayText());
+  StartRoutine(kPlayText, PlayText());
   if (GameManager* gm = GameManager::Instance()) gm->IsGameEnded = false;
 }
 
@@ -239,11 +239,11 @@ void PlayUI::DisableDescriptionImage() {
   SetText(TotalPeopleToRescueText, "0/" + std::to_string(level ? level->NoOfPassengersToPick : 0));
   if (level && level->Id == 1) {
     // The first level teaches first; its countdown and banner wait for Skip.
-    (void)StartRoutine(kTutorial, Tutorial());
+    StartRoutine(kTutorial, Tutorial());
     return;
   }
   if (HuaweiAdsManager* ads = Ads()) ads->ShowBanner();
-  (void)StartRoutine(kTimeLeft, TimeLeft());
+  StartRoutine(kTimeLeft, TimeLeft());
 }
 
 engine::Routine<> PlayUI::Tutorial() {
@@ -265,7 +265,7 @@ void PlayUI::OnSkipClick() {
   PopUpOnPanel(MainPanel);
   if (HuaweiAdsManager* ads = Ads()) ads->ShowBanner();
   StopRoutine(kTutorial);
-  (void)StartRoutine(kTimeLeft, TimeLeft());
+  StartRoutine(kTimeLeft, TimeLeft());
 }
 
 engine::Routine<> PlayUI::TimeLeft() {

@@ -5,14 +5,14 @@
 
 namespace game {
 
-void Loading::Start() { (void)StartRoutine("LoadMenu", LoadMenu()); }
+void Loading::Start() { StartRoutine("LoadMenu", LoadMenu()); }
 
 engine::Routine<> Loading::LoadMenu() {
   co_await engine::WaitForSeconds(Delay);
   Rt().LoadScene(SceneNames::MAIN_MENU);
 }
 
-void Splash::Start() { (void)StartRoutine("LoadMenu", LoadMenu()); }
+void Splash::Start() { StartRoutine("LoadMenu", LoadMenu()); }
 
 engine::Routine<> Splash::LoadMenu() {
   co_await engine::WaitForSeconds(Delay);

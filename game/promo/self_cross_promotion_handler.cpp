@@ -100,7 +100,7 @@ void SelfCrossPromotionHandler::Info(std::string_view text) const {
 void SelfCrossPromotionHandler::Start() {
   if (SelfCrossPromoUtils::ConfigFileExists()) {
     loadConfig();
-    (void)StartRoutine("updateUI", updateUI(false));
+    StartRoutine("updateUI", updateUI(false));
   } else {
     checkForUpdates();
   }
@@ -150,7 +150,7 @@ void SelfCrossPromotionHandler::loadConfig() {
 
 void SelfCrossPromotionHandler::checkForUpdates() {
   _updatesChecked = true;
-  (void)StartRoutine("DownloadJsonDescriptor", DownloadJsonDescriptor());
+  StartRoutine("DownloadJsonDescriptor", DownloadJsonDescriptor());
 }
 
 engine::Routine<> SelfCrossPromotionHandler::DownloadJsonDescriptor() {

@@ -1,6 +1,7 @@
 // The "GamePlay" scene: the interface, the fifteen levels from their files, the
 // boats and their parked copies, the rescuer, the arrow, the cameras and the
 // level director with every field a scene editor would have set.
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <map>
@@ -31,6 +32,7 @@
 #include "game/level/player_boat.h"
 #include "game/level/zone_tags.h"
 #include "game/scenes/build_list.h"
+#include "game/scenes/play_art.h"
 #include "game/scenes/play_interface.h"
 
 namespace game {
@@ -144,7 +146,8 @@ GameObject& Figure(engine::Scene& s, const std::string& name, GameObject* parent
 // One level's content under `world`, off until the director picks it. Without
 // a file (or with a broken one) the level still gets its anchors, so that the
 // director and the interface run on it.
-GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelContent* c, const Cast& cast) {
+GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelContent* c, const Cast& cast,
+                       const engine::Image* gauge) {
   GameObject& root = Make(s, "Level" + std::to_string(id), &world, false);
   LevelsData& data = root.AddComponent<LevelsData>();
   GameObject& camera = Make(s, "StartCamera", &root);
@@ -166,6 +169,7 @@ GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelC
     Place(obj, l.place);
     AddCollider(obj, l.shape, false);
     obj.AddComponent<engine::LandArea>();
+    PlayArt::DressLand(obj, l);
   }
   for (const ZoneEntry& z : c->zones) {
     GameObject& obj = Make(s, z.name, &root, z.active);
@@ -177,11 +181,15 @@ GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelC
     if (z.tag == ZoneTags::GameOVer) obj.AddComponent<Hazard>(DangerReason(z.danger));
     if (z.tag == ZoneTags::Character)
       obj.AddComponent<WorldMarker>(kPersonColor, kFigureSize, WorldMarker::Shape::Dot, z.name);
+    PlayArt::DressZone(obj, z, gauge);
     named[z.name] = &obj;
   }
   for (const FigureEntry& f : c->figures) {
     GameObject& obj = Figure(s, f.name, &root, f.active, f.place.at);
     Place(obj, f.place);
+    // Markers for the arrow (a dummy boat's seat) are not people.
+    if (std::find(c->passengers.begin(), c->passengers.end(), f.name) != c->passengers.end())
+      PlayArt::DressPerson(obj, f.name, false);
     named[f.name] = &obj;
   }
 
@@ -189,6 +197,7 @@ GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelC
   for (const BeachFigure& b : c->beachFigures) {
     GameObject& obj = Figure(s, b.person + " (beach)", &root, false, b.place.at);
     Place(obj, b.place);
+    PlayArt::DressPerson(obj, b.person, true);
     if (const int i = cast.IndexOf(b.person); i >= 0) data.DummyCharactersOnBeach[std::size_t(i)] = &obj;
   }
   for (const std::string& t : c->arrowTargets) data.ArrowTargets.push_back(named[t]);
@@ -222,7 +231,7 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   GameObject& world = Make(scene, "World", nullptr);
   std::array<GameObject*, LevelManager::kLevels> levelRoots{};
   for (int id = 1; id <= LevelManager::kLevels; ++id)
-    levelRoots[std::size_t(id - 1)] = &BuildLevel(scene, world, id, levels[std::size_t(id - 1)], cast);
+    levelRoots[std::size_t(id - 1)] = &BuildLevel(scene, world, id, levels[std::size_t(id - 1)], cast, iface.parkingImage);
 
   // The boats: driven in the boat phases, only the selected one ever on.
   GameObject& boatsRoot = Make(scene, "Boats", &world);
@@ -237,7 +246,8 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
     boat.AddComponent<engine::VehicleController>(engine::BoatTuning::Preset(b));
     boatFollow[std::size_t(b)] = &Make(scene, "ArrowFollowPoint", &boat);
     GameObject& aboard = Make(scene, "CharactersOnPlayerBoat", &boat);
-    for (const auto& [name, seat] : cast.passengers) Figure(scene, name, &aboard, false, seat);
+    for (const auto& [name, seat] : cast.passengers) PlayArt::DressPerson(Figure(scene, name, &aboard, false, seat), name, true);
+    PlayArt::DressBoat(boat, b, kHull[std::size_t(b)], true);
     PlayerBoat& pb = boat.AddComponent<PlayerBoat>();
     pb.CharactersOnPlayerBoat = &aboard;
     pb.ParkingImage = iface.parkingImage;
@@ -260,6 +270,8 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
     stand.GetTransform().SetLocalPosition({0, 0, -hull.y * 0.5f + kStandFromStern});
     for (std::size_t i = 0; i < cast.people.size(); ++i)
       seated[std::size_t(b)].push_back(&Figure(scene, cast.people[i], &dummy, false, cast.seats[i][std::size_t(b)]));
+    for (const ObjRef& figure : seated[std::size_t(b)]) PlayArt::DressPerson(*figure.Get(), figure->Name(), true);
+    PlayArt::DressBoat(dummy, b, hull, false);
     dummies[std::size_t(b)] = &dummy;
     standOnDummy[std::size_t(b)] = &stand;
   }
@@ -272,11 +284,14 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   player.AddComponent<engine::RigidBody>(engine::BodyCategory::Walker);
   player.AddComponent<engine::CircleCollider>(kRescuerRadius);
   player.AddComponent<engine::CharacterController>();
-  engine::SwimmingEffects::Create(player, {SoundClips::Get(SoundClips::kSwimming)});
+  GameObject& swimming = engine::SwimmingEffects::Create(player, {SoundClips::Get(SoundClips::kSwimming)});
+  PlayArt::DressRescuer(player, swimming);
   GameObject& playerFollow = Make(scene, "ArrowFollowPoint", &player);
   Player1& p1 = player.AddComponent<Player1>();
   for (const std::string& name : cast.people)
     p1.DummyCharactersOnThirdPerson.push_back(&Figure(scene, name, &player, false, {0, -0.5f}));
+  for (const ObjRef& carried : p1.DummyCharactersOnThirdPerson)
+    if (GameObject* o = carried.Get()) PlayArt::DressPerson(*o, o->Name(), true);
   p1.CharactersOnDummyBoat1 = seated[0];
   p1.CharactersOnDummyBoat2 = seated[1];
   p1.CharactersOnDummyBoat3 = seated[2];

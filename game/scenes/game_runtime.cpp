@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/input/input.h"
+#include "engine/media/picture_library.h"
 #include "engine/net/web_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/tween/tween_system.h"
@@ -18,6 +19,7 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   engine::PlatformConfig pc;
   pc.kind = setup.platform;
   pc.persistentDataPath = setup.dataDir;
+  pc.reachability = setup.reachability;
   auto& platform = rt.AddService(std::make_unique<engine::Platform>(pc, rt.Events(), rt.GetLog()));
   platform.SetQuitHandler([&rt] { rt.RequestQuit(); });
   rt.AddService(std::make_unique<engine::Input>());
@@ -26,6 +28,10 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   rt.AddService(std::make_unique<engine::TweenSystem>(rt));
   engine::PhysicsSystem::Require(rt);
   rt.AddService(SoundManager::MakeMixer());
+  // Only the window ever draws them; a picture is read the first time it is.
+  if (!setup.game.assetsDir.empty())
+    rt.AddService(std::make_unique<engine::PictureLibrary>(std::filesystem::path(setup.game.assetsDir) / "pictures",
+                                                           &rt.GetLog()));
 }
 
 void StartGame(engine::Runtime& rt, const RunSetup& setup) {

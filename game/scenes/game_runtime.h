@@ -17,6 +17,8 @@ struct RunSetup {
   std::filesystem::path dataDir;
   engine::PlatformKind platform = engine::PlatformKind::Desktop;
   std::uint64_t seed = 1;
+  // What the network reachability query reports; NotReachable plays offline.
+  engine::Reachability reachability = engine::Reachability::ViaLocalAreaNetwork;
   GameConfig game;
   engine::WebSettings web;
 };

@@ -1,5 +1,16 @@
+// The "MainMenu" scene: MainView on the root "Canvas", the two previews behind
+// everything, the four panels waiting below the view, the privacy notice, the
+// pop-ups at scale 0, the promotion window and the loading screen on top. Every
+// object a MainView member names carries the member's name.
+#include <string>
+
 #include "engine/ui/button.h"
-#include "game/menu/quick_start.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "game/menu/main_view.h"
+#include "game/menu/menu_values.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/promo_window.h"
 #include "game/scenes/ui_builder.h"
@@ -7,40 +18,414 @@
 namespace game {
 
 namespace {
+namespace menu_scene {
 
-// Until the menu's own panels are built: a level and boat chooser so that a
-// player can start any unlocked level from the window.
-void BuildQuickStart(engine::Scene& scene, engine::GameObject& canvas) {
-  UiBuilder ui(scene);
-  auto& panel = ui.Box("QuickStart", &canvas, {0, 0}, {1280, 720}, {0.05f, 0.2f, 0.38f, 1});
-  auto& quick = panel.AddComponent<QuickStart>();
-  ui.Label("Title", panel, {0, 300}, {900, 70}, "Rescue Boat", 56);
-  quick.CashText = &ui.Label("CashText", panel, {480, 300}, {260, 50}, "0 xp", 32);
-  quick.BoatText = &ui.Label("BoatText", panel, {0, 210}, {400, 50}, "Boat 1", 32);
-  for (int b = 1; b <= 3; ++b) {
-    auto& button = ui.ButtonAt("Boat" + std::to_string(b), panel, {float(-240 + 240 * (b - 1)), 140},
-                               {200, 70}, "Boat " + std::to_string(b),
-                               [&quick, b] { quick.OnBoatClicked(b); });
-    quick.BoatButtons.push_back(button.GetComponent<engine::Button>());
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr Vec2 kFull = engine::kCanvasSize;
+
+// The look of the menu: deep sea blues, sand and a warm accent.
+constexpr Color kWhite = Color::White();
+constexpr Color kBar{0.02f, 0.1f, 0.2f, 0.55f};
+constexpr Color kCard{0.03f, 0.14f, 0.27f, 0.82f};
+constexpr Color kDialog{0.06f, 0.2f, 0.36f, 0.97f};
+constexpr Color kDim{0, 0, 0, 0.6f};
+constexpr Color kBlue{0.12f, 0.46f, 0.86f, 1};
+constexpr Color kGreen{0.16f, 0.68f, 0.3f, 1};
+constexpr Color kOrange{0.96f, 0.56f, 0.12f, 1};
+constexpr Color kRed{0.82f, 0.2f, 0.2f, 1};
+constexpr Color kGold{1.0f, 0.82f, 0.2f, 1};
+constexpr Color kTrack{0.0f, 0.05f, 0.12f, 0.9f};
+constexpr Color kLevelFace{0.95f, 0.88f, 0.68f, 1};
+constexpr Color kDarkText{0.06f, 0.12f, 0.22f, 1};
+constexpr Color kLock{0.1f, 0.12f, 0.16f, 0.78f};
+
+// The previews: until the pictures are drawn, each shows its own shade of sea.
+constexpr Color kRescuerSea{0.16f, 0.55f, 0.72f, 1};
+constexpr Color kBoatSea[3] = {{0.11f, 0.45f, 0.66f, 1}, {0.09f, 0.4f, 0.62f, 1}, {0.08f, 0.35f, 0.57f, 1}};
+const char* const kBoatPictures[3] = {"boat1", "boat2", "boat3"};
+
+constexpr int kLevelCount = 15;
+constexpr int kLevelColumns = 5;
+
+void SetScale(GameObject& obj, float s) { obj.GetTransform().SetLocalScale({s, s, s}); }
+void SetY(GameObject& obj, float y) {
+  engine::Vec3 p = obj.GetTransform().LocalPosition();
+  p.y = y;
+  obj.GetTransform().SetLocalPosition(p);
+}
+
+// A menu button: a coloured face, a caption, and the operation it calls.
+class MenuBuilder {
+ public:
+  MenuBuilder(engine::Scene& scene, MainView& view) : ui_(scene), view_(view) {}
+
+  UiBuilder& Ui() { return ui_; }
+
+  GameObject& Button(const std::string& name, GameObject& parent, Vec2 at, Vec2 size, const std::string& caption,
+                     Color color, const std::string& operation, std::function<void()> action,
+                     float fontSize = 0) {
+    GameObject& obj = ui_.Element(name, &parent, at, size);
+    obj.AddComponent<engine::Image>(color);
+    auto& button = obj.AddComponent<engine::Button>();
+    button.SetAction(std::move(action));
+    button.SetOperation(operation);
+    ui_.Label("Text", obj, {0, 0}, size, caption, fontSize > 0 ? fontSize : size.y * 0.42f, kWhite);
+    return obj;
   }
-  for (int l = 1; l <= 15; ++l) {
-    const int row = (l - 1) / 5, col = (l - 1) % 5;
-    auto& button = ui.ButtonAt("Level" + std::to_string(l), panel,
-                               {float(-440 + 220 * col), float(20 - 110 * row)}, {190, 80},
-                               "Level " + std::to_string(l), [&quick, l] { quick.OnLevelClicked(l); });
-    quick.LevelButtons.push_back(button.GetComponent<engine::Button>());
+
+  // A button bound to a MainView operation without an argument.
+  GameObject& Op(const std::string& name, GameObject& parent, Vec2 at, Vec2 size, const std::string& caption,
+                 Color color, const std::string& operation, void (MainView::*fn)(), float fontSize = 0) {
+    return Button(name, parent, at, size, caption, color, operation, [v = &view_, fn] { (v->*fn)(); }, fontSize);
+  }
+
+  // And one with an integer argument, named in the operation as the game names it.
+  GameObject& OpInt(const std::string& name, GameObject& parent, Vec2 at, Vec2 size, const std::string& caption,
+                    Color color, const std::string& operation, void (MainView::*fn)(int), int arg,
+                    float fontSize = 0) {
+    return Button(name, parent, at, size, caption, color, operation + " " + std::to_string(arg),
+                  [v = &view_, fn, arg] { (v->*fn)(arg); }, fontSize);
+  }
+
+  // A frame of four thin bars around an element of `size`.
+  GameObject& Glow(const std::string& name, GameObject& parent, Vec2 size, float thickness, Color color) {
+    GameObject& glow = ui_.Element(name, &parent, {0, 0}, size, false);
+    const float w = size.x + thickness, h = size.y + thickness;
+    ui_.Box("Top", &glow, {0, size.y * 0.5f}, {w, thickness}, color);
+    ui_.Box("Bottom", &glow, {0, -size.y * 0.5f}, {w, thickness}, color);
+    ui_.Box("Left", &glow, {-size.x * 0.5f, 0}, {thickness, h}, color);
+    ui_.Box("Right", &glow, {size.x * 0.5f, 0}, {thickness, h}, color);
+    return glow;
+  }
+
+  // A pop-up: a dimmed backdrop over the whole canvas that keeps presses from
+  // what lies under it, and a dialog box; waiting at scale 0.
+  GameObject& PopUp(const std::string& name, GameObject& parent, Vec2 dialogSize, GameObject*& dialog) {
+    GameObject& popUp = ui_.Element(name, &parent, {0, 0}, kFull);
+    popUp.AddComponent<engine::Image>(kDim);
+    dialog = &ui_.Box("Dialog", &popUp, {0, 0}, dialogSize, kDialog);
+    SetScale(popUp, 0);
+    return popUp;
+  }
+
+  // The cash display with its free-cash control beside it.
+  engine::Text& Cash(const std::string& textName, GameObject& panel, Vec2 at) {
+    GameObject& badge = ui_.Box("CashBadge", &panel, at, {230, 56}, kCard);
+    ui_.Box("Coin", &badge, {-88, 0}, {34, 34}, kGold);
+    engine::Text& text = ui_.Label(textName, badge, {18, 0}, {170, 56}, "0 xp", 30, kWhite);
+    Op("FreeCashButton", panel, {at.x + 165, at.y}, {90, 56}, "+ Free", kGreen, "OnFreeCashClicked",
+       &MainView::OnFreeCashClicked, 22);
+    return text;
+  }
+
+  GameObject& TopBar(GameObject& panel, const std::string& title) {
+    GameObject& bar = ui_.Box("TopBar", &panel, {0, 310}, {kFull.x, 100}, kBar);
+    ui_.Label("Title", bar, {0, 0}, {600, 80}, title, 44, kWhite);
+    return bar;
+  }
+
+ private:
+  UiBuilder ui_;
+  MainView& view_;
+};
+
+void BuildPreviews(MenuBuilder& b, GameObject& canvas, MainView& view) {
+  UiBuilder& ui = b.Ui();
+  GameObject& rescuer = ui.Box("CharacterAndCamera", &canvas, {0, 0}, kFull, kRescuerSea);
+  rescuer.GetComponent<engine::Image>()->SetPictureName("rescuer");
+  view.CharacterAndCamera = &rescuer;
+
+  GameObject& boats = ui.Element("BoatAndCamera", &canvas, {0, 0}, kFull, false);
+  view.BoatAndCamera = &boats;
+  for (int i = 0; i < 3; ++i) {
+    GameObject& model = ui.Box("Boat" + std::to_string(i + 1), &boats, {0, 0}, kFull, kBoatSea[i], false);
+    model.GetComponent<engine::Image>()->SetPictureName(kBoatPictures[i]);
+    view.Vehicles.push_back(&model);
   }
 }
 
+GameObject& BuildMainMenuPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
+  UiBuilder& ui = b.Ui();
+  GameObject& panel = ui.Element("MainMenuPanel", &menu, {0, 0}, kFull);
+  view.MainMenuPanel = &panel;
+
+  GameObject& title = ui.Box("TitleBanner", &panel, {0, 215}, {700, 150}, kBar);
+  ui.Label("Title", title, {0, 22}, {700, 90}, "RESCUE BOAT", 76, kGold);
+  ui.Label("Subtitle", title, {0, -45}, {700, 40}, "Every life counts. Get there fast!", 26, kWhite);
+
+  view.CashTextMainMenu = &b.Cash("CashTextMainMenu", panel, {-460, 310});
+  b.Op("SettingsButton", panel, {560, 310}, {140, 56}, "Settings", kBlue, "OnSettingsButtonClicked",
+       &MainView::OnSettingsButtonClicked, 24);
+
+  b.Op("PlayButton", panel, {0, -150}, {360, 120}, "PLAY", kGreen, "OnMainMenuPlayButtonClicked",
+       &MainView::OnMainMenuPlayButtonClicked, 60);
+
+  b.Op("PrivacyButton", panel, {-540, -310}, {180, 60}, "Privacy", kBlue, "OnPrivacyPolicyButtonClicked",
+       &MainView::OnPrivacyPolicyButtonClicked, 24);
+  b.Op("RateUsButton", panel, {-340, -310}, {180, 60}, "Rate Us", kOrange, "OnRateUsButtonClicked",
+       &MainView::OnRateUsButtonClicked, 24);
+  b.Op("ExitButton", panel, {560, -310}, {140, 60}, "Exit", kRed, "OnExitClick", &MainView::OnExitClick, 24);
+  return panel;
+}
+
+void BuildBoatPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
+  UiBuilder& ui = b.Ui();
+  GameObject& panel = ui.Element("BoatPanel", &menu, {0, 0}, kFull);
+  view.BoatPanel = &panel;
+  b.TopBar(panel, "Choose Your Boat");
+  b.OpInt("BackButton", panel, {-570, 310}, {120, 60}, "Back", kRed, "OnBackClicked", &MainView::OnBackClicked, 1,
+          26);
+  view.CashTextBoatPanel = &b.Cash("CashTextBoatPanel", panel, {240, 310});
+  b.Op("SettingsButton", panel, {560, 310}, {140, 56}, "Settings", kBlue, "OnSettingsButtonClicked",
+       &MainView::OnSettingsButtonClicked, 24);
+
+  b.Op("PreviousButton", panel, {-570, 40}, {100, 140}, "<", kBlue, "PreviousClick", &MainView::PreviousClick, 70);
+  b.Op("NextButton", panel, {570, 40}, {100, 140}, ">", kBlue, "NextButtonClick", &MainView::NextButtonClick, 70);
+
+  GameObject& stats = ui.Box("Properties", &panel, {-300, -235}, {600, 210}, kCard);
+  const struct {
+    const char* label;
+    const char* bar;
+    engine::Image** field;
+  } rows[] = {{"Speed", "SpeedFillBar", &view.SpeedFillBar},
+              {"Acceleration", "AcceleraionFillBar", &view.AcceleraionFillBar},
+              {"Handling", "HandlingFillBar", &view.HandlingFillBar}};
+  float y = 60;
+  for (const auto& row : rows) {
+    ui.Label(std::string(row.label) + "Label", stats, {-180, y}, {210, 50}, row.label, 28, kWhite,
+             engine::TextAlign::Left);
+    GameObject& track = ui.Box(std::string(row.label) + "Track", &stats, {95, y}, {340, 26}, kTrack);
+    GameObject& fill = ui.Box(row.bar, &track, {0, 0}, {340, 26}, kGold);
+    auto* image = fill.GetComponent<engine::Image>();
+    image->SetFillMethod(engine::FillMethod::Horizontal);
+    *row.field = image;
+    y -= 60;
+  }
+
+  GameObject& deal = ui.Box("Deal", &panel, {330, -235}, {460, 210}, kCard);
+  GameObject& owned = ui.Element("OwnedText", &deal, {0, 50}, {400, 70});
+  ui.Label("Text", owned, {0, 0}, {400, 70}, "OWNED", 44, {0.45f, 0.95f, 0.5f, 1});
+  view.OwnedText = &owned;
+  GameObject& price = ui.Element("PriceObject", &deal, {0, 50}, {400, 70}, false);
+  ui.Box("Coin", &price, {-110, 0}, {40, 40}, kGold);
+  view.VehiclePriceText = &ui.Label("VehiclePriceText", price, {30, 0}, {240, 70}, "0 xp", 44, kGold);
+  view.PriceObject = &price;
+  view.BoatPlayButton = &b.Op("BoatPlayButton", deal, {0, -45}, {300, 90}, "PLAY", kGreen,
+                              "OnBoatSelectionPlayClicked", &MainView::OnBoatSelectionPlayClicked, 44);
+  GameObject& buy = b.Op("BuyButton", deal, {0, -45}, {300, 90}, "BUY", kOrange, "OnBuyButtonYesClicked",
+                         &MainView::OnBuyButtonYesClicked, 44);
+  buy.SetActive(false);
+  view.BuyButton = &buy;
+}
+
+void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
+  UiBuilder& ui = b.Ui();
+  GameObject& panel = ui.Element("LevelsPanel", &menu, {0, 0}, kFull);
+  view.LevelsPanel = &panel;
+  b.TopBar(panel, "Select Level");
+  b.OpInt("BackButton", panel, {-570, 310}, {120, 60}, "Back", kRed, "OnBackClicked", &MainView::OnBackClicked, 2,
+          26);
+  view.CashTextLevelsPanel = &b.Cash("CashTextLevelsPanel", panel, {240, 310});
+  b.Op("SettingsButton", panel, {560, 310}, {140, 56}, "Settings", kBlue, "OnSettingsButtonClicked",
+       &MainView::OnSettingsButtonClicked, 24);
+
+  // The list: a touch on its free space only puts the hint away.
+  GameObject& list = b.Op("LevelsList", panel, {-170, -10}, {900, 470}, "", kCard, "OnScrollRectClick",
+                          &MainView::OnScrollRectClick);
+  const Vec2 cell{150, 125};
+  for (int i = 0; i < kLevelCount; ++i) {
+    const int row = i / kLevelColumns, col = i % kLevelColumns;
+    const Vec2 at{-340.0f + 170.0f * float(col), 150.0f - 150.0f * float(row)};
+    const int level = i + 1;
+    GameObject& button = ui.Element("Level" + std::to_string(level), &list, at, cell);
+    button.AddComponent<engine::Image>(kLevelFace);
+    auto& press = button.AddComponent<engine::Button>();
+    press.SetAction([v = &view, level] { v->OnLevelButtonClick(level); });
+    press.SetOperation("OnLevelButtonClick " + std::to_string(level));
+    press.SetInteractable(false);
+    ui.Label("Number", button, {0, 14}, {cell.x, 80}, std::to_string(level), 58, kDarkText);
+    ui.Label("LevelStatusText", button, {0, -42}, {cell.x, 34}, "Locked", 22, kDarkText);
+    GameObject& lock = ui.Box("Lock", &button, {0, 0}, cell, kLock);
+    ui.Box("Shackle", &lock, {0, 24}, {44, 30}, {0.75f, 0.78f, 0.82f, 1});
+    ui.Box("Body", &lock, {0, -6}, {64, 46}, kGold);
+    view.LevelButtonGlow.push_back(&b.Glow("Glow", button, cell, 10, kGold));
+    view.Levels.push_back(&button);
+  }
+
+  GameObject& hand = ui.Box("HandPng", &panel, {-170, -275}, {420, 56}, kGold, false);
+  ui.Label("Text", hand, {0, 0}, {420, 56}, "\u25B2  Tap a level to choose it", 28, kDarkText);
+  view.HandPng = &hand;
+
+  GameObject& mission = ui.Box("Mission", &panel, {460, 30}, {320, 390}, kCard);
+  ui.Label("Title", mission, {0, 160}, {300, 50}, "Mission", 34, kGold);
+  view.LevelsDescriptionText =
+      &ui.Label("LevelsDescriptionText", mission, {0, -20}, {290, 300}, "", 24, kWhite, engine::TextAlign::Top);
+  b.Op("LevelSelectionPlayButton", panel, {460, -240}, {320, 100}, "PLAY", kGreen, "OnLevelSelectionPlayClicked",
+       &MainView::OnLevelSelectionPlayClicked, 50);
+}
+
+void BuildPrivacyPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
+  UiBuilder& ui = b.Ui();
+  GameObject& privacy = ui.Panel("PrivacyPanel", &canvas, kDim, false);
+  GameObject& dialog = ui.Box("Dialog", &privacy, {0, 0}, {860, 420}, kDialog);
+  ui.Label("Title", dialog, {0, 150}, {800, 70}, "Privacy Policy", 48, kGold);
+  ui.Label("Body", dialog, {0, 0}, {780, 190},
+           "Rescue Boat shows ads to stay free. To pick them, our ad partner may use your device's advertising "
+           "identifier and the ads you watched. Your progress and settings are kept only on this device.",
+           27, kWhite, engine::TextAlign::Top);
+  b.Op("AcceptButton", dialog, {0, -140}, {300, 90}, "Accept", kGreen, "OnAcceptClick", &MainView::OnAcceptClick,
+       42);
+  view.PrivacyPanel = &privacy;
+}
+
+void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
+  UiBuilder& ui = b.Ui();
+  GameObject* dialog = nullptr;
+  GameObject& settings = b.PopUp("SettingsPanel", canvas, {780, 610}, dialog);
+  view.SettingsPanel = &settings;
+  ui.Label("Title", *dialog, {0, 255}, {700, 70}, "Settings", 50, kGold);
+
+  // Decibels, as the mixer takes them: 0 is full level, -80 silence.
+  auto slider = [&](const std::string& name, const char* label, float y) {
+    ui.Label(std::string(label) + "Label", *dialog, {-250, y}, {200, 50}, label, 30, kWhite, engine::TextAlign::Left);
+    GameObject& obj = ui.Element(name, dialog, {90, y}, {440, 44});
+    return &obj.AddComponent<engine::Slider>(-80.0f, 0.0f, 0.0f);
+  };
+  view.BgMusicVolume = slider("BgMusicVolume", "Music", 165);
+  view.SoundVolume = slider("SoundVolume", "Sound", 95);
+
+  ui.Label("ControlsLabel", *dialog, {0, 25}, {700, 44}, "Driving controls", 30, kWhite);
+  const struct {
+    const char* name;
+    const char* caption;
+    const char* operation;
+    void (MainView::*fn)();
+    const char* glow;
+    ObjRef* field;
+    float x;
+  } choices[] = {
+      {"ArrowControlButton", "Arrows", "OnArrowControlButtonClick", &MainView::OnArrowControlButtonClick, "ArrowGlow",
+       &view.ArrowGlow, -235},
+      {"SteeringWheelButton", "Steering", "OnSteeringWheelButtonClick", &MainView::OnSteeringWheelButtonClick,
+       "SteeringGlow", &view.SteeringGlow, 0},
+      {"TiltButton", "Tilt", "OnTiltButtonClick", &MainView::OnTiltButtonClick, "TiltGlow", &view.TiltGlow, 235},
+  };
+  for (const auto& c : choices) {
+    GameObject& button = b.Op(c.name, *dialog, {c.x, -45}, {210, 80}, c.caption, kBlue, c.operation, c.fn, 32);
+    *c.field = &b.Glow(c.glow, button, {210, 80}, 8, kGold);
+  }
+
+  ui.Label("QualityLabel", *dialog, {-250, -140}, {200, 50}, "Quality", 30, kWhite, engine::TextAlign::Left);
+  b.Op("PreviousGraphicsButton", *dialog, {-40, -140}, {70, 60}, "<", kBlue, "OnPreviousGraphicsButtonClick",
+       &MainView::OnPreviousGraphicsButtonClick, 40);
+  view.GraphicsText = &ui.Label("GraphicsText", *dialog, {110, -140}, {210, 60}, "Medium", 34, kGold);
+  b.Op("NextGraphicsButton", *dialog, {260, -140}, {70, 60}, ">", kBlue, "OnNextGraphicsButtonClick",
+       &MainView::OnNextGraphicsButtonClick, 40);
+
+  b.Op("SaveButton", *dialog, {0, -225}, {260, 76}, "Save", kGreen, "OnSaveSettingsButtonClick",
+       &MainView::OnSaveSettingsButtonClick, 38);
+  ui.Label("Hint", *dialog, {0, -284}, {700, 30}, "Back key (Esc) closes without saving", 20,
+           {0.8f, 0.86f, 0.95f, 1});
+}
+
+void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
+  UiBuilder& ui = b.Ui();
+  GameObject* dialog = nullptr;
+
+  GameObject& noCash = b.PopUp("NoCashAvailableMsg", canvas, {640, 330}, dialog);
+  ui.Label("Title", *dialog, {0, 105}, {600, 70}, "Not enough cash", 46, kGold);
+  ui.Label("Body", *dialog, {0, 20}, {580, 90}, "Complete levels or watch a video to earn more.", 28, kWhite);
+  b.Op("FreeCashButton", *dialog, {-130, -100}, {220, 80}, "Free Cash", kGreen, "OnFreeCashClicked",
+       &MainView::OnFreeCashClicked, 32);
+  // Closes the message only, as the back key would after it.
+  b.Button("OkButton", *dialog, {130, -100}, {220, 80}, "OK", kBlue, "PopUpOffPanel NoCashAvailableMsg",
+           [v = &view] { v->PopUpOffPanel(v->NoCashAvailableMsg); }, 32);
+  view.NoCashAvailableMsg = &noCash;
+
+  // Shown at half size: drawn twice as large as it is meant to look.
+  GameObject& unlocked = ui.Box("NewVehicleUnlockedMsg", &canvas, {0, 0}, {1100, 300}, kDialog);
+  ui.Label("Title", unlocked, {0, 40}, {1060, 140}, "New boat unlocked!", 104, kGold);
+  ui.Label("Body", unlocked, {0, -80}, {1060, 80}, "It is yours to drive in every level.", 54, kWhite);
+  SetScale(unlocked, 0);
+  view.NewVehicleUnlockedMsg = &unlocked;
+
+  GameObject& watchAd = b.PopUp("WatchAdPopUp", canvas, {640, 330}, dialog);
+  ui.Label("Title", *dialog, {0, 105}, {600, 70}, "Free Cash", 46, kGold);
+  ui.Label("Body", *dialog, {0, 20}, {580, 90}, "Watch a short video to get 100 xp?", 30, kWhite);
+  b.Op("WatchAdButton", *dialog, {-130, -100}, {220, 80}, "Watch", kGreen, "OnWatchAdClicked",
+       &MainView::OnWatchAdClicked, 34);
+  b.Op("NoButton", *dialog, {130, -100}, {220, 80}, "No", kRed, "OnWatchAdNoClicked", &MainView::OnWatchAdNoClicked,
+       34);
+  view.WatchAdPopUp = &watchAd;
+
+  GameObject& quit = b.PopUp("QuitPopUp", canvas, {600, 300}, dialog);
+  ui.Label("Title", *dialog, {0, 80}, {560, 80}, "Leave the rescue?", 44, kGold);
+  b.OpInt("YesButton", *dialog, {-120, -70}, {200, 80}, "Quit", kRed, "OnExitYesNoClick", &MainView::OnExitYesNoClick,
+          1, 34);
+  b.OpInt("NoButton", *dialog, {120, -70}, {200, 80}, "Stay", kGreen, "OnExitYesNoClick", &MainView::OnExitYesNoClick,
+          0, 34);
+  view.QuitPopUp = &quit;
+
+  // Lets presses through: the menu stays usable while it shows.
+  GameObject& again = ui.Box("PressAgainMsg", &canvas, {0, -245}, {620, 70}, {0, 0, 0, 0.8f});
+  again.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  ui.Label("Text", again, {0, 0}, {600, 70}, "Press back again to exit", 32, kWhite);
+  SetScale(again, 0);
+  view.PressAgainMsg = &again;
+}
+
+void Build(engine::Scene& scene, const GameConfig& config) {
+  PlaceServices(scene, config);
+  UiBuilder ui(scene);
+  GameObject& canvas = ui.Element("Canvas", nullptr, {0, 0}, kFull);
+  MainView& view = canvas.AddComponent<MainView>();
+  view.EaseTime = 0.45f;
+  view.EaseIn = engine::Ease::OutBack;
+  view.EaseOut = engine::Ease::InQuad;
+  MenuBuilder b(scene, view);
+
+  BuildPreviews(b, canvas, view);
+
+  GameObject& menu = ui.Element("MenuPannel", &canvas, {0, 0}, kFull);
+  view.MenuPannel = &menu;
+  GameObject& dummy = ui.Element("DummyPanel", &menu, {0, 0}, kFull);
+  view.DummyPanel = &dummy;
+  GameObject& mainMenu = BuildMainMenuPanel(b, menu, view);
+  BuildBoatPanel(b, menu, view);
+  BuildLevelsPanel(b, menu, view);
+  for (const ObjRef* panel : {&view.DummyPanel, &view.MainMenuPanel, &view.BoatPanel, &view.LevelsPanel})
+    SetY(*panel->Get(), MenuValues::kPanelAway);
+
+  // Over the panels and under the pop-ups, so the press-again message of a
+  // back key on the first-run notice shows above it.
+  BuildPrivacyPanel(b, canvas, view);
+  BuildSettingsPanel(b, canvas, view);
+  BuildPopUps(b, canvas, view);
+
+  BuildPromoWindow(scene, config, &canvas, PromoButtonPlace{&mainMenu, {380, -310}});
+  if (GameObject* more = mainMenu.Find("MoreGamesButton")) {
+    auto* button = more->GetComponent<engine::Button>();
+    GameObject* window = canvas.Find("PromoWindow");
+    button->SetOperation("OnMoreFunButtonClicked");
+    if (auto* caption = more->GetComponent<engine::Text>()) caption->SetFontSize(26);
+    button->SetAction([v = &view, w = ObjRef(window)] {
+      v->OnMoreFunButtonClicked();
+      SetActive(w, true);
+    });
+  }
+
+  GameObject& loading = ui.Panel("LoadingPanel", &canvas, {0.02f, 0.08f, 0.16f, 1}, false);
+  ui.Label("Title", loading, {0, 40}, {800, 100}, "RESCUE BOAT", 64, kGold);
+  ui.Label("Text", loading, {0, -50}, {600, 60}, "Loading...", 40, kWhite);
+  view.LoadingPanel = &loading;
+}
+
+}  // namespace menu_scene
 }  // namespace
 
-void BuildMainMenuScene(engine::Scene& scene, const GameConfig& config) {
-  PlaceServices(scene, config);
-  scene.CreateObject("MainMenu");
-  engine::GameObject* canvas = scene.Find("Canvas");
-  if (!canvas) canvas = &scene.CreateObject("Canvas");
-  BuildQuickStart(scene, *canvas);
-  BuildPromoWindow(scene, config, canvas);
-}
+void BuildMainMenuScene(engine::Scene& scene, const GameConfig& config) { menu_scene::Build(scene, config); }
 
 }  // namespace game

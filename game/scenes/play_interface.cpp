@@ -16,6 +16,7 @@
 #include "game/level_ui/fail_reason.h"
 #include "game/level_ui/play_ui.h"
 #include "game/level_ui/rescue_feedback.h"
+#include "game/scenes/play_art.h"
 #include "game/scenes/ui_builder.h"
 
 namespace game {
@@ -76,12 +77,21 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   out.canvas = &canvas;
   out.drivingButtons = &canvas.AddComponent<engine::DrivingButtons>();
 
+  // A button that calls a PlayUI handler, and names it so that scenarios press
+  // it by the handler whatever the layout.
+  auto control = [&b, &ui](const char* name, GameObject& parent, Vec2 at, Vec2 size, const char* caption,
+                           const char* operation, void (PlayUI::*handler)(), bool active = true) -> GameObject& {
+    GameObject& obj = b.ButtonAt(name, parent, at, size, caption, [&ui, handler] { (ui.*handler)(); }, active);
+    obj.GetComponent<engine::Button>()->SetOperation(operation);
+    return obj;
+  };
+
   // The heads-up display. Its pieces wait for the reveal, except the hold
   // gauge, which stays empty until the boat holds inside a zone.
   GameObject& mainPanel = b.Element("MainPanel", &canvas, {0, 0}, kFull);
   ui.MainPanel = &mainPanel;
-  ui.PauseButton = &b.ButtonAt("PauseButton", mainPanel, {580, 300}, {90, 90}, "II",
-                               [ui = &ui] { ui->OnPauseClick(); }, false);
+  ui.PauseButton =
+      &control("PauseButton", mainPanel, {580, 300}, {90, 90}, "II", "OnPauseClick", &PlayUI::OnPauseClick, false);
   GameObject& timeImage = b.Box("TimeImage", &mainPanel, {0, 310}, {220, 70}, kBadge, false);
   ui.TimeImage = &timeImage;
   ui.TimeText = &b.Label("TimeText", timeImage, {0, 0}, {220, 70}, kTimeBeforeCountdown, 40);
@@ -97,6 +107,7 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   GameObject& gauge = b.Box("ParkingImage", &mainPanel, {0, -200}, {140, 140}, {0.2f, 0.85f, 0.3f, 0.9f});
   out.parkingImage = gauge.GetComponent<engine::Image>();
   out.parkingImage->SetFillMethod(engine::FillMethod::Radial);
+  out.parkingImage->SetPictureName("ring_fill");
   out.parkingImage->SetFillAmount(0);
 
   GameObject& description = b.Box("LevelDescriptionImage", &canvas, {0, -230}, {1000, 220}, kShade);
@@ -165,15 +176,15 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
     *hint.field = &obj;
     hintY -= 76;
   }
-  b.ButtonAt("SkipButton", tutorial, {540, -310}, {180, 70}, "Skip", [ui = &ui] { ui->OnSkipClick(); })
+  control("SkipButton", tutorial, {540, -310}, {180, 70}, "Skip", "OnSkipClick", &PlayUI::OnSkipClick)
       .AddComponent<BubbleFastMine>();
 
   GameObject& pause = b.Panel("MissionPausePanel", &canvas, kShade, false);
   ui.MissionPausePanel = &pause;
   b.Label("Title", pause, {0, 180}, {600, 90}, "Paused", 60);
-  b.ButtonAt("ResumeButton", pause, {0, 60}, {320, 80}, "Resume", [ui = &ui] { ui->OnResumeClick(); });
-  b.ButtonAt("RestartButton", pause, {0, -40}, {320, 80}, "Restart", [ui = &ui] { ui->OnRestartClick(); });
-  b.ButtonAt("HomeButton", pause, {0, -140}, {320, 80}, "Home", [ui = &ui] { ui->OnHomeClick(); });
+  control("ResumeButton", pause, {0, 60}, {320, 80}, "Resume", "OnResumeClick", &PlayUI::OnResumeClick);
+  control("RestartButton", pause, {0, -40}, {320, 80}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
+  control("HomeButton", pause, {0, -140}, {320, 80}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
 
   GameObject& fail = b.Panel("MissionFailPanel", &canvas, {0.35f, 0.04f, 0.04f, 0.8f});
   SetScale(fail, 0);
@@ -182,23 +193,27 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   // Why, under the title: set by whoever reports the failure.
   engine::Text& reason = b.Label("FailReasonText", fail, {0, 70}, {900, 60}, "", 36, kReasonText);
   fail.AddComponent<FailReason>().ReasonText = &reason;
-  b.ButtonAt("RestartButton", fail, {-180, -60}, {320, 80}, "Restart", [ui = &ui] { ui->OnRestartClick(); });
-  b.ButtonAt("HomeButton", fail, {180, -60}, {320, 80}, "Home", [ui = &ui] { ui->OnHomeClick(); });
+  control("RestartButton", fail, {-180, -60}, {320, 80}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
+  control("HomeButton", fail, {180, -60}, {320, 80}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
 
   GameObject& complete = b.Panel("MissionCompletePanel", &canvas, {0.03f, 0.3f, 0.12f, 0.85f}, false);
   ui.MissionCompletePanel = &complete;
   b.Label("Title", complete, {0, 230}, {800, 100}, "Mission Complete", 64);
   ui.EarningText = &b.Label("EarningText", complete, {0, 130}, {600, 70}, "0 xp", 44);
   ui.TotalTImeTakeText = &b.Label("TotalTImeTakeText", complete, {0, 60}, {600, 60}, "0 Sec", 36);
-  b.ButtonAt("NextLevelButton", complete, {0, -60}, {340, 90}, "Next Level", [ui = &ui] { ui->OnNextLevelClick(); })
+  control("NextLevelButton", complete, {0, -60}, {340, 90}, "Next Level", "OnNextLevelClick",
+          &PlayUI::OnNextLevelClick)
       .AddComponent<BubbleFastMine>();
-  b.ButtonAt("RestartButton", complete, {-260, -190}, {230, 70}, "Restart", [ui = &ui] { ui->OnRestartClick(); });
-  b.ButtonAt("HomeButton", complete, {0, -190}, {230, 70}, "Home", [ui = &ui] { ui->OnHomeClick(); });
-  b.ButtonAt("RateUsButton", complete, {260, -190}, {230, 70}, "Rate Us",
-             [ui = &ui] { ui->OnRateUsButtonClicked(); });
+  control("RestartButton", complete, {-260, -190}, {230, 70}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
+  control("HomeButton", complete, {0, -190}, {230, 70}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
+  control("RateUsButton", complete, {260, -190}, {230, 70}, "Rate Us", "OnRateUsButtonClicked",
+          &PlayUI::OnRateUsButtonClicked);
 
-  ui.FireWorks1 = &b.Box("FireWorks1", &canvas, {-430, 200}, {220, 220}, {1, 0.55f, 0.1f, 0.85f}, false);
-  ui.FireWorks2 = &b.Box("FireWorks2", &canvas, {430, 200}, {220, 220}, {1, 0.9f, 0.2f, 0.85f}, false);
+  // Clear boxes: the fireworks are their particles.
+  ui.FireWorks1 = &b.Box("FireWorks1", &canvas, {-430, 200}, {220, 220}, engine::Color::Clear(), false);
+  ui.FireWorks2 = &b.Box("FireWorks2", &canvas, {430, 200}, {220, 220}, engine::Color::Clear(), false);
+  PlayArt::DressFirework(*ui.FireWorks1.Get(), 0);
+  PlayArt::DressFirework(*ui.FireWorks2.Get(), 1);
 
   GameObject& loading = b.Panel("Loading", &canvas, Color::Black(), false);
   ui.Loading = &loading;

@@ -19,19 +19,24 @@ void Click() {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
 }
 
+// `operation` names what the press does for scenarios: the handler's own name
+// where the game has one, else the button's.
 engine::Button& MakeButton(engine::Scene& scene, const char* name, engine::GameObject* parent,
-                           engine::Vec3 position, engine::Vec2 size, const char* label) {
+                           engine::Vec3 position, engine::Vec2 size, const char* label, const char* operation) {
   auto& obj = scene.CreateObject(name, parent);
   obj.GetTransform().SetLocalPosition(position);
   obj.AddComponent<engine::UiRect>(size.x, size.y);
   obj.AddComponent<engine::Image>(kButton);
   obj.AddComponent<engine::Text>(label, 32);
-  return obj.AddComponent<engine::Button>();
+  auto& button = obj.AddComponent<engine::Button>();
+  button.SetOperation(operation);
+  return button;
 }
 
 }  // namespace
 
-void BuildPromoWindow(engine::Scene& scene, const GameConfig& config, engine::GameObject* canvas) {
+void BuildPromoWindow(engine::Scene& scene, const GameConfig& config, engine::GameObject* canvas,
+                      PromoButtonPlace button) {
   auto& window = scene.CreateObject("PromoWindow", canvas, false);
   // Covers the whole canvas so the menu under it takes no presses while it is open.
   window.AddComponent<engine::UiRect>(engine::kCanvasSize.x, engine::kCanvasSize.y);
@@ -47,14 +52,15 @@ void BuildPromoWindow(engine::Scene& scene, const GameConfig& config, engine::Ga
   icon.AddComponent<engine::UiRect>(256, 256);
   auto& image = icon.AddComponent<engine::Image>();
 
-  auto& play = MakeButton(scene, "PlayBtn", &window, {-130, -200, 0}, {220, 80}, "Play");
-  auto& ok = MakeButton(scene, "OkBtn", &window, {130, -200, 0}, {220, 80}, "OK");
+  auto& play = MakeButton(scene, "PlayBtn", &window, {-130, -200, 0}, {220, 80}, "Play", "getBtnAction");
+  auto& ok = MakeButton(scene, "OkBtn", &window, {130, -200, 0}, {220, 80}, "OK", "OkBtn");
   ok.SetAction([w = engine::WeakRef<engine::GameObject>(&window)] {
     Click();
     if (auto* o = w.Get()) o->SetActive(false);
   });
 
-  auto& more = MakeButton(scene, "MoreGamesButton", canvas, {520, -300, 0}, {200, 70}, "More Games");
+  auto& more = MakeButton(scene, "MoreGamesButton", button.parent ? button.parent : canvas,
+                          {button.at.x, button.at.y, 0}, {200, 70}, "More Games", "OnMoreFunButtonClicked");
   more.SetAction([w = engine::WeakRef<engine::GameObject>(&window)] {
     Click();
     if (auto* o = w.Get()) o->SetActive(true);

@@ -5,12 +5,21 @@
 // on an object of its own that is active from the start, so its cache and
 // download flow begins with the scene, not when the window first opens.
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "engine/core/scene.h"
 #include "game/scenes/game_config.h"
 
 namespace game {
 
+// Where the "MoreGamesButton" goes: under `parent` (the canvas when null) at
+// `at`, in canvas units from the parent's centre.
+struct PromoButtonPlace {
+  engine::GameObject* parent = nullptr;
+  engine::Vec2 at{520, -300};
+};
+
 // Objects go under `canvas`, or at the root when it is null.
-void BuildPromoWindow(engine::Scene& scene, const GameConfig& config, engine::GameObject* canvas);
+void BuildPromoWindow(engine::Scene& scene, const GameConfig& config, engine::GameObject* canvas,
+                      PromoButtonPlace button = {});
 
 }  // namespace game

@@ -104,4 +104,70 @@ TEST(Headless, BadCommandLineNamesTheOption) {
   }
 }
 
+// Lines and options that once ran, hung or flooded the terminal: each stops the
+// run at once with exit 2 and one short message naming the line or the option.
+TEST(Headless, HostileScenariosAndOptionsGetOneShortMessage) {
+  struct Case {
+    std::string script, extra, message;
+  };
+  TempDir dir;
+  const std::string folder = (dir.Path() / "scenarios").string();
+  std::filesystem::create_directories(folder);
+  const Case cases[] = {
+      {"wait 1e18\n", "", "scenario line 1 (wait 1e18): '1e18' is more than the longest wait, 3600 seconds"},
+      {"frames 9000000000\n", "", "'9000000000' is more frames than the most, 3600000"},
+      {"kill now\n", "", "scenario line 1 (kill now): expected: kill"},
+      {std::string("wait 0.1\nstate Game\0Manager\n", 27), "",
+       "scenario line 2 (state Game\\x00Manager): no object at 'Game\\x00Manager'"},
+      {"wait " + std::string(10'000'000, 'x') + "\n", "", "'xxxxxxxxxxxx"},
+      {"", "--script " + folder, "scenario '" + folder + "' is a folder, not a file"},
+      {"wait 0\n", "--ad-unit-ids ,,", "--ad-unit-ids ',,' leaves an id empty"},
+      {"wait 0\n", "--ad-unit-ids banner,,rewarded", "--ad-unit-ids 'banner,,rewarded' leaves an id empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extra + " " + c.script.substr(0, 40));
+    GameRun run = RunGame(dir.Path(), c.script, c.extra);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors.substr(0, 400);
+    EXPECT_EQ(run.errors.find('\0'), std::string::npos);
+    EXPECT_LT(run.errors.size(), 2000u) << "the usage text and one short message at most";
+    EXPECT_TRUE(run.Of("state").empty());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The play scene's controls by the handlers they call, pressed only when a
+// player could: the interstitial that a pause brings covers the pause menu
+// until it closes 3 s later.
+TEST(Headless, PlayControlsArePressedByTheirOperationWhenAPlayerCould) {
+  TempDir dir;
+  GameRun covered = RunGame(dir.Path(), "wait 9\npress OnPauseClick\npress OnResumeClick\n", "--level 2");
+  EXPECT_EQ(covered.status, 2);
+  EXPECT_NE(covered.errors.find("scenario line 3 (press OnResumeClick): no button bound to 'OnResumeClick' could "
+                                "be pressed now: button 'Canvas/MissionPausePanel/ResumeButton' is covered; a press "
+                                "at its centre (0, 60) would reach 'AdsManager/InterstitialAd'"),
+            std::string::npos)
+      << covered.errors;
+
+  GameRun run = RunGame(dir.Path(),
+                        "wait 9\nstate PauseButton\npress OnPauseClick\nwait 3.1\npress OnResumeClick\n"
+                        "press OnNextLevelClick\n",
+                        "--level 2");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.errors.find("scenario line 6 (press OnNextLevelClick): no button bound to 'OnNextLevelClick' could "
+                            "be pressed now: button 'Canvas/MissionCompletePanel/NextLevelButton' is inactive"),
+            std::string::npos)
+      << run.errors;
+  auto states = run.Of("state");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0]["path"], "Canvas/MainPanel/PauseButton");
+  EXPECT_EQ(states[0]["action"], "OnPauseClick");
+  std::vector<double> scales;
+  for (auto& e : run.Of("time_scale")) scales.push_back(e["value"]);
+  EXPECT_EQ(scales, (std::vector<double>{1, 0, 1}));
+}
+
 }  // namespace

@@ -19,7 +19,7 @@ AudioClipPtr Constant(float level, std::size_t frames, int sampleRate = AudioMix
 // Every frame differs, so a skipped, repeated or misplaced frame shows.
 AudioClipPtr Ramp(std::size_t frames) {
   std::vector<float> s(frames);
-  for (std::size_t i = 0; i < frames; ++i) s[i] = static_cast<float>(i) / static_cast<float>(frames);
+  for (std::size_t i = 0; i < frames; ++i) s[i] = 0.8f * static_cast<float>(i) / static_cast<float>(frames);  // under the limiter
   return std::make_shared<const AudioClip>("ramp", 1, std::move(s));
 }
 
@@ -222,12 +222,64 @@ TEST_F(AudioMixerTest, SilentOneShotStillEndsOnTime) {
   EXPECT_FALSE(mixer_.IsPlaying(id));
 }
 
-TEST_F(AudioMixerTest, LoudMixIsClampedToFullScale) {
+TEST_F(AudioMixerTest, LoudMixIsLimitedBelowFullScaleAndRecovers) {
   for (float level : {0.3f, -0.3f}) {
-    mixer_.StopAll();
-    for (int i = 0; i < 5; ++i) (void)PlayLoop(Constant(level, 64));
-    for (float s : Render(mixer_, 16)) ASSERT_EQ(s, level > 0 ? 1.0f : -1.0f);
+    AudioMixer mixer;
+    for (int i = 0; i < 5; ++i) (void)mixer.Play({Constant(level, 64), AudioMixer::kMasterGroup, true, 1.0f, 1.0f});
+    for (float s : Render(mixer, 4410)) {
+      ASSERT_LE(std::fabs(s), AudioMixer::kLimiterCeiling);
+      ASSERT_GT(s * level, 0.0f);  // turned down, never flipped or silenced
+    }
+    const AudioMixer::MeterReading loud = mixer.Meter();
+    EXPECT_EQ(loud.fullScaleSamples, 0u);
+    EXPECT_EQ(loud.limitedFrames, 4410u);  // a steady overload is held down on every frame
+    EXPECT_NEAR(loud.peak, AudioMixer::kLimiterCeiling, 1e-4f);
+
+    // A quiet mix afterwards comes back to its own level within a second.
+    mixer.StopAll();
+    (void)mixer.Play({Constant(level / 2, 64), AudioMixer::kMasterGroup, true, 1.0f, 1.0f});
+    (void)Render(mixer, AudioMixer::kSampleRate);
+    for (float s : Render(mixer, 64)) ASSERT_NEAR(s, level / 2, 1e-3f);
   }
+}
+
+TEST_F(AudioMixerTest, MeterReadsTheLastSecondOnly) {
+  VoiceId loud = PlayLoop(Constant(0.5f, 64));
+  (void)Render(mixer_, AudioMixer::kSampleRate / 2);
+  mixer_.Stop(loud);
+  (void)PlayLoop(Constant(0.1f, 64));
+  (void)Render(mixer_, AudioMixer::kSampleRate);
+  const AudioMixer::MeterReading m = mixer_.Meter();
+  EXPECT_NEAR(m.peak, 0.1f, 1e-5f);
+  EXPECT_NEAR(m.rms, 0.1f, 1e-4f);
+  EXPECT_NEAR(m.seconds, 1.0, 0.01);
+}
+
+TEST_F(AudioMixerTest, ADeferredClipIsMadeOnlyWhenHeardOrWhenADevicePlaysIt) {
+  int made = 0;
+  auto deferred = [&made] {
+    return std::make_shared<const AudioClip>("later", 1, 100, [&made] {
+      ++made;
+      return std::vector<float>(60, 0.25f);  // short: padded with silence
+    });
+  };
+  AudioClipPtr clip = deferred();
+  EXPECT_EQ(clip->Frames(), 100u);
+  (void)PlayOnce(clip);
+  EXPECT_EQ(made, 0);
+  std::vector<float> out = Render(mixer_, 100);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(out[2 * 59], 0.25f);
+  EXPECT_EQ(out[2 * 60], 0.0f);
+  (void)Render(mixer_, 10);
+  EXPECT_EQ(made, 1);
+
+  AudioMixer device;
+  device.SetPrepareOnPlay(true);
+  AudioClipPtr other = deferred();
+  (void)device.Play({other, AudioMixer::kMasterGroup, false, 1.0f, 1.0f});
+  EXPECT_EQ(made, 2);
+  EXPECT_TRUE(other->IsPrepared());
 }
 
 TEST_F(AudioMixerTest, UnrenderedClicksAreCappedAndSpareTheLoops) {

@@ -191,3 +191,75 @@ TEST(Lifecycle, AnObjectSwitchedOnDuringTheWakeIsEnabledOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only the middle class of the chain does per-frame work; the leaf inherits it.
+class Ticker : public engine::Behaviour {
+ public:
+  int ticks = 0;
+  void Update() override { ++ticks; }
+};
+class QuietTicker : public Ticker {};
+class Idle : public engine::Behaviour {};
+
+}  // namespace
+
+TEST(Lifecycle, PerFrameWorkReachesInheritedOverridesAndLateActivations) {
+  World w;
+  QuietTicker* leaf = nullptr;
+  QuietTicker* later = nullptr;
+  w.Load([&](Scene& s, Calls&) {
+    GameObject& a = s.CreateObject("A");
+    a.AddComponent<Idle>();
+    leaf = &a.AddComponent<QuietTicker>();
+    later = &s.CreateObject("B", nullptr, false).AddComponent<QuietTicker>();
+  });
+  RunFrames(w.rt, 3);
+  EXPECT_EQ(leaf->ticks, 3);
+  EXPECT_EQ(later->ticks, 0);
+  later->Owner().SetActive(true);
+  RunFrames(w.rt, 3);  // starts on the first of these, updates on each
+  EXPECT_EQ(later->ticks, 3);
+  EXPECT_EQ(leaf->ticks, 6);
+}
+
+namespace {
+
+class Named : public engine::Behaviour {
+ public:
+  Named(std::vector<std::string>& log, std::string name, int priority) : log_(log), name_(std::move(name)) {
+    SetPriority(priority);
+  }
+  void FixedUpdate() override { log_.push_back("fixed " + name_); }
+  void Update() override { log_.push_back("update " + name_); }
+  void LateUpdate() override { log_.push_back("late " + name_); }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+}  // namespace
+
+TEST(Lifecycle, PriorityOrdersEachPartOfTheFrameThenCreationOrder) {
+  World w;
+  std::vector<std::string> log;
+  Named* late = nullptr;
+  w.Load([&](Scene& s, Calls&) {
+    GameObject& o = s.CreateObject("O");
+    o.AddComponent<Named>(log, "b", 0);
+    late = &o.AddComponent<Named>(log, "c", 0);
+    o.AddComponent<Named>(log, "input", engine::Behaviour::kInputPriority);
+  });
+  RunFrames(w.rt, 1);  // starts
+  log.clear();
+  w.rt.Frame(engine::Clock::kFixedStep);
+  EXPECT_EQ(log, (std::vector<std::string>{"fixed input", "fixed b", "fixed c", "update input", "update b",
+                                           "update c", "late input", "late b", "late c"}));
+  late->SetPriority(-200);
+  log.clear();
+  w.rt.Frame(engine::Clock::kFixedStep);
+  EXPECT_EQ(log.front(), "fixed c");
+  EXPECT_EQ(log[3], "update c");
+}

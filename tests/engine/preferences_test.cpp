@@ -4,10 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -237,14 +239,15 @@ struct BrokenCase {
   // Puts the unusable thing in place of the store file.
   std::function<void(const fs::path&)> make;
   const char* fault;
-  bool isFile = true;
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenStoreTest : public PreferencesTest, public testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenStoreTest, IsMovedAsideIntactAndAFreshStoreTakesOver) {
   GetParam().make(file_);
-  const std::string bytes = GetParam().isFile ? ReadBytes(file_) : "";
+  const std::string bytes = ReadBytes(file_);
   events_.clear();
 
   auto prefs = OpenStore(file_);
@@ -256,9 +259,7 @@ TEST_P(BrokenStoreTest, IsMovedAsideIntactAndAFreshStoreTakesOver) {
   EXPECT_THAT(errors[0], HasSubstr(GetParam().fault));
   EXPECT_THAT(errors[0], HasSubstr(moved.string()));
   ASSERT_TRUE(fs::exists(moved));
-  if (GetParam().isFile) {
-    EXPECT_EQ(ReadBytes(moved), bytes);
-  }
+  EXPECT_EQ(ReadBytes(moved), bytes);
 
   ASSERT_TRUE(prefs->IsPersistent());
   EXPECT_FALSE(prefs->HasKey("k0"));
@@ -293,9 +294,17 @@ INSTANTIATE_TEST_SUITE_P(
                      RunSql(file, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
                    },
                    "not a preferences store"},
-        BrokenCase{"DirectoryInTheWay",
-                   [](const fs::path& file) { fs::create_directories(file / "inside"); },
-                   "unable to open", false}),
+        // SQLite takes a file shorter than a page for an empty database and a
+        // short last page for zeros: 300 would read as 256.
+        BrokenCase{"CutByItsLastByte",
+                   [](const fs::path& file) {
+                     EventBus bus;
+                     Log log(bus);
+                     Preferences::Open(file, log, nullptr)->SetInt("FreeCash", 300);
+                     fs::resize_file(file, fs::file_size(file) - 1);
+                   },
+                   "not a whole number of 4096-byte pages"},
+        BrokenCase{"OneByte", [](const fs::path& file) { WriteBytes(file, "x"); }, "1 byte, too short"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
 
 TEST_F(PreferencesTest, MovingAsideTakesTheSiblingsAndSparesEarlierBrokenFiles) {
@@ -360,10 +369,309 @@ TEST_F(PreferencesTest, SetsAndFlushesAreReported) {
       {{"type", "pref_set"}, {"key", "Currency"}, {"kind", "int"}, {"value", 5}},
       {{"type", "pref_set"}, {"key", "MusicVolume"}, {"kind", "float"}, {"value", 0.5}},
       {{"type", "pref_set"}, {"key", "Currency"}, {"kind", "int"}, {"value", 6}},
-      {{"type", "pref_flush"}, {"changes", 2}},
-      {{"type", "pref_flush"}, {"changes", 0}},
+      {{"type", "pref_flush"}, {"changes", 2}, {"stored", true}},
+      {{"type", "pref_flush"}, {"changes", 0}, {"stored", true}},
   };
   EXPECT_EQ(events_, expected);
+}
+
+// Runs body in a forked child, which may change limits and identity without
+// touching this process, and returns what it reported along with every event
+// it saw.
+Json InChild(const std::function<void(EventBus&, Log&, Json&)>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return {{"error", "pipe"}};
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    Json report = Json::object();
+    {
+      EventBus bus;
+      Log log(bus);
+      bus.Subscribe([&](const Json& event) { report["events"].push_back(event); });
+      body(bus, log, report);
+    }
+    std::string text = report.dump();
+    for (std::size_t done = 0; done < text.size();) {
+      ssize_t n = write(fds[1], text.data() + done, text.size() - done);
+      if (n <= 0) _exit(3);
+      done += std::size_t(n);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status)) return {{"error", "killed"}, {"signal", WTERMSIG(status)}};
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {{"error", "failed"}, {"status", status}};
+  return Json::parse(text, nullptr, false);
+}
+
+std::vector<Json> OfType(const Json& events, std::string_view type, std::string_view level = "") {
+  std::vector<Json> found;
+  for (const Json& e : events) {
+    if (e["type"] == type && (level.empty() || e["level"] == level)) found.push_back(e);
+  }
+  return found;
+}
+
+// Leaves exactly one file handle free, so the database opens and its WAL cannot.
+void LeaveOneFileHandle(const fs::path&) {
+  int lowest = dup(0);
+  close(lowest);
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = rlim_t(lowest + 1);
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+void LiftSoftLimit(int resource) {
+  rlimit limit{};
+  getrlimit(resource, &limit);
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(resource, &limit);
+}
+
+// No file may grow past one byte: a disk that is full for every write.
+void FillTheDisk(const fs::path&) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = 1;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// Permission bits bind root only after it gives up being root.
+constexpr uid_t kNobody = 65534;
+void HandOver(const fs::path& file) {
+  if (geteuid() != 0) return;
+  (void)chown(file.parent_path().c_str(), kNobody, kNobody);
+  (void)chown(file.c_str(), kNobody, kNobody);
+}
+void BecomeOwner(const fs::path&) {
+  if (geteuid() != 0) return;
+  (void)setgid(kNobody);
+  (void)setuid(kNobody);
+}
+void RollbackMode(const fs::path& file) { RunSql(file, "PRAGMA journal_mode = DELETE;"); }
+
+// SQLite locks between connections of one process as between processes.
+sqlite3* blocker = nullptr;
+void LockElsewhere(const fs::path& file) {
+  sqlite3_open(file.c_str(), &blocker);
+  sqlite3_exec(blocker, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr);
+}
+void Unlock(const fs::path&) { sqlite3_close(blocker); }
+
+struct KeptCase {
+  const char* name;
+  // In this process, before the child starts.
+  std::function<void(const fs::path&)> prepare;
+  // In the child: makes the file unusable without harming it, then usable again.
+  std::function<void(const fs::path&)> spoil;
+  std::function<void(const fs::path&)> heal;
+  const char* fault;
+  // False when no store is in the way: there are no values to read meanwhile.
+  bool holdsValues = true;
+};
+
+void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptStoreTest : public PreferencesTest, public testing::WithParamInterface<KeptCase> {};
+
+// The player's file holds cash 300 and a bought boat; the run unlocks a level
+// while the file is out of reach and earns cash after it comes back.
+TEST_P(KeptStoreTest, StaysInPlaceAndGetsWhatTheRunChangedOnceUsable) {
+  {
+    auto prefs = OpenStore(file_);
+    prefs->SetInt("FreeCash", 300);
+    prefs->SetInt("Boat2_isLocked", 0);
+  }
+  if (GetParam().prepare) GetParam().prepare(file_);
+  HandOver(file_);
+
+  Json report = InChild([&](EventBus& bus, Log& log, Json& out) {
+    GetParam().spoil(file_);
+    auto prefs = Preferences::Open(file_, log, &bus);
+    out["persistent"] = prefs->IsPersistent();
+    out["cash"] = prefs->GetInt("FreeCash", -1);
+    prefs->SetInt("Level2_isLocked", 0);
+    prefs->Flush();
+    GetParam().heal(file_);
+    prefs->SetInt("FreeCash", 400);
+    prefs->Flush();
+  });
+  fs::permissions(dir_, fs::perms::owner_all);
+
+  ASSERT_FALSE(report.contains("error")) << report.dump();
+  const Json& events = report["events"];
+  EXPECT_FALSE(report["persistent"]);
+  EXPECT_EQ(report["cash"], GetParam().holdsValues ? 300 : -1) << "the run sees the player's values meanwhile";
+
+  auto errors = OfType(events, "log", "error");
+  ASSERT_THAT(errors, SizeIs(1)) << events.dump(1);
+  const std::string error = errors[0]["text"];
+  EXPECT_THAT(error, HasSubstr("'" + file_.string() + "'"));
+  EXPECT_THAT(error, HasSubstr(GetParam().fault));
+  EXPECT_THAT(error, HasSubstr("stays as it is"));
+
+  auto flushes = OfType(events, "pref_flush");
+  const std::vector<Json> expected = {
+      {{"type", "pref_flush"}, {"changes", 1}, {"stored", false}},
+      {{"type", "pref_flush"}, {"changes", 2}, {"stored", true}},
+  };
+  EXPECT_EQ(flushes, expected);
+  auto warnings = OfType(events, "log", "warning");
+  ASSERT_THAT(warnings, SizeIs(1)) << events.dump(1);
+  EXPECT_THAT(warnings[0]["text"].get<std::string>(), HasSubstr("1 changes in memory, not on disk"));
+
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    EXPECT_THAT(entry.path().filename().string(), testing::Not(HasSubstr("broken")));
+  }
+  auto prefs = OpenStore(file_);
+  EXPECT_EQ(prefs->GetInt("FreeCash", -1), 400);
+  EXPECT_EQ(prefs->GetInt("Level2_isLocked", 1), 0);
+  EXPECT_EQ(prefs->GetInt("Boat2_isLocked", 1), GetParam().holdsValues ? 0 : 1);
+  EXPECT_THAT(Logged("error"), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, KeptStoreTest,
+    testing::Values(
+        KeptCase{"TooFewFileHandles", nullptr, LeaveOneFileHandle,
+                 [](const fs::path&) { LiftSoftLimit(RLIMIT_NOFILE); }, "unable to open"},
+        KeptCase{"FullDisk", nullptr, FillTheDisk, [](const fs::path&) { LiftSoftLimit(RLIMIT_FSIZE); },
+                 "disk I/O error"},
+        KeptCase{"ReadOnlyFileInRollbackMode",
+                 [](const fs::path& file) {
+                   RollbackMode(file);
+                   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+                 },
+                 BecomeOwner,
+                 [](const fs::path& file) { fs::permissions(file, fs::perms::owner_write, fs::perm_options::add); },
+                 "the file is read-only"},
+        KeptCase{"ReadOnlyFolderInRollbackMode",
+                 [](const fs::path& file) {
+                   RollbackMode(file);
+                   fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+                 },
+                 BecomeOwner,
+                 [](const fs::path& file) {
+                   fs::permissions(file.parent_path(), fs::perms::owner_write, fs::perm_options::add);
+                 },
+                 "attempt to write a readonly database"},
+        KeptCase{"LockedByAnotherConnection", nullptr, LockElsewhere, Unlock,
+                 "database is locked"},
+        KeptCase{"DirectoryInTheWay",
+                 [](const fs::path& file) {
+                   fs::remove(file);
+                   fs::create_directories(file / "inside");
+                 },
+                 [](const fs::path&) {}, [](const fs::path& file) { fs::remove_all(file); },
+                 "not a regular file", false}),
+    [](const testing::TestParamInfo<KeptCase>& info) { return info.param.name; });
+
+// The file alone is an older state while the WAL holds frames; the defaults
+// are better than a balance gone back in time.
+TEST_F(PreferencesTest, AFileThatCannotBeOpenedIsNotReadWithoutItsWal) {
+  OpenStore(file_)->SetInt("FreeCash", 200);
+  Json killed = InChild([&](EventBus&, Log& log, Json&) {
+    auto prefs = Preferences::Open(file_, log, nullptr);
+    prefs->SetInt("FreeCash", 300);
+    prefs->Flush();
+    raise(SIGKILL);
+  });
+  ASSERT_EQ(killed["signal"], SIGKILL);
+  ASSERT_GT(fs::file_size(WithSuffix(file_, "-wal")), 0u);
+
+  Json report = InChild([&](EventBus& bus, Log& log, Json& out) {
+    LeaveOneFileHandle(file_);
+    out["cash"] = Preferences::Open(file_, log, &bus)->GetInt("FreeCash", -1);
+  });
+  EXPECT_EQ(report["cash"], -1);
+  EXPECT_EQ(OpenStore(file_)->GetInt("FreeCash", -1), 300);
+}
+
+TEST_F(PreferencesTest, ALockHeldElsewhereCostsAFlushMillisecondsAndItsChangesWait) {
+  auto prefs = OpenStore(file_);
+  prefs->SetInt("FreeCash", 300);
+  prefs->Flush();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM prefs;", nullptr, nullptr, nullptr), SQLITE_OK);
+  events_.clear();
+
+  for (int cash : {400, 500}) {
+    prefs->SetInt("FreeCash", cash);
+    prefs->SetInt("Level" + std::to_string(cash / 100) + "_isLocked", 0);
+    auto start = std::chrono::steady_clock::now();
+    prefs->Flush();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  }
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  prefs->Flush();
+
+  const std::vector<Json> expected = {
+      {{"type", "pref_flush"}, {"changes", 2}, {"stored", false}},
+      {{"type", "pref_flush"}, {"changes", 3}, {"stored", false}},
+      {{"type", "pref_flush"}, {"changes", 3}, {"stored", true}},
+  };
+  EXPECT_EQ(Events("pref_flush"), expected);
+  auto errors = Logged("error");
+  ASSERT_THAT(errors, SizeIs(2));
+  EXPECT_THAT(errors[0], HasSubstr("database is locked"));
+  prefs.reset();
+  prefs = OpenStore(file_);
+  EXPECT_EQ(prefs->GetInt("FreeCash", 0), 500);
+  EXPECT_EQ(prefs->GetInt("Level4_isLocked", 1), 0);
+  EXPECT_EQ(prefs->GetInt("Level5_isLocked", 1), 0);
+}
+
+// A kill between two flushes leaves the second one's frames in the WAL; one
+// cut inside its last frame is what SQLite's recovery exists for.
+TEST_F(PreferencesTest, AWalCutInsideAFrameIsRecoveredNotMovedAside) {
+  Json report = InChild([&](EventBus&, Log& log, Json&) {
+    auto prefs = Preferences::Open(file_, log, nullptr);
+    prefs->SetInt("FreeCash", 300);
+    prefs->Flush();
+    prefs->SetInt("FreeCash", 400);
+    prefs->Flush();
+    raise(SIGKILL);
+  });
+  ASSERT_EQ(report["signal"], SIGKILL);
+  const fs::path wal = WithSuffix(file_, "-wal");
+  ASSERT_GT(fs::file_size(wal), 4096u);
+  fs::resize_file(wal, fs::file_size(wal) - 100);
+
+  auto prefs = OpenStore(file_);
+  EXPECT_TRUE(prefs->IsPersistent());
+  EXPECT_EQ(prefs->GetInt("FreeCash", 0), 300);
+  EXPECT_THAT(Logged("error"), IsEmpty());
+  EXPECT_THAT(Logged("warning"), IsEmpty());
+  EXPECT_FALSE(fs::exists(WithSuffix(file_, ".broken-1")));
+}
+
+TEST_F(PreferencesTest, AValueReadAsTheOtherKindIsWarnedAboutOnceAndReadsAsAbsent) {
+  {
+    auto prefs = OpenStore(file_);
+    prefs->SetFloat("FreeCash", 300.0f);
+    prefs->SetInt("_bgMusicVolume", -20);
+  }
+  auto prefs = OpenStore(file_);
+  for (int read = 0; read < 2; ++read) {
+    EXPECT_EQ(prefs->GetInt("FreeCash", 0), 0);
+    EXPECT_EQ(prefs->GetFloat("_bgMusicVolume", 0.5f), 0.5f);
+  }
+  auto warnings = Logged("warning");
+  ASSERT_THAT(warnings, SizeIs(2));
+  EXPECT_THAT(warnings[0], HasSubstr("'" + file_.string() + "' holds a float under key 'FreeCash' where an int is read"));
+  EXPECT_THAT(warnings[1], HasSubstr("holds an int under key '_bgMusicVolume' where a float is read"));
+  EXPECT_THAT(warnings[1], HasSubstr("reads as absent"));
 }
 
 }  // namespace

@@ -236,3 +236,21 @@ TEST(CanvasTest, WindowPixelsMapToTheCentredCanvas) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A letterboxed window maps its borders to points off the canvas; a press
+// there reaches nothing, even an element drawn out past the canvas edge.
+TEST_F(UiTest, APressOffTheCanvasReachesNothing) {
+  GameObject& wide = Make("SlidingPanel", nullptr, {3000, 720});
+  wide.AddComponent<Image>();
+  Make("Far", &wide, {200, 80}, {800, 0}).AddComponent<Button>();
+  EXPECT_EQ(HitTest(Vec2{640, 360}).object, &wide) << "the corner is on the canvas";
+  EXPECT_EQ(HitTest(Vec2{641, 0}).object, nullptr);
+  EXPECT_EQ(HitTest(Vec2{0, -361}).object, nullptr);
+  EXPECT_EQ(ButtonAt({800, 0}), nullptr);
+}
+
+}  // namespace
+}  // namespace engine

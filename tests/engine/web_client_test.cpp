@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "support/refusing_port.h"
+#include "support/unanswered_port.h"
 
 namespace {
 
@@ -213,6 +214,48 @@ TEST_F(WebClientTest, RequestsEndWithTheRightBodyOrError) {
     }
   }
   EXPECT_EQ(client.InFlight(), 0u);
+}
+
+// A connection left open by an earlier request skips the connect phase, so a
+// time-out on it must not blame connecting.
+TEST_F(WebClientTest, TimeOutsNameThePhaseThatRanOut) {
+  testing_support::UnansweredPort unanswered;
+  struct TimeoutCase {
+    const char* name;
+    std::string url;
+    bool reused;
+    long connectMs;
+    long totalMs;
+    long lowSpeedSec;
+    std::string error;  // "{url}" stands for the address asked for
+  };
+  const std::vector<TimeoutCase> cases = {
+      {"connect", unanswered.Url("/hello"), false, 200, 5000, 15, "request to {url} timed out after 200 ms while connecting"},
+      {"total, new connection", server_->Url("/stall"), false, 200, 400, 15, "request to {url} timed out after 400 ms"},
+      {"total, reused connection", server_->Url("/stall"), true, 200, 400, 15, "request to {url} timed out after 400 ms"},
+      {"too slow, reused connection", server_->Url("/stall"), true, 200, 5000, 1,
+       "request to {url} timed out: less than 1 bytes/s for 1 s"},
+  };
+  for (const TimeoutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::WebClient client(TestSettings());
+    if (c.reused) {
+      auto first = client.Get(server_->Url("/hello"));
+      ASSERT_TRUE(PumpUntilDone(client, *first));
+      ASSERT_EQ(first->Error(), "");
+    }
+    auto settings = client.Settings();
+    settings.connectTimeoutMs = c.connectMs;
+    settings.totalTimeoutMs = c.totalMs;
+    settings.lowSpeedTimeSec = c.lowSpeedSec;
+    client.SetSettings(settings);
+    auto request = client.Get(c.url);
+    ASSERT_TRUE(PumpUntilDone(client, *request));
+    std::string expected = c.error;
+    expected.replace(expected.find("{url}"), 5, c.url);
+    EXPECT_EQ(request->Error(), expected);
+    server_->ReleaseStalled();
+  }
 }
 
 // Four, because the test server's listen backlog is five: more would have the

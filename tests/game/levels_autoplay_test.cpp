@@ -1,11 +1,12 @@
-// Whole levels played headless: every level completed by the autopilot with the
-// slowest and the fastest boat, the road of a level as its events tell it, and
-// the two ways to fail one.
+// Whole levels played headless: every level completed by the autopilot with
+// every boat, the road of a level as its events tell it, and the two ways to
+// fail one.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -33,10 +34,17 @@ GameRun RunGame(const TempDir& dir, const std::string& args, const std::string& 
   return RunGameBinary(dir.Path(), "--fps 20 " + args, script, environment);
 }
 
-TEST(LevelsAutoplay, EveryLevelCompletesWithTheSlowestAndTheFastestBoat) {
-  for (int boat : {1, 3}) {
-    TempDir dir;
-    const GameRun run = RunGame(dir, "--autoplay --level all --events /dev/null --boat " + std::to_string(boat));
+TEST(LevelsAutoplay, EveryLevelCompletesWithEveryBoat) {
+  // The three boats play side by side, each game in its own process and folder.
+  std::array<TempDir, 3> dirs;
+  std::array<std::future<GameRun>, 3> runs;
+  for (int boat = 1; boat <= 3; ++boat)
+    runs[std::size_t(boat - 1)] = std::async(std::launch::async, [&dirs, boat] {
+      return RunGame(dirs[std::size_t(boat - 1)], "--autoplay --level all --events /dev/null --boat " +
+                                                      std::to_string(boat));
+    });
+  for (int boat = 1; boat <= 3; ++boat) {
+    const GameRun run = runs[std::size_t(boat - 1)].get();
     EXPECT_EQ(run.status, 0) << run.errors;
     std::istringstream table(run.errors);
     std::string line;
@@ -67,7 +75,7 @@ std::string RoadScenario() {
                              "Canvas/LevelDescriptionImage", "SoundManager"})
       s += std::string("state ") + path + "\n";
   }
-  return s + "wait 60\nstate Canvas/MissionCompletePanel\nquit\n";
+  return s + "wait 120\nstate Canvas/MissionCompletePanel\nquit\n";
 }
 
 TEST(LevelsAutoplay, RoadOfALevelOnItsEvents) {

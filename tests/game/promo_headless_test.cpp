@@ -89,21 +89,18 @@ TEST(PromoHeadless, MenuShowsTheCachedAppAndPlayOpensItsStorePage) {
       if (!std::filesystem::exists(data / ("SelfCrossPromo_" + std::to_string(i) + ".png"))) return false;
     return true;
   };
-  // The driver's clock is virtual but the downloads take real time, so a first
-  // visit to the menu may end before they do; each visit carries on from the cache.
-  int attempts = 0;
-  for (; attempts < 20 && !cached(); ++attempts) {
-    GameRun first = RunGame(dir.Path(), "wait 120\nquit\n", server.Url("/desc"));
-    ASSERT_EQ(first.status, 0);
-  }
-  ASSERT_TRUE(cached()) << "after " << attempts << " visits";
-  RecordProperty("visits", attempts);
+  // The driver's clock is virtual but the downloads take real time: the first
+  // visit to the menu waits for them.
+  GameRun first = RunGame(dir.Path(), "wait 3.5\nwait-network 30\nquit\n", server.Url("/desc"));
+  ASSERT_EQ(first.status, 0) << first.errors;
+  ASSERT_TRUE(cached()) << "after one visit";
 
   GameRun run = RunGame(dir.Path(),
                         "wait 4\n"
-                        "click Canvas/MoreGamesButton\n"
-                        "state Canvas/PromoWindow/PromoImage\n"
-                        "click Canvas/PromoWindow/PlayBtn\n"
+                        "press OnAcceptClick\n"
+                        "press OnMoreFunButtonClicked\n"
+                        "state PromoImage\n"
+                        "press getBtnAction\n"
                         "quit\n",
                         server.Url("/desc"));
   ASSERT_EQ(run.status, 0);

@@ -26,6 +26,8 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_hit_test.h"
+#include "engine/ui/ui_rect.h"
 #include "game/promo/coroutine_with_data.h"
 #include "game/promo/self_cross_promotion_handler.h"
 #include "game/scenes/promo_window.h"
@@ -284,10 +286,11 @@ class PromoRun {
   }
   // Opens the window the way the player does, then presses its play button.
   void PressPlay() {
-    ASSERT_TRUE(Object("Canvas/MoreGamesButton").GetComponent<engine::Button>()->Press());
+    auto press = [this](const char* path) { return engine::ClickAt(engine::CanvasCenter(Object(path))); };
+    ASSERT_TRUE(press("Canvas/MoreGamesButton"));
     ASSERT_TRUE(Object("Canvas/PromoWindow").ActiveInHierarchy());
-    ASSERT_TRUE(Object("Canvas/PromoWindow/PlayBtn").GetComponent<engine::Button>()->Press());
-    ASSERT_TRUE(Object("Canvas/PromoWindow/OkBtn").GetComponent<engine::Button>()->Press());
+    ASSERT_TRUE(press("Canvas/PromoWindow/PlayBtn"));
+    ASSERT_TRUE(press("Canvas/PromoWindow/OkBtn"));
     EXPECT_FALSE(Object("Canvas/PromoWindow").ActiveInHierarchy());
   }
 

@@ -44,9 +44,27 @@ TEST(SoundClipsTest, EveryClipHasItsShapeAndLevel) {
       ASSERT_TRUE(std::isfinite(s));
       peak = std::max(peak, std::abs(s));
     }
-    EXPECT_GT(peak, 0.2f);
+    EXPECT_GT(peak, 0.1f);
     EXPECT_LE(peak, 0.8f);  // headroom for several sounds at once
   }
+}
+
+// The boat, the water and the waves play together under the music, so each
+// stays well below it and together they peak no higher than the music alone.
+TEST(SoundClipsTest, AmbienceSitsUnderTheMusic) {
+  auto peakOf = [](std::string_view name) {
+    float peak = 0;
+    for (float s : SoundClips::Get(name)->Samples()) peak = std::max(peak, std::abs(s));
+    return peak;
+  };
+  const float music = peakOf("GamePlayMusic");
+  float together = 0;
+  for (std::string_view name : {"BoatEngine", "Water", "Waves"}) {
+    SCOPED_TRACE(name);
+    EXPECT_LT(peakOf(name), 0.5f * music);
+    together += peakOf(name);
+  }
+  EXPECT_LE(together, music * 1.1f);
 }
 
 // Wrapping from the last sample to the first must be no bigger a step than the

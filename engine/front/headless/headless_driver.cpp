@@ -1,11 +1,15 @@
 #include "engine/front/headless/headless_driver.h"
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <thread>
 
 #include "engine/core/runtime.h"
 #include "engine/front/headless/ui_probe.h"
 #include "engine/input/input.h"
+#include "engine/net/web_system.h"
 
 namespace engine {
 
@@ -34,7 +38,7 @@ int HeadlessDriver::Run(const std::vector<ScenarioLine>& lines, std::string& err
     bool stop = false;
     std::string problem = Execute(line, stop);
     if (!problem.empty()) {
-      error = "scenario line " + std::to_string(line.number) + " (" + line.text + "): " + problem;
+      error = "scenario line " + std::to_string(line.number) + " (" + ForMessage(line.text) + "): " + problem;
       return kScenarioError;
     }
     if (stop || rt_.QuitRequested()) break;
@@ -42,23 +46,66 @@ int HeadlessDriver::Run(const std::vector<ScenarioLine>& lines, std::string& err
   return 0;
 }
 
+void HeadlessDriver::WaitForNetwork(double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  const auto framePeriod = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps_));
+  auto inFlight = [this]() -> std::size_t {
+    WebSystem* web = rt_.FindService<WebSystem>();
+    return web ? web->Client().InFlight() : 0;
+  };
+  auto lastFrame = Clock::now();
+  for (int quiet = 0; quiet < kNetworkSettleFrames;) {
+    const std::size_t open = inFlight();
+    if (open > 0) {
+      if (Clock::now() >= deadline) {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", seconds);
+        rt_.GetLog().Warning("wait-network: " + std::to_string(open) + " web request(s) still in flight after " +
+                             limit + " s");
+        return;
+      }
+      // The transfers run on real time: a frame of virtual time per frame
+      // period of the wall clock, so the game sees the download take about as
+      // long as a player would.
+      std::this_thread::sleep_until(lastFrame + framePeriod);
+    }
+    lastFrame = Clock::now();
+    if (!RunFrames(1)) return;
+    quiet = inFlight() == 0 ? quiet + 1 : 0;
+  }
+}
+
 std::string HeadlessDriver::Execute(const ScenarioLine& line, bool& stop) {
   const auto& a = line.args;
   auto want = [&](std::size_t n, const char* usage) -> std::string {
     return a.size() == n ? "" : std::string("expected: ") + usage;
   };
+  auto seconds = [&](double max, double& out) -> std::string {
+    if (!ParseDouble(a[0], out) || out < 0) return Quoted(a[0]) + " is not a number of seconds";
+    if (out > max) return Quoted(a[0]) + " is more than the longest wait, " + std::to_string(int(max)) + " seconds";
+    return "";
+  };
   const std::string& c = line.command;
   if (c == "wait") {
     if (auto e = want(1, "wait SECONDS"); !e.empty()) return e;
     double s = 0;
-    if (!ParseDouble(a[0], s) || s < 0) return "'" + a[0] + "' is not a number of seconds";
+    if (auto e = seconds(kMaxWaitSeconds, s); !e.empty()) return e;
     RunSeconds(s);
+    return "";
+  }
+  if (c == "wait-network") {
+    if (auto e = want(1, "wait-network SECONDS"); !e.empty()) return e;
+    double s = 0;
+    if (auto e = seconds(kMaxNetworkWaitSeconds, s); !e.empty()) return e;
+    WaitForNetwork(s);
     return "";
   }
   if (c == "frames") {
     if (auto e = want(1, "frames N"); !e.empty()) return e;
     long long n = 0;
-    if (!ParseInt(a[0], n) || n < 0) return "'" + a[0] + "' is not a number of frames";
+    if (!ParseInt(a[0], n) || n < 0) return Quoted(a[0]) + " is not a number of frames";
+    if (n > kMaxFrames) return Quoted(a[0]) + " is more frames than the most, " + std::to_string(kMaxFrames);
     RunFrames(n);
     return "";
   }
@@ -73,10 +120,14 @@ std::string HeadlessDriver::Execute(const ScenarioLine& line, bool& stop) {
     if (a.empty()) return "expected: click PATH";
     return ui_probe::Click(rt_, JoinArgs(a, 0));
   }
+  if (c == "press") {
+    if (a.empty() || a.size() > 2) return "expected: press OPERATION [ARG]";
+    return ui_probe::PressOperation(rt_, JoinArgs(a, 0));
+  }
   if (c == "slider") {
     if (a.size() < 2) return "expected: slider PATH VALUE";
     double v = 0;
-    if (!ParseDouble(a.back(), v)) return "'" + a.back() + "' is not a number";
+    if (!ParseDouble(a.back(), v)) return Quoted(a.back()) + " is not a number";
     return ui_probe::SetSlider(rt_, JoinArgs(a, 0, a.size() - 1), float(v));
   }
   if (c == "state") {
@@ -84,16 +135,18 @@ std::string HeadlessDriver::Execute(const ScenarioLine& line, bool& stop) {
     return ui_probe::ReportState(rt_, JoinArgs(a, 0));
   }
   if (c == "quit") {
+    if (auto e = want(0, "quit"); !e.empty()) return e;
     stop = true;
-    return a.empty() ? "" : "expected: quit";
+    return "";
   }
   if (c == "kill") {
+    if (auto e = want(0, "kill"); !e.empty()) return e;
     std::fflush(nullptr);
     std::raise(SIGKILL);
     return "";
   }
   if (auto it = commands_.find(c); it != commands_.end()) return it->second(line);
-  return "unknown command '" + c + "'";
+  return "unknown command " + Quoted(c);
 }
 
 void EventWriter::Write(const std::string& jsonLine) {

@@ -1,8 +1,12 @@
 #pragma once
 // Runs the game on a virtual clock at a fixed frame rate, driven by a scenario.
 // Every frame advances real time by exactly 1/fps, so runs are repeatable. A bad
-// scenario line, an unknown path, or an inactive or non-interactable button stops
-// the run with a message naming the line (exit status 2).
+// scenario line, an unknown object, or a press no player could make stops the run
+// with a message naming the line (exit status 2).
+//
+// Web requests are the one thing that runs on the wall clock: "wait-network"
+// runs frames until none is in flight, and while one is, paces the frames to
+// the frame rate so a download takes as much game time as it takes real time.
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -18,6 +22,15 @@ class Runtime;
 class HeadlessDriver {
  public:
   static constexpr int kScenarioError = 2;
+  // Bounds of one line, so that a typo cannot hang a run: an hour of game time,
+  // an hour at the highest frame rate, ten minutes of real time for downloads.
+  static constexpr double kMaxWaitSeconds = 3600;
+  static constexpr long long kMaxFrames = 3'600'000;
+  static constexpr double kMaxNetworkWaitSeconds = 600;
+  // The frames in a row without a request in flight after which the network
+  // counts as done: a routine that starts the next download once the last
+  // one has completed does so within a few frames.
+  static constexpr int kNetworkSettleFrames = 10;
 
   HeadlessDriver(Runtime& runtime, double fps);
 
@@ -30,6 +43,9 @@ class HeadlessDriver {
   // Frames until the game asks to quit; false when it did.
   bool RunFrames(long long frames);
   bool RunSeconds(double seconds);
+  // Frames until no web request has been in flight for kNetworkSettleFrames,
+  // at most `seconds` of real time (then a warning is logged).
+  void WaitForNetwork(double seconds);
 
   // Runs the lines in order; returns 0, or kScenarioError with `error` set. A
   // "kill" line ends the process at once, as a crash would.

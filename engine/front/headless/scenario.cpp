@@ -1,5 +1,6 @@
 #include "engine/front/headless/scenario.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -56,5 +57,25 @@ bool ParseInt(const std::string& text, long long& out) {
   out = v;
   return true;
 }
+
+std::string ForMessage(std::string_view text, std::size_t maxChars) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  const std::size_t shown = std::min(text.size(), maxChars);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += char(c);
+    }
+  }
+  if (shown < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+  return out;
+}
+
+std::string Quoted(std::string_view text, std::size_t maxChars) { return "'" + ForMessage(text, maxChars) + "'"; }
 
 }  // namespace engine

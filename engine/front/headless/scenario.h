@@ -1,11 +1,13 @@
 #pragma once
 // Scenario files for the headless driver: one command per line, arguments split
 // on blanks, "#" starts a comment. The driver knows
-//   wait SECONDS | frames N | click PATH | key back | slider PATH VALUE |
-//   state PATH | quit | kill
+//   wait SECONDS | wait-network SECONDS | frames N | click PATH |
+//   press OPERATION [ARG] | key back | slider PATH VALUE | state PATH |
+//   quit | kill
 // and the game may add its own commands (autopilot on|off, ...).
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -27,5 +29,13 @@ std::string JoinArgs(const std::vector<std::string>& args, std::size_t first, st
 // Strict number parsing for arguments: the whole text must be the number.
 bool ParseDouble(const std::string& text, double& out);
 bool ParseInt(const std::string& text, long long& out);
+
+// Text from a scenario or a command line as a message may show it: at most a
+// short prefix, with NUL and other control bytes written as \xNN, so that a
+// message is never cut short or flooded by what it quotes.
+std::string ForMessage(std::string_view text, std::size_t maxChars = 60);
+// The same in single quotes. File names get a longer prefix (kPathChars).
+inline constexpr std::size_t kPathChars = 300;
+std::string Quoted(std::string_view text, std::size_t maxChars = 60);
 
 }  // namespace engine

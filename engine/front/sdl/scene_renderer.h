@@ -10,6 +10,7 @@
 #include "engine/front/sdl/canvas_mapping.h"
 #include "engine/front/sdl/edge_indicator_view.h"
 #include "engine/front/sdl/painter.h"
+#include "engine/front/sdl/picture_cache.h"
 #include "engine/front/sdl/text_cache.h"
 #include "engine/front/sdl/texture_cache.h"
 #include "engine/front/sdl/toast_overlay.h"
@@ -30,6 +31,7 @@ class SceneRenderer {
 
   WorldView& World() { return world_; }
   ToastOverlay& Toasts() { return toasts_; }
+  PictureCache& Pictures() { return pictures_; }
 
   // Follows the camera target and ages the toasts by `realDelta`, then draws.
   void Draw(Runtime& runtime, const CanvasMapping& mapping, const UiViewState& state, double realDelta);
@@ -38,6 +40,7 @@ class SceneRenderer {
   Painter painter_;
   TextCache text_;
   TextureCache textures_;
+  PictureCache pictures_;
   WorldView world_;
   // Between the world and the interface, so that fades and panels cover it.
   EdgeIndicatorView indicators_;

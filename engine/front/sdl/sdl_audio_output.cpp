@@ -36,6 +36,8 @@ bool SdlAudioOutput::Open(int bufferFrames) {
     subsystemStarted_ = false;
     return false;
   }
+  // Clips are made as they are played, on the main thread, never in the callback.
+  mixer_.SetPrepareOnPlay(true);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }

@@ -5,8 +5,11 @@
 
 #include "engine/core/runtime.h"
 #include "engine/front/sdl/painter.h"
+#include "engine/front/sdl/picture_cache.h"
 #include "engine/front/sdl/text_cache.h"
 #include "engine/front/sdl/texture_cache.h"
+#include "engine/media/particle_emitter.h"
+#include "engine/media/picture_library.h"
 #include "engine/media/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -62,12 +65,14 @@ struct UiView::Context {
   const CanvasMapping& mapping;
   TextCache& text;
   TextureCache& textures;
+  PictureCache& pictures;
+  PictureLibrary* library;
   const UiViewState& state;
 };
 
 void UiView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mapping, TextCache& text,
-                  TextureCache& textures, const UiViewState& state) {
-  Context ctx{painter, mapping, text, textures, state};
+                  TextureCache& textures, PictureCache& pictures, const UiViewState& state) {
+  Context ctx{painter, mapping, text, textures, pictures, runtime.FindService<PictureLibrary>(), state};
   // The interface stays on the canvas; the world may fill the bars beside it.
   const SDL_Rect clip{int(std::floor(mapping.Left())), int(std::floor(mapping.Top())),
                       int(std::ceil(mapping.Width())), int(std::ceil(mapping.Height()))};
@@ -100,8 +105,20 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Cont
       const SDL_Color tint = ToSdl(image->GetColor());
       const std::shared_ptr<const Sprite>& sprite = image->GetSprite();
       SDL_Texture* texture = sprite && !sprite->Empty() ? ctx.textures.Get(sprite->GetTexture()) : nullptr;
+      SDL_Texture* picture = !image->PictureName().empty() && ctx.library
+                                 ? ctx.pictures.Get(*ctx.library, image->PictureName(), box.w, box.h)
+                                 : nullptr;
       const float fill = image->GetFillMethod() == FillMethod::None ? 1.0f : image->FillAmount();
-      if (image->GetFillMethod() == FillMethod::Radial) {
+      if (picture) {
+        // A named picture is drawn whole, however its sprite would have been cut.
+        if (image->GetFillMethod() == FillMethod::Radial) ctx.painter.FillRadial(box, fill, tint, picture);
+        else if (fill > 0) {
+          int tw = 0, th = 0;
+          SDL_QueryTexture(picture, nullptr, nullptr, &tw, &th);
+          const SDL_Rect source{0, 0, std::max(1, int(std::lround(float(tw) * fill))), th};
+          ctx.painter.Texture(picture, &source, {box.x, box.y, box.w * fill, box.h}, tint);
+        }
+      } else if (image->GetFillMethod() == FillMethod::Radial) {
         SDL_FRect uv{0, 0, 1, 1};
         if (texture) {
           const PixelRect& r = sprite->Rect();
@@ -150,6 +167,18 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Cont
         SDL_Color tint{255, 255, 255, ToSdl(text->GetColor()).a};
         ctx.painter.Texture(e.texture, nullptr, {x, y, w, hgt}, tint);
       }
+    }
+  }
+
+  if (const ParticleEmitter* e = Live<ParticleEmitter>(obj); e && e->Settings().space == ParticleSettings::Space::Canvas) {
+    SDL_Texture* dot = ctx.library ? ctx.pictures.Get(*ctx.library, "particle", 32, 32) : nullptr;
+    const float px = ctx.mapping.Scale();
+    for (const Particle& p : e->Particles()) {
+      const Vec2 w = ctx.mapping.CanvasToWindow({center.x + p.position.x * scale.x, center.y + p.position.y * scale.y});
+      const float r = std::max(1.0f, e->SizeOf(p) * 0.5f * px * std::abs(scale.x));
+      const SDL_Color colour = ToSdl(e->ColorOf(p));
+      if (dot) ctx.painter.Texture(dot, nullptr, {w.x - r, w.y - r, 2 * r, 2 * r}, colour);
+      else ctx.painter.FillRect({w.x - r, w.y - r, 2 * r, 2 * r}, colour);
     }
   }
 

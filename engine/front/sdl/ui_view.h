@@ -3,7 +3,9 @@
 // 1280 × 720 canvas. Every active object with a UiRect is drawn in hierarchy
 // order (parents first, siblings in order; the active scene, then the objects
 // that survive loads), exactly the order the hit test reads from the top:
-//   Image    its tint, or its sprite tinted, showing its fill amount
+//   Image    its tint, or its sprite or named picture tinted, showing its
+//            fill amount
+//   ParticleEmitter (canvas space)  its particles around the element
 //   Text     SDL_ttf text in the rect, wrapped at its width, aligned
 //   Slider   a track and knob, unless a child image draws it already
 //   Button   lighter under the pointer, darker while pressed, greyed when
@@ -18,6 +20,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Painter;
+class PictureCache;
 class Runtime;
 class TextCache;
 class TextureCache;
@@ -30,7 +33,7 @@ struct UiViewState {
 class UiView {
  public:
   void Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mapping, TextCache& text,
-            TextureCache& textures, const UiViewState& state);
+            TextureCache& textures, PictureCache& pictures, const UiViewState& state);
 
  private:
   struct Context;

@@ -5,11 +5,17 @@
 
 #include "engine/core/runtime.h"
 #include "engine/front/sdl/painter.h"
+#include "engine/front/sdl/picture_cache.h"
 #include "engine/front/sdl/text_cache.h"
+#include "engine/media/particle_emitter.h"
+#include "engine/media/picture_library.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/land_area.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/surface_paint.h"
 #include "engine/ui/world_marker.h"
+#include "engine/ui/world_picture.h"
 
 namespace engine {
 
@@ -31,6 +37,15 @@ constexpr SDL_Color kLightBow{250, 250, 250, 235};
 constexpr SDL_Color kLabel{255, 255, 255, 255};
 constexpr SDL_Color kShadow{0, 0, 0, 160};
 constexpr float kGridStep = 10.0f;
+// The water picture covers this much of the sea; its two layers drift apart
+// at these speeds (world units a second), the upper one faint.
+constexpr float kWaterTile = 14.0f;
+constexpr Vec2 kWaterDrift{0.35f, 0.6f};
+constexpr Vec2 kSwellDrift{-0.5f, 0.25f};
+constexpr Uint8 kSwellAlpha = 90;
+constexpr const char* kWaterPicture = "water";
+constexpr const char* kSwellPicture = "water_swell";
+constexpr const char* kParticlePicture = "particle";
 constexpr float kLabelSize = 13.0f;  // canvas units
 constexpr double kFollowRate = 6.0;  // per second; higher follows tighter
 // A forward axis this far below the horizon counts as looking at the ground,
@@ -57,6 +72,28 @@ std::vector<Vec2> LocalCorners(const ShapeDesc& s) {
   return pts;
 }
 
+// A convex outline moved out by `by` along each edge's normal, corners mitred.
+std::vector<Vec2> Grown(const std::vector<Vec2>& pts, float by) {
+  const std::size_t n = pts.size();
+  if (n < 3) return pts;
+  float area = 0;
+  for (std::size_t i = 0; i < n; ++i) area += pts[i].x * pts[(i + 1) % n].y - pts[(i + 1) % n].x * pts[i].y;
+  const float side = area >= 0 ? 1.0f : -1.0f;
+  auto normal = [&](Vec2 a, Vec2 b) {
+    const Vec2 d = b - a;
+    const float len = std::max(1e-6f, std::hypot(d.x, d.y));
+    return Vec2{d.y / len * side, -d.x / len * side};
+  };
+  std::vector<Vec2> out;
+  out.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec2 n1 = normal(pts[(i + n - 1) % n], pts[i]), n2 = normal(pts[i], pts[(i + 1) % n]);
+    const float k = by / std::max(0.2f, 1.0f + n1.x * n2.x + n1.y * n2.y);
+    out.push_back(pts[i] + (n1 + n2) * k);
+  }
+  return out;
+}
+
 void DrawLabel(Painter& painter, TextCache& text, const std::string& label, SDL_FPoint centre, int px) {
   TextCache::Entry shadow = text.Get(label, px, kShadow);
   TextCache::Entry e = text.Get(label, px, kLabel);
@@ -73,39 +110,80 @@ void DrawLabel(Painter& painter, TextCache& text, const std::string& label, SDL_
 }  // namespace
 
 struct WorldView::Item {
-  enum class Layer { Shallows, Land, Wall, Zone, Marker, Body, Pointer };
+  enum class Layer {
+    Shallows, Shore, Land, GroundPicture, Wall, Zone, PropPicture, Particles, Marker, FigurePicture, Body,
+    VehiclePicture, OverheadPicture, Pointer
+  };
   Layer layer;
   Vec2 position;
   float angle = 0;
   std::vector<ShapeDesc> shapes;
   SDL_Color fill{}, edge{};
+  float shoreWidth = 0;  // world units; a Shore item rings its shapes
   std::string label;
   const WorldMarker* marker = nullptr;
+  const WorldPicture* picture = nullptr;
+  const ParticleEmitter* emitter = nullptr;
 };
+
 
 const ZoneStyle& WorldView::StyleFor(const std::string& tag) const {
   auto it = zoneStyles_.find(tag);
   return it == zoneStyles_.end() ? defaultZone_ : it->second;
 }
 
-void WorldView::Collect(GameObject& obj, bool onBody, std::vector<Item>& items) const {
+void WorldView::Collect(GameObject& obj, bool onBody, int parentLayer, PictureLibrary* library,
+                        std::vector<Item>& items) const {
   if (obj.IsDestroyed() || !obj.ActiveInHierarchy()) return;
   std::vector<ShapeDesc> solid, triggers;
   const RigidBody* body = nullptr;
   bool land = false;
   const WorldMarker* marker = nullptr;
+  const WorldPicture* picture = nullptr;
+  const SurfacePaint* paint = nullptr;
+  const ParticleEmitter* emitter = nullptr;
   for (auto& b : obj.Behaviours()) {
     if (b->IsDestroyed() || !b->Enabled()) continue;
     if (auto* c = dynamic_cast<const Collider*>(b.get())) (c->IsTrigger() ? triggers : solid).push_back(c->Shape());
     else if (auto* r = dynamic_cast<const RigidBody*>(b.get())) body = r;
     else if (dynamic_cast<const LandArea*>(b.get())) land = true;
     else if (auto* m = dynamic_cast<const WorldMarker*>(b.get())) marker = m;
+    else if (auto* w = dynamic_cast<const WorldPicture*>(b.get())) picture = w;
+    else if (auto* sp = dynamic_cast<const SurfacePaint*>(b.get())) paint = sp;
+    else if (auto* e = dynamic_cast<const ParticleEmitter*>(b.get()); e && e->Settings().space == ParticleSettings::Space::World)
+      emitter = e;
   }
   const Transform& t = obj.GetTransform();
   const Vec3 p = t.Position();
   Item base{};
   base.position = {p.x, p.z};
   base.angle = -t.Rotation().YawDegrees() * kDegToRad;
+
+  if (emitter && !emitter->Particles().empty()) {
+    Item item = base;
+    item.layer = Item::Layer::Particles;
+    item.emitter = emitter;
+    items.push_back(std::move(item));
+  }
+  if (picture && library && library->Find(picture->Picture())) {
+    Item item = base;
+    // Whatever rides on a picture (people aboard, a pilot) is drawn over it.
+    using L = Item::Layer;
+    L own = L::PropPicture;
+    switch (picture->GetLayer()) {
+      case WorldPicture::Layer::Ground: own = L::GroundPicture; break;
+      case WorldPicture::Layer::Prop: own = L::PropPicture; break;
+      case WorldPicture::Layer::Figure: own = L::FigurePicture; break;
+      case WorldPicture::Layer::Vehicle: own = L::VehiclePicture; break;
+      case WorldPicture::Layer::Overhead: own = L::OverheadPicture; break;
+    }
+    item.layer = std::max(own, L(parentLayer));
+    item.picture = picture;
+    item.label = picture->Caption();
+    items.push_back(std::move(item));
+    for (GameObject* child : obj.Children()) Collect(*child, onBody || body, int(item.layer), library, items);
+    return;
+  }
 
   if (!solid.empty()) {
     Item item = base;
@@ -114,6 +192,16 @@ void WorldView::Collect(GameObject& obj, bool onBody, std::vector<Item>& items) 
     switch (category) {
       case BodyCategory::Land:
         item.layer = Item::Layer::Land, item.fill = kSand, item.edge = kSandEdge;
+        if (paint) {
+          item.fill = ToSdl(paint->Fill()), item.edge = ToSdl(paint->Edge());
+          if (paint->ShoreWidth() > 0) {
+            Item shore = item;
+            shore.layer = Item::Layer::Shore;
+            shore.fill = ToSdl(paint->Shore());
+            shore.shoreWidth = paint->ShoreWidth();
+            items.push_back(std::move(shore));
+          }
+        }
         break;
       case BodyCategory::Water:
         item.layer = Item::Layer::Shallows, item.fill = kShallows, item.edge = kShallows;
@@ -154,7 +242,7 @@ void WorldView::Collect(GameObject& obj, bool onBody, std::vector<Item>& items) 
     item.marker = marker;
     items.push_back(std::move(item));
   }
-  for (GameObject* child : obj.Children()) Collect(*child, onBody || body, items);
+  for (GameObject* child : obj.Children()) Collect(*child, onBody || body, parentLayer, library, items);
 }
 
 void WorldView::SetZoom(float zoom, bool snap) {
@@ -163,6 +251,7 @@ void WorldView::SetZoom(float zoom, bool snap) {
 }
 
 void WorldView::Follow(double realDelta) {
+  waterClock_ += std::max(realDelta, 0.0);
   const float k = float(1.0 - std::exp(-kFollowRate * std::max(realDelta, 0.0)));
   zoom_ += (zoomGoal_ - zoom_) * k;
   GameObject* target = target_ ? target_() : nullptr;
@@ -189,33 +278,126 @@ SDL_FPoint WorldView::ToWindow(Vec2 plane) const {
           float(mapping_.WindowHeight()) * 0.5f - (plane.y - centre_.y) * s};
 }
 
-void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mapping, TextCache& text) {
-  mapping_ = mapping;
+void WorldView::DrawWater(Painter& painter, const CanvasMapping& mapping, PictureCache& pictures,
+                          PictureLibrary* library, int quality) {
   painter.Clear(kWater);
+  if (quality <= 0) return;
+  const float pixelsPerUnit = zoom_ * mapping.Scale();
+  const float width = float(mapping.WindowWidth()), height = float(mapping.WindowHeight());
+  SDL_Texture* water = library ? pictures.Get(*library, kWaterPicture, kWaterTile * pixelsPerUnit,
+                                              kWaterTile * pixelsPerUnit) : nullptr;
+  if (!water) {
+    // No pictures: a faint grid still shows the motion.
+    const float halfW = width * 0.5f / pixelsPerUnit, halfH = height * 0.5f / pixelsPerUnit;
+    const float gridWidth = std::max(1.0f, mapping.Scale());
+    for (float x = std::floor((centre_.x - halfW) / kGridStep) * kGridStep; x <= centre_.x + halfW; x += kGridStep) {
+      SDL_FPoint a = ToWindow({x, 0});
+      painter.FillRect({a.x - gridWidth * 0.5f, 0, gridWidth, height}, kGrid);
+    }
+    for (float z = std::floor((centre_.y - halfH) / kGridStep) * kGridStep; z <= centre_.y + halfH; z += kGridStep) {
+      SDL_FPoint a = ToWindow({0, z});
+      painter.FillRect({0, a.y - gridWidth * 0.5f, width, gridWidth}, kGrid);
+    }
+    return;
+  }
+  auto tile = [&](SDL_Texture* texture, Vec2 drift, Uint8 alpha, bool opaque) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    // The tile is drawn at the size it was rendered: the sea's pattern may be a
+    // few per cent off the zoom, but it is never stretched.
+    const float fw = float(tw), fh = float(th);
+    const float t = float(waterClock_);
+    const float ox = std::fmod((centre_.x + drift.x * t) * pixelsPerUnit - width * 0.5f, fw);
+    const float oy = std::fmod(-(centre_.y + drift.y * t) * pixelsPerUnit - height * 0.5f, fh);
+    const float x0 = -(ox < 0 ? ox + fw : ox), y0 = -(oy < 0 ? oy + fh : oy);
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, alpha);
+    for (float y = y0; y < height; y += fh)
+      for (float x = x0; x < width; x += fw) {
+        const SDL_FRect r{std::floor(x), std::floor(y), fw, fh};
+        SDL_RenderCopyF(painter.Renderer(), texture, nullptr, &r);
+      }
+  };
+  tile(water, kWaterDrift, 255, true);
+  if (quality >= 2)
+    if (SDL_Texture* swell = pictures.Get(*library, kSwellPicture, kWaterTile * 1.5f * pixelsPerUnit,
+                                          kWaterTile * 1.5f * pixelsPerUnit))
+      tile(swell, kSwellDrift, kSwellAlpha, false);
+}
+
+void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mapping, TextCache& text,
+                     PictureCache& pictures) {
+  mapping_ = mapping;
+  PictureLibrary* library = runtime.FindService<PictureLibrary>();
+  const Platform* platform = runtime.FindService<Platform>();
+  const int quality = platform ? platform->QualityLevel() : 2;
+  DrawWater(painter, mapping, pictures, library, quality);
 
   const float pixelsPerUnit = zoom_ * mapping.Scale();
-  const float halfW = float(mapping.WindowWidth()) * 0.5f / pixelsPerUnit;
-  const float halfH = float(mapping.WindowHeight()) * 0.5f / pixelsPerUnit;
-  const float gridWidth = std::max(1.0f, mapping.Scale());
-  for (float x = std::floor((centre_.x - halfW) / kGridStep) * kGridStep; x <= centre_.x + halfW; x += kGridStep) {
-    SDL_FPoint a = ToWindow({x, 0});
-    painter.FillRect({a.x - gridWidth * 0.5f, 0, gridWidth, float(mapping.WindowHeight())}, kGrid);
-  }
-  for (float z = std::floor((centre_.y - halfH) / kGridStep) * kGridStep; z <= centre_.y + halfH; z += kGridStep) {
-    SDL_FPoint a = ToWindow({0, z});
-    painter.FillRect({0, a.y - gridWidth * 0.5f, float(mapping.WindowWidth()), gridWidth}, kGrid);
-  }
+  const float viewW = float(mapping.WindowWidth()), viewH = float(mapping.WindowHeight());
+  auto onScreen = [&](SDL_FPoint c, float radius) {
+    return c.x + radius >= 0 && c.y + radius >= 0 && c.x - radius <= viewW && c.y - radius <= viewH;
+  };
 
   std::vector<Item> items;
   for (Scene* scene : {runtime.ActiveScene(), &runtime.PersistentScene()})
     if (scene)
-      for (GameObject* root : scene->Roots()) Collect(*root, false, items);
+      for (GameObject* root : scene->Roots()) Collect(*root, false, 0, library, items);
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.layer < b.layer; });
 
   const float edgeWidth = std::max(1.0f, 1.5f * mapping.Scale());
   const int labelPx = std::max(8, int(std::lround(kLabelSize * mapping.Scale())));
   std::vector<SDL_FPoint> corners;
+  SDL_Texture* dot = library ? pictures.Get(*library, kParticlePicture, 32, 32) : nullptr;
   for (const Item& item : items) {
+    if (item.emitter) {
+      for (const Particle& p : item.emitter->Particles()) {
+        const SDL_FPoint c = ToWindow(p.position);
+        const float r = std::max(1.0f, item.emitter->SizeOf(p) * 0.5f * pixelsPerUnit);
+        if (!onScreen(c, r)) continue;
+        const SDL_Color colour = ToSdl(item.emitter->ColorOf(p));
+        if (dot) painter.Texture(dot, nullptr, {c.x - r, c.y - r, 2 * r, 2 * r}, colour);
+        else painter.FillRect({c.x - r, c.y - r, 2 * r, 2 * r}, colour);
+      }
+      continue;
+    }
+    if (item.picture) {
+      const WorldPicture& pic = *item.picture;
+      const SDL_FPoint c = ToWindow(item.position);
+      const float w = pic.Size().x * pixelsPerUnit, h = pic.Size().y * pixelsPerUnit;
+      if (!onScreen(c, 0.5f * std::hypot(w, h) + float(labelPx) * 3)) continue;
+      const SDL_FRect rect{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+      double degrees = -double(item.angle) / double(kDegToRad);
+      if (pic.Upright()) degrees = 0;
+      else if (pic.FacesMotion()) degrees = double(pic.MotionHeading()) / double(kDegToRad);
+      if (SDL_Texture* texture = library ? pictures.Get(*library, pic.Picture(), w, h) : nullptr)
+        painter.Texture(texture, nullptr, rect, {255, 255, 255, 255}, degrees);
+      if (const float fill = pic.Fill(); fill > 0 && !pic.FillPicture().empty())
+        if (SDL_Texture* ring = pictures.Get(*library, pic.FillPicture(), w, h))
+          painter.FillRadial(rect, fill, {255, 255, 255, 255}, ring);
+      if (!item.label.empty()) DrawLabel(painter, text, item.label, c, labelPx);
+      continue;
+    }
+    if (item.layer == Item::Layer::Shore) {
+      const float band = item.shoreWidth * pixelsPerUnit;
+      for (const ShapeDesc& s : item.shapes) {
+        // A wide faint band of shallows, then the surf.
+        for (const auto& [width, alpha] : {std::pair{2.6f * band, 0.45f}, std::pair{band, 1.0f}}) {
+          const SDL_Color colour = WithAlpha(item.fill, Uint8(float(item.fill.a) * alpha));
+          if (s.kind == ShapeDesc::Kind::Circle) {
+            painter.FillCircle(ToWindow(item.position + Rotate(s.offset, item.angle)), s.radius * pixelsPerUnit + width,
+                               colour);
+            continue;
+          }
+          corners.clear();
+          for (Vec2 local : Grown(LocalCorners(s), width / pixelsPerUnit))
+            corners.push_back(ToWindow(item.position + Rotate(local, item.angle)));
+          painter.FillConvex(corners, colour);
+        }
+      }
+      continue;
+    }
     if (item.marker) {
       const WorldMarker& m = *item.marker;
       const SDL_Color fill = ToSdl(m.GetColor());

@@ -1,13 +1,18 @@
 #pragma once
 // The world layer of the window: a top-down camera over the x–z plane, screen up
 // being world +z. It knows nothing of the game; it draws what the scene holds:
-//   water                  the background, with a faint 10 m grid to show motion
-//   land (LandArea)        sand shapes
+//   water                  the "water" picture tiled and drifting in two layers
+//                          (plain at quality Low, a faint grid without pictures)
+//   WorldPicture objects   their picture, by layer (see world_picture.h); an
+//                          object with one is drawn by nothing else
+//   land (LandArea)        its shapes in its SurfacePaint colours, ringed by its
+//                          shore, or sand
 //   other solid colliders  grey walls
 //   trigger colliders      translucent zones coloured by their object's tag
 //   WorldMarker objects    dots and boxes with labels
 //   RigidBody objects      oriented shapes (boats, the swimmer) with a bow mark,
 //                          in the colour of their own marker if they have one
+//   ParticleEmitter        world particles, as soft dots, under the figures
 //   WorldMarker arrows     over everything
 // Markers riding on a body (figures aboard a boat) go without their labels.
 // Only active objects with enabled components are drawn. The camera follows the
@@ -29,6 +34,8 @@ namespace engine {
 
 class GameObject;
 class Painter;
+class PictureCache;
+class PictureLibrary;
 class Runtime;
 class TextCache;
 
@@ -55,19 +62,26 @@ class WorldView {
 
   // Moves the camera towards its target; a first sight of a target snaps to it.
   void Follow(double realDelta);
-  void Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mapping, TextCache& text);
+  // Pictures come from the runtime's PictureLibrary; without one every thing is
+  // drawn as its plain shape.
+  void Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mapping, TextCache& text,
+            PictureCache& pictures);
 
   // A point of the x–z plane in window pixels, for the last drawn mapping.
   SDL_FPoint ToWindow(Vec2 plane) const;
 
  private:
   struct Item;
-  void Collect(GameObject& obj, bool onBody, std::vector<Item>& items) const;
+  void Collect(GameObject& obj, bool onBody, int parentLayer, PictureLibrary* library,
+               std::vector<Item>& items) const;
+  void DrawWater(Painter& painter, const CanvasMapping& mapping, PictureCache& pictures, PictureLibrary* library,
+                 int quality);
   const ZoneStyle& StyleFor(const std::string& tag) const;
 
   float zoom_ = kDefaultZoom;
   float zoomGoal_ = kDefaultZoom;
   Vec2 centre_{};
+  double waterClock_ = 0;
   bool tracking_ = false;
   std::function<GameObject*()> target_;
   std::map<std::string, ZoneStyle> zoneStyles_;

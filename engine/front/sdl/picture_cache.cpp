@@ -1,0 +1,68 @@
+#include "engine/front/sdl/picture_cache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/media/picture_library.h"
+
+namespace engine {
+
+PictureCache::~PictureCache() {
+  for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
+}
+
+int PictureCache::StepUp(float pixels) {
+  if (!(pixels > 1.0f)) return 1;
+  const float steps = std::ceil(std::log2(pixels) * 8.0f - 1e-4f);
+  return std::clamp(int(std::ceil(std::exp2(steps / 8.0f))), 1, VectorPicture::kMaxSide);
+}
+
+SDL_Texture* PictureCache::Get(PictureLibrary& library, const std::string& name, float width, float height) {
+  Key key{name, StepUp(width), StepUp(height)};
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    std::shared_ptr<const Texture> pixels = library.Render(name, std::get<1>(key), std::get<2>(key));
+    Entry e;
+    if (pixels) {
+      ++renders_;
+      e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->Width(),
+                                    pixels->Height());
+      if (e.texture) {
+        SDL_UpdateTexture(e.texture, nullptr, pixels->Pixels().data(), pixels->Width() * 4);
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        e.bytes = pixels->Pixels().size();
+      }
+    }
+    e.lastFrame = frame_;
+    ages_.push_back(key);
+    e.age = std::prev(ages_.end());
+    it = entries_.emplace(key, e).first;
+    bytes_ += e.bytes;
+    Evict();
+    peak_ = std::max(peak_, bytes_);
+  } else {
+    ages_.splice(ages_.end(), ages_, it->second.age);
+  }
+  it->second.lastFrame = frame_;
+  return it->second.texture;
+}
+
+void PictureCache::Evict() {
+  while (bytes_ > budget_ && !ages_.empty()) {
+    auto it = entries_.find(ages_.front());
+    // Everything left was drawn this frame: a frame that needs more than the
+    // budget gets it rather than a picture that flickers.
+    if (it->second.lastFrame == frame_) break;
+    bytes_ -= it->second.bytes;
+    SDL_DestroyTexture(it->second.texture);
+    ages_.pop_front();
+    entries_.erase(it);
+  }
+}
+
+void PictureCache::EndFrame() {
+  ++frame_;
+  Evict();
+}
+
+}  // namespace engine

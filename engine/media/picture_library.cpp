@@ -1,0 +1,44 @@
+#include "engine/media/picture_library.h"
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+PictureLibrary::PictureLibrary(std::filesystem::path folder, Log* log) : folder_(std::move(folder)), log_(log) {}
+
+bool PictureLibrary::IsValidName(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+      return false;
+  return true;
+}
+
+const VectorPicture* PictureLibrary::Find(const std::string& name) {
+  auto it = pictures_.find(name);
+  if (it != pictures_.end()) return it->second.get();
+  std::unique_ptr<VectorPicture> pic;
+  std::string error;
+  if (!IsValidName(name)) {
+    error = "picture name \"" + name + "\" is not a plain word";
+  } else {
+    const std::filesystem::path file = folder_ / (name + ".svg");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) error = file.string() + ": no such picture file";
+    else pic = VectorPicture::Load(file.string(), error);
+  }
+  if (!pic && log_) log_->Error("pictures: " + error + "; drawing a plain shape instead");
+  return (pictures_[name] = std::move(pic)).get();
+}
+
+std::shared_ptr<const Texture> PictureLibrary::Render(const std::string& name, int width, int height) {
+  const VectorPicture* pic = Find(name);
+  return pic ? pic->Render(width, height) : nullptr;
+}
+
+double PictureLibrary::Aspect(const std::string& name) {
+  const VectorPicture* pic = Find(name);
+  return pic ? pic->Width() / pic->Height() : 1.0;
+}
+
+}  // namespace engine

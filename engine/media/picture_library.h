@@ -1,0 +1,42 @@
+#pragma once
+// The game's vector pictures by name: NAME.svg in one folder (assets/pictures
+// of the game), each read the first time it is asked for. A picture that is
+// missing or broken is logged once, naming the file and the fault, and reads
+// as absent from then on, so that whoever draws it falls back to a plain shape.
+//
+// A service: the window's renderer finds it through the runtime. Names are
+// plain words (letters, digits, '_' and '-'); anything else is refused, so a
+// name can never reach outside the folder.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/media/texture.h"
+#include "engine/media/vector_picture.h"
+
+namespace engine {
+
+class Log;
+
+class PictureLibrary {
+ public:
+  PictureLibrary(std::filesystem::path folder, Log* log);
+
+  const std::filesystem::path& Folder() const { return folder_; }
+  // Null when the picture is missing, broken or badly named.
+  const VectorPicture* Find(const std::string& name);
+  // The picture at width × height pixels; null as Find, or for a bad size.
+  std::shared_ptr<const Texture> Render(const std::string& name, int width, int height);
+  // The document's width over its height; 1 when the picture is absent.
+  double Aspect(const std::string& name);
+
+  static bool IsValidName(const std::string& name);
+
+ private:
+  std::filesystem::path folder_;
+  Log* log_;
+  std::map<std::string, std::unique_ptr<VectorPicture>> pictures_;  // null: failed once
+};
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "engine/media/vector_picture.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+RsvgHandle* AsHandle(void* p) { return static_cast<RsvgHandle*>(p); }
+}  // namespace
+
+std::unique_ptr<VectorPicture> VectorPicture::Load(const std::string& path, std::string& error) {
+  GError* gerror = nullptr;
+  RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &gerror);
+  if (!handle) {
+    error = path + ": " + (gerror && gerror->message ? gerror->message : "cannot read the picture");
+    if (gerror) g_error_free(gerror);
+    return nullptr;
+  }
+  gdouble w = 0, h = 0;
+  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
+    // Without width and height the viewBox gives the shape.
+    gboolean hasW = false, hasH = false, hasBox = false;
+    RsvgLength lw, lh;
+    RsvgRectangle box{};
+    rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasBox, &box);
+    if (hasBox && box.width > 0 && box.height > 0) {
+      w = box.width;
+      h = box.height;
+    }
+  }
+  if (w <= 0 || h <= 0) {
+    error = path + ": the picture has no size (give the svg a viewBox)";
+    g_object_unref(handle);
+    return nullptr;
+  }
+  std::unique_ptr<VectorPicture> pic(new VectorPicture());
+  pic->path_ = path;
+  pic->handle_ = handle;
+  pic->width_ = w;
+  pic->height_ = h;
+  return pic;
+}
+
+VectorPicture::~VectorPicture() {
+  if (handle_) g_object_unref(AsHandle(handle_));
+}
+
+std::shared_ptr<const Texture> VectorPicture::Render(int width, int height) const {
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  cairo_t* cr = cairo_create(surface);
+  // The picture fills the whole size asked for, whatever its own proportions:
+  // the caller decides the shape (a boat's hull, a zone's ring).
+  cairo_scale(cr, double(width) / width_, double(height) / height_);
+  const RsvgRectangle viewport{0, 0, width_, height_};
+  GError* gerror = nullptr;
+  const bool ok = rsvg_handle_render_document(AsHandle(handle_), cr, &viewport, &gerror);
+  if (gerror) g_error_free(gerror);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+
+  std::vector<std::uint8_t> rgba;
+  if (ok) {
+    rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * std::size_t(stride));
+      std::uint8_t* out = rgba.data() + std::size_t(y) * std::size_t(width) * 4;
+      for (int x = 0; x < width; ++x) {
+        // Cairo keeps premultiplied ARGB in native words; SDL blends straight alpha.
+        const std::uint32_t p = row[x];
+        const unsigned a = p >> 24;
+        unsigned r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+        if (a != 0 && a != 255) {
+          r = std::min(255u, (r * 255 + a / 2) / a);
+          g = std::min(255u, (g * 255 + a / 2) / a);
+          b = std::min(255u, (b * 255 + a / 2) / a);
+        }
+        out[x * 4 + 0] = std::uint8_t(r);
+        out[x * 4 + 1] = std::uint8_t(g);
+        out[x * 4 + 2] = std::uint8_t(b);
+        out[x * 4 + 3] = std::uint8_t(a);
+      }
+    }
+  }
+  cairo_surface_destroy(surface);
+  if (!ok) return nullptr;
+  return std::make_shared<const Texture>(path_, width, height, std::move(rgba));
+}
+
+}  // namespace engine

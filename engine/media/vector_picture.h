@@ -1,0 +1,39 @@
+#pragma once
+// One of the game's vector pictures: an SVG file, parsed once and rendered to
+// pixels at whatever size the window asks for. librsvg does the parsing and
+// cairo the drawing; the result is a plain RGBA Texture, so nothing above this
+// file knows either library.
+#include <memory>
+#include <string>
+
+#include "engine/media/texture.h"
+
+namespace engine {
+
+class VectorPicture {
+ public:
+  // Null with `error` naming the file and the fault when it cannot be read or
+  // is not an SVG librsvg understands.
+  static std::unique_ptr<VectorPicture> Load(const std::string& path, std::string& error);
+  ~VectorPicture();
+  VectorPicture(const VectorPicture&) = delete;
+  VectorPicture& operator=(const VectorPicture&) = delete;
+
+  const std::string& Path() const { return path_; }
+  // The document's own size in its units (its viewBox or width and height).
+  double Width() const { return width_; }
+  double Height() const { return height_; }
+
+  // The whole document stretched over width × height pixels, straight (not
+  // premultiplied) alpha. Null for a size outside 1..kMaxSide.
+  static constexpr int kMaxSide = 4096;
+  std::shared_ptr<const Texture> Render(int width, int height) const;
+
+ private:
+  VectorPicture() = default;
+  std::string path_;
+  void* handle_ = nullptr;  // RsvgHandle, kept out of this header
+  double width_ = 0, height_ = 0;
+};
+
+}  // namespace engine

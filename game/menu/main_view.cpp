@@ -1,0 +1,302 @@
+// MainView: panels, pop-ups, the scene start, the back key, quit, privacy,
+// free cash and the cash display.
+#include "game/menu/main_view.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/tween/tween_system.h"
+#include "engine/ui/text.h"
+#include "game/ads/huawei_ads_manager.h"
+#include "game/audio/sound_manager.h"
+#include "game/menu/click_sound.h"
+#include "game/core/game_manager.h"
+#include "game/core/pref_keys.h"
+#include "game/core/services.h"
+#include "game/menu/menu_values.h"
+
+namespace game {
+
+namespace {
+
+void SetText(engine::Text* text, const std::string& value) {
+  if (text) text->SetText(value);
+}
+
+engine::Vec3 Uniform(float s) { return {s, s, s}; }
+
+}  // namespace
+
+// --- animations --------------------------------------------------------------------
+
+void MainView::Animate(engine::GameObject& obj, engine::TweenHandle handle) {
+  engine::TweenHandle& running = running_[&obj];
+  running.Kill();
+  running = handle;
+  // Menu animations go on whatever the time scale; the menu sets it to 1 anyway.
+  running.SetRealTime(true);
+}
+
+void MainView::AdjustPanels(const ObjRef& InPanel, const ObjRef& OutPanel) {
+  // Both start together; each replaces what still moves its panel.
+  if (engine::GameObject* in = InPanel.Get())
+    Animate(*in, engine::Tweens().MoveLocalY(*in, MenuValues::kPanelShown, EaseTime, EaseIn, true));
+  if (engine::GameObject* out = OutPanel.Get())
+    Animate(*out, engine::Tweens().MoveLocalY(*out, MenuValues::kPanelAway, EaseTime, EaseOut, true));
+}
+
+void MainView::PopUpOnPanel(const ObjRef& InPanel) {
+  if (engine::GameObject* obj = InPanel.Get())
+    Animate(*obj, engine::Tweens().ScaleTo(*obj, Uniform(MenuValues::kPopUpScale), MenuValues::kPopTime, EaseIn));
+}
+
+void MainView::PopUpOffPanel(const ObjRef& InPanel) {
+  if (engine::GameObject* obj = InPanel.Get())
+    Animate(*obj, engine::Tweens().ScaleTo(*obj, Uniform(0), MenuValues::kPopTime, EaseIn));
+}
+
+void MainView::PopUpOnOffPanel(const ObjRef& InPanel) {
+  if (engine::GameObject* obj = InPanel.Get())
+    Animate(*obj, engine::Tweens().ScaleTo(*obj, Uniform(MenuValues::kNotificationScale),
+                                           MenuValues::kNotificationTime, EaseIn));
+  Invoke("HideNotification", MenuValues::kNotificationShownFor, [this] { HideNotification(); });
+}
+
+void MainView::HideNotification() {
+  PopUpOffPanel(NoCashAvailableMsg);
+  PopUpOffPanel(NewVehicleUnlockedMsg);
+}
+
+void MainView::SetMainMenu() { AdjustPanels(MainMenuPanel, DummyPanel); }
+
+void MainView::SetLevelSelection() { AdjustPanels(LevelsPanel, DummyPanel); }
+
+// --- scene start ---------------------------------------------------------------------
+
+void MainView::Start() {
+  Rt().SetTimeScale(1);
+  if (Prefs().GetInt(PrefKeys::PRIVACY, 0) == 0) SetActive(PrivacyPanel, true);
+  if (SoundManager* sound = SoundManager::Instance()) {
+    sound->StartMainMenuLoop();
+    sound->StopWavesLoop();
+    sound->StopGamePlayLoop();
+  }
+  SetSettingsData();
+  SetVehicleDefaults();
+  WriteCash();
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->IsNextLevelCicked) {
+    gm->IsNextLevelCicked = false;
+    SetActive(BoatAndCamera, true);
+    CheckLevelsStatus();
+    GetMaxLevelUnlockedIndex();
+    Invoke("SetLevelSelection", MenuValues::kLevelSelectionDelay, [this] { SetLevelSelection(); });
+    IsLevelSelectionOn = true;
+  } else {
+    Invoke("SetMainMenu", MenuValues::kMainMenuDelay, [this] { SetMainMenu(); });
+  }
+  if (gm && gm->IsGameFirstLoop) {
+    SetActive(HandPng, true);
+    gm->IsGameFirstLoop = false;
+  }
+}
+
+void MainView::WriteCash() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  const std::string cash = std::to_string(gm->Currency) + MenuValues::kCashSuffix;
+  SetText(CashTextMainMenu, cash);
+  SetText(CashTextLevelsPanel, cash);
+  SetText(CashTextBoatPanel, cash);
+}
+
+// --- every frame ----------------------------------------------------------------------
+
+void MainView::Update() {
+  if (engine::GetInput().BackKeyDown()) HandleBackKey();
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->IsVideoRewardEarned) {
+    gm->IsVideoRewardEarned = false;
+    WriteCash();
+  }
+}
+
+void MainView::HandleBackKey() {
+  PlayClick();
+  if (IsLevelSelectionOn) {
+    if (IsSettingsOn) {
+      CloseSettings();
+    } else if (IsWatchAdOn) {
+      CloseWatchAd();
+    } else {
+      OnBackClicked(2);
+      IsLevelSelectionOn = false;
+    }
+  } else if (IsVehicleSelectionOn) {
+    if (IsSettingsOn) {
+      CloseSettings();
+    } else if (IsWatchAdOn) {
+      CloseWatchAd();
+    } else if (IsUnlockAllOn) {
+      PopUpOffPanel(NoCashAvailableMsg);
+      IsUnlockAllOn = false;
+    } else {
+      OnBackClicked(1);
+      IsVehicleSelectionOn = false;
+    }
+  } else if (IsPrivacyOn) {
+    SetActive(PrivacyPanel, false);
+    IsPrivacyOn = false;
+  } else if (IsSettingsOn) {
+    CloseSettings();
+  } else if (IsWatchAdOn) {
+    CloseWatchAd();
+  } else if (IsQuitOn) {
+    PopUpOffPanel(QuitPopUp);
+    IsQuitOn = false;
+  } else if (CanQuitGame) {
+    GameLog().Info("Quittttting");
+    engine::GetPlatform().Quit();
+  } else {
+    CanQuitGame = true;
+    (void)StartRoutine("PressBackWait", PressBackWait());
+  }
+}
+
+void MainView::CloseSettings() {
+  PopUpOffPanel(SettingsPanel);
+  IsSettingsOn = false;
+  if (SoundManager* sound = SoundManager::Instance()) sound->SetPreviuosValues();
+}
+
+void MainView::CloseWatchAd() {
+  PopUpOffPanel(WatchAdPopUp);
+  IsWatchAdOn = false;
+}
+
+engine::Routine<> MainView::PressBackWait() {
+  PopUpOnPanel(PressAgainMsg);
+  co_await engine::WaitForSeconds(MenuValues::kPressBackWait);
+  PopUpOffPanel(PressAgainMsg);
+  CanQuitGame = false;
+}
+
+// --- panel navigation ----------------------------------------------------------------
+
+void MainView::OnMainMenuPlayButtonClicked() {
+  PlayClick();
+  AdjustPanels(BoatPanel, MainMenuPanel);
+  IsVehicleSelectionOn = true;
+  Invoke("ShowBoat", MenuValues::kPreviewSwitchDelay, [this] { ShowBoat(); });
+}
+
+void MainView::OnBoatSelectionPlayClicked() {
+  PlayClick();
+  AdjustPanels(LevelsPanel, BoatPanel);
+  IsLevelSelectionOn = true;
+  CheckLevelsStatus();
+  GetMaxLevelUnlockedIndex();
+}
+
+void MainView::OnBackClicked(int b) {
+  PlayClick();
+  switch (b) {
+    case 0:
+      PopUpOnPanel(QuitPopUp);
+      IsQuitOn = true;
+      GameLog().Info("Quit");
+      break;
+    case 1:
+      AdjustPanels(MainMenuPanel, BoatPanel);
+      Invoke("ShowCharacter", MenuValues::kPreviewSwitchDelay, [this] { ShowCharacter(); });
+      IsVehicleSelectionOn = false;
+      break;
+    case 2:
+      AdjustPanels(BoatPanel, LevelsPanel);
+      IsLevelSelectionOn = false;
+      IsVehicleSelectionOn = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void MainView::ShowBoat() {
+  SetActive(CharacterAndCamera, false);
+  SetActive(BoatAndCamera, true);
+}
+
+void MainView::ShowCharacter() {
+  SetActive(BoatAndCamera, false);
+  SetActive(CharacterAndCamera, true);
+}
+
+// --- quit, privacy, free cash ----------------------------------------------------------
+
+void MainView::OnExitClick() {
+  PopUpOnPanel(QuitPopUp);
+  IsQuitOn = true;
+}
+
+void MainView::OnExitYesNoClick(int i) {
+  PlayClick();
+  if (i == 1) {
+    engine::GetPlatform().Quit();
+  } else if (i == 0) {
+    PopUpOffPanel(QuitPopUp);
+    IsQuitOn = false;
+  }
+}
+
+void MainView::OnPrivacyPolicyButtonClicked() {
+  PlayClick();
+  IsPrivacyOn = true;
+  SetActive(PrivacyPanel, true);
+}
+
+void MainView::OnAcceptClick() {
+  PlayClick();
+  Prefs().SetInt(PrefKeys::PRIVACY, 1);
+  SetActive(PrivacyPanel, false);
+  IsPrivacyOn = false;
+}
+
+void MainView::OnFreeCashClicked() {
+  PlayClick();
+  PopUpOnPanel(WatchAdPopUp);
+  IsWatchAdOn = true;
+}
+
+void MainView::OnWatchAdClicked() {
+  PlayClick();
+  IsWatchAdOn = false;
+  PopUpOffPanel(WatchAdPopUp);
+  WatchVideo();
+}
+
+void MainView::WatchVideo() {
+  if (engine::GetPlatform().InternetReachability() != engine::Reachability::NotReachable) {
+    if (HuaweiAdsManager* ads = HuaweiAdsManager::Instance) ads->ShowFreeCash();
+  } else {
+    engine::GetPlatform().ShowToast(MenuValues::kNoInternet);
+  }
+}
+
+void MainView::OnWatchAdNoClicked() {
+  PlayClick();
+  PopUpOffPanel(WatchAdPopUp);
+  IsWatchAdOn = false;
+}
+
+void MainView::OnRateUsButtonClicked() { PlayClick(); }
+
+void MainView::OnMoreFunButtonClicked() { PlayClick(); }
+
+void MainView::CheckForHomeCross() {
+  engine::GameObject* menu = MenuPannel.Get();
+  if (menu && menu->ActiveInHierarchy() && menu->GetTransform().LocalPosition().y == 0)
+    GameLog().Info("pos is =0");
+}
+
+}  // namespace game

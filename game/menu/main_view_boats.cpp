@@ -1,0 +1,109 @@
+// MainView: the boat carousel and the purchase with cash.
+#include <string>
+
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/audio/sound_manager.h"
+#include "game/menu/click_sound.h"
+#include "game/core/game_manager.h"
+#include "game/core/pref_keys.h"
+#include "game/core/services.h"
+#include "game/menu/main_view.h"
+#include "game/menu/menu_values.h"
+
+namespace game {
+
+namespace {
+
+void Fill(engine::Image* bar, float amount) {
+  if (bar) bar->SetFillAmount(amount);
+}
+
+}  // namespace
+
+void MainView::SetVehicleDefaults() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  SelectedVehicleIndex = gm->UpdatedVehicleIndex;
+  // A stored index is outside input: one that names no boat shows the first.
+  if (SelectedVehicleIndex < 0 || SelectedVehicleIndex >= int(gm->VehiclesDataList.size()) ||
+      SelectedVehicleIndex >= int(Vehicles.size())) {
+    GameLog().Warning("stored boat index " + std::to_string(SelectedVehicleIndex) +
+                      " names no boat; showing the first");
+    SelectedVehicleIndex = 0;
+  }
+  SetVehicleProperties();
+  if (SelectedVehicleIndex < int(Vehicles.size())) SetActive(Vehicles[std::size_t(SelectedVehicleIndex)], true);
+  GameLog().Info(std::to_string(SelectedVehicleIndex));
+}
+
+void MainView::SetVehicleProperties() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || SelectedVehicleIndex < 0 || SelectedVehicleIndex >= int(gm->VehiclesDataList.size())) return;
+  gm->SelectedVehicle = gm->VehiclesDataList[std::size_t(SelectedVehicleIndex)];
+  const VehicleItem& boat = *gm->SelectedVehicle;
+  Fill(SpeedFillBar, boat.Speed);
+  Fill(AcceleraionFillBar, boat.Acceleration);
+  Fill(HandlingFillBar, boat.Handling);
+  const bool owned = !boat.IsLocked;
+  SetActive(OwnedText, owned);
+  SetActive(PriceObject, !owned);
+  if (!owned && VehiclePriceText) VehiclePriceText->SetText(std::to_string(boat.Price) + MenuValues::kCashSuffix);
+  SetActive(BoatPlayButton, owned);
+  SetActive(BuyButton, !owned);
+}
+
+void MainView::NextButtonClick() {
+  PlayClick();
+  if (Vehicles.size() < 3) return;
+  auto move = [this](std::size_t from, std::size_t to) {
+    SetActive(Vehicles[from], false);
+    SetActive(Vehicles[to], true);
+    SelectedVehicleIndex = int(to);
+  };
+  if (IsActive(Vehicles[0])) move(0, 1);
+  else if (IsActive(Vehicles[1])) move(1, 2);
+  else if (IsActive(Vehicles[2])) move(2, 0);
+  else return;
+  SetVehicleProperties();
+}
+
+void MainView::PreviousClick() {
+  PlayClick();
+  if (Vehicles.size() < 3) return;
+  auto move = [this](std::size_t from, std::size_t to) {
+    SetActive(Vehicles[from], false);
+    SetActive(Vehicles[to], true);
+    SelectedVehicleIndex = int(to);
+  };
+  if (IsActive(Vehicles[2])) move(2, 1);
+  else if (IsActive(Vehicles[1])) move(1, 0);
+  else if (IsActive(Vehicles[0])) move(0, 2);
+  else return;
+  SetVehicleProperties();
+}
+
+void MainView::OnBuyButtonYesClicked() {
+  PlayClick();
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->SelectedVehicle) return;
+  VehicleItem& boat = *gm->SelectedVehicle;
+  if (!boat.IsLocked) return;
+  if (gm->Currency < boat.Price) {
+    PopUpOnPanel(NoCashAvailableMsg);
+    IsUnlockAllOn = true;
+    return;
+  }
+  Prefs().SetInt(PrefKeys::LockKey(boat.Name), PrefKeys::UNLOCKED);
+  gm->UpdateVehicleIndex(SelectedVehicleIndex);
+  Prefs().Flush();
+  boat.IsLocked = false;
+  gm->UpdateCurrencyStatus(-boat.Price);
+  SetActive(BuyButton, false);
+  SetActive(BoatPlayButton, true);
+  SetActive(OwnedText, true);
+  SetActive(PriceObject, false);
+  PopUpOnOffPanel(NewVehicleUnlockedMsg);
+}
+
+}  // namespace game

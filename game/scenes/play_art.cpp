@@ -1,0 +1,218 @@
+#include "game/scenes/play_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/scene.h"
+#include "engine/media/particle_emitter.h"
+#include "engine/ui/image.h"
+#include "engine/ui/surface_paint.h"
+#include "engine/ui/world_picture.h"
+#include "game/level/zone_tags.h"
+
+namespace game {
+namespace {
+
+using engine::Color;
+using engine::ParticleEmitter;
+using engine::ParticleSettings;
+using engine::Vec2;
+using engine::WorldPicture;
+using Layer = WorldPicture::Layer;
+
+// Width × length of whatever a shape covers, in its own frame.
+Vec2 Extent(const engine::ShapeDesc& s) {
+  switch (s.kind) {
+    case engine::ShapeDesc::Kind::Circle: return {2 * s.radius, 2 * s.radius};
+    case engine::ShapeDesc::Kind::Box: return s.halfSize * 2;
+    case engine::ShapeDesc::Kind::Polygon: {
+      float r = 0;
+      // Polygons here are round-ish outlines; the picture covers their circle.
+      for (Vec2 p : s.points) r = std::max(r, std::hypot(p.x, p.y));
+      return {2 * r, 2 * r};
+    }
+  }
+  return {1, 1};
+}
+
+struct LandLook {
+  const char* kind;
+  Color fill, edge, shore;
+  float shoreWidth;
+  const char* picture;  // drawn over the shape, or none
+  float pictureScale;
+};
+
+constexpr Color kSurf{0.93f, 0.98f, 1.0f, 0.85f};
+constexpr Color kWetSand{0.55f, 0.85f, 0.88f, 0.7f};
+constexpr LandLook kLooks[] = {
+    {"beach", {0.96f, 0.87f, 0.62f, 1}, {0.86f, 0.74f, 0.48f, 1}, kSurf, 1.2f, nullptr, 1},
+    {"island", {0.45f, 0.72f, 0.32f, 1}, {0.9f, 0.8f, 0.55f, 1}, kWetSand, 1.5f, "island", 1.12f},
+    {"rock", {0.45f, 0.47f, 0.5f, 1}, {0.3f, 0.31f, 0.34f, 1}, kSurf, 0.6f, "rock", 1.08f},
+    {"ship", {0.35f, 0.36f, 0.4f, 1}, {0.2f, 0.2f, 0.24f, 1}, kSurf, 0.5f, "ship", 1.0f},
+    {"wreck", {0.3f, 0.3f, 0.3f, 1}, {0.15f, 0.15f, 0.15f, 1}, kSurf, 0.5f, "heli_wreck", 1.35f},
+    {"pier", {0.62f, 0.45f, 0.28f, 1}, {0.4f, 0.28f, 0.16f, 1}, {1, 1, 1, 0.5f}, 0.3f, "pier", 1.0f},
+};
+
+// The same name always gets the same of the three looks of a person.
+std::string PersonPicture(const std::string& base, const std::string& name) {
+  return base + std::to_string(std::hash<std::string>{}(name) % 3 + 1);
+}
+
+ParticleSettings Splash() {
+  ParticleSettings s;
+  s.burst = 14;
+  s.jitter = 0.3f;
+  s.speed = 2.2f, s.speedJitter = 1.0f;
+  s.life = 0.7f, s.lifeJitter = 0.25f;
+  s.keep = 0.15f;
+  s.sizeStart = 0.45f, s.sizeEnd = 0.9f;
+  s.colorStart = {0.95f, 0.99f, 1, 0.95f}, s.colorEnd = {0.8f, 0.93f, 1, 0};
+  return s;
+}
+
+std::uint64_t SeedOf(const std::string& name) { return std::hash<std::string>{}(name) | 1u; }
+
+}  // namespace
+
+void PlayArt::DressLand(engine::GameObject& obj, const LandPiece& land) {
+  const LandLook* look = &kLooks[0];
+  for (const LandLook& l : kLooks)
+    if (land.kind == l.kind) look = &l;
+  obj.AddComponent<engine::SurfacePaint>(look->fill, look->edge, look->shore, look->shoreWidth);
+  if (look->picture) obj.AddComponent<WorldPicture>(look->picture, Extent(land.shape) * look->pictureScale, Layer::Ground);
+}
+
+void PlayArt::DressZone(engine::GameObject& obj, const ZoneEntry& zone, const engine::Image* gauge) {
+  const Vec2 size = Extent(zone.shape);
+  const std::string& tag = zone.tag;
+  auto ring = [&](const char* picture, const char* word, bool holds) -> WorldPicture& {
+    auto& p = obj.AddComponent<WorldPicture>(picture, size, Layer::Prop);
+    p.SetUpright(true);
+    p.SetCaption(word);
+    if (holds) p.SetFill(gauge, "ring_fill");
+    return p;
+  };
+  if (tag == ZoneTags::Character) {
+    auto& p = obj.AddComponent<WorldPicture>(PersonPicture("person_swim", zone.name) + "a", Vec2{2.4f, 2.4f},
+                                             Layer::Figure);
+    const std::string look = PersonPicture("person_swim", zone.name);
+    p.AddAnimation("wave", {look + "a", look + "b"}, 2.5f);
+    p.Play("wave");
+    p.SetUpright(true);
+  } else if (tag == ZoneTags::DropCharacter) {
+    obj.AddComponent<WorldPicture>("drop_zone", size, Layer::Prop).SetCaption(kDropWord);
+  } else if (tag == ZoneTags::BoatPickPoint) {
+    ring("ring_board", kBoardWord, false);
+  } else if (tag == ZoneTags::BoatParking) {
+    ring("ring_hold", kParkWord, true);
+  } else if (tag == ZoneTags::PickPassengers) {
+    ring("ring_hold", kPickUpWord, true);
+  } else if (tag == ZoneTags::EndPoint) {
+    ring("ring_finish", kFinishWord, true);
+  } else if (tag == ZoneTags::GameOVer && zone.path) {
+    auto& p = obj.AddComponent<WorldPicture>("whale1", Vec2{size.x * 1.3f, size.x * 3.0f}, Layer::Figure);
+    p.AddAnimation("swim", {"whale1", "whale2"}, 1.5f);
+    p.Play("swim");
+    p.SetFacesMotion(true);
+    ParticleSettings wake;
+    wake.perUnit = 3;
+    wake.offset = {0, -size.x * 1.2f};
+    wake.jitter = 0.5f;
+    wake.direction = 3.1416f, wake.spread = 0.5f;
+    wake.speed = 0.6f;
+    wake.life = 1.6f;
+    wake.sizeStart = 0.6f, wake.sizeEnd = 1.6f;
+    wake.colorStart = {1, 1, 1, 0.6f}, wake.colorEnd = {1, 1, 1, 0};
+    obj.AddComponent<ParticleEmitter>(wake, SeedOf(zone.name));
+  } else if (tag == ZoneTags::GameOVer) {
+    auto& p = obj.AddComponent<WorldPicture>("fire1", size * 1.1f, Layer::Overhead);
+    p.AddAnimation("burn", {"fire1", "fire2", "fire3"}, 7.0f);
+    p.Play("burn");
+    p.SetUpright(true);
+    ParticleSettings embers;
+    embers.rate = 10;
+    embers.jitter = size.x * 0.3f;
+    embers.direction = 0, embers.spread = 0.6f;
+    embers.speed = 2.5f, embers.speedJitter = 1;
+    embers.life = 1.4f, embers.lifeJitter = 0.4f;
+    embers.sizeStart = 0.8f, embers.sizeEnd = 2.2f;
+    embers.colorStart = {0.35f, 0.33f, 0.32f, 0.55f}, embers.colorEnd = {0.5f, 0.5f, 0.5f, 0};
+    obj.AddComponent<ParticleEmitter>(embers, SeedOf(zone.name));
+  } else if (tag == ZoneTags::BoatTarget) {
+    auto& p = obj.AddComponent<WorldPicture>("buoy1", Vec2{size.x * 1.2f, size.x * 1.2f}, Layer::Prop);
+    p.AddAnimation("bob", {"buoy1", "buoy2"}, 1.2f);
+    p.Play("bob");
+    p.SetUpright(true);
+  }
+  // Look zones only turn props; nothing to see.
+}
+
+void PlayArt::DressBoat(engine::GameObject& boat, int index, Vec2 hull, bool driven) {
+  const std::string picture = "boat" + std::to_string(index + 1);
+  boat.AddComponent<WorldPicture>(picture, Vec2{hull.x * 1.15f, hull.y * 1.08f}, Layer::Vehicle);
+  if (!driven) return;
+  engine::GameObject& pilot = boat.GetScene().CreateObject("Pilot", &boat);
+  // At the wheel, a little aft of the middle.
+  pilot.GetTransform().SetLocalPosition({0, 0, -hull.y * 0.12f});
+  pilot.AddComponent<WorldPicture>("pilot", Vec2{1.3f, 1.3f}, Layer::Vehicle);
+
+  ParticleSettings wake;
+  wake.perUnit = 2.2f;
+  wake.offset = {0, -hull.y * 0.5f};
+  wake.jitter = hull.x * 0.25f;
+  wake.direction = 3.1416f, wake.spread = 0.9f;
+  wake.speed = 1.4f, wake.speedJitter = 0.5f;
+  wake.keep = 0.4f;
+  wake.life = 2.2f, wake.lifeJitter = 0.5f;
+  wake.sizeStart = 0.7f, wake.sizeEnd = 2.4f;
+  wake.maxParticles = 260;
+  wake.colorStart = {1, 1, 1, 0.75f}, wake.colorEnd = {0.85f, 0.95f, 1, 0};
+  boat.AddComponent<ParticleEmitter>(wake, SeedOf(boat.Name()) + std::uint64_t(index));
+}
+
+void PlayArt::DressRescuer(engine::GameObject& player, engine::GameObject& swimmingEffects) {
+  auto& p = player.AddComponent<WorldPicture>("rescuer_idle", Vec2{1.7f, 1.7f}, Layer::Vehicle);
+  p.AddAnimation("idle", {"rescuer_idle"}, 1);
+  p.AddAnimation("walk", {"rescuer_walk1", "rescuer_idle", "rescuer_walk2", "rescuer_idle"}, 8);
+  p.AddAnimation("swim", {"rescuer_swim1", "rescuer_swim2"}, 3);
+  ParticleSettings spray;
+  spray.rate = 14;
+  spray.perUnit = 3;
+  spray.jitter = 0.5f;
+  spray.direction = 3.1416f, spray.spread = 1.3f;
+  spray.speed = 1.2f, spray.speedJitter = 0.5f;
+  spray.keep = 0.3f;
+  spray.life = 0.9f, spray.lifeJitter = 0.3f;
+  spray.sizeStart = 0.35f, spray.sizeEnd = 0.9f;
+  spray.colorStart = {0.95f, 1, 1, 0.85f}, spray.colorEnd = {0.85f, 0.95f, 1, 0};
+  auto& emitter = swimmingEffects.AddComponent<ParticleEmitter>(spray, 7);
+  emitter.SetEmitting(false);
+}
+
+void PlayArt::DressPerson(engine::GameObject& figure, const std::string& name, bool splash) {
+  figure.AddComponent<WorldPicture>(PersonPicture("person", name), Vec2{1.4f, 1.4f}, Layer::Figure);
+  if (splash) figure.AddComponent<ParticleEmitter>(Splash(), SeedOf(name));
+}
+
+void PlayArt::DressFirework(engine::GameObject& firework, int index) {
+  ParticleSettings s;
+  s.space = ParticleSettings::Space::Canvas;
+  s.burst = 36;
+  s.burstEvery = 0.9f + 0.25f * float(index);
+  s.maxParticles = 160;
+  s.burstScatter = 120;
+  s.jitter = 6;
+  s.speed = 170, s.speedJitter = 50;
+  s.keep = 0.35f;
+  s.gravity = {0, -160};
+  s.life = 1.5f, s.lifeJitter = 0.3f;
+  s.sizeStart = 14, s.sizeEnd = 5;
+  s.colorStart = {1, 1, 1, 1}, s.colorEnd = {1, 1, 1, 0};
+  s.burstColors = index == 0 ? std::vector<Color>{{1, 0.55f, 0.15f, 1}, {0.4f, 0.9f, 1, 1}, {1, 0.3f, 0.6f, 1}}
+                             : std::vector<Color>{{1, 0.92f, 0.25f, 1}, {0.5f, 1, 0.4f, 1}, {0.75f, 0.5f, 1, 1}};
+  firework.AddComponent<ParticleEmitter>(s, 101 + std::uint64_t(index));
+}
+
+}  // namespace game
