@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/front/headless/ui_probe.h"
 #include "engine/front/sdl/screenshot.h"
 #include "engine/front/sdl/sdl_window.h"
 #include "engine/ui/button.h"
@@ -34,6 +35,8 @@ constexpr double kBoatShotAfter = 3.0;
 // Mid-way through the "+1" rising to the counter.
 constexpr double kRescueShotAfter = 0.35;
 constexpr double kOutcomeShotAfter = 0.8;
+// How long a covered control is tried before its panel is skipped.
+constexpr double kPressPatience = 5;
 // Gives up on a menu that never shows up.
 constexpr double kMenuWait = 10;
 
@@ -100,15 +103,18 @@ class Gallery {
     }
     Run(kSettle);
     for (const MenuStep& step : kMenuSteps) {
-      if (step.open && !Press(step.open)) {
-        std::fprintf(stderr, "gallery: no control calls %s; no %s.png\n", step.open, step.shot);
-        continue;
+      if (step.open) {
+        if (const std::string refused = Press(step.open); !refused.empty()) {
+          std::fprintf(stderr, "gallery: no %s.png: %s\n", step.shot, refused.c_str());
+          continue;
+        }
       }
       Run(kSettle);
       if (!step.open && step.close && !FindControl(rt_, step.close)) continue;
       Frame(step.shot);
       if (step.close) {
-        Press(step.close);
+        if (const std::string refused = Press(step.close); !refused.empty())
+          std::fprintf(stderr, "gallery: after %s.png: %s\n", step.shot, refused.c_str());
         Run(kSettle);
       }
     }
@@ -172,9 +178,16 @@ class Gallery {
 
   bool Menu() const { return rt_.ActiveScene() && rt_.ActiveScene()->Name() == "MainMenu"; }
 
-  bool Press(const std::string& operation) {
-    engine::Button* b = FindControl(rt_, operation);
-    return b && b->Press();
+  // Presses as a player would, through the window's hit test; a control that
+  // something covers (an ad closing by itself, say) is tried again for a while.
+  std::string Press(const std::string& operation) {
+    std::string refused;
+    for (double t = 0; t < kPressPatience; t += kStep) {
+      refused = engine::ui_probe::PressOperation(rt_, operation);
+      if (refused.empty() || !FindControl(rt_, operation)) break;
+      Frame();
+    }
+    return refused;
   }
 
   void Write(const std::string& name) {
