@@ -16,6 +16,7 @@
 #include "game/level/arrow_follow_target.h"
 #include "game/level/level_manager.h"
 #include "game/level_ui/play_ui.h"
+#include "game/scenes/game_runtime.h"
 
 namespace app {
 
@@ -35,6 +36,9 @@ constexpr double kBoatShotAfter = 3.0;
 // Mid-way through the "+1" rising to the counter.
 constexpr double kRescueShotAfter = 0.35;
 constexpr double kOutcomeShotAfter = 0.8;
+// The level whose countdown the gallery lets run out: the shortest limit
+// without a tutorial to wait on.
+constexpr int kTimeUpLevel = 3;
 // How long a covered control is tried before its panel is skipped.
 constexpr double kPressPatience = 5;
 // Gives up on a menu that never shows up.
@@ -120,6 +124,23 @@ class Gallery {
     }
   }
 
+  // The fail panel: nobody plays `level`, and its countdown runs out. The wait
+  // runs undrawn, as fast as the game goes, and only its end is drawn.
+  void TimeUp(int level, const std::string& shot) {
+    if (std::string e = game::StartLevel(rt_, level, 1); !e.empty()) {
+      Fail(e);
+      return;
+    }
+    const double limit = 20 * 60;
+    for (double t = 0; t < limit && !Failed(); t += kStep) rt_.Frame(kStep);
+    if (!Failed()) {
+      Fail("level " + std::to_string(level) + " did not fail when its time ran out");
+      return;
+    }
+    Run(kOutcomeShotAfter);
+    Frame(shot);
+  }
+
   void Level(int level, int boat, game::Autopilot& autopilot) {
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "level%02d-", level);
@@ -176,6 +197,13 @@ class Gallery {
     if (++frames_ % kPresentEvery == 0) window_.Present();
   }
 
+  // Frozen on the fail panel.
+  bool Failed() const {
+    const game::PlayUI* ui = game::PlayUI::Instance;
+    return ui && game::IsActive(ui->MissionFailPanel) && ui->MissionFailPanel.Get()->GetTransform().LocalScale().x > 0.99f &&
+           rt_.GetClock().TimeScale() == 0;
+  }
+
   bool Menu() const { return rt_.ActiveScene() && rt_.ActiveScene()->Name() == "MainMenu"; }
 
   // Presses as a player would, through the window's hit test; a control that
@@ -227,6 +255,7 @@ int RunGallery(engine::Runtime& rt, engine::SdlWindow& window, game::Autopilot& 
   Gallery gallery(rt, window, o.galleryDir);
   if (!o.level) {
     gallery.StartupAndMenu();
+    gallery.TimeUp(kTimeUpLevel, "fail-time-up");
   } else {
     // The game state starts on the first frame; the levels load from there.
     gallery.Frame();

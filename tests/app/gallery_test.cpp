@@ -1,6 +1,6 @@
 // The gallery as its command runs it: the built game on a display of its own
-// writes the start-up and the menu as real 1280 × 720 pictures. (The levels'
-// shots take a minute or more and are left to scripts/gallery.)
+// writes the start-up, the menu and the fail panel as real 1280 × 720 pictures.
+// (The levels' shots take a minute or more and are left to scripts/gallery.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,7 +24,7 @@ int RunGame(const std::string& args, const fs::path& log) {
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-TEST(Gallery, WritesTheStartUpAndTheMenuAsWholeWindowPictures) {
+TEST(Gallery, WritesTheStartUpTheMenuAndTheFailPanelAsWholeWindowPictures) {
   if (!testing_support::VirtualDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
   testing_support::VirtualDisplay display;
   ASSERT_TRUE(display.Start()) << "Xvfb did not start";
@@ -33,7 +33,7 @@ TEST(Gallery, WritesTheStartUpAndTheMenuAsWholeWindowPictures) {
   ASSERT_EQ(RunGame("--gallery " + shots.string() + " --data-dir " + (dir.Path() / "data").string(),
                 dir.Path() / "log.txt"),
             0);
-  for (const char* name : {"startup.png", "menu-2-main.png"}) {
+  for (const char* name : {"startup.png", "menu-2-main.png", "menu-7-levels.png", "fail-time-up.png"}) {
     SCOPED_TRACE(name);
     std::ifstream in(shots / name, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
