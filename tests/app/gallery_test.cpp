@@ -18,8 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 int RunGame(const std::string& args, const fs::path& log) {
-  const std::string cmd = "SDL_AUDIODRIVER=dummy " + std::string(RB_BINARY_DIR) + "/app/rescue-boat " + args +
-                          " >" + log.string() + " 2>&1";
+  const std::string cmd = std::string(testing_support::kNoLeakCheck) + " SDL_AUDIODRIVER=dummy " +
+                          std::string(RB_BINARY_DIR) + "/app/rescue-boat " + args + " >" + log.string() + " 2>&1";
   const int raw = std::system(cmd.c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }

@@ -49,9 +49,9 @@ TEST(Startup, ShowsTheTitleWhileItsBarFillsOverTheThreeSeconds) {
   h.Rt().SetTimeScale(0);
   h.Frames(30);
   EXPECT_NEAR(fill.FillAmount(), 179.0f / 180, 1e-4);
+  // The frame that fills it loads the menu, which takes the bar away with it.
   h.Rt().SetTimeScale(1);
   h.Frames(1);
-  EXPECT_FLOAT_EQ(fill.FillAmount(), 1);
   EXPECT_DOUBLE_EQ(FirstLoadOf(h, "MainMenu"), 3.0);
 }
 

@@ -2,6 +2,12 @@
 // A display of its own for a test that looks at real screenshots: Xvfb on a
 // free display number, 1280 × 720, ended with the test. Tests skip where Xvfb
 // is not installed.
+//
+// The system's X11 and D-Bus client libraries leak a little when SDL opens a
+// real display, and SDL unloads them again on quit, so the leak checker cannot
+// even name them for a suppression: a program that opens one runs without the
+// leak check (kNoLeakCheck for a child; LeakCheckOff() in a test program). The
+// code under test is leak-checked by every other test.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -18,6 +24,9 @@
 extern char** environ;
 
 namespace testing_support {
+
+// For the environment of a child process that opens the display.
+inline constexpr const char* kNoLeakCheck = "LSAN_OPTIONS=detect_leaks=0";
 
 class VirtualDisplay {
  public:

@@ -17,7 +17,7 @@ class EdgeIndicatorView {
  public:
   // Canvas units.
   static constexpr float kBadgeRadius = 32;
-  static constexpr float kPointerLength = 20;
+  static constexpr float kPointerLength = 24;
   static constexpr float kTopInset = 130;
   static constexpr float kSideInset = 64;
   // Above the row of keys and controls along the bottom.
