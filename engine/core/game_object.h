@@ -66,6 +66,7 @@ class GameObject {
 
  private:
   friend class Runtime;
+  friend class SceneManager;
   friend class Scene;
   Behaviour& Attach(std::unique_ptr<Behaviour> behaviour);
   void RefreshActiveInHierarchy(std::vector<GameObject*>& changed);

@@ -13,10 +13,9 @@ namespace {
 Runtime* g_current = nullptr;
 }
 
-Runtime::Runtime() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+Runtime::Runtime() {
   assert(!g_current && "one runtime at a time");
   g_current = this;
-  persistent_->live_ = true;
   // Times are sums of frame deltas; reported to the microsecond so that 180
   // frames at 60 fps read as 3 s rather than 2.9999999999999942.
   auto micro = [](double t) { return std::round(t * 1e6) / 1e6; };
@@ -33,8 +32,7 @@ Runtime::~Runtime() {
   for (auto* b : behaviours_)
     if (b) b->destroyed_ = true;
   routines_.Clear();
-  activeScene_.reset();
-  persistent_.reset();
+  scenes_.Clear();
   graveyard_.clear();
   systems_.clear();
   while (!services_.empty()) services_.pop_back();
@@ -166,85 +164,7 @@ void Runtime::Destroy(GameObject& obj) {
 
 // --- scenes -------------------------------------------------------------------
 
-bool Runtime::LoadScene(std::string_view name) {
-  for (std::size_t i = 0; i < buildList_.size(); ++i)
-    if (buildList_[i].name == name) {
-      pendingLoad_ = long(i);
-      return true;
-    }
-  log_.Error("Scene '" + std::string(name) + "' couldn't be loaded: it is not in the build list");
-  return false;
-}
-
-bool Runtime::LoadScene(int index) {
-  if (index < 0 || std::size_t(index) >= buildList_.size()) {
-    log_.Error("Scene at position " + std::to_string(index) +
-               " couldn't be loaded: the build list has " + std::to_string(buildList_.size()) +
-               " scenes");
-    return false;
-  }
-  pendingLoad_ = index;
-  return true;
-}
-
-bool Runtime::LoadSceneAsync(std::string_view name, int frames) {
-  for (std::size_t i = 0; i < buildList_.size(); ++i)
-    if (buildList_[i].name == name) {
-      pendingAsync_ = long(i);
-      asyncFramesLeft_ = std::max(1, frames);
-      return true;
-    }
-  log_.Error("Scene '" + std::string(name) + "' couldn't be loaded: it is not in the build list");
-  return false;
-}
-
-bool Runtime::LoadSceneImmediate(std::string_view name) {
-  if (!LoadScene(name)) return false;
-  std::size_t index = std::size_t(pendingLoad_);
-  pendingLoad_ = -1;
-  PerformLoad(index);
-  return true;
-}
-
-void Runtime::PerformLoad(std::size_t index) {
-  if (activeScene_) {
-    for (GameObject* root : activeScene_->Roots()) Destroy(*root);
-    // What is left hangs under an object of another scene (a child made in this
-    // scene under a survivor): it ends with this scene all the same.
-    std::vector<WeakRef<GameObject>> rest;
-    for (auto& o : activeScene_->objects_) rest.emplace_back(o.get());
-    for (auto& ref : rest)
-      if (GameObject* o = ref.Get()) Destroy(*o);
-  }
-  FreeDestroyed();
-  activeScene_ = std::make_unique<Scene>(buildList_[index].name);
-  buildList_[index].builder(*activeScene_);
-  activeScene_->live_ = true;
-  events_.Emit("scene", {{"name", activeScene_->Name()}});
-  for (GameObject* root : activeScene_->Roots()) WakeTree(*root);
-}
-
-void Runtime::DontDestroyOnLoad(GameObject& obj) {
-  GameObject* root = &obj;
-  while (root->parent_) root = root->parent_;
-  if (root->scene_ == persistent_.get() || root->destroyed_) return;
-  std::vector<GameObject*> subtree;
-  CollectSubtree(*root, subtree);
-  auto& from = root->scene_->objects_;
-  for (GameObject* o : subtree) {
-    auto it = std::find_if(from.begin(), from.end(), [o](auto& p) { return p.get() == o; });
-    if (it == from.end()) continue;
-    persistent_->objects_.push_back(std::move(*it));
-    from.erase(it);
-    o->scene_ = persistent_.get();
-  }
-}
-
-GameObject* Runtime::Find(std::string_view path) const {
-  if (activeScene_)
-    if (GameObject* o = activeScene_->Find(path)) return o;
-  return persistent_->Find(path);
-}
+GameObject* Runtime::Find(std::string_view path) const { return scenes_.Find(path); }
 
 // --- frame ----------------------------------------------------------------------
 
@@ -277,15 +197,7 @@ void Runtime::Frame(double realDelta) {
   WalkPhase(2, Behaviour::kIdleLate, &Behaviour::LateUpdate);
   ForEachSystem([](System& sys) { sys.LateUpdate(); });
 
-  if (pendingAsync_ >= 0 && --asyncFramesLeft_ <= 0) {
-    if (pendingLoad_ < 0) pendingLoad_ = pendingAsync_;
-    pendingAsync_ = -1;
-  }
-  if (pendingLoad_ >= 0) {
-    std::size_t index = std::size_t(pendingLoad_);
-    pendingLoad_ = -1;
-    PerformLoad(index);
-  }
+  scenes_.ApplyPending();
   FreeDestroyed();
 }
 

@@ -26,6 +26,7 @@
 #include "engine/core/random.h"
 #include "engine/core/routine_runner.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/system.h"
 #include "engine/core/weak_ref.h"
@@ -35,10 +36,6 @@ namespace engine {
 class Behaviour;
 class GameObject;
 
-struct SceneEntry {
-  std::string name;
-  SceneBuilder builder;
-};
 
 class Runtime {
  public:
@@ -68,20 +65,19 @@ class Runtime {
   template <class T>
   T* FindService() const;
 
-  // Scenes come from a build list, loaded by name or position. A load takes
-  // effect at the end of the frame; an unknown name or position logs an error
-  // and loads nothing.
-  void SetBuildList(std::vector<SceneEntry> list) { buildList_ = std::move(list); }
-  const std::vector<SceneEntry>& BuildList() const { return buildList_; }
-  bool LoadScene(std::string_view name);
-  bool LoadScene(int index);
-  // Completes `frames` frames later while the current scene keeps running.
-  bool LoadSceneAsync(std::string_view name, int frames = 2);
-  // Loads at once; for start-up and tests, outside a frame.
-  bool LoadSceneImmediate(std::string_view name);
-  Scene* ActiveScene() const { return activeScene_.get(); }
-  Scene& PersistentScene() { return *persistent_; }
-  void DontDestroyOnLoad(GameObject& obj);
+  // Scenes and their loading (see scene_manager.h). The members below are
+  // shorthands for the scene manager's own.
+  SceneManager& Scenes() { return scenes_; }
+  const SceneManager& Scenes() const { return scenes_; }
+  void SetBuildList(std::vector<SceneEntry> list) { scenes_.SetBuildList(std::move(list)); }
+  const std::vector<SceneEntry>& BuildList() const { return scenes_.BuildList(); }
+  bool LoadScene(std::string_view name) { return scenes_.Load(name); }
+  bool LoadScene(int index) { return scenes_.Load(index); }
+  bool LoadSceneAsync(std::string_view name, int frames = 2) { return scenes_.LoadAsync(name, frames); }
+  bool LoadSceneImmediate(std::string_view name) { return scenes_.LoadImmediate(name); }
+  Scene* ActiveScene() const { return scenes_.Active(); }
+  Scene& PersistentScene() { return scenes_.Persistent(); }
+  void DontDestroyOnLoad(GameObject& obj) { scenes_.DontDestroyOnLoad(obj); }
 
   // Object at a path of names ("Canvas/Pause/Resume") in the active scene, then
   // among the objects that survive loads.
@@ -106,13 +102,13 @@ class Runtime {
   friend class GameObject;
   friend class Behaviour;
   friend class Scene;
+  friend class SceneManager;
 
   void Register(Behaviour& b);
   void WakeTree(GameObject& root);
   void AwakeAndEnable(Behaviour& b);
   void Disable(Behaviour& b);
   void ActiveChanged(const std::vector<GameObject*>& changed, bool active);
-  void PerformLoad(std::size_t index);
   void FreeDestroyed();
   void OrderChanged();
   void WalkPhase(std::size_t index, unsigned char idleBit, void (Behaviour::*call)());
@@ -136,12 +132,7 @@ class Runtime {
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
   std::vector<System*> systems_;
 
-  std::vector<SceneEntry> buildList_;
-  std::unique_ptr<Scene> activeScene_;
-  std::unique_ptr<Scene> persistent_;
-  long pendingLoad_ = -1;
-  long pendingAsync_ = -1;
-  int asyncFramesLeft_ = 0;
+  SceneManager scenes_{*this, log_, events_};
 
   std::vector<Behaviour*> behaviours_;
   std::vector<WeakRef<Behaviour>> pendingStart_;
@@ -183,7 +174,7 @@ namespace engine {
 
 template <class T>
 T* Runtime::FindObjectOfType() const {
-  for (Scene* scene : {activeScene_.get(), persistent_.get()}) {
+  for (const Scene* scene : {static_cast<const Scene*>(scenes_.Active()), &scenes_.Persistent()}) {
     if (!scene) continue;
     for (auto& obj : scene->objects_) {
       if (obj->IsDestroyed() || !obj->ActiveInHierarchy()) continue;

@@ -34,6 +34,7 @@ class Scene {
 
  private:
   friend class Runtime;
+  friend class SceneManager;
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   bool live_ = false;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/core/math.h"
 #include "engine/physics/body_desc.h"
 #include "engine/physics/body_id.h"
@@ -30,7 +31,8 @@ namespace engine {
 
 class PhysicsWorld {
  public:
-  static constexpr float kFixedStep = 0.02f;
+  // The step the frame loop runs physics at, as a float for Box2D.
+  static constexpr float kFixedStep = static_cast<float>(Clock::kFixedStep);
   static constexpr int kVelocityIterations = 8;
   static constexpr int kPositionIterations = 3;
 

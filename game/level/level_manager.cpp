@@ -80,67 +80,51 @@ void LevelManager::SetDummyBoat() {
   StartRoutine("EnableThirdPersonPlayerAndDummyBoat", EnableThirdPersonPlayerAndDummyBoat());
 }
 
+FadeObjects LevelManager::Fades() const { return {BlackIn, BlackOut}; }
+
 engine::Routine<> LevelManager::EnableThirdPersonPlayerAndControls() {
-  SetActive(BlackIn, true);
-  co_await engine::WaitForSeconds{kFadeInSeconds};
-
-  if (LevelsData* data = LevelsData::Instance) SetActive(data->StartCamera, false);
-  SetActive(Arrow, true);
-  if (ArrowFollowTarget* arrow = ArrowFollowTarget::Instance) arrow->SetArrowPositionOnThirdPerson();
-  SetActive(ThirdPersonObject, true);
-  SetActive(ThirdPersonControls, true);
-  SetActive(BlackIn, false);
-  SetActive(BlackOut, true);
-  co_await engine::WaitForSeconds{kFadeOutSeconds};
-
-  SetActive(BlackOut, false);
+  return FadeThrough([this] { return Fades(); }, [this] {
+    if (LevelsData* data = LevelsData::Instance) SetActive(data->StartCamera, false);
+    SetActive(Arrow, true);
+    if (ArrowFollowTarget* arrow = ArrowFollowTarget::Instance) arrow->SetArrowPositionOnThirdPerson();
+    SetActive(ThirdPersonObject, true);
+    SetActive(ThirdPersonControls, true);
+  });
 }
 
 engine::Routine<> LevelManager::EnableBoatControls() {
-  SetActive(BlackIn, true);
-  co_await engine::WaitForSeconds{kFadeInSeconds};
-
-  // The arrow is switched off right after, but its walk through the targets
-  // still has to move on to the boat's first one.
-  if (ArrowFollowTarget* arrow = ArrowFollowTarget::Instance) arrow->UpdateArrowTarget();
-  SetActive(Arrow, false);
-  SetActive(ThirdPersonObject, false);
-  SetActive(ThirdPersonControls, false);
-  SetActive(At(DummyBoats, Boat), false);
-  if (ArrowFollowTarget* arrow = ArrowFollowTarget::Instance) arrow->SetArrowPositionOnBoat();
-  // Left on when the boat phase ends: the buttons only act while BoatControls shows.
-  if (DrivingButtons) DrivingButtons->SetEnabled(true);
-  SetActive(BoatControls, true);
-  SetActive(At(Boats, Boat), true);
-  SetActive(BoatCamera, true);
-  SetActive(BlackIn, false);
-  SetActive(BlackOut, true);
-  co_await engine::WaitForSeconds{kFadeOutSeconds};
-
-  SetActive(BlackOut, false);
+  return FadeThrough([this] { return Fades(); }, [this] {
+    // The arrow is switched off right after, but its walk through the targets
+    // still has to move on to the boat's first one.
+    if (ArrowFollowTarget* arrow = ArrowFollowTarget::Instance) arrow->UpdateArrowTarget();
+    SetActive(Arrow, false);
+    SetActive(ThirdPersonObject, false);
+    SetActive(ThirdPersonControls, false);
+    SetActive(At(DummyBoats, Boat), false);
+    if (ArrowFollowTarget* arrow = ArrowFollowTarget::Instance) arrow->SetArrowPositionOnBoat();
+    // Left on when the boat phase ends: the buttons only act while BoatControls shows.
+    if (DrivingButtons) DrivingButtons->SetEnabled(true);
+    SetActive(BoatControls, true);
+    SetActive(At(Boats, Boat), true);
+    SetActive(BoatCamera, true);
+  });
 }
 
 engine::Routine<> LevelManager::EnableThirdPersonPlayerAndDummyBoat() {
-  SetActive(BlackIn, true);
-  co_await engine::WaitForSeconds{kFadeInSeconds};
-
-  SetActive(At(Boats, Boat), false);
-  SetActive(BoatCamera, false);
-  SetActive(BoatControls, false);
-  SetActive(Arrow, true);
-  if (ArrowFollowTarget* arrow = ArrowFollowTarget::Instance) {
-    arrow->UpdateArrowTarget();
-    arrow->SetArrowPositionOnThirdPerson();
-  }
-  PlaceAt(ThirdPersonPlayer, At(ThirdPersonPositionOnDummyBoat, Boat));
-  SetActive(At(DummyBoats, Boat), true);
-  SetActive(ThirdPersonObject, true);
-  SetActive(ThirdPersonControls, true);
-  SetActive(BlackIn, false);
-  SetActive(BlackOut, true);
-  co_await engine::WaitForSeconds{kFadeOutSeconds};
-
-  SetActive(BlackOut, false);
+  return FadeThrough([this] { return Fades(); }, [this] {
+    SetActive(At(Boats, Boat), false);
+    SetActive(BoatCamera, false);
+    SetActive(BoatControls, false);
+    SetActive(Arrow, true);
+    if (ArrowFollowTarget* arrow = ArrowFollowTarget::Instance) {
+      arrow->UpdateArrowTarget();
+      arrow->SetArrowPositionOnThirdPerson();
+    }
+    PlaceAt(ThirdPersonPlayer, At(ThirdPersonPositionOnDummyBoat, Boat));
+    SetActive(At(DummyBoats, Boat), true);
+    SetActive(ThirdPersonObject, true);
+    SetActive(ThirdPersonControls, true);
+  });
 }
 
 }  // namespace game

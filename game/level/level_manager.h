@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.h"
 #include "game/core/object_ref.h"
+#include "game/level/fade.h"
 
 namespace game {
 
@@ -20,9 +21,8 @@ class LevelManager : public engine::Behaviour {
   // The arrow gets its first target this long after the opening ends, once the
   // fade has cleared.
   static constexpr double kArrowDelaySeconds = 3;
-  // Every phase change darkens for this long, then clears for the second.
-  static constexpr double kFadeInSeconds = 2;
-  static constexpr double kFadeOutSeconds = 1;
+  // Every phase change darkens for kFadeDarkSeconds, then clears for
+  // kFadeClearSeconds (fade.h).
 
   ObjRef ThirdPersonObject;
   ObjRef ThirdPersonPlayer;
@@ -50,6 +50,8 @@ class LevelManager : public engine::Behaviour {
   void SetArrowTarget();
   void SetBoatControls();
   void SetDummyBoat();
+  // The fade objects every phase change (and the boat's boarding) goes through.
+  FadeObjects Fades() const;
 
   void Awake() override;
   void Start() override;

@@ -15,30 +15,16 @@
 #include "game/level/boarding.h"
 #include "game/level/level_manager.h"
 #include "game/level/levels_data.h"
-#include "game/level/zone_tags.h"
+#include "game/level/fade.h"
 #include "game/level/hazard.h"
+#include "game/level/zone_tags.h"
 #include "game/level_ui/fail_reason.h"
 #include "game/level_ui/play_ui.h"
+#include "game/level_ui/typing.h"
 
 namespace game {
 
 PlayerBoat* PlayerBoat::Instance = nullptr;
-
-namespace {
-
-// UTF-8 characters, so that an accented letter never shows half typed.
-std::vector<std::string> SplitCharacters(const std::string& text) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t n = 1;
-    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
-    out.push_back(text.substr(i, n));
-    i += n;
-  }
-  return out;
-}
-
-}  // namespace
 
 void PlayerBoat::Awake() { Instance = this; }
 
@@ -72,11 +58,8 @@ void PlayerBoat::CheckLevel() {
 }
 
 engine::Routine<> PlayerBoat::PlayText() {
-  for (const std::string& character : SplitCharacters(story)) {
-    if (PlayUI* ui = PlayUI::Instance; ui && ui->LevelDescriptionText)
-      ui->LevelDescriptionText->SetText(ui->LevelDescriptionText->GetText() + character);
-    co_await engine::WaitForSeconds{kStoryCharSeconds};
-  }
+  co_await TypeText([]() -> engine::Text* { return PlayUI::Instance ? PlayUI::Instance->LevelDescriptionText : nullptr; },
+                    story, kStoryCharSeconds);
   co_await engine::WaitForSeconds{kStoryHoldSeconds};
   if (PlayUI* ui = PlayUI::Instance) SetActive(ui->LevelDescriptionImage, false);
   if (HuaweiAdsManager::Instance) HuaweiAdsManager::Instance->ShowBanner();
@@ -128,20 +111,18 @@ void PlayerBoat::OnTriggerEnter(engine::GameObject& zone) {
 }
 
 engine::Routine<> PlayerBoat::EnablePassengers() {
-  LevelManager* director = LevelManager::Instance;
-  if (director) SetActive(director->BlackIn, true);
-  co_await engine::WaitForSeconds{kFadeInSeconds};
-
-  if (LevelsData* data = LevelsData::Instance) BoardPassengers(data->Passengers, CharactersOnPlayerBoat);
-  director = LevelManager::Instance;
-  if (director) {
-    SetActive(director->BlackIn, false);
-    SetActive(director->BlackOut, true);
-  }
-  co_await engine::WaitForSeconds{kFadeOutSeconds};
-
-  if ((director = LevelManager::Instance)) SetActive(director->BlackOut, false);
-  if (ArrowFollowTarget::Instance) ArrowFollowTarget::Instance->UpdateArrowTarget();
+  auto fades = [] {
+    const LevelManager* director = LevelManager::Instance;
+    return director ? director->Fades() : FadeObjects{};
+  };
+  return FadeThrough(
+      fades,
+      [this] {
+        if (LevelsData* data = LevelsData::Instance) BoardPassengers(data->Passengers, CharactersOnPlayerBoat);
+      },
+      [] {
+        if (ArrowFollowTarget::Instance) ArrowFollowTarget::Instance->UpdateArrowTarget();
+      });
 }
 
 }  // namespace game

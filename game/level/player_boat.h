@@ -26,9 +26,7 @@ class PlayerBoat : public engine::Behaviour {
   static constexpr int kStoryLevel = 2;
   static constexpr double kStoryCharSeconds = 0.05;
   static constexpr double kStoryHoldSeconds = 2;
-  // Passengers board behind a fade of this much plus this much.
-  static constexpr double kFadeInSeconds = 2;
-  static constexpr double kFadeOutSeconds = 1;
+  // Passengers board behind the phase-change fade (fade.h).
 
   ObjRef CharactersOnPlayerBoat;
   std::array<ObjRef, 3> DummyBoats;

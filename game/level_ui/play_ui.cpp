@@ -11,6 +11,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
+#include "game/level_ui/typing.h"
 #include "game/core/services.h"
 #include "game/level_ui/fail_reason.h"
 
@@ -57,13 +58,6 @@ std::string Clock(int secondsLeft) {
   return buf;
 }
 
-// Length in bytes of the character starting at `at`: a UTF-8 lead byte and its
-// continuation bytes type as one letter.
-std::size_t CharacterLength(const std::string& text, std::size_t at) {
-  std::size_t end = at + 1;
-  while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-  return end - at;
-}
 
 }  // namespace
 
@@ -221,13 +215,7 @@ void PlayUI::SetLevelFail() {
 // --- display -----------------------------------------------------------------------
 
 engine::Routine<> PlayUI::PlayText() {
-  for (std::size_t at = 0; at < story.size();) {
-    const std::size_t length = CharacterLength(story, at);
-    if (LevelDescriptionText)
-      LevelDescriptionText->SetText(LevelDescriptionText->GetText() + story.substr(at, length));
-    at += length;
-    co_await engine::WaitForSeconds{kTypingInterval};
-  }
+  return TypeText([this] { return LevelDescriptionText; }, story, kTypingInterval);
 }
 
 void PlayUI::DisableDescriptionImage() {

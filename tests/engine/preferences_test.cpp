@@ -419,13 +419,14 @@ std::vector<Json> OfType(const Json& events, std::string_view type, std::string_
   return found;
 }
 
-// Leaves exactly one file handle free, so the database opens and its WAL cannot.
-void LeaveOneFileHandle(const fs::path&) {
+// Leaves two file handles free: the database and its WAL open, the WAL's index
+// does not (and a sanitizer's runtime still finds one for its own reads).
+void LeaveTwoFileHandles(const fs::path&) {
   int lowest = dup(0);
   close(lowest);
   rlimit limit{};
   getrlimit(RLIMIT_NOFILE, &limit);
-  limit.rlim_cur = rlim_t(lowest + 1);
+  limit.rlim_cur = rlim_t(lowest + 2);
   setrlimit(RLIMIT_NOFILE, &limit);
 }
 
@@ -542,7 +543,7 @@ TEST_P(KeptStoreTest, StaysInPlaceAndGetsWhatTheRunChangedOnceUsable) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, KeptStoreTest,
     testing::Values(
-        KeptCase{"TooFewFileHandles", nullptr, LeaveOneFileHandle,
+        KeptCase{"TooFewFileHandles", nullptr, LeaveTwoFileHandles,
                  [](const fs::path&) { LiftSoftLimit(RLIMIT_NOFILE); }, "unable to open"},
         KeptCase{"FullDisk", nullptr, FillTheDisk, [](const fs::path&) { LiftSoftLimit(RLIMIT_FSIZE); },
                  "disk I/O error"},
@@ -589,8 +590,9 @@ TEST_F(PreferencesTest, AFileThatCannotBeOpenedIsNotReadWithoutItsWal) {
   ASSERT_GT(fs::file_size(WithSuffix(file_, "-wal")), 0u);
 
   Json report = InChild([&](EventBus& bus, Log& log, Json& out) {
-    LeaveOneFileHandle(file_);
+    LeaveTwoFileHandles(file_);
     out["cash"] = Preferences::Open(file_, log, &bus)->GetInt("FreeCash", -1);
+    LiftSoftLimit(RLIMIT_NOFILE);
   });
   EXPECT_EQ(report["cash"], -1);
   EXPECT_EQ(OpenStore(file_)->GetInt("FreeCash", -1), 300);

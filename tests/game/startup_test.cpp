@@ -24,6 +24,17 @@ TEST(Startup, LoadingOpensTheMenuThreeGameSecondsInNotEarlier) {
   EXPECT_DOUBLE_EQ(FirstLoadOf(h, "MainMenu"), 3.0);
 }
 
+// Reads the bar after everything else of a frame, before the frame's scene load.
+class FillProbe : public engine::Behaviour {
+ public:
+  FillProbe(const engine::Image& image, float& last) : image_(image), last_(last) {}
+  void LateUpdate() override { last_ = image_.FillAmount(); }
+
+ private:
+  const engine::Image& image_;
+  float& last_;
+};
+
 TEST(Startup, ShowsTheTitleWhileItsBarFillsOverTheThreeSeconds) {
   GameHarness h;
   h.Frames(1);
@@ -49,9 +60,12 @@ TEST(Startup, ShowsTheTitleWhileItsBarFillsOverTheThreeSeconds) {
   h.Rt().SetTimeScale(0);
   h.Frames(30);
   EXPECT_NEAR(fill.FillAmount(), 179.0f / 180, 1e-4);
-  // The frame that fills it loads the menu, which takes the bar away with it.
+  // The bar is full on the start-up's last frame; the scene is gone once it ends.
+  float lastFill = -1;
+  bar->AddComponent<FillProbe>(fill, lastFill);
   h.Rt().SetTimeScale(1);
   h.Frames(1);
+  EXPECT_FLOAT_EQ(lastFill, 1);
   EXPECT_DOUBLE_EQ(FirstLoadOf(h, "MainMenu"), 3.0);
 }
 
