@@ -25,6 +25,8 @@ std::string Usage() {
   --frames N             window: stop after N frames
   --screenshot FILE      window: write the last frame to FILE as PNG (needs --frames)
   --frame-stats          window: log what the loop cost every 5 s (CPU, frames drawn, frame times)
+  --gallery DIR          window: screenshots of the start-up and the menu panels, or
+                         with --level of each level's moments, into DIR, then end
   --help                 this text
 )";
 }
@@ -136,13 +138,23 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
         error = "--screenshot needs a file name";
         return false;
       }
+    } else if (a == "--gallery") {
+      if (!value(o.galleryDir)) return false;
+      if (o.galleryDir.empty()) {
+        error = "--gallery needs a folder";
+        return false;
+      }
     } else {
       error = "unknown option " + engine::Quoted(a);
       return false;
     }
   }
-  if (o.headless && (o.frames > 0 || !o.screenshotPath.empty() || o.frameStats)) {
-    error = "--frames, --screenshot and --frame-stats are for the window, not --headless";
+  if (o.headless && (o.frames > 0 || !o.screenshotPath.empty() || o.frameStats || !o.galleryDir.empty())) {
+    error = "--frames, --screenshot, --frame-stats and --gallery are for the window, not --headless";
+    return false;
+  }
+  if (!o.galleryDir.empty() && (o.frames > 0 || !o.screenshotPath.empty())) {
+    error = "--gallery takes its own screenshots; leave out --frames and --screenshot";
     return false;
   }
   if (!o.screenshotPath.empty() && o.frames == 0) {
