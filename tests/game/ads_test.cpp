@@ -19,6 +19,7 @@
 #include "game/scenes/build_list.h"
 #include "game/scenes/game_runtime.h"
 #include "support/event_recorder.h"
+#include "support/frame_stepper.h"
 #include "support/temp_dir.h"
 
 namespace game {
@@ -62,13 +63,10 @@ class AdsTest : public ::testing::Test {
     Frames(1);
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) rt_->Frame(1.0 / 60);
-  }
-  void Seconds(double s) { Frames(int(s * 60 + 0.5)); }
+  void Frames(int n) { testing_support::RunFrames(*rt_, n); }
+  void Seconds(double s) { testing_support::RunSeconds(*rt_, s); }
   bool RunUntil(const std::function<bool()>& done, int maxFrames = 60 * 30) {
-    for (int i = 0; i < maxFrames && !done(); ++i) rt_->Frame(1.0 / 60);
-    return done();
+    return testing_support::RunUntil(*rt_, done, maxFrames);
   }
   bool AwaitLoadedVideo() {
     return RunUntil([this] { return Ads()->rewardAdManager->IsLoaded(); });

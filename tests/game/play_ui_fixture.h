@@ -21,6 +21,7 @@
 #include "game/scenes/game_runtime.h"
 #include "game/scenes/play_interface.h"
 #include "support/event_recorder.h"
+#include "support/frame_stepper.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {
@@ -64,10 +65,8 @@ class PlayUiFixture {
   const game::PlayInterface& Interface() const { return play_; }
   game::GameManager* Gm() { return game::GameManager::Instance(); }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) rt_->Frame(1.0 / kFps);
-  }
-  void Seconds(double s) { Frames(int(s * kFps + 0.5)); }
+  void Frames(int n) { RunFrames(*rt_, n, kFps); }
+  void Seconds(double s) { RunSeconds(*rt_, s, kFps); }
   double RealTime() { return rt_->GetClock().RealTime(); }
   double GameTime() { return rt_->GetClock().Time(); }
   float TimeScale() { return rt_->GetClock().TimeScale(); }

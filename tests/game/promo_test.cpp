@@ -30,6 +30,7 @@
 #include "game/promo/coroutine_with_data.h"
 #include "game/promo/self_cross_promotion_handler.h"
 #include "game/scenes/promo_window.h"
+#include "support/frame_stepper.h"
 #include "support/loopback_server.h"
 #include "support/refusing_port.h"
 #include "support/temp_dir.h"
@@ -810,7 +811,7 @@ TEST(CoroutineWithData, WaitingCallerReadsTheProducedValue) {
   };
   (void)host->StartRoutine("caller", caller(3, 42));
   (void)host->StartRoutine("caller", caller(0, 7));
-  for (int i = 0; i < 10; ++i) rt.Frame(1.0 / 60);
+  testing_support::RunFrames(rt, 10);
   EXPECT_THAT(seen, ElementsAre(std::optional<int>(7), std::optional<int>(42)));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "game/scenes/game_runtime.h"
 #include "support/event_recorder.h"
+#include "support/frame_stepper.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {
@@ -23,10 +24,8 @@ class GameHarness {
   // The runtime goes first: its teardown still reports (a last flush).
   ~GameHarness() { rt_.reset(); }
   engine::Runtime& Rt() { return *rt_; }
-  void Frames(int n, double fps = 60) {
-    for (int i = 0; i < n; ++i) rt_->Frame(1.0 / fps);
-  }
-  void Seconds(double s, double fps = 60) { Frames(int(s * fps + 0.5), fps); }
+  void Frames(int n, double fps = 60) { RunFrames(*rt_, n, fps); }
+  void Seconds(double s, double fps = 60) { RunSeconds(*rt_, s, fps); }
   const std::vector<engine::Json>& Events() const { return events_.All(); }
   std::vector<engine::Json> EventsOf(const std::string& type) const { return events_.Of(type); }
   std::vector<std::string> LogTexts() const { return events_.LogTexts(); }

@@ -27,6 +27,7 @@
 #include "game/level_ui/play_ui.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/game_runtime.h"
+#include "support/frame_stepper.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {
@@ -72,9 +73,7 @@ class PlayRig {
     rt.LoadSceneImmediate("GamePlay");
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) rt.Frame(engine::Clock::kFixedStep);
-  }
+  void Frames(int n) { RunSteps(rt, n); }
   // Whole frames up to `t` seconds of game time since the scene loaded; gives
   // up after a minute of frames, so a frozen game cannot hang the test.
   void RunTo(double t) {
