@@ -8,18 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/controllers/boat_audio.h"
-#include "engine/controllers/character_controller.h"
 #include "engine/controllers/driving_buttons.h"
-#include "engine/controllers/vehicle_controller.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/land_area.h"
-#include "engine/physics/rigid_body.h"
 #include "engine/ui/edge_indicator.h"
 #include "engine/ui/view_camera.h"
 #include "engine/ui/world_marker.h"
-#include "game/audio/sound_clips.h"
 #include "game/level/arrow_follow_target.h"
 #include "game/level/guidance_indicator.h"
 #include "game/level/hazard.h"
@@ -32,6 +27,7 @@
 #include "game/level/player_boat.h"
 #include "game/level/zone_tags.h"
 #include "game/scenes/build_list.h"
+#include "game/scenes/play_actors.h"
 #include "game/scenes/play_art.h"
 #include "game/scenes/play_interface.h"
 
@@ -45,13 +41,10 @@ using engine::Vec3;
 using engine::WorldMarker;
 
 constexpr int kBoats = LevelManager::kBoats;
-// Hull of each boat, width by length; its parked copy has the same outline.
-constexpr std::array<Vec2, kBoats> kHull = {{{2.2f, 5.0f}, {2.4f, 5.4f}, {2.6f, 5.8f}}};
 // A parked copy is touched a little outside its hull.
 constexpr float kDummyReach = 1.0f;
 // Where the rescuer stands on a parked boat, from its stern.
 constexpr float kStandFromStern = 0.9f;
-constexpr float kRescuerRadius = 0.35f;
 // The riding cameras: on foot close enough to see the rescuer's steps, in the
 // boat wide enough to see where it goes, both wider with speed and when the
 // next target comes near.
@@ -240,14 +233,11 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   for (int b = 0; b < kBoats; ++b) {
     const std::string n = std::to_string(b + 1);
     GameObject& boat = Make(scene, "Boat" + n, &boatsRoot, false);
-    boat.AddComponent<engine::RigidBody>(engine::BodyCategory::Boat);
-    boat.AddComponent<engine::BoxCollider>(kHull[std::size_t(b)]);
-    engine::BoatAudio::Create(boat, SoundClips::Get(SoundClips::kBoatEngine), SoundClips::Get(SoundClips::kWater));
-    boat.AddComponent<engine::VehicleController>(engine::BoatTuning::Preset(b));
+    EquipBoat(boat, b);
     boatFollow[std::size_t(b)] = &Make(scene, "ArrowFollowPoint", &boat);
     GameObject& aboard = Make(scene, "CharactersOnPlayerBoat", &boat);
     for (const auto& [name, seat] : cast.passengers) PlayArt::DressPerson(Figure(scene, name, &aboard, false, seat), name, true);
-    PlayArt::DressBoat(boat, b, kHull[std::size_t(b)], true);
+    PlayArt::DressBoat(boat, b, BoatHull(b), true);
     PlayerBoat& pb = boat.AddComponent<PlayerBoat>();
     pb.CharactersOnPlayerBoat = &aboard;
     pb.ParkingImage = iface.parkingImage;
@@ -261,7 +251,7 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   std::array<ObjRefs, kBoats> seated;
   for (int b = 0; b < kBoats; ++b) {
     const std::string n = std::to_string(b + 1);
-    const Vec2 hull = kHull[std::size_t(b)];
+    const Vec2 hull = BoatHull(b);
     GameObject& dummy = Make(scene, "DummyBoat" + n, &dummiesRoot, false);
     dummy.SetTag(ZoneTags::DummyBoat);
     dummy.AddComponent<engine::BoxCollider>(hull + Vec2{2 * kDummyReach, 2 * kDummyReach}, true);
@@ -281,10 +271,7 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   // The rescuer, with a figure for everybody it may carry.
   GameObject& thirdPerson = Make(scene, "ThirdPerson", &world, false);
   GameObject& player = Make(scene, "Player", &thirdPerson);
-  player.AddComponent<engine::RigidBody>(engine::BodyCategory::Walker);
-  player.AddComponent<engine::CircleCollider>(kRescuerRadius);
-  player.AddComponent<engine::CharacterController>();
-  GameObject& swimming = engine::SwimmingEffects::Create(player, {SoundClips::Get(SoundClips::kSwimming)});
+  GameObject& swimming = EquipRescuer(player);
   PlayArt::DressRescuer(player, swimming);
   GameObject& playerFollow = Make(scene, "ArrowFollowPoint", &player);
   Player1& p1 = player.AddComponent<Player1>();

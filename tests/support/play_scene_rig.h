@@ -27,6 +27,7 @@
 #include "game/level_ui/play_ui.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/game_runtime.h"
+#include "game/scenes/play_actors.h"
 #include "support/frame_stepper.h"
 #include "support/temp_dir.h"
 
@@ -171,10 +172,7 @@ class PlayRig {
 
       engine::GameObject& boat = Make(s, "Boat" + n, &boatsRoot, false, {300.0f + 40 * b, 0, 0});
       boats[i] = &boat;
-      boat.AddComponent<engine::RigidBody>(engine::BodyCategory::Boat);
-      boat.AddComponent<engine::BoxCollider>(engine::Vec2{1.2f, 3.0f});
-      engine::BoatAudio::Create(boat, nullptr, nullptr);
-      boat.AddComponent<engine::VehicleController>(engine::BoatTuning::Preset(b));
+      game::EquipBoat(boat, b);
       boatFollow[i] = &Make(s, "ArrowFollowPoint", &boat, true, boat.GetTransform().Position());
       boatFigures[i] = &Make(s, "CharactersOnPlayerBoat", &boat);
       for (int p = 0; p < o.passengers; ++p) Make(s, "Passenger" + std::to_string(p + 1), boatFigures[i], false);
@@ -189,10 +187,7 @@ class PlayRig {
 
     thirdPerson = &Make(s, "ThirdPerson", nullptr, false);
     player = &Make(s, "Player", thirdPerson, true, {0, 0, 0});
-    player->AddComponent<engine::RigidBody>(engine::BodyCategory::Walker);
-    player->AddComponent<engine::CircleCollider>(0.3f);
-    player->AddComponent<engine::CharacterController>();
-    engine::SwimmingEffects::Create(*player, {nullptr, nullptr});
+    game::EquipRescuer(*player);
     playerFollow = &Make(s, "ArrowFollowPoint", player);
     player1 = &player->AddComponent<game::Player1>();
     for (int p = 0; p < o.people; ++p) {
