@@ -40,7 +40,6 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::WorldMarker;
 
-constexpr int kBoats = LevelManager::kBoats;
 // A parked copy is touched a little outside its hull.
 constexpr float kDummyReach = 1.0f;
 // Where the rescuer stands on a parked boat, from its stern.
@@ -58,7 +57,7 @@ constexpr ShotSettings kBoatShot{.restWidth = 110, .fastWidth = 180, .fastSpeed 
 constexpr int kRidingCameraPriority = 1;
 constexpr float kFigureSize = 0.8f;
 
-constexpr Color kBoatColors[kBoats] = {{0.95f, 0.55f, 0.1f, 1}, {0.85f, 0.15f, 0.15f, 1}, {0.2f, 0.3f, 0.85f, 1}};
+constexpr Color kBoatColors[kBoatCount] = {{0.95f, 0.55f, 0.1f, 1}, {0.85f, 0.15f, 0.15f, 1}, {0.2f, 0.3f, 0.85f, 1}};
 constexpr Color kPersonColor{1.0f, 0.85f, 0.6f, 1};
 constexpr Color kArrowColor{1.0f, 0.9f, 0.1f, 1};
 
@@ -67,7 +66,7 @@ constexpr Color kArrowColor{1.0f, 0.9f, 0.1f, 1};
 // the people in the water, the boats' figures are found by passenger name.
 struct Cast {
   std::vector<std::string> people;
-  std::vector<std::array<Vec2, kBoats>> seats;
+  std::vector<std::array<Vec2, kBoatCount>> seats;
   std::vector<std::pair<std::string, Vec2>> passengers;
   std::string boatStory;
 
@@ -78,7 +77,7 @@ struct Cast {
   }
 };
 
-Cast CastOf(const std::array<const LevelContent*, LevelManager::kLevels>& levels) {
+Cast CastOf(const std::array<const LevelContent*, kLevelCount>& levels) {
   Cast cast;
   for (const LevelContent* c : levels) {
     if (!c) continue;
@@ -86,8 +85,8 @@ Cast CastOf(const std::array<const LevelContent*, LevelManager::kLevels>& levels
     for (std::size_t i = 0; i < people.size(); ++i) {
       if (cast.IndexOf(people[i]->name) >= 0) continue;
       cast.people.push_back(people[i]->name);
-      std::array<Vec2, kBoats> seat{};
-      for (int b = 0; b < kBoats; ++b) seat[b] = c->seats[b][i];
+      std::array<Vec2, kBoatCount> seat{};
+      for (int b = 0; b < kBoatCount; ++b) seat[b] = c->seats[b][i];
       cast.seats.push_back(seat);
     }
     for (const BoatFigure& f : c->boatFigures) {
@@ -205,12 +204,12 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   PlaceServices(scene, config);
   engine::Log& log = engine::Runtime::Current().GetLog();
 
-  std::array<const LevelContent*, LevelManager::kLevels> levels{};
+  std::array<const LevelContent*, kLevelCount> levels{};
   if (config.assetsDir.empty()) {
     log.Warning("GamePlay: no assets folder is set; the levels are built without content");
   } else {
     const LevelLibrary& library = LevelLibrary::Shared(std::filesystem::path(config.assetsDir) / "levels");
-    for (int id = 1; id <= LevelManager::kLevels; ++id) {
+    for (int id = 1; id <= kLevelCount; ++id) {
       levels[std::size_t(id - 1)] = library.Level(id);
       if (!library.Level(id)) log.Error("GamePlay: level " + std::to_string(id) + " is built empty: " + library.Error(id));
     }
@@ -222,15 +221,15 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   if (!drivingButtons && iface.canvas) drivingButtons = &iface.canvas->AddComponent<engine::DrivingButtons>();
 
   GameObject& world = Make(scene, "World", nullptr);
-  std::array<GameObject*, LevelManager::kLevels> levelRoots{};
-  for (int id = 1; id <= LevelManager::kLevels; ++id)
+  std::array<GameObject*, kLevelCount> levelRoots{};
+  for (int id = 1; id <= kLevelCount; ++id)
     levelRoots[std::size_t(id - 1)] = &BuildLevel(scene, world, id, levels[std::size_t(id - 1)], cast, iface.parkingImage);
 
   // The boats: driven in the boat phases, only the selected one ever on.
   GameObject& boatsRoot = Make(scene, "Boats", &world);
-  std::array<GameObject*, kBoats> boats{}, boatFollow{}, dummies{}, standOnDummy{};
-  std::array<PlayerBoat*, kBoats> playerBoats{};
-  for (int b = 0; b < kBoats; ++b) {
+  std::array<GameObject*, kBoatCount> boats{}, boatFollow{}, dummies{}, standOnDummy{};
+  std::array<PlayerBoat*, kBoatCount> playerBoats{};
+  for (int b = 0; b < kBoatCount; ++b) {
     const std::string n = std::to_string(b + 1);
     GameObject& boat = Make(scene, "Boat" + n, &boatsRoot, false);
     EquipBoat(boat, b);
@@ -248,8 +247,8 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
 
   // Their parked copies: where the boat lies while the rescuer is on foot.
   GameObject& dummiesRoot = Make(scene, "DummyBoats", &world);
-  std::array<ObjRefs, kBoats> seated;
-  for (int b = 0; b < kBoats; ++b) {
+  std::array<ObjRefs, kBoatCount> seated;
+  for (int b = 0; b < kBoatCount; ++b) {
     const std::string n = std::to_string(b + 1);
     const Vec2 hull = BoatHull(b);
     GameObject& dummy = Make(scene, "DummyBoat" + n, &dummiesRoot, false);
@@ -266,7 +265,7 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
     standOnDummy[std::size_t(b)] = &stand;
   }
   for (PlayerBoat* pb : playerBoats)
-    for (int b = 0; b < kBoats; ++b) pb->DummyBoats[std::size_t(b)] = dummies[std::size_t(b)];
+    for (int b = 0; b < kBoatCount; ++b) pb->DummyBoats[std::size_t(b)] = dummies[std::size_t(b)];
 
   // The rescuer, with a figure for everybody it may carry.
   GameObject& thirdPerson = Make(scene, "ThirdPerson", &world, false);
@@ -320,7 +319,7 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   director.BoatCamera = &boatCamera;
   director.Arrow = &arrowObject;
   director.DrivingButtons = drivingButtons;
-  for (int b = 0; b < kBoats; ++b) {
+  for (int b = 0; b < kBoatCount; ++b) {
     director.Boats[std::size_t(b)] = boats[std::size_t(b)];
     director.DummyBoats[std::size_t(b)] = dummies[std::size_t(b)];
     director.ThirdPersonPositionOnDummyBoat[std::size_t(b)] = standOnDummy[std::size_t(b)];

@@ -13,7 +13,7 @@
 namespace game {
 namespace {
 
-constexpr std::array<engine::Vec2, LevelManager::kBoats> kHull = {{{2.2f, 5.0f}, {2.4f, 5.4f}, {2.6f, 5.8f}}};
+constexpr std::array<engine::Vec2, kBoatCount> kHull = {{{2.2f, 5.0f}, {2.4f, 5.4f}, {2.6f, 5.8f}}};
 constexpr float kRescuerRadius = 0.35f;
 
 }  // namespace

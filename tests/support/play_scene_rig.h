@@ -102,16 +102,16 @@ class PlayRig {
 
   // Director and level content.
   game::LevelManager* director = nullptr;
-  std::array<engine::GameObject*, 15> levels{};
+  std::array<engine::GameObject*, game::kLevelCount> levels{};
   game::LevelsData* data = nullptr;
   engine::GameObject *startCamera = nullptr, *thirdPersonStart = nullptr, *boatStart = nullptr,
                      *endPoint = nullptr;
   std::vector<engine::GameObject*> targets, people, beach, passengers;
 
   // Boats, dummies, rescuer, arrow.
-  std::array<engine::GameObject*, 3> boats{}, dummyBoats{}, boatFollow{}, standOnDummy{}, boatFigures{};
-  std::array<game::PlayerBoat*, 3> playerBoats{};
-  std::array<std::vector<engine::GameObject*>, 3> seated;
+  std::array<engine::GameObject*, game::kBoatCount> boats{}, dummyBoats{}, boatFollow{}, standOnDummy{}, boatFigures{};
+  std::array<game::PlayerBoat*, game::kBoatCount> playerBoats{};
+  std::array<std::vector<engine::GameObject*>, game::kBoatCount> seated;
   engine::GameObject *thirdPerson = nullptr, *player = nullptr, *playerFollow = nullptr, *arrowObject = nullptr,
                      *boatCamera = nullptr;
   game::Player1* player1 = nullptr;
@@ -151,7 +151,7 @@ class PlayRig {
     ui->BoatControls = boatControls;
 
     engine::GameObject& world = Make(s, "World", nullptr);
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < game::kLevelCount; ++i) {
       engine::GameObject& content = Make(s, "Level" + std::to_string(i + 1), &world, false);
       levels[std::size_t(i)] = &content;
       auto& d = content.AddComponent<game::LevelsData>();
@@ -160,7 +160,7 @@ class PlayRig {
 
     engine::GameObject& boatsRoot = Make(s, "Boats", nullptr);
     engine::GameObject& dummiesRoot = Make(s, "DummyBoats", nullptr);
-    for (int b = 0; b < 3; ++b) {
+    for (int b = 0; b < game::kBoatCount; ++b) {
       const std::size_t i = std::size_t(b);
       const std::string n = std::to_string(b + 1);
       engine::GameObject& dummy = Make(s, "DummyBoat" + n, &dummiesRoot, false, {200.0f + 20 * b, 0, 0});
@@ -183,7 +183,7 @@ class PlayRig {
       playerBoats[i] = &pb;
     }
     for (auto* pb : playerBoats)
-      for (std::size_t b = 0; b < 3; ++b) pb->DummyBoats[b] = dummyBoats[b];
+      for (std::size_t b = 0; b < std::size_t(game::kBoatCount); ++b) pb->DummyBoats[b] = dummyBoats[b];
 
     thirdPerson = &Make(s, "ThirdPerson", nullptr, false);
     player = &Make(s, "Player", thirdPerson, true, {0, 0, 0});
@@ -219,12 +219,12 @@ class PlayRig {
     director->BoatCamera = boatCamera;
     director->Arrow = arrowObject;
     director->DrivingButtons = buttons;
-    for (std::size_t b = 0; b < 3; ++b) {
+    for (std::size_t b = 0; b < std::size_t(game::kBoatCount); ++b) {
       director->Boats[b] = boats[b];
       director->DummyBoats[b] = dummyBoats[b];
       director->ThirdPersonPositionOnDummyBoat[b] = standOnDummy[b];
     }
-    for (std::size_t l = 0; l < 15; ++l) director->Levels[l] = levels[l];
+    for (std::size_t l = 0; l < std::size_t(game::kLevelCount); ++l) director->Levels[l] = levels[l];
   }
 
   void BuildLevel(engine::Scene& s, engine::GameObject& content, game::LevelsData& d) {
