@@ -1,4 +1,5 @@
 // rescue-boat: the game in a window, or headless on a virtual clock.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "app/window_mode.h"
 #include "engine/core/runtime.h"
 #include "engine/front/headless/headless_driver.h"
+#include "engine/media/picture_worker.h"
 #include "game/autopilot/autopilot.h"
 #include "game/autopilot/level_runner.h"
 #include "game/level/level_manager.h"
@@ -80,6 +82,17 @@ std::string AutopilotCommand(game::Autopilot& autopilot, const engine::ScenarioL
   return "";
 }
 
+// "await pictures" in a scenario. Pictures are decoded on a thread of their own,
+// in real time, while the driver's clock is virtual: a scenario that needs one
+// on show waits for it explicitly. One frame then hands the results over.
+std::string AwaitCommand(engine::HeadlessDriver& driver, const engine::ScenarioLine& line) {
+  constexpr auto kLimit = std::chrono::seconds(10);
+  if (line.args.size() != 1 || line.args[0] != "pictures") return "expected: await pictures";
+  if (!engine::GetPictures().WaitIdle(kLimit)) return "pictures still decoding after 10 s";
+  driver.RunFrames(1);
+  return "";
+}
+
 // With --autoplay and no scenario: the selected level, or every level in order,
 // played to its outcome, with a table of the results on standard error.
 int PlayToOutcomes(engine::Runtime& rt, engine::HeadlessDriver& driver, const app::AppOptions& o) {
@@ -123,6 +136,7 @@ int RunHeadless(const app::AppOptions& o) {
     autopilot.SetEnabled(o.autoplay);
     driver.SetBeforeFrame([&] { autopilot.Step(rt); });
     driver.AddCommand("autopilot", [&](const engine::ScenarioLine& line) { return AutopilotCommand(autopilot, line); });
+    driver.AddCommand("await", [&](const engine::ScenarioLine& line) { return AwaitCommand(driver, line); });
     if (toOutcomes) {
       driver.RunFrames(1);
       status = PlayToOutcomes(rt, driver, o);

@@ -152,7 +152,9 @@ WebClient::~WebClient() {
   if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-std::shared_ptr<WebRequest> WebClient::Get(std::string url) {
+std::shared_ptr<WebRequest> WebClient::Get(std::string url) { return Get(std::move(url), settings_.maxBytes); }
+
+std::shared_ptr<WebRequest> WebClient::Get(std::string url, std::size_t maxBytes) {
   std::shared_ptr<WebRequest> request(new WebRequest(url));
   auto fail = [&](std::string error) {
     request->error_ = std::move(error);
@@ -166,6 +168,7 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url) {
   transfer->request = request;
   transfer->url = std::move(url);
   transfer->settings = settings_;
+  transfer->settings.maxBytes = std::min(settings_.maxBytes, maxBytes);
   transfer->easy = curl_easy_init();
   if (!transfer->easy) return fail("cannot start request to " + transfer->url + ": out of memory");
 

@@ -24,6 +24,8 @@ class WebClient {
 
   // An address that is not http or https completes at once with an error.
   [[nodiscard]] std::shared_ptr<WebRequest> Get(std::string url);
+  // With a tighter bound than the settings' maxBytes for this one response.
+  [[nodiscard]] std::shared_ptr<WebRequest> Get(std::string url, std::size_t maxBytes);
   void Poll();
 
   // New settings apply to requests started afterwards.

@@ -215,7 +215,7 @@ ShapeDesc ReadShape(const Entry& e) {
 }
 
 RescuePattern ReadPattern(const Entry& e) {
-  const std::string p = e.String("pattern");
+  const std::string p = e.String("pattern", Limits::kNameLength);
   for (RescuePattern r : {RescuePattern::SwimAndCarry, RescuePattern::BoatWithPassengers, RescuePattern::ParkedBoat})
     if (p == ToString(r)) return r;
   e.Fail("unknown pattern " + Quoted(p) + " (swim_and_carry, boat_with_passengers or parked_boat)");
@@ -235,7 +235,7 @@ void ReadTopLevel(const Json& root, LevelContent& c) {
   const Json& land = e.Array("land", Limits::kLand);
   for (std::size_t i = 0; i < land.size(); ++i) {
     Entry l(land[i], Indexed("land", i, land[i]), {"name", "kind", "at", "heading", "circle", "box", "polygon"});
-    LandPiece piece{l.Name(), l.String("kind"), ReadPlacement(l), ReadShape(l)};
+    LandPiece piece{l.Name(), l.String("kind", Limits::kNameLength), ReadPlacement(l), ReadShape(l)};
     if (!kLandKinds.contains(piece.kind))
       l.Fail("unknown kind " + Quoted(piece.kind) + " (beach, island, rock, ship, wreck or pier)");
     c.land.push_back(std::move(piece));
@@ -245,7 +245,7 @@ void ReadTopLevel(const Json& root, LevelContent& c) {
   for (std::size_t i = 0; i < zones.size(); ++i) {
     Entry z(zones[i], Indexed("zones", i, zones[i]),
             {"name", "tag", "at", "heading", "circle", "box", "polygon", "active", "path", "danger"});
-    ZoneEntry zone{z.Name(), z.String("tag"), ReadPlacement(z), ReadShape(z), z.Bool("active", true), {}, {}};
+    ZoneEntry zone{z.Name(), z.String("tag", Limits::kNameLength), ReadPlacement(z), ReadShape(z), z.Bool("active", true), {}, {}};
     if (!kZoneTags.contains(zone.tag)) z.Fail("unknown tag " + Quoted(zone.tag));
     if (z.Has("danger")) {
       zone.danger = z.String("danger");

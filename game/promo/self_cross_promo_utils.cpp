@@ -19,15 +19,28 @@ std::filesystem::path SelfCrossPromoUtils::GetImagePath(int index) {
   return engine::GetPlatform().PersistentDataPath() / ("SelfCrossPromo_" + std::to_string(index) + ".png");
 }
 
+engine::PictureLimits SelfCrossPromoUtils::IconLimits() {
+  engine::PictureLimits limits;
+  limits.maxWidth = ICON_MAX_SIZE;
+  limits.maxHeight = ICON_MAX_SIZE;
+  return limits;
+}
+
 std::optional<engine::Texture> SelfCrossPromoUtils::LoadPNG(const std::filesystem::path& filePath) {
   if (!engine::FileExists(filePath)) return std::nullopt;
   auto& log = engine::Runtime::Current().GetLog();
+  std::error_code ec;
+  if (const auto size = std::filesystem::file_size(filePath, ec); !ec && size > ICON_MAX_BYTES) {
+    log.Error("SelfCrossPromo: cannot read icon " + filePath.string() + ": the file is " + std::to_string(size) +
+              " bytes, more than the " + std::to_string(ICON_MAX_BYTES) + " allowed");
+    return std::nullopt;
+  }
   auto bytes = engine::ReadFileBytes(filePath);
   if (!bytes) {
     log.Error("SelfCrossPromo: cannot read icon: " + bytes.error);
     return std::nullopt;
   }
-  auto picture = engine::DecodePicture(*bytes.value, filePath.string());
+  auto picture = engine::DecodePicture(*bytes.value, filePath.string(), IconLimits());
   if (!picture) {
     log.Error("SelfCrossPromo: " + picture.error);
     return std::nullopt;
@@ -44,6 +57,21 @@ std::optional<engine::Sprite> SelfCrossPromoUtils::GetSprite(int index) {
   auto tex = LoadPNG(GetImagePath(index));
   if (!tex) return std::nullopt;
   return SpriteFromTex2d(*tex);
+}
+
+std::shared_ptr<engine::PictureRequest> SelfCrossPromoUtils::GetSpriteAsync(int index) {
+  const auto path = GetImagePath(index);
+  if (!engine::FileExists(path)) return nullptr;
+  return engine::GetPictures().LoadFile(path, IconLimits(), ICON_MAX_BYTES);
+}
+
+std::optional<engine::Sprite> SelfCrossPromoUtils::SpriteFromPicture(const engine::PictureRequest& picture) {
+  const engine::DecodedPicture& decoded = picture.Result();
+  if (!decoded) {
+    engine::Runtime::Current().GetLog().Error("SelfCrossPromo: " + decoded.error);
+    return std::nullopt;
+  }
+  return SpriteFromTex2d(*decoded.texture);
 }
 
 }  // namespace game

@@ -1,7 +1,10 @@
 #include "game/promo/self_cross_promotion_handler.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "engine/core/runtime.h"
 #include "engine/net/web_system.h"
@@ -21,6 +24,9 @@ namespace {
 // parseResponse also serves tools and tests that run no engine.
 void LogError(const std::string& text) {
   if (engine::Runtime::HasCurrent()) engine::Runtime::Current().GetLog().Error(text);
+}
+void LogWarning(const std::string& text) {
+  if (engine::Runtime::HasCurrent()) engine::Runtime::Current().GetLog().Warning(text);
 }
 void LogInfo(const std::string& text) {
   if (engine::Runtime::HasCurrent()) engine::Runtime::Current().GetLog().Info(text);
@@ -98,10 +104,14 @@ void SelfCrossPromotionHandler::Info(std::string_view text) const {
 }
 
 void SelfCrossPromotionHandler::Start() {
-  if (SelfCrossPromoUtils::ConfigFileExists()) {
-    loadConfig();
+  if (SelfCrossPromoUtils::ConfigFileExists()) loadConfig();
+  if (_currentDesc) {
     StartRoutine("updateUI", updateUI(false));
   } else {
+    if (SelfCrossPromoUtils::ConfigFileExists()) {
+      LogWarning("SelfCrossPromo: the cached descriptor " + SelfCrossPromoUtils::GetSettingsFilePath().string() +
+                 " is unusable; downloading afresh");
+    }
     checkForUpdates();
   }
   Info("SelfCrossPromo: data path: " + SelfCrossPromoUtils::GetSettingsFilePath().string());
@@ -145,7 +155,28 @@ void SelfCrossPromotionHandler::loadConfig() {
     _currentDesc.reset();
     return;
   }
-  _currentDesc = parseResponse(*text.value);
+  _currentDesc = KeepFirstApps(parseResponse(*text.value));
+}
+
+std::optional<SelfCrossPromotionHandler::CrossPromoDescriptor> SelfCrossPromotionHandler::KeepFirstApps(
+    std::optional<CrossPromoDescriptor> desc) const {
+  if (!desc || desc->AppsCount <= maxApps) return desc;
+  LogWarning("SelfCrossPromo: the descriptor lists " + std::to_string(desc->AppsCount) + " apps; only the first " +
+             std::to_string(maxApps) + " are kept");
+  desc->Items.resize(std::size_t(std::max(maxApps, 0)));
+  desc->AppsCount = static_cast<std::int32_t>(desc->Items.size());
+  return desc;
+}
+
+std::uintmax_t SelfCrossPromotionHandler::IconCacheBytesBesides(int index) const {
+  std::uintmax_t total = 0;
+  for (int i = 0; i < maxApps; ++i) {
+    if (i == index) continue;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(SelfCrossPromoUtils::GetImagePath(i), ec);
+    if (!ec) total += size;
+  }
+  return total;
 }
 
 void SelfCrossPromotionHandler::checkForUpdates() {
@@ -169,7 +200,7 @@ engine::Routine<> SelfCrossPromotionHandler::DownloadJsonDescriptor() {
 }
 
 engine::Routine<> SelfCrossPromotionHandler::updateMoreAppsPage(std::string responseJson) {
-  auto desc = parseResponse(responseJson);
+  auto desc = KeepFirstApps(parseResponse(responseJson));
   if (!desc) {
     LogError("SelfCrossPromo: Error parsing downloaded descriptor file");
     co_return;
@@ -181,7 +212,8 @@ engine::Routine<> SelfCrossPromotionHandler::updateMoreAppsPage(std::string resp
       Info("SelfCrossPromo: Downloaded version is not new.");
       co_return;
     }
-    const int oldCount = _currentDesc ? _currentDesc->AppsCount : 0;
+    // A cache that did not parse leaves no telling how many icons it had.
+    const int oldCount = _currentDesc ? _currentDesc->AppsCount : maxApps;
     for (int index = desc->AppsCount; index < oldCount; ++index) {
       if (std::string error = engine::RemoveFile(SelfCrossPromoUtils::GetImagePath(index)); !error.empty())
         LogError("SelfCrossPromo: " + error);
@@ -211,21 +243,27 @@ engine::Routine<> SelfCrossPromotionHandler::updateUI(bool forceReplace) {
     if (!download.result.value_or(false)) LogError("SelfCrossPromo: Failded to load image");
   }
 
-  const auto& items = _currentDesc->Items;
-  engine::Image* image = PromoImage.Get();
   std::function<void()> action = [] {};
-  if (items.empty()) {
+  if (_currentDesc->Items.empty()) {
     // Nothing to promote: no icon, and a press does nothing.
     randomNumberofApps = -1;
     id.clear();
-    if (image) image->Owner().SetActive(false);
+    if (engine::Image* image = PromoImage.Get()) image->Owner().SetActive(false);
   } else {
-    randomNumberofApps = engine::Runtime::Current().GetRandom().Range(0, static_cast<int>(items.size()));
-    id = items[std::size_t(randomNumberofApps)].Id.value_or("");
+    const int count = static_cast<int>(_currentDesc->Items.size());
+    randomNumberofApps = engine::Runtime::Current().GetRandom().Range(0, count);
+    id = _currentDesc->Items[std::size_t(randomNumberofApps)].Id.value_or("");
     std::optional<engine::Sprite> sprite;
-    if (id != engine::GetPlatform().Identifier()) sprite = SelfCrossPromoUtils::GetSprite(randomNumberofApps);
+    if (id != engine::GetPlatform().Identifier()) {
+      // Decoded off the frame loop; the icon and the button change together
+      // once it is done, so a press always opens the app on show.
+      if (auto picture = SelfCrossPromoUtils::GetSpriteAsync(randomNumberofApps)) {
+        co_await engine::AwaitPicture(picture);
+        sprite = SelfCrossPromoUtils::SpriteFromPicture(*picture);
+      }
+    }
     // Our own game, or an icon that never arrived: the page still opens.
-    if (image) {
+    if (engine::Image* image = PromoImage.Get()) {
       image->Owner().SetActive(sprite.has_value());
       if (sprite) image->SetSprite(std::move(*sprite));
     }
@@ -240,10 +278,16 @@ engine::Routine<bool> SelfCrossPromotionHandler::downloadImage(int index) {
   std::string url;
   if (_currentDesc && index >= 0 && std::size_t(index) < _currentDesc->Items.size())
     url = _currentDesc->Items[std::size_t(index)].IconUrl.value_or("");
-  auto request = engine::GetWeb().Client().Get(url);
+  auto request = engine::GetWeb().Client().Get(url, SelfCrossPromoUtils::ICON_MAX_BYTES);
   co_await engine::AwaitRequest(request);
   if (!request->Error().empty()) {
     LogError("SelfCrossPromo: WWW error: " + request->Error());
+    co_return false;
+  }
+  const std::uintmax_t size = request->Body().size();
+  if (IconCacheBytesBesides(index) + size > maxIconCacheBytes) {
+    LogError("SelfCrossPromo: icon cache full: icon " + std::to_string(index) + " (" + std::to_string(size) +
+             " bytes) would take it past " + std::to_string(maxIconCacheBytes) + " bytes");
     co_return false;
   }
   const auto path = SelfCrossPromoUtils::GetImagePath(index);

@@ -8,8 +8,11 @@
 // run of the game, after the first refresh, and replaces the cache only when its
 // "Version" is strictly greater; without a cache every start tries again.
 //
-// Errors are always logged, information lines only with logOn; every line
-// starts with "SelfCrossPromo: ".
+// A cached descriptor that cannot be read or parsed counts as no cache, so the
+// next start downloads afresh instead of being stuck with it.
+//
+// Errors and warnings are always logged, information lines only with logOn;
+// every line starts with "SelfCrossPromo: ".
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -53,6 +56,11 @@ class SelfCrossPromotionHandler : public engine::Behaviour {
   std::string configFileUrl;
   // Host of the store's app-details page.
   std::string storeHost = "play.google.com";
+  // What a server may make us keep: the first apps of its list, and the bytes
+  // of all their icons together (each icon is bounded by
+  // SelfCrossPromoUtils::ICON_MAX_BYTES too).
+  std::int32_t maxApps = 64;
+  std::uintmax_t maxIconCacheBytes = 8 * 1024 * 1024;
   engine::WeakRef<engine::Image> PromoImage;
   engine::WeakRef<engine::Button> PlayBtn;
   engine::WeakRef<engine::Button> OkBtn;
@@ -86,6 +94,10 @@ class SelfCrossPromotionHandler : public engine::Behaviour {
 
  private:
   void Info(std::string_view text) const;
+  // Cuts a list longer than maxApps, saying so.
+  std::optional<CrossPromoDescriptor> KeepFirstApps(std::optional<CrossPromoDescriptor> desc) const;
+  // Bytes of the cached icons other than the one at `index`.
+  std::uintmax_t IconCacheBytesBesides(int index) const;
   static bool _updatesChecked;
 };
 

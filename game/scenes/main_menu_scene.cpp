@@ -2,8 +2,11 @@
 // everything, the four panels waiting below the view, the privacy notice, the
 // pop-ups at scale 0, the promotion window and the loading screen on top. Every
 // object a MainView member names carries the member's name.
+#include <filesystem>
 #include <string>
 
+#include "engine/core/runtime.h"
+#include "engine/media/picture_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
@@ -41,7 +44,7 @@ constexpr Color kGold{1.0f, 0.82f, 0.2f, 1};
 constexpr Color kTrack{0.0f, 0.05f, 0.12f, 0.9f};
 constexpr Color kLevelFace{0.95f, 0.88f, 0.68f, 1};
 constexpr Color kDarkText{0.06f, 0.12f, 0.22f, 1};
-constexpr Color kLock{0.1f, 0.12f, 0.16f, 0.78f};
+constexpr Color kLock{0.05f, 0.08f, 0.14f, 0.45f};
 
 // The previews: until the pictures are drawn, each shows its own shade of sea.
 constexpr Color kRescuerSea{0.16f, 0.55f, 0.72f, 1};
@@ -123,7 +126,7 @@ class MenuBuilder {
 
   GameObject& TopBar(GameObject& panel, const std::string& title) {
     GameObject& bar = ui_.Box("TopBar", &panel, {0, 310}, {kFull.x, 100}, kBar);
-    ui_.Label("Title", bar, {0, 0}, {600, 80}, title, 44, kWhite);
+    ui_.Label("Title", bar, {-210, 0}, {520, 80}, title, 44, kWhite);
     return bar;
   }
 
@@ -132,17 +135,28 @@ class MenuBuilder {
   MainView& view_;
 };
 
+// The window tints a picture with its image's colour and shows the colour alone
+// while the picture is not there; so white once it is, the sea until then.
+Color PreviewTint(const std::string& picture, Color fallback) {
+  const auto* library = engine::Runtime::Current().FindService<engine::PictureLibrary>();
+  std::error_code error;
+  return library && std::filesystem::exists(library->Folder() / (picture + ".svg"), error) ? kWhite : fallback;
+}
+
 void BuildPreviews(MenuBuilder& b, GameObject& canvas, MainView& view) {
   UiBuilder& ui = b.Ui();
-  GameObject& rescuer = ui.Box("CharacterAndCamera", &canvas, {0, 0}, kFull, kRescuerSea);
+  GameObject& rescuer = ui.Box("CharacterAndCamera", &canvas, {0, 0}, kFull, PreviewTint("rescuer", kRescuerSea));
   rescuer.GetComponent<engine::Image>()->SetPictureName("rescuer");
   view.CharacterAndCamera = &rescuer;
 
   GameObject& boats = ui.Element("BoatAndCamera", &canvas, {0, 0}, kFull, false);
   view.BoatAndCamera = &boats;
   for (int i = 0; i < kBoatCount; ++i) {
-    GameObject& model = ui.Box("Boat" + std::to_string(i + 1), &boats, {0, 0}, kFull, kBoatSea[i], false);
+    GameObject& model =
+        ui.Box("Boat" + std::to_string(i + 1), &boats, {0, 0}, kFull, PreviewTint(kBoatPictures[i], kBoatSea[i]), false);
     model.GetComponent<engine::Image>()->SetPictureName(kBoatPictures[i]);
+    // The name plate rides with the model, so it follows the carousel by itself.
+    ui.Label("NamePlate", model, {0, 200}, {600, 80}, "BOAT " + std::to_string(i + 1), 60, {1, 1, 1, 0.92f});
     view.Vehicles.push_back(&model);
   }
 }
@@ -160,7 +174,7 @@ GameObject& BuildMainMenuPanel(MenuBuilder& b, GameObject& menu, MainView& view)
   b.Op("SettingsButton", panel, {560, 310}, {140, 56}, "Settings", kBlue, "OnSettingsButtonClicked",
        &MainView::OnSettingsButtonClicked, 24);
 
-  b.Op("PlayButton", panel, {0, -150}, {360, 120}, "PLAY", kGreen, "OnMainMenuPlayButtonClicked",
+  b.Op("PlayButton", panel, {0, -125}, {360, 120}, "PLAY", kGreen, "OnMainMenuPlayButtonClicked",
        &MainView::OnMainMenuPlayButtonClicked, 60);
 
   b.Op("PrivacyButton", panel, {-540, -310}, {180, 60}, "Privacy", kBlue, "OnPrivacyPolicyButtonClicked",
@@ -178,7 +192,7 @@ void BuildBoatPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
   b.TopBar(panel, "Choose Your Boat");
   b.OpInt("BackButton", panel, {-570, 310}, {120, 60}, "Back", kRed, "OnBackClicked", &MainView::OnBackClicked, 1,
           26);
-  view.CashTextBoatPanel = &b.Cash("CashTextBoatPanel", panel, {240, 310});
+  view.CashTextBoatPanel = &b.Cash("CashTextBoatPanel", panel, {250, 310});
   b.Op("SettingsButton", panel, {560, 310}, {140, 56}, "Settings", kBlue, "OnSettingsButtonClicked",
        &MainView::OnSettingsButtonClicked, 24);
 
@@ -228,7 +242,7 @@ void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
   b.TopBar(panel, "Select Level");
   b.OpInt("BackButton", panel, {-570, 310}, {120, 60}, "Back", kRed, "OnBackClicked", &MainView::OnBackClicked, 2,
           26);
-  view.CashTextLevelsPanel = &b.Cash("CashTextLevelsPanel", panel, {240, 310});
+  view.CashTextLevelsPanel = &b.Cash("CashTextLevelsPanel", panel, {250, 310});
   b.Op("SettingsButton", panel, {560, 310}, {140, 56}, "Settings", kBlue, "OnSettingsButtonClicked",
        &MainView::OnSettingsButtonClicked, 24);
 
@@ -248,9 +262,10 @@ void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
     press.SetInteractable(false);
     ui.Label("Number", button, {0, 14}, {cell.x, 80}, std::to_string(level), 58, kDarkText);
     ui.Label("LevelStatusText", button, {0, -42}, {cell.x, 34}, "Locked", 22, kDarkText);
+    // Dims the face and hangs a padlock in its corner; the number stays readable.
     GameObject& lock = ui.Box("Lock", &button, {0, 0}, cell, kLock);
-    ui.Box("Shackle", &lock, {0, 24}, {44, 30}, {0.75f, 0.78f, 0.82f, 1});
-    ui.Box("Body", &lock, {0, -6}, {64, 46}, kGold);
+    ui.Box("Shackle", &lock, {50, 42}, {22, 16}, {0.75f, 0.78f, 0.82f, 1});
+    ui.Box("Body", &lock, {50, 27}, {34, 24}, kGold);
     view.LevelButtonGlow.push_back(&b.Glow("Glow", button, cell, 10, kGold));
     view.Levels.push_back(&button);
   }
@@ -383,8 +398,8 @@ void Build(engine::Scene& scene, const GameConfig& config) {
   GameObject& canvas = ui.Element("Canvas", nullptr, {0, 0}, kFull);
   MainView& view = canvas.AddComponent<MainView>();
   view.EaseTime = 0.45f;
-  view.EaseIn = engine::Ease::OutBack;
-  view.EaseOut = engine::Ease::InQuad;
+  view.EaseIn = engine::Ease::OutCubic;
+  view.EaseOut = engine::Ease::InCubic;
   MenuBuilder b(scene, view);
 
   BuildPreviews(b, canvas, view);

@@ -342,6 +342,15 @@ TEST(ShakeTest, EndlessShakeStaysWithinStrengthAndReturnsAtEachCycleEnd) {
     const Vec3 d = scales[end - 1] - base;
     EXPECT_LT(d.Length(), 1e-6f) << "cycle ending at frame " << end;
   }
+  // Each cycle fades out: its last third wobbles less than its first.
+  for (std::size_t cycle = 0; cycle < 3; ++cycle) {
+    float early = 0, late = 0;
+    for (std::size_t i = 0; i < 20; ++i) {
+      early += (scales[cycle * 60 + i] - base).Length();
+      late += (scales[cycle * 60 + 40 + i] - base).Length();
+    }
+    EXPECT_LT(late, early * 0.6f) << "cycle " << cycle + 1;
+  }
   // Later cycles differ from the first but repeat with the seed.
   EXPECT_NE(scales[9], scales[69]);
   EXPECT_EQ(RecordShake(3, base, 180), scales);

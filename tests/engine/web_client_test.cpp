@@ -278,4 +278,17 @@ TEST_F(WebClientTest, NewSettingsApplyToLaterRequests) {
   EXPECT_THAT(request->Error(), HasSubstr("larger than 4 bytes"));
 }
 
+TEST_F(WebClientTest, ARequestMayHaveATighterBoundOfItsOwn) {
+  engine::WebClient client(TestSettings());
+  auto tight = client.Get(server_->Url("/hello"), 4);
+  auto loose = client.Get(server_->Url("/hello"), 1 << 30);
+  ASSERT_TRUE(PumpUntilDone(client, *tight));
+  ASSERT_TRUE(PumpUntilDone(client, *loose));
+  EXPECT_THAT(tight->Error(), HasSubstr("larger than 4 bytes"));
+  EXPECT_EQ(loose->BodyText(), "hello, boat");
+  auto announced = client.Get(server_->Url("/announced"), 1 << 30);
+  ASSERT_TRUE(PumpUntilDone(client, *announced));
+  EXPECT_THAT(announced->Error(), HasSubstr("larger than 65536 bytes")) << "never looser than the settings";
+}
+
 }  // namespace

@@ -87,6 +87,7 @@ TEST(PromoHeadless, MenuShowsTheCachedAppAndPlayOpensItsStorePage) {
 
   GameRun run = RunGame(dir.Path(),
                         "wait 4\n"
+                        "await pictures\n"
                         "press OnAcceptClick\n"
                         "press OnMoreFunButtonClicked\n"
                         "state PromoImage\n"
@@ -112,6 +113,14 @@ TEST(PromoHeadless, MenuShowsTheCachedAppAndPlayOpensItsStorePage) {
   auto opened = run.Of("open_url");
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0]["url"], "https://play.google.com/store/apps/details?id=com.orbinet.app" + std::to_string(shown));
+}
+
+TEST(PromoHeadless, AwaitNamesWhatItWaitsFor) {
+  testing_support::TempDir dir;
+  GameRun run = RunGameBinary(dir.Path(), "", "await boats\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.errors.find("scenario line 1 (await boats): expected: await pictures"), std::string::npos)
+      << run.errors;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "engine/core/runtime.h"
+#include "engine/media/picture_worker.h"
 #include "engine/media/sprite.h"
 #include "engine/net/web_system.h"
 #include "engine/platform/platform.h"
@@ -105,6 +106,10 @@ class PromoServer {
     routes.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("no such icon", "text/plain");
+    });
+    // One byte more than an icon may have.
+    routes.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(1024 * 1024 + 1, 'x'), "image/png");
     });
     routes.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
       http_.Stall();
@@ -196,8 +201,10 @@ class PromoRun {
   }
 
   // Leaves the scene loaded, its behaviours not yet started.
-  void Launch(engine::WebSettings web = ShortTimeouts()) {
+  // A decoder given here stands in for the picture worker's own.
+  void Launch(engine::WebSettings web = ShortTimeouts(), engine::PictureWorker::Decoder decoder = {}) {
     rt_ = std::make_unique<engine::Runtime>();
+    if (decoder) rt_->AddService(std::make_unique<engine::PictureWorker>(rt_->MainThread(), std::move(decoder)));
     rt_->Events().Subscribe([this](const engine::Json& e) {
       if (e["type"] == "log") logs_.push_back(std::string(e["level"]) + ": " + std::string(e["text"]));
       if (e["type"] == "open_url") opened_.push_back(e["url"]);
@@ -239,8 +246,11 @@ class PromoRun {
              !h->IsRoutineRunning("DownloadJsonDescriptor") && !h->IsRoutineRunning("downloadImage");
     });
   }
-  // The first frame: the handler starts and shows what the cache has.
-  void StartFrame() { rt_->Frame(1.0 / 60); }
+  // Frames until the first refresh has shown what the cache has. It ends by
+  // starting the update check, whose download cannot also end in that frame.
+  void ShowCache() {
+    ASSERT_TRUE(PumpUntil([] { return SelfCrossPromotionHandler::UpdatesChecked(); }));
+  }
   // A quiet stretch in which nothing may start.
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -376,9 +386,10 @@ TEST_F(Promo, SameVersionOnTheServerKeepsTheCacheAndShowsTheCachedApp) {
   PromoRun run;
   run.SeedCache(cached, 2);
   run.Launch();
-  run.StartFrame();
+  run.ShowCache();
   const int picked = run.Handler()->randomNumberofApps;
   EXPECT_EQ(run.ShownIconWidth(), picked + 50) << "the cached icon shows before any download";
+  EXPECT_FALSE(run.Logged("info: SelfCrossPromo: Descriptor downloaded"));
 
   ASSERT_TRUE(run.Settle());
   EXPECT_EQ(Server().DescriptorHits(), 1);
@@ -455,7 +466,7 @@ TEST_F(Promo, RefreshInTheSameVisitShowsTheImageAgainForAnotherApp) {
   PromoRun run;
   run.SeedCache(Descriptor(1, {{kOwnId, Server().IconUrl(0)}}), 1);
   run.Launch();
-  run.StartFrame();
+  run.ShowCache();
   EXPECT_EQ(run.Handler()->id, kOwnId);
   EXPECT_FALSE(run.IconObject().ActiveSelf());
   ASSERT_TRUE(run.Settle());
@@ -468,7 +479,7 @@ TEST_F(Promo, NewerVersionAfterTheCachedAppShowedLeavesOnlyTheNewPickOnTheButton
   PromoRun run;
   run.SeedCache(Descriptor(8, {{"com.orbinet.old", Server().IconUrl(0)}}), 1);
   run.Launch();
-  run.StartFrame();
+  run.ShowCache();
   EXPECT_EQ(run.ShownIconWidth(), 50);
   ASSERT_TRUE(run.Settle());
   EXPECT_EQ(run.ShownIconWidth(), 1);
@@ -476,26 +487,74 @@ TEST_F(Promo, NewerVersionAfterTheCachedAppShowedLeavesOnlyTheNewPickOnTheButton
   EXPECT_THAT(run.Opened(), ElementsAre(StoreUrl("com.orbinet.new")));
 }
 
-TEST_F(Promo, CacheThatDoesNotParseShowsNothingAndIsKeptWithoutADownload) {
+// A broken cache would otherwise block every later update: it counts as no
+// cache, so each start downloads until one download replaces it, icons and all.
+TEST_F(Promo, CacheThatDoesNotParseCountsAsNoCacheAndADownloadReplacesIt) {
   const std::string broken = R"({"Version": 3, "AppsList-Android": [)";
-  Server().SetDescriptor(Descriptor(5, ServedApps(1)));
   PromoRun run;
-  run.SeedCache(broken, 0);
+  run.SeedCache(broken, 4);
+  const std::string unusable = "warning: SelfCrossPromo: the cached descriptor " + run.CachePath().string() +
+                               " is unusable; downloading afresh";
+
+  Server().SetDescriptor("not a descriptor");
   run.Launch();
-  for (int visit = 1; visit <= 2; ++visit) {
-    SCOPED_TRACE("visit " + std::to_string(visit));
-    if (visit == 2) run.ReloadMenu();
-    ASSERT_TRUE(run.Settle());
-    run.Frames(20);
-    EXPECT_EQ(run.LogsWith("error:").size(), std::size_t(2 * visit));
-    EXPECT_EQ(Server().DescriptorHits(), 0);
-    EXPECT_EQ(ReadText(run.CachePath()), broken);
-    EXPECT_FALSE(run.IconObject().ActiveSelf());
-  }
+  ASSERT_TRUE(run.Settle());
+  EXPECT_THAT(run.LogsWith("SelfCrossPromo: "),
+              ::testing::IsSupersetOf(std::vector<std::string>{
+                  "error: SelfCrossPromo: Json parse error", unusable,
+                  "error: SelfCrossPromo: Error parsing downloaded descriptor file"}));
+  EXPECT_EQ(ReadText(run.CachePath()), broken) << "kept until a good download replaces it";
+  EXPECT_FALSE(run.Logged("error: SelfCrossPromo: desciptor is NULL"));
+
+  const std::string served = Descriptor(1, ServedApps(2));
+  Server().SetDescriptor(served);
+  run.ReloadMenu();
+  ASSERT_TRUE(run.Settle());
+  EXPECT_EQ(Server().DescriptorHits(), 2);
+  EXPECT_EQ(run.Count(unusable), 2);
+  EXPECT_EQ(ReadText(run.CachePath()), served);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(ReadBytes(run.IconPath(i)), ServerIcon(i)) << "an old icon is no guide";
+  for (int i = 2; i < 4; ++i) EXPECT_FALSE(std::filesystem::exists(run.IconPath(i))) << i;
+  EXPECT_EQ(run.ShownIconWidth(), run.Handler()->randomNumberofApps + 1);
+}
+
+TEST_F(Promo, OnlyTheFirst64AppsOfALongListAreKept) {
+  Server().SetDescriptor(Descriptor(1, ServedApps(70)));
+  PromoRun run;
+  run.Launch();
+  ASSERT_TRUE(run.Settle());
+  EXPECT_TRUE(run.Logged("warning: SelfCrossPromo: the descriptor lists 70 apps; only the first 64 are kept"));
+  for (int i = 0; i < 70; ++i) EXPECT_EQ(Server().IconHits(i), i < 64 ? 1 : 0) << i;
+  EXPECT_FALSE(std::filesystem::exists(run.IconPath(64)));
+  ASSERT_TRUE(run.Handler()->_currentDesc);
+  EXPECT_EQ(run.Handler()->_currentDesc->AppsCount, 64);
+  EXPECT_LT(run.Handler()->randomNumberofApps, 64);
+}
+
+TEST_F(Promo, IconCacheStaysWithinItsBytes) {
+  const std::string big = Server().Url("/big");
+  Server().SetDescriptor(Descriptor(1, {{AppId(0), Server().IconUrl(0)},
+                                        {AppId(1), big},
+                                        {AppId(2), Server().IconUrl(2)},
+                                        {AppId(3), Server().IconUrl(3)}}));
+  PromoRun run;
+  engine::WebSettings web = PromoRun::ShortTimeouts();
+  web.maxBytes = 4 * 1024 * 1024;
+  run.Launch(web);
+  const std::uintmax_t budget = ServerIcon(0).size() + ServerIcon(2).size();
+  run.Handler()->maxIconCacheBytes = budget;
+  ASSERT_TRUE(run.Settle());
   EXPECT_THAT(run.LogsWith("error:"),
-              ElementsAre("error: SelfCrossPromo: Json parse error", "error: SelfCrossPromo: desciptor is NULL",
-                          "error: SelfCrossPromo: Json parse error", "error: SelfCrossPromo: desciptor is NULL"));
-  EXPECT_FALSE(SelfCrossPromotionHandler::UpdatesChecked());
+              ElementsAre("error: SelfCrossPromo: WWW error: response from " + big + " larger than 1048576 bytes",
+                          "error: SelfCrossPromo: Failded to load image",
+                          "error: SelfCrossPromo: icon cache full: icon 3 (" +
+                              std::to_string(ServerIcon(3).size()) + " bytes) would take it past " +
+                              std::to_string(budget) + " bytes",
+                          "error: SelfCrossPromo: Failded to load image"));
+  EXPECT_TRUE(std::filesystem::exists(run.IconPath(0)));
+  EXPECT_FALSE(std::filesystem::exists(run.IconPath(1)));
+  EXPECT_TRUE(std::filesystem::exists(run.IconPath(2)));
+  EXPECT_FALSE(std::filesystem::exists(run.IconPath(3)));
 }
 
 TEST_F(Promo, WithoutServerOrCacheEveryStartTriesAgainAndShowsNothing) {
@@ -562,9 +621,71 @@ TEST_F(Promo, IconThatIsNotAPictureIsHidden) {
   WriteFile(run.IconPath(0), std::string("<html>not a picture</html>"));
   run.SeedCache(Descriptor(1, ServedApps(1)), 0);
   run.Launch();
-  run.StartFrame();
+  run.ShowCache();
   EXPECT_THAT(run.LogsWith("error:"), ElementsAre(HasSubstr(run.IconPath(0).string())));
   EXPECT_FALSE(run.IconObject().ActiveSelf());
+}
+
+// A decode held up on its thread holds up no frame: the menu runs on, and the
+// icon appears once the decode is done.
+TEST_F(Promo, IconIsDecodedOffTheFrameLoopAndStillShows) {
+  Server().SetDescriptor(Descriptor(1, ServedApps(1)));
+  PromoRun run;
+  run.SeedCache(Descriptor(1, ServedApps(1)), 1);
+  std::mutex mutex;
+  std::condition_variable released;
+  bool open = false;
+  std::thread::id decodeThread;
+  run.Launch(PromoRun::ShortTimeouts(), [&](std::span<const std::uint8_t> bytes, std::string_view name,
+                                            engine::PictureLimits limits) {
+    std::unique_lock lock(mutex);
+    decodeThread = std::this_thread::get_id();
+    released.wait_for(lock, 5s, [&] { return open; });
+    return engine::DecodePicture(bytes, name, limits);
+  });
+  run.Frames(30);
+  EXPECT_EQ(run.ShownIconWidth(), 0) << "shown before its decode was done";
+  EXPECT_FALSE(SelfCrossPromotionHandler::UpdatesChecked()) << "the refresh goes on once the icon is in";
+  {
+    std::lock_guard lock(mutex);
+    open = true;
+  }
+  released.notify_all();
+  run.ShowCache();
+  EXPECT_EQ(run.ShownIconWidth(), 50);
+  std::lock_guard lock(mutex);
+  EXPECT_NE(decodeThread, std::thread::id());
+  EXPECT_NE(decodeThread, std::this_thread::get_id());
+}
+
+TEST_F(Promo, IconBeyondWhatAnIconNeedsIsRefusedNamingItsFile) {
+  struct Case {
+    const char* name;
+    Bytes icon;
+    std::string fault;  // "{path}" stands for the icon file
+  };
+  Bytes huge = Png(1);
+  huge.resize(1024 * 1024 + 1);
+  const std::vector<Case> cases = {
+      {"wider than an icon", Png(1025),
+       "cannot decode picture {path}: 1025x1 pixels is larger than the allowed 1024x1024"},
+      {"file larger than an icon", huge,
+       "cannot read picture {path}: the file is 1048577 bytes, more than the 1048576 allowed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Server().Reset();
+    Server().SetDescriptor(Descriptor(1, ServedApps(1)));
+    PromoRun run;
+    run.SeedCache(Descriptor(1, ServedApps(1)), 0);
+    WriteFile(run.IconPath(0), c.icon);
+    run.Launch();
+    run.ShowCache();
+    std::string fault = c.fault;
+    fault.replace(fault.find("{path}"), 6, run.IconPath(0).string());
+    EXPECT_THAT(run.LogsWith("error:"), ElementsAre("error: SelfCrossPromo: " + fault));
+    EXPECT_FALSE(run.IconObject().ActiveSelf());
+  }
 }
 
 TEST_F(Promo, StalledServerEndsInATimeOut) {
@@ -602,7 +723,7 @@ TEST_F(Promo, NewerEmptyListHidesTheImageAndThePlayButtonDoesNothing) {
   PromoRun run;
   run.SeedCache(Descriptor(1, ServedApps(1)), 1);
   run.Launch();
-  run.StartFrame();
+  run.ShowCache();
   EXPECT_EQ(run.ShownIconWidth(), 50);
   ASSERT_TRUE(run.Settle());
   EXPECT_EQ(ReadText(run.CachePath()), empty);
