@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "engine/front/headless/scenario.h"
+#include "game/core/data_provider.h"
 
 namespace app {
 
@@ -110,16 +111,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
       if (!value(v)) return false;
       if (v == "all") {
         o.level = 0;
-      } else if (engine::ParseInt(v, n) && n >= 1 && n <= 15) {
+      } else if (engine::ParseInt(v, n) && n >= 1 && n <= game::kLevelCount) {
         o.level = int(n);
       } else {
-        error = "--level " + engine::Quoted(v) + " is not a level from 1 to 15 or 'all'";
+        error = "--level " + engine::Quoted(v) + " is not a level from 1 to " + std::to_string(game::kLevelCount) + " or 'all'";
         return false;
       }
     } else if (a == "--boat") {
       if (!value(v)) return false;
-      if (!engine::ParseInt(v, n) || n < 1 || n > 3) {
-        error = "--boat " + engine::Quoted(v) + " is not a boat from 1 to 3";
+      if (!engine::ParseInt(v, n) || n < 1 || n > game::kBoatCount) {
+        error = "--boat " + engine::Quoted(v) + " is not a boat from 1 to " + std::to_string(game::kBoatCount);
         return false;
       }
       o.boat = int(n);
