@@ -6,7 +6,12 @@
 // and EndSigning every call only folds what it would draw into a hash, so the
 // window can tell a frame that would look like the last one without paying for
 // the pixels. Whatever draws must go through the painter for that to hold.
+// The signing also finds the last call that covers the whole output opaquely
+// (a clear, an opaque full-window rectangle such as a fade at full black or a
+// full-screen ad): the painting that follows (BeginPainting) skips every call
+// before it, since none of it could be seen.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <SDL.h>
@@ -25,6 +30,9 @@ class Painter {
   // The hash of everything asked for since BeginSigning; drawing resumes.
   std::uint64_t EndSigning();
   bool Signing() const { return signing_; }
+  // Starts drawing a frame: right after a signing of the same frame, what that
+  // found covered is skipped; otherwise everything is drawn.
+  void BeginPainting();
 
   // Null draws everywhere again.
   void SetClip(const SDL_Rect* rect);
@@ -50,10 +58,15 @@ class Painter {
   // True while signing: the call is hashed and must not draw.
   bool Sign(int op, const void* data, std::size_t bytes);
   bool SignGeometry(SDL_Texture* texture);
+  void NoteCover(SDL_FRect rect);
 
   SDL_Renderer* renderer_;
   bool signing_ = false;
   std::uint64_t hash_ = 0;
+  // Drawing calls counted from the start of a signing or a painting.
+  std::size_t calls_ = 0, coverCall_ = 0, signedCover_ = 0, hiddenBelow_ = 0;
+  std::optional<SDL_Rect> clip_;
+  int outputWidth_ = 0, outputHeight_ = 0;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };
