@@ -239,11 +239,12 @@ void SdlWindow::WaitUntil(Uint64 until, Uint64 earliest) {
   for (;;) {
     const Uint64 now = SDL_GetPerformanceCounter();
     if (now >= until) return;
-    // An event pending ends the sleep, though not before `earliest`, so a
-    // stream of mouse motion cannot drive the loop faster than it can draw.
-    const Uint64 to = now < earliest ? earliest : until;
-    const int ms = std::max(1, int(double(to - now) * tick));
-    if (SDL_WaitEventTimeout(nullptr, ms) == 1 && SDL_GetPerformanceCounter() >= earliest) return;
+    if (SDL_WaitEventTimeout(nullptr, std::max(1, int(double(until - now) * tick))) != 1) continue;
+    // An event is waiting; it ends the sleep, though not before `earliest`, so
+    // a stream of mouse motion cannot drive the loop faster than it draws.
+    const Uint64 woke = SDL_GetPerformanceCounter();
+    if (woke < earliest) SDL_Delay(Uint32(double(earliest - woke) * tick));
+    return;
   }
 }
 
