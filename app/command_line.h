@@ -37,6 +37,8 @@ struct AppOptions {
   std::string screenshotPath;
   // Window only: log the loop's cost every few seconds.
   bool frameStats = false;
+  // Window only: write the gallery of screenshots into this folder and end.
+  std::string galleryDir;
 };
 
 // Parses argv; on a bad argument returns false with `error` naming it.

@@ -126,11 +126,11 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   GameObject& people = b.Box("TotalPeopleToRescue", &mainPanel, {-520, 310}, {220, 70}, kBadge, false);
   ui.TotalPeopleToRescue = &people;
   ui.TotalPeopleToRescueText = &b.Label("TotalPeopleToRescueText", people, {0, 0}, {220, 70}, "0/0", 40);
-  // A rescue swells the counter and sends a "+1" up to it.
-  GameObject& feedback = b.Element("RescueFeedback", &mainPanel, {-520, 240}, {160, 70});
+  // A rescue swells the counter and sends a "+1" up beside it.
+  GameObject& feedback = b.Element("RescueFeedback", &mainPanel, {-340, 270}, {140, 70});
   RescueFeedback& cheer = feedback.AddComponent<RescueFeedback>();
   cheer.Counter = &people;
-  cheer.Pop = &b.Label("PlusText", feedback, {0, 0}, {160, 70}, "+1", 52, kCheer);
+  cheer.Pop = &b.Label("PlusText", feedback, {0, 0}, {140, 70}, "+1", 52, kCheer);
   cheer.Pop->Owner().SetActive(false);
   GameObject& gauge = b.Box("ParkingImage", &mainPanel, {0, -200}, {140, 140}, {0.2f, 0.85f, 0.3f, 0.9f});
   out.parkingImage = gauge.GetComponent<engine::Image>();

@@ -26,6 +26,7 @@
 #include "engine/physics/land_area.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
+#include "support/frame_stepper.h"
 
 namespace engine {
 namespace {
@@ -40,9 +41,7 @@ struct Game {
     rt.LoadSceneImmediate("Test");
     rt.Frame(0);
   }
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) rt.Frame(Clock::kFixedStep);
-  }
+  void Steps(int n) { testing_support::RunSteps(rt, n); }
 };
 
 AudioClipPtr Tone() { return std::make_shared<AudioClip>("tone", 1, std::vector<float>(441, 0.1f)); }

@@ -215,6 +215,31 @@ void Painter::Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect re
   SDL_RenderCopyExF(renderer_, texture, source, &rect, degrees, nullptr, SDL_FLIP_NONE);
 }
 
+void Painter::Spots(SDL_Texture* texture, const std::vector<Spot>& dots) {
+  if (dots.empty()) return;
+  vertices_.clear();
+  indices_.clear();
+  for (const Spot& d : dots) {
+    const int base = int(vertices_.size());
+    const float x0 = d.centre.x - d.radius, x1 = d.centre.x + d.radius;
+    const float y0 = d.centre.y - d.radius, y1 = d.centre.y + d.radius;
+    vertices_.push_back({{x0, y0}, d.colour, {0, 0}});
+    vertices_.push_back({{x1, y0}, d.colour, {1, 0}});
+    vertices_.push_back({{x1, y1}, d.colour, {1, 1}});
+    vertices_.push_back({{x0, y1}, d.colour, {0, 1}});
+    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+  }
+  if (SignGeometry(texture)) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
+                     int(indices_.size()));
+}
+
 SDL_Color ToSdl(Color c) {
   auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};

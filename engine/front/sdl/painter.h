@@ -20,6 +20,13 @@
 
 namespace engine {
 
+// A round spot in window pixels: a particle.
+struct Spot {
+  SDL_FPoint centre;
+  float radius;
+  SDL_Color colour;
+};
+
 class Painter {
  public:
   explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -53,6 +60,9 @@ class Painter {
   // `degrees` clockwise on screen; an `opaque` one replaces what is under it.
   void Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, SDL_Color tint,
                double degrees = 0, bool opaque = false);
+  // Many spots in one draw call, each the whole texture tinted by its colour
+  // (plain squares without a texture).
+  void Spots(SDL_Texture* texture, const std::vector<Spot>& dots);
 
  private:
   // True while signing: the call is hashed and must not draw.

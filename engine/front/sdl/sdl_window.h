@@ -86,6 +86,7 @@ class SdlWindow {
 
   WorldView& World() { return scene_->World(); }
   ToastOverlay& Toasts() { return scene_->Toasts(); }
+  PictureCache& Pictures() { return scene_->Pictures(); }
   SDL_Renderer* Renderer() const { return renderer_; }
   bool HasVsync() const { return vsync_; }
   // SDL's name of the renderer in use ("opengl", "software", ...).

@@ -173,13 +173,13 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Cont
   if (const ParticleEmitter* e = Live<ParticleEmitter>(obj); e && e->Settings().space == ParticleSettings::Space::Canvas) {
     SDL_Texture* dot = ctx.library ? ctx.pictures.Get(*ctx.library, "particle", 32, 32) : nullptr;
     const float px = ctx.mapping.Scale();
+    std::vector<Spot> dots;
     for (const Particle& p : e->Particles()) {
       const Vec2 w = ctx.mapping.CanvasToWindow({center.x + p.position.x * scale.x, center.y + p.position.y * scale.y});
       const float r = std::max(1.0f, e->SizeOf(p) * 0.5f * px * std::abs(scale.x));
-      const SDL_Color colour = ToSdl(e->ColorOf(p));
-      if (dot) ctx.painter.Texture(dot, nullptr, {w.x - r, w.y - r, 2 * r, 2 * r}, colour);
-      else ctx.painter.FillRect({w.x - r, w.y - r, 2 * r, 2 * r}, colour);
+      dots.push_back({{w.x, w.y}, r, ToSdl(e->ColorOf(p))});
     }
+    ctx.painter.Spots(dot, dots);
   }
 
   for (GameObject* child : obj.Children()) DrawTree(*child, center, scale, ctx);
