@@ -418,6 +418,19 @@ TEST(PainterTest, APaintingAfterItsSigningSkipsOnlyWhatAnOpaqueCoverHides) {
     EXPECT_NEAR(corner.r, c.corner.r, 2);
     EXPECT_NEAR(corner.b, c.corner.b, 2);
   }
+
+  // What a cover hides is no part of the signature; what lies over it is.
+  Painter painter(renderer);
+  auto sign = [&](SDL_FRect under, SDL_FRect over) {
+    painter.BeginSigning();
+    painter.Clear({0, 0, 0, 255});
+    painter.FillRect(under, {0, 0, 200, 255});
+    painter.FillRect({0, 0, 64, 64}, {200, 0, 0, 255});
+    painter.FillRect(over, {0, 200, 0, 255});
+    return painter.EndSigning();
+  };
+  EXPECT_EQ(sign({1, 1, 5, 5}, {20, 20, 10, 10}), sign({9, 9, 5, 5}, {20, 20, 10, 10}));
+  EXPECT_NE(sign({1, 1, 5, 5}, {20, 20, 10, 10}), sign({1, 1, 5, 5}, {21, 20, 10, 10}));
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
 }

@@ -44,20 +44,26 @@ void Painter::BeginPainting() {
   signedCover_ = 0;
 }
 
-bool Painter::Sign(int op, const void* data, std::size_t bytes) {
+bool Painter::Sign(int op, const void* data, std::size_t bytes, bool covers) {
   ++calls_;
   if (!signing_) return calls_ < hiddenBelow_;
+  if (covers) {
+    // Nothing before this call can be seen, so it is no part of the picture either.
+    coverCall_ = calls_;
+    hash_ = kFnvBasis;
+  }
   hash_ = Fold(hash_, &op, sizeof op);
   hash_ = Fold(hash_, data, bytes);
   return true;
 }
 
-void Painter::NoteCover(SDL_FRect r) {
-  const auto covers = [&](float x, float y, float w, float h) {
+bool Painter::Covers(SDL_FRect r) const {
+  if (!signing_) return false;
+  const auto whole = [&](float x, float y, float w, float h) {
     return x <= 0 && y <= 0 && x + w >= float(outputWidth_) && y + h >= float(outputHeight_);
   };
-  const bool clipCovers = !clip_ || covers(float(clip_->x), float(clip_->y), float(clip_->w), float(clip_->h));
-  if (clipCovers && covers(r.x, r.y, r.w, r.h)) coverCall_ = calls_;
+  const bool clipCovers = !clip_ || whole(float(clip_->x), float(clip_->y), float(clip_->w), float(clip_->h));
+  return clipCovers && whole(r.x, r.y, r.w, r.h);
 }
 
 bool Painter::SignGeometry(SDL_Texture* texture) {
@@ -81,21 +87,15 @@ void Painter::SetClip(const SDL_Rect* rect) {
 }
 
 void Painter::Clear(SDL_Color c) {
-  if (Sign(kClear, &c, sizeof c)) {
-    if (signing_) coverCall_ = calls_;
-    return;
-  }
+  if (Sign(kClear, &c, sizeof c, true)) return;
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
 }
 
 void Painter::FillRect(SDL_FRect rect, SDL_Color c) {
   if (rect.w <= 0 || rect.h <= 0 || c.a == 0) return;
-  if (Sign(kRect, &rect, sizeof rect)) {
-    if (signing_) {
-      hash_ = Fold(hash_, &c, sizeof c);
-      if (c.a == 255) NoteCover(rect);
-    }
+  if (Sign(kRect, &rect, sizeof rect, c.a == 255 && Covers(rect))) {
+    if (signing_) hash_ = Fold(hash_, &c, sizeof c);
     return;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -199,7 +199,7 @@ void Painter::FillRadial(SDL_FRect r, float fill, SDL_Color c, SDL_Texture* text
 void Painter::Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, SDL_Color tint,
                       double degrees, bool opaque) {
   if (!texture || rect.w <= 0 || rect.h <= 0 || tint.a == 0) return;
-  if (Sign(kTexture, &texture, sizeof texture)) {
+  if (Sign(kTexture, &texture, sizeof texture, opaque && tint.a == 255 && degrees == 0 && Covers(rect))) {
     if (!signing_) return;
     const SDL_Rect whole{0, 0, -1, -1};
     hash_ = Fold(hash_, source ? source : &whole, sizeof(SDL_Rect));

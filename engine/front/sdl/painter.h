@@ -7,9 +7,9 @@
 // window can tell a frame that would look like the last one without paying for
 // the pixels. Whatever draws must go through the painter for that to hold.
 // The signing also finds the last call that covers the whole output opaquely
-// (a clear, an opaque full-window rectangle such as a fade at full black or a
-// full-screen ad): the painting that follows (BeginPainting) skips every call
-// before it, since none of it could be seen.
+// (a clear, an opaque full-window rectangle or picture: a fade at full black, a
+// full-screen ad, a menu's backdrop): nothing before it counts in the hash, and
+// the painting that follows (BeginPainting) skips it, since none of it shows.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -66,9 +66,11 @@ class Painter {
 
  private:
   // True while signing: the call is hashed and must not draw.
-  bool Sign(int op, const void* data, std::size_t bytes);
+  // `covers`: the call hides everything under it.
+  bool Sign(int op, const void* data, std::size_t bytes, bool covers = false);
   bool SignGeometry(SDL_Texture* texture);
-  void NoteCover(SDL_FRect rect);
+  // While signing: whether `rect` covers the whole output inside the clip.
+  bool Covers(SDL_FRect rect) const;
 
   SDL_Renderer* renderer_;
   bool signing_ = false;
