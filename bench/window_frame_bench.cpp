@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int kBusiestLevel = 15;
-const int kFrames = getenv("RBN") ? atoi(getenv("RBN")) : 2400;
+constexpr int kFrames = 2400;
 
 long ResidentKiB() {
   std::ifstream in("/proc/self/statm");
@@ -55,7 +55,7 @@ void WindowFrames(benchmark::State& state, bool softwareRenderer) {
       state.SkipWithError(("no window: " + window.Error() + " (run under Xvfb)").c_str());
       break;
     }
-    rt.FindService<engine::Platform>()->SetQualityLevel(getenv("RBQ") ? atoi(getenv("RBQ")) : 2);
+    rt.FindService<engine::Platform>()->SetQualityLevel(2);
     game::Autopilot pilot;
     pilot.SetEnabled(true);
     window.SetBeforeFrame([&] { pilot.Step(rt); });

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,15 @@
 #include "engine/platform/platform.h"
 #include "game/scenes/play_art.h"
 #include "support/xvfb_display.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's X11 driver leaves allocations in the libraries it unloads at exit,
+// which the leak checker cannot name; under the sanitizers the same software
+// renderer draws into SDL's display-less driver instead.
+constexpr bool kOwnDisplay = false;
+#else
+constexpr bool kOwnDisplay = true;
+#endif
 
 namespace game {
 namespace {
@@ -59,7 +69,13 @@ void BuildShowcase(engine::Scene& s) {
 class PlayArtWindowTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (!xvfb_.Available()) GTEST_SKIP() << "Xvfb is not available";
+    if (kOwnDisplay) {
+      xvfb_.emplace();
+      if (!xvfb_->Available()) GTEST_SKIP() << "Xvfb is not available";
+    } else {
+      setenv("SDL_VIDEODRIVER", "dummy", 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
     engine::PhysicsSystem::Require(rt_);
     rt_.AddService(std::make_unique<engine::Input>());
     platform_ = &rt_.AddService(std::make_unique<engine::Platform>(engine::PlatformConfig{}, rt_.Events(), rt_.GetLog()));
@@ -70,6 +86,8 @@ class PlayArtWindowTest : public testing::Test {
     engine::WindowSettings settings;
     settings.vsync = false;
     settings.audio = false;
+    // What every machine has; the pixels are the same on a graphics card's renderer.
+    settings.softwareRenderer = true;
     ASSERT_TRUE(window_->Open(settings)) << window_->Error();
     window_->World().SetCameraCentre({0, 0});
   }
@@ -93,7 +111,7 @@ class PlayArtWindowTest : public testing::Test {
     }
   }
 
-  testing_support::XvfbDisplay xvfb_;
+  std::optional<testing_support::XvfbDisplay> xvfb_;
   engine::Runtime rt_;
   engine::Platform* platform_ = nullptr;
   std::unique_ptr<SdlWindow> window_;

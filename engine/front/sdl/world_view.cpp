@@ -169,6 +169,12 @@ void WorldView::Collect(GameObject& obj, bool onBody, int parentLayer, PictureLi
     item.emitter = emitter;
     items.push_back(std::move(item));
   }
+  // An empty picture is a thing that has no look of its own (a point the arrow
+  // aims at); whatever it carries is still drawn.
+  if (picture && picture->Picture().empty()) {
+    for (GameObject* child : obj.Children()) Collect(*child, onBody || body, parentLayer, library, items);
+    return;
+  }
   if (picture && library && library->Find(picture->Picture())) {
     Item item = base;
     // Whatever rides on a picture (people aboard, a pilot) is drawn over it.
@@ -235,7 +241,7 @@ void WorldView::Collect(GameObject& obj, bool onBody, int parentLayer, PictureLi
     item.layer = Item::Layer::Zone;
     item.shapes = std::move(triggers);
     item.fill = ToSdl(style.color);
-    item.edge = WithAlpha(item.fill, Uint8(std::min(255, item.fill.a * 3 + 40)));
+    item.edge = WithAlpha(item.fill, item.fill.a == 0 ? Uint8(0) : Uint8(std::min(255, item.fill.a * 3 + 40)));
     item.label = style.label;
     items.push_back(std::move(item));
   }
