@@ -51,6 +51,7 @@ constexpr const char* kWaterPicture = "water";
 constexpr const char* kGlintPicture = "water_glint";
 constexpr const char* kParticlePicture = "particle";
 constexpr float kLabelSize = 13.0f;  // canvas units
+constexpr float kCaptionSize = 20.0f;
 constexpr double kFollowRate = 6.0;  // per second; higher follows tighter
 // A forward axis this far below the horizon counts as looking at the ground,
 // which is followed up to this many units away.
@@ -382,6 +383,8 @@ void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& ma
 
   const float edgeWidth = std::max(1.0f, 1.5f * mapping.Scale());
   const int labelPx = std::max(8, int(std::lround(kLabelSize * mapping.Scale())));
+  // The words on the zones the player heads for are read at a glance.
+  const int captionPx = std::max(10, int(std::lround(kCaptionSize * mapping.Scale())));
   std::vector<SDL_FPoint> corners;
   SDL_Texture* dot = library ? pictures.Get(*library, kParticlePicture, 32, 32) : nullptr;
   std::vector<Spot> dots;
@@ -410,7 +413,7 @@ void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& ma
       if (const float fill = pic.Fill(); fill > 0 && !pic.FillPicture().empty())
         if (SDL_Texture* ring = pictures.Get(*library, pic.FillPicture(), w, h))
           painter.FillRadial(rect, fill, {255, 255, 255, 255}, ring);
-      if (!item.label.empty()) DrawLabel(painter, text, item.label, c, labelPx);
+      if (!item.label.empty()) DrawLabel(painter, text, item.label, c, captionPx);
       continue;
     }
     if (item.layer == Item::Layer::Shore) {
