@@ -10,6 +10,7 @@
 #include "engine/front/headless/ui_probe.h"
 #include "engine/front/sdl/screenshot.h"
 #include "engine/front/sdl/sdl_window.h"
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "game/autopilot/autopilot.h"
 #include "game/autopilot/level_runner.h"
@@ -44,9 +45,12 @@ constexpr double kPressPatience = 5;
 // Gives up on a menu that never shows up.
 constexpr double kMenuWait = 10;
 
+// A step closed by the back key rather than by a control.
+constexpr const char* kBackKey = "back key";
+
 // One panel of the menu: the control that opens it (by the operation it
-// calls), the shot, and the control that closes it again, if any. A control
-// the menu does not have skips its panel.
+// calls), the shot (none for a step on the way), and the control that closes
+// it again, if any. A control the menu does not have skips its panel.
 struct MenuStep {
   const char* open;
   const char* shot;
@@ -54,14 +58,20 @@ struct MenuStep {
 };
 
 constexpr MenuStep kMenuSteps[] = {
-    {nullptr, "menu-1-first-run", "OnAcceptClick"},
-    {nullptr, "menu-2-main", nullptr},
-    {"OnSettingsButtonClicked", "menu-3-settings", "OnSaveSettingsButtonClick"},
-    {"OnFreeCashClicked", "menu-4-free-cash", "OnWatchAdNoClicked"},
-    {"OnExitClick", "menu-5-quit", "OnExitYesNoClick 0"},
-    {"OnMainMenuPlayButtonClicked", "menu-6-boats", nullptr},
-    {"OnBoatSelectionPlayClicked", "menu-7-levels", nullptr},
-    {"OnLevelSelectionPlayClicked", "menu-8-loading", nullptr},
+    {nullptr, "menu-01-first-run", "OnAcceptClick"},
+    {nullptr, "menu-02-main", nullptr},
+    {"OnPrivacyPolicyButtonClicked", "menu-03-privacy", "OnAcceptClick"},
+    {"OnSettingsButtonClicked", "menu-04-settings", "OnSaveSettingsButtonClick"},
+    {"OnFreeCashClicked", "menu-05-free-cash", "OnWatchAdNoClicked"},
+    {"OnExitClick", "menu-06-quit", "OnExitYesNoClick 0"},
+    {"OnMoreFunButtonClicked", "menu-07-more-games", "OkBtn"},
+    {"OnMainMenuPlayButtonClicked", "menu-08-boats", nullptr},
+    {"NextButtonClick", "menu-09-boat-for-sale", nullptr},
+    {"OnBuyButtonYesClicked", "menu-10-not-enough-cash", kBackKey},
+    // Back to the boat that is owned, whose Play goes on to the levels.
+    {"PreviousClick", nullptr, nullptr},
+    {"OnBoatSelectionPlayClicked", "menu-11-levels", nullptr},
+    {"OnLevelSelectionPlayClicked", "menu-12-loading", nullptr},
 };
 
 engine::Button* FindControl(engine::GameObject& obj, const std::string& operation) {
@@ -98,6 +108,13 @@ class Gallery {
   }
 
   void StartupAndMenu() {
+    // The back key goes in where a player's would: after the frame's events,
+    // before the frame.
+    window_.SetBeforeFrame([this] {
+      if (!backKey_) return;
+      backKey_ = false;
+      if (engine::Input* input = rt_.FindService<engine::Input>()) input->PressBack();
+    });
     Run(kStartupShotAt - kStep);
     Frame("startup");
     for (double t = 0; !Menu() && t < kMenuWait; t += kStep) Frame();
@@ -109,14 +126,19 @@ class Gallery {
     for (const MenuStep& step : kMenuSteps) {
       if (step.open) {
         if (const std::string refused = Press(step.open); !refused.empty()) {
-          std::fprintf(stderr, "gallery: no %s.png: %s\n", step.shot, refused.c_str());
+          std::fprintf(stderr, "gallery: %s%s: %s\n", step.shot ? "no " : "cannot press ",
+                       step.shot ? step.shot : step.open, refused.c_str());
           continue;
         }
       }
       Run(kSettle);
       if (!step.open && step.close && !FindControl(rt_, step.close)) continue;
+      if (!step.shot) continue;
       Frame(step.shot);
-      if (step.close) {
+      if (step.close == kBackKey) {
+        backKey_ = true;
+        Run(kSettle);
+      } else if (step.close) {
         if (const std::string refused = Press(step.close); !refused.empty())
           std::fprintf(stderr, "gallery: after %s.png: %s\n", step.shot, refused.c_str());
         Run(kSettle);
@@ -238,6 +260,7 @@ class Gallery {
   engine::SdlWindow& window_;
   std::filesystem::path dir_;
   bool failed_ = false;
+  bool backKey_ = false;
   long frames_ = 0;
 };
 
