@@ -319,7 +319,14 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   // does not show it, the boat phase included.
   GameObject& indicator = Make(scene, "GuidanceIndicator", &world);
   indicator.AddComponent<engine::EdgeIndicator>(kArrowColor);
-  indicator.AddComponent<GuidanceIndicator>();
+  GuidanceIndicator& guidance = indicator.AddComponent<GuidanceIndicator>();
+  guidance.Captions = {{ZoneTags::Character, "Rescue"},
+                       {ZoneTags::DropCharacter, PlayArt::kDropWord},
+                       {ZoneTags::BoatPickPoint, PlayArt::kBoardWord},
+                       {ZoneTags::BoatParking, PlayArt::kParkWord},
+                       {ZoneTags::PickPassengers, PlayArt::kPickUpWord},
+                       {ZoneTags::EndPoint, PlayArt::kFinishWord},
+                       {"Untagged", "To the boat"}};
 
   // The director wakes when the scene goes live, with its fields set as a
   // scene file would have them.
