@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "game/autopilot/autopilot.h"
 #include "game/autopilot/level_runner.h"
+#include "game/core/data_provider.h"
 #include "game/level/arrow_follow_target.h"
 #include "game/level/level_manager.h"
 #include "game/level_ui/play_ui.h"
@@ -184,7 +185,7 @@ class Gallery {
         const bool guided = arrow && arrow->Target.Get();
         if (onFootAt < 0 && !fading && guided && game::IsActive(director->ThirdPersonObject)) onFootAt = now;
         const engine::GameObject* driven =
-            director->Boat >= 0 && director->Boat < game::LevelManager::kBoats
+            director->Boat >= 0 && director->Boat < game::kBoatCount
                 ? director->Boats[std::size_t(director->Boat)].Get()
                 : nullptr;
         if (boatAt < 0 && !fading && driven && driven->ActiveInHierarchy()) boatAt = now;
@@ -283,7 +284,7 @@ int RunGallery(engine::Runtime& rt, engine::SdlWindow& window, game::Autopilot& 
     // The game state starts on the first frame; the levels load from there.
     gallery.Frame();
     const int first = *o.level == 0 ? 1 : *o.level;
-    const int last = *o.level == 0 ? game::LevelManager::kLevels : *o.level;
+    const int last = *o.level == 0 ? game::kLevelCount : *o.level;
     for (int level = first; level <= last && !rt.QuitRequested(); ++level) gallery.Level(level, o.boat, autopilot);
   }
   rt.Shutdown();

@@ -37,9 +37,12 @@ void StyleZones(engine::WorldView& world) {
 
 }  // namespace
 
-int RunWindow(const AppOptions& o, const game::RunSetup& setup) {
+int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
   engine::Runtime rt;
   rt.GetLog().SetConsole(true);
+  game::RunSetup setup = runSetup;
+  // The player closes a finished ad; the autopilot plays on without anyone to.
+  setup.game.adsWaitForViewer = !o.autoplay;
   game::StartGame(rt, setup);
 
   engine::SdlWindow window(rt);
@@ -51,6 +54,8 @@ int RunWindow(const AppOptions& o, const game::RunSetup& setup) {
   engine::WorldView& view = window.World();
   engine::FollowViewCameras(view, rt);
   StyleZones(view);
+
+  if (o.frameStats) window.ReportEvery(5.0);
 
   game::Autopilot autopilot;
   if (!o.galleryDir.empty()) return RunGallery(rt, window, autopilot, o);

@@ -12,6 +12,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/core/data_provider.h"
 #include "game/menu/main_view.h"
 #include "game/menu/menu_values.h"
 #include "game/scenes/build_list.h"
@@ -47,10 +48,9 @@ constexpr Color kLock{0.05f, 0.08f, 0.14f, 0.45f};
 
 // The previews: until the pictures are drawn, each shows its own shade of sea.
 constexpr Color kRescuerSea{0.16f, 0.55f, 0.72f, 1};
-constexpr Color kBoatSea[3] = {{0.11f, 0.45f, 0.66f, 1}, {0.09f, 0.4f, 0.62f, 1}, {0.08f, 0.35f, 0.57f, 1}};
-const char* const kBoatPictures[3] = {"boat1", "boat2", "boat3"};
+constexpr Color kBoatSea[kBoatCount] = {{0.11f, 0.45f, 0.66f, 1}, {0.09f, 0.4f, 0.62f, 1}, {0.08f, 0.35f, 0.57f, 1}};
+const char* const kBoatPictures[kBoatCount] = {"boat1", "boat2", "boat3"};
 
-constexpr int kLevelCount = 15;
 constexpr int kLevelColumns = 5;
 
 void SetScale(GameObject& obj, float s) { obj.GetTransform().SetLocalScale({s, s, s}); }
@@ -151,7 +151,7 @@ void BuildPreviews(MenuBuilder& b, GameObject& canvas, MainView& view) {
 
   GameObject& boats = ui.Element("BoatAndCamera", &canvas, {0, 0}, kFull, false);
   view.BoatAndCamera = &boats;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kBoatCount; ++i) {
     GameObject& model =
         ui.Box("Boat" + std::to_string(i + 1), &boats, {0, 0}, kFull, PreviewTint(kBoatPictures[i], kBoatSea[i]), false);
     model.GetComponent<engine::Image>()->SetPictureName(kBoatPictures[i]);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "support/frame_stepper.h"
 
 namespace engine {
 namespace {
@@ -19,9 +20,7 @@ class TweenTest : public ::testing::Test {
   // The first frame runs at time 0; tests count frames after it.
   TweenTest() { rt_.Frame(0); }
   GameObject& Make(const char* name) { return rt_.PersistentScene().CreateObject(name); }
-  void Frames(int n, double dt = kFrame) {
-    for (int i = 0; i < n; ++i) rt_.Frame(dt);
-  }
+  void Frames(int n, double dt = kFrame) { testing_support::RunFramesOf(rt_, n, dt); }
   Runtime rt_;
 };
 

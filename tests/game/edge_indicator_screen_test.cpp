@@ -30,7 +30,9 @@ constexpr double kStep = 1.0 / 30;
 // Drawn frames before a look: the view has eased onto its camera by then.
 constexpr int kSettleFrames = 45;
 
-bool Yellow(SDL_Color c) { return c.r > 215 && c.g > 185 && c.b < 90; }
+// The indicator's yellow (255, 230, 26), told apart from the beach towels'
+// orange-yellow stripes (green 185-196).
+bool Yellow(SDL_Color c) { return c.r > 215 && c.g > 210 && c.b < 90; }
 
 Vec2 Plane(const GameObject& o) {
   const engine::Vec3 p = o.GetTransform().Position();

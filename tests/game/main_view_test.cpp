@@ -233,7 +233,8 @@ TEST(MainViewBackKey, ASecondPressWithinThreeSecondsQuitsLaterOneOpensANewWindow
     m.Back();
     if (second < 3) {
       EXPECT_TRUE(m.Rt().QuitRequested());
-      EXPECT_NE(std::find(m.H().LogTexts().begin(), m.H().LogTexts().end(), "Quittttting"), m.H().LogTexts().end());
+      const std::vector<std::string> logs = m.H().LogTexts();
+      EXPECT_NE(std::find(logs.begin(), logs.end(), "Quittttting"), logs.end());
     } else {
       EXPECT_FALSE(m.Rt().QuitRequested());
       EXPECT_TRUE(m.View().CanQuitGame) << "a new window";
