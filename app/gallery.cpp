@@ -35,7 +35,7 @@ constexpr double kStartupShotAt = 1.5;
 constexpr double kOpeningShotAt = 3.0;
 constexpr double kOnFootShotAfter = 2.0;
 constexpr double kBoatShotAfter = 3.0;
-// Mid-way through the "+1" rising to the counter.
+// Mid-way through the "+1" rising beside the counter.
 constexpr double kRescueShotAfter = 0.35;
 constexpr double kOutcomeShotAfter = 0.8;
 // The level whose countdown the gallery lets run out: the shortest limit
@@ -173,7 +173,6 @@ class Gallery {
 
     double loadedAt = -1, onFootAt = -1, boatAt = -1, rescueAt = -1;
     bool opening = false, onFoot = false, inBoat = false, rescue = false;
-    int rescued = 0;
     const game::FrameRunner frame = [&] {
       const bool running = window_.Step(kStep);
       const double now = rt_.GetClock().RealTime();
@@ -189,8 +188,10 @@ class Gallery {
                 ? director->Boats[std::size_t(director->Boat)].Get()
                 : nullptr;
         if (boatAt < 0 && !fading && driven && driven->ActiveInHierarchy()) boatAt = now;
-        if (const game::PlayUI* ui = game::PlayUI::Instance; ui && rescueAt < 0 && ui->TotalRescued > rescued)
-          rescueAt = now;
+        // The first rescue, once its "+1" shows (a boarding celebrates after
+        // its fade).
+        const engine::GameObject* plus = rt_.Find("Canvas/MainPanel/RescueFeedback/PlusText");
+        if (rescueAt < 0 && plus && plus->ActiveInHierarchy()) rescueAt = now;
       }
       auto due = [&](bool& taken, double since, double after) {
         if (taken || since < 0 || now - since < after - 1e-9) return false;
