@@ -6,7 +6,9 @@
 namespace engine {
 
 void TiltGauge::Contribute(const Input& input, ControlAxes& axes) {
-  AddAxis(axes.steer, input.Tilt());
+  // A device held level leaves the steer to whoever else drives (a keyboard
+  // has none to give in this mode, but an autopilot has).
+  if (input.Tilt() != 0) AddAxis(axes.steer, input.Tilt());
   GameObject* mark = Owner().Find(kMark);
   const UiRect* rect = Owner().GetComponent<UiRect>();
   if (!mark || !rect) return;

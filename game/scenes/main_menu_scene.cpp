@@ -47,6 +47,11 @@ constexpr Color kDarkText{0.06f, 0.12f, 0.22f, 1};
 constexpr Color kLock{0.05f, 0.08f, 0.14f, 0.45f};
 
 // The previews: until the pictures are drawn, each shows its own shade of sea.
+// The boats are seen from above, bow up, in their pictures' 48 x 100 shape.
+constexpr engine::Vec2 kRescuerPreviewAt{-370, -50};
+constexpr engine::Vec2 kRescuerPreviewSize{370, 370};
+constexpr engine::Vec2 kBoatPreviewAt{0, 10};
+constexpr engine::Vec2 kBoatPreviewSize{168, 350};
 constexpr Color kRescuerSea{0.16f, 0.55f, 0.72f, 1};
 constexpr Color kBoatSea[kBoatCount] = {{0.11f, 0.45f, 0.66f, 1}, {0.09f, 0.4f, 0.62f, 1}, {0.08f, 0.35f, 0.57f, 1}};
 const char* const kBoatPictures[kBoatCount] = {"boat1", "boat2", "boat3"};
@@ -145,7 +150,10 @@ Color PreviewTint(const std::string& picture, Color fallback) {
 
 void BuildPreviews(MenuBuilder& b, GameObject& canvas, MainView& view) {
   UiBuilder& ui = b.Ui();
-  GameObject& rescuer = ui.Box("CharacterAndCamera", &canvas, {0, 0}, kFull, PreviewTint("rescuer", kRescuerSea));
+  // Beside the Play button, under the title: the picture is a framed scene of
+  // its own and keeps its square shape.
+  GameObject& rescuer =
+      ui.Box("CharacterAndCamera", &canvas, kRescuerPreviewAt, kRescuerPreviewSize, PreviewTint("rescuer", kRescuerSea));
   rescuer.GetComponent<engine::Image>()->SetPictureName("rescuer");
   view.CharacterAndCamera = &rescuer;
 
@@ -153,10 +161,11 @@ void BuildPreviews(MenuBuilder& b, GameObject& canvas, MainView& view) {
   view.BoatAndCamera = &boats;
   for (int i = 0; i < kBoatCount; ++i) {
     GameObject& model =
-        ui.Box("Boat" + std::to_string(i + 1), &boats, {0, 0}, kFull, PreviewTint(kBoatPictures[i], kBoatSea[i]), false);
+        ui.Box("Boat" + std::to_string(i + 1), &boats, kBoatPreviewAt, kBoatPreviewSize, PreviewTint(kBoatPictures[i], kBoatSea[i]), false);
     model.GetComponent<engine::Image>()->SetPictureName(kBoatPictures[i]);
     // The name plate rides with the model, so it follows the carousel by itself.
-    ui.Label("NamePlate", model, {0, 200}, {600, 80}, "BOAT " + std::to_string(i + 1), 60, {1, 1, 1, 0.92f});
+    ui.Label("NamePlate", model, {0, kBoatPreviewSize.y / 2 + 50}, {600, 80}, "BOAT " + std::to_string(i + 1), 60,
+             {1, 1, 1, 0.92f});
     view.Vehicles.push_back(&model);
   }
 }

@@ -73,9 +73,11 @@ GameObject& Hold(Builder& b, GameObject& parent, const char* name, Vec2 at, Vec2
 
 GameObject& Joystick(Builder& b, GameObject& parent, const char* name, engine::JoystickAxes axes) {
   GameObject& pad = b.Element(name, &parent, kLeftPad, {240, 240});
-  pad.AddComponent<engine::Image>(kControl);
+  pad.AddComponent<engine::Image>(kControl).SetPictureName("joystick_pad");
   pad.AddComponent<engine::TouchJoystick>(axes);
-  b.Box(engine::TouchJoystick::kKnob, &pad, {0, 0}, {90, 90}, kKnob);
+  b.Box(engine::TouchJoystick::kKnob, &pad, {0, 0}, {90, 90}, kKnob)
+      .GetComponent<engine::Image>()
+      ->SetPictureName("joystick_knob");
   return pad;
 }
 
@@ -175,7 +177,7 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   GameObject& wheelGroup = group(engine::MobileControlMode::SteeringWheel);
   pedals(wheelGroup);
   GameObject& wheel = b.Element("SteeringWheel", &wheelGroup, kLeftPad, {280, 280});
-  wheel.AddComponent<engine::Image>(kControl);
+  wheel.AddComponent<engine::Image>(kControl).SetPictureName("steering_wheel");
   wheel.AddComponent<engine::SteeringWheel>();
   b.Box(engine::SteeringWheel::kMark, &wheel, {0, 112}, {44, 44}, kKnob);
   GameObject& tiltGroup = group(engine::MobileControlMode::Tilt);

@@ -24,15 +24,10 @@
 #include "game/ads/huawei_ads_manager.h"
 #include "game/level/level_manager.h"
 #include "support/game_harness.h"
+#include "support/window_driver_leaks.h"
 
 extern char** environ;
 
-#ifdef __SANITIZE_ADDRESS__
-// The X and OpenGL driver libraries keep allocations until exit (some from
-// modules already unloaded, which no suppression can name); the game's own
-// memory is leak-checked by every other test.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-#endif
 
 namespace {
 

@@ -382,6 +382,59 @@ TEST(SceneRendererTest, CachesDropWhatIsNoLongerDrawn) {
   SDL_FreeSurface(surface);
 }
 
+TEST(PainterTest, APaintingAfterItsSigningSkipsOnlyWhatAnOpaqueCoverHides) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  const struct {
+    const char* what;
+    SDL_FRect cover;
+    Uint8 alpha;
+    SDL_Color corner;  // what the pixel outside the small box shows
+  } cases[] = {
+      {"an opaque cover of the whole output", {0, 0, 64, 64}, 255, {200, 0, 0, 255}},
+      {"a cover short of one edge", {0, 0, 64, 60}, 255, {0, 0, 200, 255}},
+      {"a translucent cover", {0, 0, 64, 64}, 128, {100, 0, 100, 255}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Painter painter(renderer);
+    auto frame = [&] {
+      painter.Clear({0, 0, 200, 255});
+      painter.FillRect({0, 0, 64, 64}, {0, 0, 200, 255});
+      painter.FillRect(c.cover, {200, 0, 0, c.alpha});
+      painter.FillRect({20, 20, 10, 10}, {0, 200, 0, 255});
+    };
+    painter.BeginSigning();
+    frame();
+    painter.EndSigning();
+    painter.BeginPainting();
+    frame();
+    Screenshot shot;
+    std::string error;
+    ASSERT_TRUE(ReadScreenshot(renderer, shot, error)) << error;
+    const SDL_Color small = shot.At(25, 25), corner = shot.At(2, 62);
+    EXPECT_EQ(small.g, 200) << "what lies over the cover is drawn";
+    EXPECT_NEAR(corner.r, c.corner.r, 2);
+    EXPECT_NEAR(corner.b, c.corner.b, 2);
+  }
+
+  // What a cover hides is no part of the signature; what lies over it is.
+  Painter painter(renderer);
+  auto sign = [&](SDL_FRect under, SDL_FRect over) {
+    painter.BeginSigning();
+    painter.Clear({0, 0, 0, 255});
+    painter.FillRect(under, {0, 0, 200, 255});
+    painter.FillRect({0, 0, 64, 64}, {200, 0, 0, 255});
+    painter.FillRect(over, {0, 200, 0, 255});
+    return painter.EndSigning();
+  };
+  EXPECT_EQ(sign({1, 1, 5, 5}, {20, 20, 10, 10}), sign({9, 9, 5, 5}, {20, 20, 10, 10}));
+  EXPECT_NE(sign({1, 1, 5, 5}, {20, 20, 10, 10}), sign({1, 1, 5, 5}, {21, 20, 10, 10}));
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
 // ---- the window, under SDL's dummy video driver ---------------------------
 
 WindowSettings TestWindow() {

@@ -2,8 +2,7 @@
 // The menu in a real window on an X display, driven by pointer and Escape events
 // through SDL's event queue: each panel and pop-up is drawn and shows what it
 // should. Uses $DISPLAY, or starts Xvfb on a display of its own; skipped when
-// there is neither, and under the sanitizers (SDL's X and D-Bus libraries keep
-// memory that the leak checker reports).
+// there is neither.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -22,14 +21,8 @@
 #include "engine/ui/ui_rect.h"
 #include "game/scenes/game_runtime.h"
 #include "support/temp_dir.h"
+#include "support/window_driver_leaks.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define RB_UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RB_UNDER_SANITIZER 1
-#endif
-#endif
 
 namespace {
 
@@ -213,9 +206,6 @@ const std::string kBoat = "Canvas/MenuPannel/BoatPanel/";
 const std::string kLevels = "Canvas/MenuPannel/LevelsPanel/";
 
 TEST(MenuWindow, EveryPanelAndPopUpShowsWhatItShould) {
-#ifdef RB_UNDER_SANITIZER
-  GTEST_SKIP() << "SDL's X and D-Bus libraries keep memory that the leak checker reports";
-#endif
   OwnXServer x;
   if (!x.Ready()) GTEST_SKIP() << "no X display and no Xvfb";
   unsetenv("SDL_VIDEODRIVER");

@@ -21,6 +21,7 @@
 #include "engine/platform/platform.h"
 #include "game/scenes/play_art.h"
 #include "support/xvfb_display.h"
+#include "support/window_driver_leaks.h"
 
 namespace game {
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace engine {
 
@@ -25,43 +26,76 @@ enum Op { kClear = 1, kRect, kGeometry, kTexture, kClip };
 void Painter::BeginSigning() {
   signing_ = true;
   hash_ = kFnvBasis;
+  calls_ = 0;
+  coverCall_ = 0;
+  clip_.reset();
+  SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
 }
 
 std::uint64_t Painter::EndSigning() {
   signing_ = false;
+  signedCover_ = coverCall_;
   return hash_;
 }
 
-bool Painter::Sign(int op, const void* data, std::size_t bytes) {
-  if (!signing_) return false;
+void Painter::BeginPainting() {
+  calls_ = 0;
+  hiddenBelow_ = signedCover_;
+  signedCover_ = 0;
+}
+
+bool Painter::Sign(int op, const void* data, std::size_t bytes, bool covers) {
+  ++calls_;
+  if (!signing_) return calls_ < hiddenBelow_;
+  if (covers) {
+    // Nothing before this call can be seen, so it is no part of the picture either.
+    coverCall_ = calls_;
+    hash_ = kFnvBasis;
+  }
   hash_ = Fold(hash_, &op, sizeof op);
   hash_ = Fold(hash_, data, bytes);
   return true;
 }
 
+bool Painter::Covers(SDL_FRect r) const {
+  if (!signing_) return false;
+  const auto whole = [&](float x, float y, float w, float h) {
+    return x <= 0 && y <= 0 && x + w >= float(outputWidth_) && y + h >= float(outputHeight_);
+  };
+  const bool clipCovers = !clip_ || whole(float(clip_->x), float(clip_->y), float(clip_->w), float(clip_->h));
+  return clipCovers && whole(r.x, r.y, r.w, r.h);
+}
+
 bool Painter::SignGeometry(SDL_Texture* texture) {
   if (!Sign(kGeometry, &texture, sizeof texture)) return false;
+  if (!signing_) return true;
   hash_ = Fold(hash_, vertices_.data(), vertices_.size() * sizeof(SDL_Vertex));
   hash_ = Fold(hash_, indices_.data(), indices_.size() * sizeof(int));
   return true;
 }
 
 void Painter::SetClip(const SDL_Rect* rect) {
-  const SDL_Rect none{0, 0, -1, -1};
-  if (Sign(kClip, rect ? rect : &none, sizeof(SDL_Rect))) return;
+  if (signing_) {
+    const SDL_Rect none{0, 0, -1, -1};
+    const int op = kClip;
+    hash_ = Fold(hash_, &op, sizeof op);
+    hash_ = Fold(hash_, rect ? rect : &none, sizeof(SDL_Rect));
+    clip_ = rect ? std::optional<SDL_Rect>(*rect) : std::nullopt;
+    return;
+  }
   SDL_RenderSetClipRect(renderer_, rect);
 }
 
 void Painter::Clear(SDL_Color c) {
-  if (Sign(kClear, &c, sizeof c)) return;
+  if (Sign(kClear, &c, sizeof c, true)) return;
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
 }
 
 void Painter::FillRect(SDL_FRect rect, SDL_Color c) {
   if (rect.w <= 0 || rect.h <= 0 || c.a == 0) return;
-  if (Sign(kRect, &rect, sizeof rect)) {
-    hash_ = Fold(hash_, &c, sizeof c);
+  if (Sign(kRect, &rect, sizeof rect, c.a == 255 && Covers(rect))) {
+    if (signing_) hash_ = Fold(hash_, &c, sizeof c);
     return;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -165,7 +199,8 @@ void Painter::FillRadial(SDL_FRect r, float fill, SDL_Color c, SDL_Texture* text
 void Painter::Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, SDL_Color tint,
                       double degrees, bool opaque) {
   if (!texture || rect.w <= 0 || rect.h <= 0 || tint.a == 0) return;
-  if (Sign(kTexture, &texture, sizeof texture)) {
+  if (Sign(kTexture, &texture, sizeof texture, opaque && tint.a == 255 && degrees == 0 && Covers(rect))) {
+    if (!signing_) return;
     const SDL_Rect whole{0, 0, -1, -1};
     hash_ = Fold(hash_, source ? source : &whole, sizeof(SDL_Rect));
     hash_ = Fold(hash_, &rect, sizeof rect);

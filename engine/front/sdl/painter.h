@@ -6,7 +6,12 @@
 // and EndSigning every call only folds what it would draw into a hash, so the
 // window can tell a frame that would look like the last one without paying for
 // the pixels. Whatever draws must go through the painter for that to hold.
+// The signing also finds the last call that covers the whole output opaquely
+// (a clear, an opaque full-window rectangle or picture: a fade at full black, a
+// full-screen ad, a menu's backdrop): nothing before it counts in the hash, and
+// the painting that follows (BeginPainting) skips it, since none of it shows.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <SDL.h>
@@ -32,6 +37,9 @@ class Painter {
   // The hash of everything asked for since BeginSigning; drawing resumes.
   std::uint64_t EndSigning();
   bool Signing() const { return signing_; }
+  // Starts drawing a frame: right after a signing of the same frame, what that
+  // found covered is skipped; otherwise everything is drawn.
+  void BeginPainting();
 
   // Null draws everywhere again.
   void SetClip(const SDL_Rect* rect);
@@ -58,12 +66,19 @@ class Painter {
 
  private:
   // True while signing: the call is hashed and must not draw.
-  bool Sign(int op, const void* data, std::size_t bytes);
+  // `covers`: the call hides everything under it.
+  bool Sign(int op, const void* data, std::size_t bytes, bool covers = false);
   bool SignGeometry(SDL_Texture* texture);
+  // While signing: whether `rect` covers the whole output inside the clip.
+  bool Covers(SDL_FRect rect) const;
 
   SDL_Renderer* renderer_;
   bool signing_ = false;
   std::uint64_t hash_ = 0;
+  // Drawing calls counted from the start of a signing or a painting.
+  std::size_t calls_ = 0, coverCall_ = 0, signedCover_ = 0, hiddenBelow_ = 0;
+  std::optional<SDL_Rect> clip_;
+  int outputWidth_ = 0, outputHeight_ = 0;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };

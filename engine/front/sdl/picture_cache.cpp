@@ -20,7 +20,8 @@ int PictureCache::StepUp(float pixels) {
   return std::clamp(int(std::ceil(std::exp2(float(k) / 8.0f))), 1, VectorPicture::kMaxSide);
 }
 
-SDL_Texture* PictureCache::Get(PictureLibrary& library, const std::string& name, float width, float height) {
+SDL_Texture* PictureCache::Get(PictureLibrary& library, const std::string& name, float width, float height,
+                               bool* opaque) {
   // The longer side sets the step and the shorter follows in proportion, so a
   // picture drawn at one shape and a changing zoom keeps one key per step.
   const float longer = std::max(width, height), shorter = std::min(width, height);
@@ -40,6 +41,9 @@ SDL_Texture* PictureCache::Get(PictureLibrary& library, const std::string& name,
         SDL_UpdateTexture(e.texture, nullptr, pixels->Pixels().data(), pixels->Width() * 4);
         SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
         e.bytes = pixels->Pixels().size();
+        const auto& rgba = pixels->Pixels();
+        e.opaque = true;
+        for (std::size_t i = 3; i < rgba.size() && e.opaque; i += 4) e.opaque = rgba[i] == 255;
       }
     }
     e.lastFrame = frame_;
@@ -53,6 +57,7 @@ SDL_Texture* PictureCache::Get(PictureLibrary& library, const std::string& name,
     ages_.splice(ages_.end(), ages_, it->second.age);
   }
   it->second.lastFrame = frame_;
+  if (opaque) *opaque = it->second.opaque;
   return it->second.texture;
 }
 

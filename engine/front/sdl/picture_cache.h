@@ -29,8 +29,11 @@ class PictureCache {
   PictureCache(const PictureCache&) = delete;
   PictureCache& operator=(const PictureCache&) = delete;
 
-  // A texture of the picture at least about width × height pixels.
-  SDL_Texture* Get(PictureLibrary& library, const std::string& name, float width, float height);
+  // A texture of the picture at least about width × height pixels. `opaque`,
+  // when given, says whether every pixel of it is opaque (so that it hides all
+  // under it).
+  SDL_Texture* Get(PictureLibrary& library, const std::string& name, float width, float height,
+                   bool* opaque = nullptr);
   // The size step a side of `pixels` is rendered at.
   static int StepUp(float pixels);
 
@@ -46,6 +49,7 @@ class PictureCache {
   struct Entry {
     SDL_Texture* texture = nullptr;
     std::size_t bytes = 0;
+    bool opaque = false;
     std::uint64_t lastFrame = 0;
     std::list<Key>::iterator age;
   };

@@ -29,6 +29,7 @@ std::uint64_t SceneRenderer::Sign(Runtime& runtime, const CanvasMapping& mapping
 }
 
 void SceneRenderer::Paint(Runtime& runtime, const CanvasMapping& mapping, const UiViewState& state) {
+  painter_.BeginPainting();
   DrawLayers(runtime, mapping, state);
   text_.EndFrame();
   textures_.EndFrame();

@@ -79,7 +79,6 @@ bool SdlWindow::Open(const WindowSettings& settings) {
   SDL_SetWindowMinimumSize(window_, 320, 180);
 
   if (!MakeRenderer(settings)) return false;
-  drawEveryFrame_ = settings.drawEveryFrame;
 
   std::string fontError;
   std::filesystem::path font = FindFont(settings.fontFile, settings.fontFolders, fontError);
@@ -215,7 +214,7 @@ bool SdlWindow::Update(double realDelta) {
 bool SdlWindow::DrawIfChanged(bool force) {
   const UiViewState state{pointer_.Hovered(), pointer_.Pressed()};
   const std::uint64_t signature = scene_->Sign(rt_, mapping_, state);
-  if (!force && !exposed_ && !drawEveryFrame_ && haveSignature_ && signature == signature_) return false;
+  if (!force && !exposed_ && haveSignature_ && signature == signature_) return false;
   scene_->Paint(rt_, mapping_, state);
   signature_ = signature;
   haveSignature_ = true;
@@ -239,11 +238,12 @@ void SdlWindow::WaitUntil(Uint64 until, Uint64 earliest) {
   for (;;) {
     const Uint64 now = SDL_GetPerformanceCounter();
     if (now >= until) return;
-    // An event pending ends the sleep, though not before `earliest`, so a
-    // stream of mouse motion cannot drive the loop faster than it can draw.
-    const Uint64 to = now < earliest ? earliest : until;
-    const int ms = std::max(1, int(double(to - now) * tick));
-    if (SDL_WaitEventTimeout(nullptr, ms) == 1 && SDL_GetPerformanceCounter() >= earliest) return;
+    if (SDL_WaitEventTimeout(nullptr, std::max(1, int(double(until - now) * tick))) != 1) continue;
+    // An event is waiting; it ends the sleep, though not before `earliest`, so
+    // a stream of mouse motion cannot drive the loop faster than it draws.
+    const Uint64 woke = SDL_GetPerformanceCounter();
+    if (woke < earliest) SDL_Delay(Uint32(double(earliest - woke) * tick));
+    return;
   }
 }
 
@@ -265,23 +265,26 @@ struct SdlWindow::Report {
   FrameStats statsSince;
   std::vector<double> busy;
   std::vector<double> drawing;
+  std::vector<double> presenting;
 };
 
-void SdlWindow::ReportIfDue(Report& report, double busySeconds, double drawSeconds) {
+void SdlWindow::ReportIfDue(Report& report, double busySeconds, double drawSeconds, double presentSeconds) {
   if (reportSeconds_ <= 0) return;
   const Uint64 now = SDL_GetPerformanceCounter();
   if (report.since == 0) {
-    report = {now, ProcessCpuSeconds(), stats_, {}, {}};
+    report = {now, ProcessCpuSeconds(), stats_, {}, {}, {}};
     return;
   }
   report.busy.push_back(busySeconds);
   if (drawSeconds > 0) report.drawing.push_back(drawSeconds);
+  if (drawSeconds > 0) report.presenting.push_back(presentSeconds);
   const double wall = double(now - report.since) / double(SDL_GetPerformanceFrequency());
   if (wall < reportSeconds_) return;
   const double cpu = ProcessCpuSeconds() - report.cpuSince;
   std::vector<double>& b = report.busy;
   std::sort(b.begin(), b.end());
   std::sort(report.drawing.begin(), report.drawing.end());
+  std::sort(report.presenting.begin(), report.presenting.end());
   auto quantile = [](const std::vector<double>& v, double q) {
     return v.empty() ? 0.0 : v[std::min(v.size() - 1, std::size_t(q * double(v.size())))];
   };
@@ -289,12 +292,12 @@ void SdlWindow::ReportIfDue(Report& report, double busySeconds, double drawSecon
   char line[256];
   std::snprintf(line, sizeof line,
                 "window: %.1f s, %lld frames, %lld drawn, CPU %.1f %% of a core, frame time p50 %.2f ms p99 %.2f ms "
-                "max %.1f ms, drawing and presenting p99 %.2f ms",
+                "max %.1f ms, drawing and presenting p99 %.2f ms (presenting alone %.2f ms)",
                 wall, stats_.frames - report.statsSince.frames, stats_.drawn - report.statsSince.drawn,
                 100.0 * cpu / wall, at(0.5) * 1e3, at(0.99) * 1e3, (b.empty() ? 0.0 : b.back()) * 1e3,
-                quantile(report.drawing, 0.99) * 1e3);
+                quantile(report.drawing, 0.99) * 1e3, quantile(report.presenting, 0.99) * 1e3);
   rt_.GetLog().Info(line);
-  report = {now, ProcessCpuSeconds(), stats_, {}, {}};
+  report = {now, ProcessCpuSeconds(), stats_, {}, {}, {}};
 }
 
 bool SdlWindow::Run(const RunLimits& limits) {
@@ -314,16 +317,19 @@ bool SdlWindow::Run(const RunLimits& limits) {
     const bool lastFrame = limits.frames > 0 && frame >= limits.frames;
     const bool shoot = lastFrame && !limits.screenshotPath.empty();
     const Uint64 drawFrom = SDL_GetPerformanceCounter();
-    double drawSeconds = 0;
+    double drawSeconds = 0, presentSeconds = 0;
     if (!closed_ && DrawIfChanged(shoot)) {
       if (shoot) {
         Screenshot shot;
         if (!ReadScreenshot(renderer_, shot, error_) || !WritePng(shot, limits.screenshotPath, error_)) ok = false;
       }
+      const Uint64 presentFrom = SDL_GetPerformanceCounter();
       Present();
-      drawSeconds = double(SDL_GetPerformanceCounter() - drawFrom) * tick;
+      const Uint64 presented = SDL_GetPerformanceCounter();
+      drawSeconds = double(presented - drawFrom) * tick;
+      presentSeconds = double(presented - presentFrom) * tick;
     }
-    ReportIfDue(report, double(SDL_GetPerformanceCounter() - began) * tick, drawSeconds);
+    ReportIfDue(report, double(SDL_GetPerformanceCounter() - began) * tick, drawSeconds, presentSeconds);
     if (!more || lastFrame) break;
     // Frames stay on their beat; after a stall the beat starts again from now.
     due += period;

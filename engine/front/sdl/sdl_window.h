@@ -44,8 +44,6 @@ struct WindowSettings {
   bool vsync = true;
   // The software renderer only, as tests under SDL's dummy video driver need.
   bool softwareRenderer = false;
-  // Draw and present every frame, as before frames could be skipped.
-  bool drawEveryFrame = false;
   bool hidden = false;
   bool audio = true;
   std::string fontFile = "DejaVuSans.ttf";
@@ -109,7 +107,7 @@ class SdlWindow {
   // process's CPU time per wall second, the frames run and drawn, and the time
   // a frame took to run, draw and present (without the sleep after it), as
   //   window: 5.0 s, 300 frames, 2 drawn, CPU 1.4 % of a core, frame time p50 0.20 ms p99 0.61 ms
-  //   max 0.9 ms, drawing and presenting p99 0.50 ms
+  //   max 0.9 ms, drawing and presenting p99 0.50 ms (presenting alone 0.30 ms)
   // 0 stops it.
   void ReportEvery(double seconds) { reportSeconds_ = seconds; }
 
@@ -137,7 +135,6 @@ class SdlWindow {
   bool videoStarted_ = false;
   bool vsync_ = false;
   bool closed_ = false;
-  bool drawEveryFrame_ = false;
   // The window was uncovered or resized: what is on show may be gone.
   bool exposed_ = true;
   bool haveSignature_ = false;
@@ -147,7 +144,7 @@ class SdlWindow {
   FrameStats stats_;
   double reportSeconds_ = 0;
   struct Report;
-  void ReportIfDue(Report& report, double busySeconds, double drawSeconds);
+  void ReportIfDue(Report& report, double busySeconds, double drawSeconds, double presentSeconds);
   // Until a mixer turns up (the game may add it with its first scene) or the
   // device fails once.
   bool soundWanted_ = false;

@@ -105,8 +105,9 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Cont
       const SDL_Color tint = ToSdl(image->GetColor());
       const std::shared_ptr<const Sprite>& sprite = image->GetSprite();
       SDL_Texture* texture = sprite && !sprite->Empty() ? ctx.textures.Get(sprite->GetTexture()) : nullptr;
+      bool opaquePicture = false;
       SDL_Texture* picture = !image->PictureName().empty() && ctx.library
-                                 ? ctx.pictures.Get(*ctx.library, image->PictureName(), box.w, box.h)
+                                 ? ctx.pictures.Get(*ctx.library, image->PictureName(), box.w, box.h, &opaquePicture)
                                  : nullptr;
       const float fill = image->GetFillMethod() == FillMethod::None ? 1.0f : image->FillAmount();
       if (picture) {
@@ -116,7 +117,9 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Cont
           int tw = 0, th = 0;
           SDL_QueryTexture(picture, nullptr, nullptr, &tw, &th);
           const SDL_Rect source{0, 0, std::max(1, int(std::lround(float(tw) * fill))), th};
-          ctx.painter.Texture(picture, &source, {box.x, box.y, box.w * fill, box.h}, tint);
+          // An opaque picture needs no blending, and the painter knows it hides what is under it.
+          ctx.painter.Texture(picture, &source, {box.x, box.y, box.w * fill, box.h}, tint, 0,
+                              opaquePicture && tint.a == 255);
         }
       } else if (image->GetFillMethod() == FillMethod::Radial) {
         SDL_FRect uv{0, 0, 1, 1};
