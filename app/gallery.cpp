@@ -10,6 +10,7 @@
 #include "engine/front/headless/ui_probe.h"
 #include "engine/front/sdl/screenshot.h"
 #include "engine/front/sdl/sdl_window.h"
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "game/autopilot/autopilot.h"
 #include "game/autopilot/level_runner.h"
@@ -34,7 +35,7 @@ constexpr double kStartupShotAt = 1.5;
 constexpr double kOpeningShotAt = 3.0;
 constexpr double kOnFootShotAfter = 2.0;
 constexpr double kBoatShotAfter = 3.0;
-// Mid-way through the "+1" rising to the counter.
+// Mid-way through the "+1" rising beside the counter.
 constexpr double kRescueShotAfter = 0.35;
 constexpr double kOutcomeShotAfter = 0.8;
 // The level whose countdown the gallery lets run out: the shortest limit
@@ -45,9 +46,12 @@ constexpr double kPressPatience = 5;
 // Gives up on a menu that never shows up.
 constexpr double kMenuWait = 10;
 
+// A step closed by the back key rather than by a control.
+constexpr const char* kBackKey = "back key";
+
 // One panel of the menu: the control that opens it (by the operation it
-// calls), the shot, and the control that closes it again, if any. A control
-// the menu does not have skips its panel.
+// calls), the shot (none for a step on the way), and the control that closes
+// it again, if any. A control the menu does not have skips its panel.
 struct MenuStep {
   const char* open;
   const char* shot;
@@ -55,14 +59,20 @@ struct MenuStep {
 };
 
 constexpr MenuStep kMenuSteps[] = {
-    {nullptr, "menu-1-first-run", "OnAcceptClick"},
-    {nullptr, "menu-2-main", nullptr},
-    {"OnSettingsButtonClicked", "menu-3-settings", "OnSaveSettingsButtonClick"},
-    {"OnFreeCashClicked", "menu-4-free-cash", "OnWatchAdNoClicked"},
-    {"OnExitClick", "menu-5-quit", "OnExitYesNoClick 0"},
-    {"OnMainMenuPlayButtonClicked", "menu-6-boats", nullptr},
-    {"OnBoatSelectionPlayClicked", "menu-7-levels", nullptr},
-    {"OnLevelSelectionPlayClicked", "menu-8-loading", nullptr},
+    {nullptr, "menu-01-first-run", "OnAcceptClick"},
+    {nullptr, "menu-02-main", nullptr},
+    {"OnPrivacyPolicyButtonClicked", "menu-03-privacy", "OnAcceptClick"},
+    {"OnSettingsButtonClicked", "menu-04-settings", "OnSaveSettingsButtonClick"},
+    {"OnFreeCashClicked", "menu-05-free-cash", "OnWatchAdNoClicked"},
+    {"OnExitClick", "menu-06-quit", "OnExitYesNoClick 0"},
+    {"OnMoreFunButtonClicked", "menu-07-more-games", "OkBtn"},
+    {"OnMainMenuPlayButtonClicked", "menu-08-boats", nullptr},
+    {"NextButtonClick", "menu-09-boat-for-sale", nullptr},
+    {"OnBuyButtonYesClicked", "menu-10-not-enough-cash", kBackKey},
+    // Back to the boat that is owned, whose Play goes on to the levels.
+    {"PreviousClick", nullptr, nullptr},
+    {"OnBoatSelectionPlayClicked", "menu-11-levels", nullptr},
+    {"OnLevelSelectionPlayClicked", "menu-12-loading", nullptr},
 };
 
 engine::Button* FindControl(engine::GameObject& obj, const std::string& operation) {
@@ -99,6 +109,13 @@ class Gallery {
   }
 
   void StartupAndMenu() {
+    // The back key goes in where a player's would: after the frame's events,
+    // before the frame.
+    window_.SetBeforeFrame([this] {
+      if (!backKey_) return;
+      backKey_ = false;
+      if (engine::Input* input = rt_.FindService<engine::Input>()) input->PressBack();
+    });
     Run(kStartupShotAt - kStep);
     Frame("startup");
     for (double t = 0; !Menu() && t < kMenuWait; t += kStep) Frame();
@@ -110,14 +127,19 @@ class Gallery {
     for (const MenuStep& step : kMenuSteps) {
       if (step.open) {
         if (const std::string refused = Press(step.open); !refused.empty()) {
-          std::fprintf(stderr, "gallery: no %s.png: %s\n", step.shot, refused.c_str());
+          std::fprintf(stderr, "gallery: %s%s: %s\n", step.shot ? "no " : "cannot press ",
+                       step.shot ? step.shot : step.open, refused.c_str());
           continue;
         }
       }
       Run(kSettle);
       if (!step.open && step.close && !FindControl(rt_, step.close)) continue;
+      if (!step.shot) continue;
       Frame(step.shot);
-      if (step.close) {
+      if (step.close == kBackKey) {
+        backKey_ = true;
+        Run(kSettle);
+      } else if (step.close) {
         if (const std::string refused = Press(step.close); !refused.empty())
           std::fprintf(stderr, "gallery: after %s.png: %s\n", step.shot, refused.c_str());
         Run(kSettle);
@@ -151,7 +173,6 @@ class Gallery {
 
     double loadedAt = -1, onFootAt = -1, boatAt = -1, rescueAt = -1;
     bool opening = false, onFoot = false, inBoat = false, rescue = false;
-    int rescued = 0;
     const game::FrameRunner frame = [&] {
       const bool running = window_.Step(kStep);
       const double now = rt_.GetClock().RealTime();
@@ -167,8 +188,10 @@ class Gallery {
                 ? director->Boats[std::size_t(director->Boat)].Get()
                 : nullptr;
         if (boatAt < 0 && !fading && driven && driven->ActiveInHierarchy()) boatAt = now;
-        if (const game::PlayUI* ui = game::PlayUI::Instance; ui && rescueAt < 0 && ui->TotalRescued > rescued)
-          rescueAt = now;
+        // The first rescue, once its "+1" shows (a boarding celebrates after
+        // its fade).
+        const engine::GameObject* plus = rt_.Find("Canvas/MainPanel/RescueFeedback/PlusText");
+        if (rescueAt < 0 && plus && plus->ActiveInHierarchy()) rescueAt = now;
       }
       auto due = [&](bool& taken, double since, double after) {
         if (taken || since < 0 || now - since < after - 1e-9) return false;
@@ -239,6 +262,7 @@ class Gallery {
   engine::SdlWindow& window_;
   std::filesystem::path dir_;
   bool failed_ = false;
+  bool backKey_ = false;
   long frames_ = 0;
 };
 

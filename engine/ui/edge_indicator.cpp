@@ -38,6 +38,7 @@ void EdgeIndicator::Describe(Json& state) const {
   const GameObject* target = Target();
   state["indicator_target"] = target ? target->Name() : std::string();
   state["indicator_distance"] = DistanceText();
+  state["indicator_caption"] = caption_;
 }
 
 EdgePlacement PlaceOnEdge(Vec2 viewSize, Vec2 target, EdgeInsets insets) {

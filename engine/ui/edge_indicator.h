@@ -30,6 +30,9 @@ class EdgeIndicator : public Behaviour, public Inspectable {
 
   Color GetColor() const { return color_; }
   void SetColor(Color color) { color_ = color; }
+  // A word for what waits there ("Finish"), shown by the badge; may be empty.
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption) { caption_ = std::move(caption); }
 
   // Ground distance from the reference object to the target, or −1 when
   // either is missing.
@@ -43,6 +46,7 @@ class EdgeIndicator : public Behaviour, public Inspectable {
   WeakRef<GameObject> target_;
   WeakRef<GameObject> from_;
   Color color_{1.0f, 0.85f, 0.1f, 1};
+  std::string caption_;
 };
 
 // How far in from each edge of the view an indicator's centre stays: clear of

@@ -1,5 +1,6 @@
 #include "game/level/guidance_indicator.h"
 
+#include "engine/core/game_object.h"
 #include "engine/ui/edge_indicator.h"
 #include "game/core/game_manager.h"
 #include "game/level/arrow_follow_target.h"
@@ -29,8 +30,12 @@ void GuidanceIndicator::LateUpdate() {
     indicator->SetTarget(nullptr);
     return;
   }
-  indicator->SetTarget(arrow->Target.Get());
+  engine::GameObject* target = arrow->Target.Get();
+  indicator->SetTarget(target);
   indicator->SetReckonedFrom(arrow->PositionToFollow.Get());
+  if (!target) return;
+  const auto caption = Captions.find(target->Tag());
+  indicator->SetCaption(caption != Captions.end() ? caption->second : std::string());
 }
 
 }  // namespace game

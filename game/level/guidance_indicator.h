@@ -5,12 +5,19 @@
 // its target and follow point still say where the player is headed. The
 // indicator rests while the level has no target yet, behind the phase fades,
 // and once the outcome is in.
+#include <map>
+#include <string>
+
 #include "engine/core/behaviour.h"
 
 namespace game {
 
 class GuidanceIndicator : public engine::Behaviour {
  public:
+  // The indicator's word for a target, by the target's tag (a marker such as
+  // the seat on the parked boat is "Untagged"); other tags get none.
+  std::map<std::string, std::string, std::less<>> Captions;
+
   void LateUpdate() override;
 };
 

@@ -24,8 +24,13 @@ void RescueFeedback::Start() {
 void RescueFeedback::LateUpdate() {
   const PlayUI* ui = PlayUI::Instance;
   if (!ui) return;
-  if (ui->TotalRescued > seen_) Celebrate(ui->TotalRescued - seen_);
+  pending_ += std::max(0, ui->TotalRescued - seen_);
   seen_ = ui->TotalRescued;
+  if (pending_ == 0) return;
+  for (const ObjRef& cover : Covers)
+    if (IsActive(cover)) return;
+  Celebrate(pending_);
+  pending_ = 0;
 }
 
 void RescueFeedback::Celebrate(int gained) {

@@ -2,7 +2,9 @@
 // What a rescue looks like on the display: the counter bumps (a short swell of
 // its scale) and a "+1" (or "+2" for a boat pick-up) rises by it and fades. It
 // watches PlayUI's count rather than taking part in it, so the counter's own
-// rules stay PlayUI's. Both animations run on real time, like the panels'.
+// rules stay PlayUI's. A rescue made behind a fade (passengers boarding) is
+// celebrated once the fade has cleared. Both animations run on real time, like
+// the panels'.
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/tween/tween_handle.h"
@@ -26,6 +28,8 @@ class RescueFeedback : public engine::Behaviour {
   ObjRef Counter;
   // The "+1" text, resting inactive at its starting point.
   engine::Text* Pop = nullptr;
+  // Whatever hides the display while it is active: the phase fades.
+  ObjRefs Covers;
 
   void Start() override;
   void LateUpdate() override;
@@ -34,6 +38,7 @@ class RescueFeedback : public engine::Behaviour {
   void Celebrate(int gained);
 
   int seen_ = 0;
+  int pending_ = 0;
   engine::Vec3 popHome_{};
   engine::Color popColour_ = engine::Color::White();
   engine::Vec3 counterScale_{1, 1, 1};

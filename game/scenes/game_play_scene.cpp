@@ -50,8 +50,8 @@ constexpr float kStandFromStern = 0.9f;
 constexpr ShotSettings kFootShot{.restWidth = 50, .fastWidth = 66, .fastSpeed = 7, .leadSeconds = 1.0f,
                                  .framingWidth = 90, .framingShare = 0.8f, .easeRate = 1.5f,
                                  .offset = {0, 14, -9}};
-constexpr ShotSettings kBoatShot{.restWidth = 110, .fastWidth = 180, .fastSpeed = 11, .leadSeconds = 1.5f,
-                                 .framingWidth = 210, .framingShare = 0.8f, .easeRate = 1.5f,
+constexpr ShotSettings kBoatShot{.restWidth = 100, .fastWidth = 165, .fastSpeed = 11, .leadSeconds = 1.5f,
+                                 .framingWidth = 200, .framingShare = 0.8f, .easeRate = 1.5f,
                                  .offset = {0, 28, -18}};
 // Above every other camera of the scene, so the opening flight gives way at once.
 constexpr int kRidingCameraPriority = 1;
@@ -307,7 +307,14 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   // does not show it, the boat phase included.
   GameObject& indicator = Make(scene, "GuidanceIndicator", &world);
   indicator.AddComponent<engine::EdgeIndicator>(kArrowColor);
-  indicator.AddComponent<GuidanceIndicator>();
+  GuidanceIndicator& guidance = indicator.AddComponent<GuidanceIndicator>();
+  guidance.Captions = {{ZoneTags::Character, "Rescue"},
+                       {ZoneTags::DropCharacter, PlayArt::kDropWord},
+                       {ZoneTags::BoatPickPoint, PlayArt::kBoardWord},
+                       {ZoneTags::BoatParking, PlayArt::kParkWord},
+                       {ZoneTags::PickPassengers, PlayArt::kPickUpWord},
+                       {ZoneTags::EndPoint, PlayArt::kFinishWord},
+                       {"Untagged", "To the boat"}};
 
   // The director wakes when the scene goes live, with its fields set as a
   // scene file would have them.

@@ -194,6 +194,7 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
 
   out.blackIn = &b.Box("BlackIn", &canvas, {0, 0}, kFull, Color::Black(), false);
   out.blackOut = &b.Box("BlackOut", &canvas, {0, 0}, kFull, {0, 0, 0, 0.5f}, false);
+  cheer.Covers = {out.blackIn, out.blackOut};
 
   // The tutorial of the first level: the backdrop and every hint wait at
   // scale 0; Skip switches the backdrop off and the hints with it.

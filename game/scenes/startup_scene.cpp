@@ -1,6 +1,6 @@
 // The start-up scene: the long-lived services, the Loading behaviour that opens
 // the menu after its wait, and what the player sees meanwhile: the game's title
-// over the sea and a bar that fills over that same wait.
+// and its three boats over the sea, and a bar that fills over that same wait.
 #include <string>
 
 #include "engine/ui/image.h"
@@ -35,6 +35,13 @@ void BuildStartupScene(engine::Scene& scene, const GameConfig& config) {
   for (int i = 0; i < 3; ++i)
     b.Box("Wave" + std::to_string(i + 1), &canvas, {0, -150.0f - 70.0f * float(i)}, {1280, 26.0f - 6.0f * float(i)},
           kBand);
+  // The three boats racing out of the bands, each in its own picture.
+  for (int i = 0; i < 3; ++i) {
+    const float x = -300.0f + 300.0f * float(i);
+    engine::GameObject& boat = b.Box("Boat" + std::to_string(i + 1), &canvas, {x, -255},
+                                     {62, 130}, Color::White());
+    boat.GetComponent<engine::Image>()->SetPictureName("boat" + std::to_string(i + 1));
+  }
   b.Label("Title", canvas, {0, 120}, {1100, 140}, "Rescue Boat", 110, kTitle);
   b.Label("Tagline", canvas, {0, 30}, {1000, 50}, "Swim, drive, save everyone before the clock runs out", 30,
           kFoam);

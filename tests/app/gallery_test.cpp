@@ -33,7 +33,7 @@ TEST(Gallery, WritesTheStartUpTheMenuAndTheFailPanelAsWholeWindowPictures) {
   ASSERT_EQ(RunGame("--gallery " + shots.string() + " --data-dir " + (dir.Path() / "data").string(),
                 dir.Path() / "log.txt"),
             0);
-  for (const char* name : {"startup.png", "menu-2-main.png", "menu-7-levels.png", "fail-time-up.png"}) {
+  for (const char* name : {"startup.png", "menu-02-main.png", "menu-11-levels.png", "fail-time-up.png"}) {
     SCOPED_TRACE(name);
     std::ifstream in(shots / name, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};

@@ -16,10 +16,7 @@
 #include "game/level/level_manager.h"
 #include "support/game_harness.h"
 #include "support/virtual_display.h"
-
-// The display's client libraries leak where the checker cannot name them (see
-// virtual_display.h).
-extern "C" int __lsan_is_turned_off() { return 1; }
+#include "support/window_driver_leaks.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/edge_indicator.h"
@@ -71,6 +73,7 @@ bool Fading() {
 TEST(GuidanceTest, TheIndicatorFollowsTheArrowsTargetOnFootAndInTheBoat) {
   PilotedGame game;
   int onFoot = 0, inBoat = 0, farInBoat = 0, restingWhileFading = 0, fadeFrames = 0;
+  std::set<std::string> captions;
   game.Play(8, 1, [&] {
     GameObject* holder = game.Rt().Find("World/GuidanceIndicator");
     ArrowFollowTarget* arrow = ArrowFollowTarget::Instance;
@@ -87,6 +90,7 @@ TEST(GuidanceTest, TheIndicatorFollowsTheArrowsTargetOnFootAndInTheBoat) {
     if (!phase.body || !target || !target->ActiveInHierarchy()) return;
     EXPECT_EQ(indicator->Target(), target);
     ASSERT_EQ(indicator->ReckonedFrom(), arrow->PositionToFollow.Get());
+    captions.insert(indicator->Caption());
     if (phase.boat) {
       // The director has the arrow itself off while driving.
       EXPECT_FALSE(IsActive(LevelManager::Instance->Arrow));
@@ -101,6 +105,8 @@ TEST(GuidanceTest, TheIndicatorFollowsTheArrowsTargetOnFootAndInTheBoat) {
   EXPECT_GT(farInBoat, 20);
   EXPECT_GT(fadeFrames, 0);
   EXPECT_EQ(restingWhileFading, fadeFrames);
+  // Every target of the parked-boat level is named for what waits there.
+  EXPECT_EQ(captions, (std::set<std::string>{"Board", "Park", "Rescue", "To the boat", "Finish"}));
 }
 
 // Level 2 in the slowest boat: the boat camera starts from its rest width,

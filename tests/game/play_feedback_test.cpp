@@ -45,6 +45,26 @@ TEST(PlayFeedback, ARescueBumpsTheCounterAndPopsThePeopleItCounted) {
   EXPECT_GT(pop.GetComponent<engine::Text>()->GetColor().a, 0.9f);
 }
 
+TEST(PlayFeedback, ARescueBehindAFadeIsCelebratedOnceTheFadeClears) {
+  PlayUiFixture f;
+  f.Play(2);
+  f.Ui().DisableDescriptionImage();
+  f.Frames(2);
+  engine::GameObject& pop = f.At("Canvas/MainPanel/RescueFeedback/PlusText");
+  f.At("Canvas/BlackIn").SetActive(true);
+  f.Ui().UpdatePassengerText();
+  f.Seconds(1);
+  EXPECT_FALSE(pop.ActiveSelf());
+  f.At("Canvas/BlackIn").SetActive(false);
+  f.At("Canvas/BlackOut").SetActive(true);
+  f.Seconds(0.5);
+  EXPECT_FALSE(pop.ActiveSelf());
+  f.At("Canvas/BlackOut").SetActive(false);
+  f.Frames(1);
+  EXPECT_TRUE(pop.ActiveSelf());
+  EXPECT_EQ(f.TextAt("Canvas/MainPanel/RescueFeedback/PlusText"), "+2");
+}
+
 TEST(PlayFeedback, TheKeysShowBesideTheControlsOnADesktopOnly) {
   for (const auto platform : {engine::PlatformKind::Desktop, engine::PlatformKind::Android}) {
     SCOPED_TRACE(engine::ToString(platform));

@@ -3,11 +3,10 @@
 // free display number, 1280 × 720, ended with the test. Tests skip where Xvfb
 // is not installed.
 //
-// The system's X11 and D-Bus client libraries leak a little when SDL opens a
-// real display, and SDL unloads them again on quit, so the leak checker cannot
-// even name them for a suppression: a program that opens one runs without the
-// leak check (kNoLeakCheck for a child; LeakCheckOff() in a test program). The
-// code under test is leak-checked by every other test.
+// The X and D-Bus client libraries keep allocations when SDL opens a real
+// display, some in modules already unloaded: a test program that opens one
+// includes window_driver_leaks.h, and a child that does runs with kNoLeakCheck
+// in its environment. The game's own memory is leak-checked by every other test.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>

@@ -1,5 +1,6 @@
 #include "engine/front/sdl/edge_indicator_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -17,6 +18,7 @@ constexpr SDL_Color kBadgeFill{12, 30, 56, 225};
 constexpr SDL_Color kDistanceText{255, 255, 255, 255};
 constexpr float kRingWidth = 4;        // canvas units
 constexpr float kDistanceFontSize = 19;   // canvas units
+constexpr float kCaptionFontSize = 17;
 
 void Collect(GameObject& obj, std::vector<const EdgeIndicator*>& out) {
   if (obj.IsDestroyed() || !obj.ActiveInHierarchy()) return;
@@ -63,15 +65,29 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
     painter.FillCircle(c, radius - kRingWidth * px, kBadgeFill);
 
     const std::string label = indicator->DistanceText();
-    if (label.empty()) continue;
     const int fontPx = std::max(8, int(std::lround(kDistanceFontSize * px)));
-    TextCache::Entry e = text.Get(label, fontPx, kDistanceText);
+    if (TextCache::Entry e = text.Get(label, fontPx, kDistanceText); e.texture) {
+      // Wider labels ("1250 m") shrink to fit inside the ring.
+      const float room = 2 * (radius - kRingWidth * px) * 0.86f;
+      const float shrink = float(e.width) > room ? room / float(e.width) : 1.0f;
+      const float tw = float(e.width) * shrink, th = float(e.height) * shrink;
+      painter.Texture(e.texture, nullptr, {c.x - tw * 0.5f, c.y - th * 0.5f, tw, th}, kDistanceText);
+    }
+
+    // The caption hangs under the badge, or stands over it in the lower half
+    // of the view, so that it never leaves the screen.
+    const std::string& caption = indicator->Caption();
+    const int captionPx = std::max(8, int(std::lround(kCaptionFontSize * px)));
+    TextCache::Entry e = caption.empty() ? TextCache::Entry{} : text.Get(caption, captionPx, kDistanceText);
     if (!e.texture) continue;
-    // Wider labels ("1250 m") shrink to fit inside the ring.
-    const float room = 2 * (radius - kRingWidth * px) * 0.86f;
-    const float shrink = float(e.width) > room ? room / float(e.width) : 1.0f;
-    const float tw = float(e.width) * shrink, th = float(e.height) * shrink;
-    painter.Texture(e.texture, nullptr, {c.x - tw * 0.5f, c.y - th * 0.5f, tw, th}, kDistanceText);
+    const float padX = 8 * px, padY = 2 * px, gap = 6 * px;
+    const float boxW = float(e.width) + 2 * padX, boxH = float(e.height) + 2 * padY;
+    const bool above = c.y > float(mapping.WindowHeight()) * 0.5f;
+    const float top = above ? c.y - radius - gap - boxH : c.y + radius + gap;
+    const float x = std::clamp(c.x - boxW * 0.5f, 0.0f, std::max(0.0f, float(mapping.WindowWidth()) - boxW));
+    painter.FillRect({x, top, boxW, boxH}, kBadgeFill);
+    painter.OutlineRect({x, top, boxW, boxH}, colour, std::max(1.0f, 1.5f * px));
+    painter.Texture(e.texture, nullptr, {x + padX, top + padY, float(e.width), float(e.height)}, kDistanceText);
   }
 }
 

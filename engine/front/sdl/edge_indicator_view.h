@@ -1,7 +1,7 @@
 #pragma once
 // Draws the scene's edge indicators (engine/ui/edge_indicator.h) over the world
 // view: a round badge in the indicator's colour with a pointer towards the
-// target and the distance written inside. The badge keeps clear of the canvas's
+// target, the distance written inside and the caption beside it. The badge keeps clear of the canvas's
 // heads-up display along the top, of the keys along the bottom and of the
 // window's edges.
 #include "engine/front/sdl/canvas_mapping.h"
