@@ -1,7 +1,6 @@
 #include "game/level/level_content.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -474,15 +473,6 @@ void CheckTargetOrder(const LevelContent& c) {
         throw Fault{"passengers", "misses " + Quoted(p->name) + ", who goes aboard the boat with the others"};
 }
 
-float Cross2(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-
-float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
-  const Vec2 ab = b - a;
-  const float len2 = ab.x * ab.x + ab.y * ab.y;
-  const float t = len2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
-  return (p - (a + ab * t)).Length();
-}
-
 }  // namespace
 
 std::string_view ToString(RescuePattern pattern) {
@@ -520,45 +510,9 @@ std::optional<Vec2> LevelContent::PositionOf(std::string_view name) const {
 }
 
 float DistanceToShape(const ShapeDesc& shape, const Placement& place, Vec2 point) {
-  // Into the shape's own frame: the placement's heading turns clockwise seen
-  // from above, which is the negative angle of the physics plane.
-  const float a = -place.heading * engine::kDegToRad;
-  const Vec2 d = point - place.at;
-  const float c = std::cos(a), s = std::sin(a);
-  Vec2 local{d.x * c + d.y * s, -d.x * s + d.y * c};
-  local = local - shape.offset;
-  if (shape.angle != 0) {
-    const float c2 = std::cos(shape.angle), s2 = std::sin(shape.angle);
-    local = {local.x * c2 + local.y * s2, -local.x * s2 + local.y * c2};
-  }
-  switch (shape.kind) {
-    case ShapeDesc::Kind::Circle:
-      return local.Length() - shape.radius;
-    case ShapeDesc::Kind::Box: {
-      const Vec2 q{std::fabs(local.x) - shape.halfSize.x, std::fabs(local.y) - shape.halfSize.y};
-      const Vec2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
-      return outside.Length() + std::min(std::max(q.x, q.y), 0.0f);
-    }
-    case ShapeDesc::Kind::Polygon: {
-      const auto& pts = shape.points;
-      float best = 1e30f;
-      bool inside = true;
-      // Winding-independent: inside when on the same side of every edge.
-      int sign = 0;
-      for (std::size_t i = 0; i < pts.size(); ++i) {
-        const Vec2 a0 = pts[i], b0 = pts[(i + 1) % pts.size()];
-        best = std::min(best, SegmentDistance(local, a0, b0));
-        const float side = Cross2(b0 - a0, local - a0);
-        const int sg = side > 0 ? 1 : side < 0 ? -1 : 0;
-        if (sg != 0) {
-          if (sign == 0) sign = sg;
-          else if (sg != sign) inside = false;
-        }
-      }
-      return inside ? -best : best;
-    }
-  }
-  return 1e30f;
+  // The placement's heading turns clockwise seen from above, which is the
+  // negative angle of the physics plane.
+  return engine::DistanceToShape(shape, place.at, -place.heading * engine::kDegToRad, point);
 }
 
 std::string ParseLevelContent(std::string_view text, const std::string& fileName, LevelContent& out) {
