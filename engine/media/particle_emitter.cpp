@@ -54,7 +54,8 @@ void ParticleEmitter::Throw(int count, Color tint, Vec2 shift) {
     const float r = settings_.jitter > 0 ? random_.Range(0.0f, settings_.jitter) : 0.0f;
     const float a = random_.Range(0.0f, 6.2831853f);
     p.position = origin + Vec2{r * std::cos(a), r * std::sin(a)};
-    const float dir = settings_.direction + random_.Range(-settings_.spread, settings_.spread);
+    const float side = settings_.mirrored && random_.Range(0, 2) == 1 ? -1.0f : 1.0f;
+    const float dir = side * settings_.direction + random_.Range(-settings_.spread, settings_.spread);
     const float speed = std::max(0.0f, settings_.speed + random_.Range(-settings_.speedJitter, settings_.speedJitter));
     p.velocity = toPlane({std::sin(dir) * speed, std::cos(dir) * speed});
     p.life = std::max(0.05f, settings_.life + random_.Range(-settings_.lifeJitter, settings_.lifeJitter));

@@ -41,6 +41,8 @@ struct ParticleSettings {
   // so pi throws them astern), spread either side by `spread`.
   float direction = 0;
   float spread = 3.15f;
+  // Half of them go the mirror way (-direction): the two arms of a wake.
+  bool mirrored = false;
   float speed = 1, speedJitter = 0;
   float life = 1, lifeJitter = 0;
   // Units per second squared on the plane (world: x, z; canvas: x, y up).

@@ -47,8 +47,8 @@ constexpr float kStandFromStern = 0.9f;
 // The riding cameras: on foot close enough to see the rescuer's steps, in the
 // boat wide enough to see where it goes, both wider with speed and when the
 // next target comes near.
-constexpr ShotSettings kFootShot{.restWidth = 46, .fastWidth = 62, .fastSpeed = 7, .leadSeconds = 1.0f,
-                                 .framingWidth = 84, .framingShare = 0.8f, .easeRate = 1.5f,
+constexpr ShotSettings kFootShot{.restWidth = 50, .fastWidth = 66, .fastSpeed = 7, .leadSeconds = 1.0f,
+                                 .framingWidth = 90, .framingShare = 0.8f, .easeRate = 1.5f,
                                  .offset = {0, 14, -9}};
 constexpr ShotSettings kBoatShot{.restWidth = 110, .fastWidth = 180, .fastSpeed = 11, .leadSeconds = 1.5f,
                                  .framingWidth = 210, .framingShare = 0.8f, .easeRate = 1.5f,

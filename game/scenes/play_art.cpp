@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 #include "engine/core/scene.h"
 #include "engine/media/particle_emitter.h"
@@ -44,10 +45,10 @@ struct LandLook {
   float pictureScale;
 };
 
-constexpr Color kSurf{0.93f, 0.98f, 1.0f, 0.85f};
+constexpr Color kSurf{0.86f, 0.97f, 1.0f, 0.65f};
 constexpr Color kWetSand{0.55f, 0.85f, 0.88f, 0.7f};
 constexpr LandLook kLooks[] = {
-    {"beach", {0.96f, 0.87f, 0.62f, 1}, {0.86f, 0.74f, 0.48f, 1}, kSurf, 1.2f, nullptr, 1},
+    {"beach", {0.96f, 0.87f, 0.62f, 1}, {0.86f, 0.74f, 0.48f, 1}, kSurf, 0.9f, nullptr, 1},
     {"island", {0.45f, 0.72f, 0.32f, 1}, {0.9f, 0.8f, 0.55f, 1}, kWetSand, 1.5f, "island", 1.12f},
     {"rock", {0.45f, 0.47f, 0.5f, 1}, {0.3f, 0.31f, 0.34f, 1}, kSurf, 0.6f, "rock", 1.08f},
     {"ship", {0.35f, 0.36f, 0.4f, 1}, {0.2f, 0.2f, 0.24f, 1}, kSurf, 0.5f, "ship", 1.0f},
@@ -74,6 +75,37 @@ ParticleSettings Splash() {
 
 std::uint64_t SeedOf(const std::string& name) { return std::hash<std::string>{}(name) | 1u; }
 
+// Things lying about on a beach, scattered over the inside of its box: by the
+// same hash every build, so the beach looks the same every time.
+void ScatterOnBeach(engine::GameObject& beach, const engine::ShapeDesc& shape) {
+  if (shape.kind != engine::ShapeDesc::Kind::Box) return;
+  constexpr float kMargin = 5, kStep = 9;
+  // Whatever casts a shadow stays upright, so that every shadow falls the same way.
+  const struct {
+    const char* picture;
+    Vec2 size;
+    bool upright;
+  } props[] = {{"umbrella1", {3.4f, 3.4f}, true}, {"umbrella2", {3.4f, 3.4f}, true},
+               {"umbrella3", {3.4f, 3.4f}, true}, {"towel1", {1.0f, 2.0f}, false},
+               {"towel2", {1.0f, 2.0f}, false},   {"palm", {5.5f, 5.5f}, true},
+               {"sand_ripples", {4.5f, 2.7f}, false}, {"sand_ripples", {4.5f, 2.7f}, false}};
+  const Vec2 half = shape.halfSize;
+  std::uint32_t h = 2166136261u;
+  int n = 0;
+  for (float z = -half.y + kMargin; z <= half.y - kMargin; z += kStep)
+    for (float x = -half.x + kMargin; x <= half.x - kMargin; x += kStep) {
+      h = (h ^ std::uint32_t(n++)) * 16777619u;
+      // About one cell in two holds something.
+      if (h % 2 != 0) continue;
+      const auto& prop = props[(h >> 4) % std::size(props)];
+      const float jx = float((h >> 8) % 100) / 100.0f - 0.5f, jz = float((h >> 16) % 100) / 100.0f - 0.5f;
+      engine::GameObject& thing = beach.GetScene().CreateObject("BeachProp", &beach);
+      thing.GetTransform().SetLocalPosition({shape.offset.x + x + jx * kStep * 0.6f, 0, shape.offset.y + z + jz * kStep * 0.6f});
+      thing.GetTransform().SetLocalRotation(engine::Quat::Euler(0, float((h >> 24) % 360), 0));
+      thing.AddComponent<WorldPicture>(prop.picture, prop.size, Layer::Ground).SetUpright(prop.upright);
+    }
+}
+
 }  // namespace
 
 void PlayArt::DressLand(engine::GameObject& obj, const LandPiece& land) {
@@ -82,6 +114,7 @@ void PlayArt::DressLand(engine::GameObject& obj, const LandPiece& land) {
     if (land.kind == l.kind) look = &l;
   obj.AddComponent<engine::SurfacePaint>(look->fill, look->edge, look->shore, look->shoreWidth);
   if (look->picture) obj.AddComponent<WorldPicture>(look->picture, Extent(land.shape) * look->pictureScale, Layer::Ground);
+  if (land.kind == "beach") ScatterOnBeach(obj, land.shape);
 }
 
 void PlayArt::DressZone(engine::GameObject& obj, const ZoneEntry& zone, const engine::Image* gauge) {
@@ -95,7 +128,7 @@ void PlayArt::DressZone(engine::GameObject& obj, const ZoneEntry& zone, const en
     return p;
   };
   if (tag == ZoneTags::Character) {
-    auto& p = obj.AddComponent<WorldPicture>(PersonPicture("person_swim", zone.name) + "a", Vec2{2.4f, 2.4f},
+    auto& p = obj.AddComponent<WorldPicture>(PersonPicture("person_swim", zone.name) + "a", Vec2{3.0f, 3.0f},
                                              Layer::Figure);
     const std::string look = PersonPicture("person_swim", zone.name);
     p.AddAnimation("wave", {look + "a", look + "b"}, 2.5f);
@@ -159,21 +192,23 @@ void PlayArt::DressBoat(engine::GameObject& boat, int index, Vec2 hull, bool dri
   pilot.AddComponent<WorldPicture>("pilot", Vec2{1.3f, 1.3f}, Layer::Vehicle);
 
   ParticleSettings wake;
-  wake.perUnit = 2.2f;
-  wake.offset = {0, -hull.y * 0.5f};
-  wake.jitter = hull.x * 0.25f;
-  wake.direction = 3.1416f, wake.spread = 0.9f;
-  wake.speed = 1.4f, wake.speedJitter = 0.5f;
-  wake.keep = 0.4f;
-  wake.life = 2.2f, wake.lifeJitter = 0.5f;
-  wake.sizeStart = 0.7f, wake.sizeEnd = 2.4f;
-  wake.maxParticles = 260;
-  wake.colorStart = {1, 1, 1, 0.75f}, wake.colorEnd = {0.85f, 0.95f, 1, 0};
+  // Foam thrown astern and out to both sides: a V that widens as it fades.
+  wake.perUnit = 3.5f;
+  wake.offset = {0, -hull.y * 0.45f};
+  wake.jitter = hull.x * 0.3f;
+  wake.direction = 2.5f, wake.spread = 0.25f;
+  wake.mirrored = true;
+  wake.speed = 3.2f, wake.speedJitter = 0.8f;
+  wake.keep = 0.3f;
+  wake.life = 2.4f, wake.lifeJitter = 0.6f;
+  wake.sizeStart = 1.0f, wake.sizeEnd = 3.4f;
+  wake.maxParticles = 300;
+  wake.colorStart = {1, 1, 1, 0.8f}, wake.colorEnd = {0.85f, 0.95f, 1, 0};
   boat.AddComponent<ParticleEmitter>(wake, SeedOf(boat.Name()) + std::uint64_t(index));
 }
 
 void PlayArt::DressRescuer(engine::GameObject& player, engine::GameObject& swimmingEffects) {
-  auto& p = player.AddComponent<WorldPicture>("rescuer_idle", Vec2{1.7f, 1.7f}, Layer::Vehicle);
+  auto& p = player.AddComponent<WorldPicture>("rescuer_idle", Vec2{2.4f, 2.4f}, Layer::Vehicle);
   p.AddAnimation("idle", {"rescuer_idle"}, 1);
   p.AddAnimation("walk", {"rescuer_walk1", "rescuer_idle", "rescuer_walk2", "rescuer_idle"}, 8);
   p.AddAnimation("swim", {"rescuer_swim1", "rescuer_swim2"}, 3);
@@ -192,23 +227,23 @@ void PlayArt::DressRescuer(engine::GameObject& player, engine::GameObject& swimm
 }
 
 void PlayArt::DressPerson(engine::GameObject& figure, const std::string& name, bool splash) {
-  figure.AddComponent<WorldPicture>(PersonPicture("person", name), Vec2{1.4f, 1.4f}, Layer::Figure);
+  figure.AddComponent<WorldPicture>(PersonPicture("person", name), Vec2{1.6f, 1.6f}, Layer::Figure);
   if (splash) figure.AddComponent<ParticleEmitter>(Splash(), SeedOf(name));
 }
 
 void PlayArt::DressFirework(engine::GameObject& firework, int index) {
   ParticleSettings s;
   s.space = ParticleSettings::Space::Canvas;
-  s.burst = 36;
-  s.burstEvery = 0.9f + 0.25f * float(index);
-  s.maxParticles = 160;
-  s.burstScatter = 120;
-  s.jitter = 6;
-  s.speed = 170, s.speedJitter = 50;
-  s.keep = 0.35f;
-  s.gravity = {0, -160};
-  s.life = 1.5f, s.lifeJitter = 0.3f;
-  s.sizeStart = 14, s.sizeEnd = 5;
+  s.burst = 56;
+  s.burstEvery = 0.8f + 0.25f * float(index);
+  s.maxParticles = 240;
+  s.burstScatter = 110;
+  s.jitter = 4;
+  s.speed = 260, s.speedJitter = 40;
+  s.keep = 0.2f;
+  s.gravity = {0, -120};
+  s.life = 1.7f, s.lifeJitter = 0.3f;
+  s.sizeStart = 22, s.sizeEnd = 8;
   s.colorStart = {1, 1, 1, 1}, s.colorEnd = {1, 1, 1, 0};
   s.burstColors = index == 0 ? std::vector<Color>{{1, 0.55f, 0.15f, 1}, {0.4f, 0.9f, 1, 1}, {1, 0.3f, 0.6f, 1}}
                              : std::vector<Color>{{1, 0.92f, 0.25f, 1}, {0.5f, 1, 0.4f, 1}, {0.75f, 0.5f, 1, 1}};

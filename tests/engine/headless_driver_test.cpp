@@ -73,7 +73,9 @@ struct Fixture {
                         GameObject& canvas = Element(s, "Canvas", nullptr, {0, 0}, engine::kCanvasSize);
                         ButtonAt(s, "Play Button", &canvas, {0, 200}, "OnMainMenuPlayButtonClicked");
                         ButtonAt(s, "Hidden", &canvas, {-400, 200}).SetActive(false);
-                        ButtonAt(s, "Locked", &canvas, {400, 200}).GetComponent<engine::Button>()->SetInteractable(false);
+                        ButtonAt(s, "Locked", &canvas, {400, 200})
+                            .GetComponent<engine::Button>()
+                            ->SetInteractable(false);
                         ButtonAt(s, "Back1", &canvas, {-200, 0}, "OnBackClicked 1");
                         ButtonAt(s, "Back2", &canvas, {200, 0}, "OnBackClicked 2");
                         ButtonAt(s, "HomeA", &canvas, {-400, -300}, "OnHomeClick");
@@ -168,9 +170,11 @@ TEST(HeadlessDriver, RefusedLinesNameTheLineAndTheFault) {
       {"click Canvas/Play Button\n",
        "button 'Canvas/Play Button' is covered; a press at its centre (0, 200) would reach 'Canvas/LoadingPanel'",
        [](Fixture& f) { f.cover->SetActive(true); }},
-      {"slider Volume -3\n", "slider 'Canvas/Volume' is covered; a press at its centre (0, -200) would reach 'Ads/RewardedAd'",
+      {"slider Volume -3\n",
+       "slider 'Canvas/Volume' is covered; a press at its centre (0, -200) would reach 'Ads/RewardedAd'",
        [](Fixture& f) { f.ShowAd(); }},
-      {"click Beyond\n", "button 'Canvas/Beyond' is off the canvas; a press at its centre (900, 0) would reach nothing"},
+      {"click Beyond\n",
+       "button 'Canvas/Beyond' is off the canvas; a press at its centre (900, 0) would reach nothing"},
       // Pressing by operation.
       {"press OnSettingsSaveClicked\n",
        "no button bound to 'OnSettingsSaveClicked' could be pressed now: button 'Canvas/SettingsPopup/Save' is hidden"},

@@ -13,12 +13,21 @@ PictureCache::~PictureCache() {
 
 int PictureCache::StepUp(float pixels) {
   if (!(pixels > 1.0f)) return 1;
-  const float steps = std::ceil(std::log2(pixels) * 8.0f - 1e-4f);
-  return std::clamp(int(std::ceil(std::exp2(steps / 8.0f))), 1, VectorPicture::kMaxSide);
+  if (pixels >= float(VectorPicture::kMaxSide)) return VectorPicture::kMaxSide;
+  // The smallest step that holds it; a step's own size is its own step.
+  int k = int(std::floor(std::log2(pixels) * 8.0f)) - 1;
+  while (std::ceil(std::exp2(float(k) / 8.0f)) < pixels) ++k;
+  return std::clamp(int(std::ceil(std::exp2(float(k) / 8.0f))), 1, VectorPicture::kMaxSide);
 }
 
 SDL_Texture* PictureCache::Get(PictureLibrary& library, const std::string& name, float width, float height) {
-  Key key{name, StepUp(width), StepUp(height)};
+  // The longer side sets the step and the shorter follows in proportion, so a
+  // picture drawn at one shape and a changing zoom keeps one key per step.
+  const float longer = std::max(width, height), shorter = std::min(width, height);
+  const int side = StepUp(longer);
+  const float ratio = longer > 0 ? std::round(shorter / longer * 256.0f) / 256.0f : 1.0f;
+  const int other = std::clamp(int(std::ceil(float(side) * ratio)), 1, side);
+  Key key{name, width >= height ? side : other, width >= height ? other : side};
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     std::shared_ptr<const Texture> pixels = library.Render(name, std::get<1>(key), std::get<2>(key));

@@ -1,7 +1,7 @@
 #pragma once
 // The game's vector pictures as SDL textures, rendered once per size step and
 // kept while they are used. Sizes are rounded up to steps an eighth of an
-// octave apart, so a camera easing its zoom renders a picture a few times, not
+// octave apart (the longer side; the shorter keeps the proportion), so a camera easing its zoom renders a picture a few times, not
 // every frame; the texture is then drawn scaled the last bit.
 //
 // The cache holds at most `budgetBytes` of pixels (four bytes a pixel): past

@@ -76,11 +76,11 @@ void UiView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mappi
   // The interface stays on the canvas; the world may fill the bars beside it.
   const SDL_Rect clip{int(std::floor(mapping.Left())), int(std::floor(mapping.Top())),
                       int(std::ceil(mapping.Width())), int(std::ceil(mapping.Height()))};
-  SDL_RenderSetClipRect(painter.Renderer(), &clip);
+  painter.SetClip(&clip);
   for (Scene* scene : {runtime.ActiveScene(), &runtime.PersistentScene()})
     if (scene)
       for (GameObject* root : scene->Roots()) DrawTree(*root, {0, 0}, {1, 1}, ctx);
-  SDL_RenderSetClipRect(painter.Renderer(), nullptr);
+  painter.SetClip(nullptr);
 }
 
 void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Context& ctx) {
@@ -173,13 +173,13 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Cont
   if (const ParticleEmitter* e = Live<ParticleEmitter>(obj); e && e->Settings().space == ParticleSettings::Space::Canvas) {
     SDL_Texture* dot = ctx.library ? ctx.pictures.Get(*ctx.library, "particle", 32, 32) : nullptr;
     const float px = ctx.mapping.Scale();
+    std::vector<Spot> dots;
     for (const Particle& p : e->Particles()) {
       const Vec2 w = ctx.mapping.CanvasToWindow({center.x + p.position.x * scale.x, center.y + p.position.y * scale.y});
       const float r = std::max(1.0f, e->SizeOf(p) * 0.5f * px * std::abs(scale.x));
-      const SDL_Color colour = ToSdl(e->ColorOf(p));
-      if (dot) ctx.painter.Texture(dot, nullptr, {w.x - r, w.y - r, 2 * r, 2 * r}, colour);
-      else ctx.painter.FillRect({w.x - r, w.y - r, 2 * r, 2 * r}, colour);
+      dots.push_back({{w.x, w.y}, r, ToSdl(e->ColorOf(p))});
     }
+    ctx.painter.Spots(dot, dots);
   }
 
   for (GameObject* child : obj.Children()) DrawTree(*child, center, scale, ctx);

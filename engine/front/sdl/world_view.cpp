@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/runtime.h"
 #include "engine/front/sdl/painter.h"
@@ -39,12 +40,15 @@ constexpr SDL_Color kShadow{0, 0, 0, 160};
 constexpr float kGridStep = 10.0f;
 // The water picture covers this much of the sea; its two layers drift apart
 // at these speeds (world units a second), the upper one faint.
-constexpr float kWaterTile = 14.0f;
+constexpr float kWaterTile = 22.0f;
 constexpr Vec2 kWaterDrift{0.35f, 0.6f};
+// At High, glints of light ride on the swell: one to a cell of this size (world
+// units), drifting across it and fading in and out.
+constexpr float kGlintCell = 9.0f;
+constexpr Vec2 kGlintSize{5.0f, 2.2f};
 constexpr Vec2 kSwellDrift{-0.5f, 0.25f};
-constexpr Uint8 kSwellAlpha = 90;
 constexpr const char* kWaterPicture = "water";
-constexpr const char* kSwellPicture = "water_swell";
+constexpr const char* kGlintPicture = "water_glint";
 constexpr const char* kParticlePicture = "particle";
 constexpr float kLabelSize = 13.0f;  // canvas units
 constexpr double kFollowRate = 6.0;  // per second; higher follows tighter
@@ -280,13 +284,16 @@ SDL_FPoint WorldView::ToWindow(Vec2 plane) const {
 
 void WorldView::DrawWater(Painter& painter, const CanvasMapping& mapping, PictureCache& pictures,
                           PictureLibrary* library, int quality) {
-  painter.Clear(kWater);
-  if (quality <= 0) return;
+  if (quality <= 0) {
+    painter.Clear(kWater);
+    return;
+  }
   const float pixelsPerUnit = zoom_ * mapping.Scale();
   const float width = float(mapping.WindowWidth()), height = float(mapping.WindowHeight());
   SDL_Texture* water = library ? pictures.Get(*library, kWaterPicture, kWaterTile * pixelsPerUnit,
                                               kWaterTile * pixelsPerUnit) : nullptr;
   if (!water) {
+    painter.Clear(kWater);
     // No pictures: a faint grid still shows the motion.
     const float halfW = width * 0.5f / pixelsPerUnit, halfH = height * 0.5f / pixelsPerUnit;
     const float gridWidth = std::max(1.0f, mapping.Scale());
@@ -310,20 +317,32 @@ void WorldView::DrawWater(Painter& painter, const CanvasMapping& mapping, Pictur
     const float ox = std::fmod((centre_.x + drift.x * t) * pixelsPerUnit - width * 0.5f, fw);
     const float oy = std::fmod(-(centre_.y + drift.y * t) * pixelsPerUnit - height * 0.5f, fh);
     const float x0 = -(ox < 0 ? ox + fw : ox), y0 = -(oy < 0 ? oy + fh : oy);
-    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, alpha);
+    // Drawn pixel for pixel, so the cheapest sampling looks the same.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     for (float y = y0; y < height; y += fh)
-      for (float x = x0; x < width; x += fw) {
-        const SDL_FRect r{std::floor(x), std::floor(y), fw, fh};
-        SDL_RenderCopyF(painter.Renderer(), texture, nullptr, &r);
-      }
+      for (float x = x0; x < width; x += fw)
+        painter.Texture(texture, nullptr, {std::floor(x), std::floor(y), fw, fh}, {255, 255, 255, alpha}, 0, opaque);
   };
+  // The opaque tiles cover the window: no clearing under them.
   tile(water, kWaterDrift, 255, true);
-  if (quality >= 2)
-    if (SDL_Texture* swell = pictures.Get(*library, kSwellPicture, kWaterTile * 1.5f * pixelsPerUnit,
-                                          kWaterTile * 1.5f * pixelsPerUnit))
-      tile(swell, kSwellDrift, kSwellAlpha, false);
+  if (quality < 2) return;
+  SDL_Texture* glint = pictures.Get(*library, kGlintPicture, kGlintSize.x * pixelsPerUnit, kGlintSize.y * pixelsPerUnit);
+  if (!glint) return;
+  const float t = float(waterClock_);
+  const float halfW = width * 0.5f / pixelsPerUnit + kGlintCell, halfH = height * 0.5f / pixelsPerUnit + kGlintCell;
+  for (float cz = std::floor((centre_.y - halfH) / kGlintCell); cz * kGlintCell <= centre_.y + halfH; ++cz)
+    for (float cx = std::floor((centre_.x - halfW) / kGlintCell); cx * kGlintCell <= centre_.x + halfW; ++cx) {
+      // A fixed pseudo-random place and phase per cell, so the sea does not shimmer at random.
+      const std::uint32_t h = std::uint32_t(int(cx)) * 73856093u ^ std::uint32_t(int(cz)) * 19349663u;
+      const float u = float(h & 1023u) / 1023.0f, v = float((h >> 10) & 1023u) / 1023.0f;
+      const float phase = float((h >> 20) & 1023u) / 1023.0f;
+      const float life = std::sin((t * 0.35f + phase) * 6.2831853f);
+      if (life <= 0) continue;
+      const Vec2 at{(cx + u) * kGlintCell + kSwellDrift.x * t, (cz + v) * kGlintCell + kSwellDrift.y * t};
+      const SDL_FPoint c = ToWindow(at);
+      const float w = kGlintSize.x * pixelsPerUnit, h2 = kGlintSize.y * pixelsPerUnit;
+      painter.Texture(glint, nullptr, {c.x - w * 0.5f, c.y - h2 * 0.5f, w, h2}, {255, 255, 255, Uint8(life * 200)});
+    }
 }
 
 void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mapping, TextCache& text,
@@ -350,16 +369,16 @@ void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& ma
   const int labelPx = std::max(8, int(std::lround(kLabelSize * mapping.Scale())));
   std::vector<SDL_FPoint> corners;
   SDL_Texture* dot = library ? pictures.Get(*library, kParticlePicture, 32, 32) : nullptr;
+  std::vector<Spot> dots;
   for (const Item& item : items) {
     if (item.emitter) {
+      dots.clear();
       for (const Particle& p : item.emitter->Particles()) {
         const SDL_FPoint c = ToWindow(p.position);
         const float r = std::max(1.0f, item.emitter->SizeOf(p) * 0.5f * pixelsPerUnit);
-        if (!onScreen(c, r)) continue;
-        const SDL_Color colour = ToSdl(item.emitter->ColorOf(p));
-        if (dot) painter.Texture(dot, nullptr, {c.x - r, c.y - r, 2 * r, 2 * r}, colour);
-        else painter.FillRect({c.x - r, c.y - r, 2 * r, 2 * r}, colour);
+        if (onScreen(c, r)) dots.push_back({c, r, ToSdl(item.emitter->ColorOf(p))});
       }
+      painter.Spots(dot, dots);
       continue;
     }
     if (item.picture) {

@@ -1,0 +1,110 @@
+// links: rb_game rb_front_sdl
+// Frame time in the real window, drawing included, while the autopilot plays
+// the busiest level (the burning ship of level 15: three fires with their
+// smoke, rocks, passengers, a wake) at High quality in 1280 × 720, and what the
+// picture cache holds. Needs a display: run it under Xvfb, e.g.
+//   Xvfb :50 -screen 0 1280x720x24 & DISPLAY=:50 build/bench/window_frame_bench
+// Each frame advances the game by 1/60 s, whatever it really took, so every run
+// draws the same frames. Prints the distribution of frame times.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/front/sdl/picture_cache.h"
+#include "engine/front/sdl/sdl_window.h"
+#include "engine/platform/platform.h"
+#include "game/autopilot/autopilot.h"
+#include "game/scenes/game_runtime.h"
+
+namespace {
+
+constexpr int kBusiestLevel = 15;
+const int kFrames = getenv("RBN") ? atoi(getenv("RBN")) : 2400;
+
+long ResidentKiB() {
+  std::ifstream in("/proc/self/statm");
+  long pages = 0, resident = 0;
+  in >> pages >> resident;
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void WindowFrames(benchmark::State& state, bool softwareRenderer) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("rb-window-bench-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  for (auto _ : state) {
+    engine::Runtime rt;
+    game::RunSetup setup;
+    setup.dataDir = dir;
+    setup.game.assetsDir = RB_ASSETS_DIR;
+    game::StartGame(rt, setup);
+    engine::SdlWindow window(rt);
+    engine::WindowSettings settings;
+    settings.vsync = false;
+    settings.audio = false;
+    settings.softwareRenderer = softwareRenderer;
+    if (!window.Open(settings)) {
+      state.SkipWithError(("no window: " + window.Error() + " (run under Xvfb)").c_str());
+      break;
+    }
+    rt.FindService<engine::Platform>()->SetQualityLevel(getenv("RBQ") ? atoi(getenv("RBQ")) : 2);
+    game::Autopilot pilot;
+    pilot.SetEnabled(true);
+    window.SetBeforeFrame([&] { pilot.Step(rt); });
+    window.Step(0);
+    window.Present();
+    if (!game::StartLevel(rt, kBusiestLevel, 1).empty()) {
+      state.SkipWithError("the level does not start");
+      break;
+    }
+    const long residentBefore = ResidentKiB();
+    std::vector<double> ms;
+    ms.reserve(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      window.Step(1.0 / 60);
+      window.Present();
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    const long residentGrowth = ResidentKiB() - residentBefore;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, std::size_t(q * double(sorted.size())))]; };
+    std::printf("\n%s renderer, level %d, %d frames at 1280x720, High quality\n",
+                softwareRenderer ? "SDL software" : "default", kBusiestLevel, kFrames);
+    std::printf("frame ms: p50 %.2f  p90 %.2f  p99 %.2f  p99.9 %.2f  max %.2f\n", at(0.5), at(0.9), at(0.99),
+                at(0.999), sorted.back());
+    const double edges[] = {1, 2, 3, 4, 5, 6, 8.3, 12, 16.7, 1e9};
+    double low = 0;
+    for (double high : edges) {
+      const auto n = std::count_if(ms.begin(), ms.end(), [&](double v) { return v >= low && v < high; });
+      if (high < 1e9) std::printf("  %5.1f-%5.1f ms %6ld\n", low, high, long(n));
+      else std::printf("  %5.1f+      ms %6ld\n", low, long(n));
+      low = high;
+    }
+    const engine::PictureCache& cache = window.Pictures();
+    std::printf("picture cache: peak %.1f MB of pixels, %zu textures now (%.1f MB), %zu renders;"
+                " resident memory grew %.1f MB over the run\n",
+                double(cache.PeakBytes()) / (1 << 20), cache.Count(), double(cache.Bytes()) / (1 << 20),
+                cache.Renders(), double(residentGrowth) / 1024);
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = sorted.back();
+    state.counters["cache_peak_MB"] = double(cache.PeakBytes()) / (1 << 20);
+    rt.Shutdown();
+  }
+  std::filesystem::remove_all(dir);
+}
+
+BENCHMARK_CAPTURE(WindowFrames, default_renderer, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowFrames, software_renderer, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,124 @@
+// links: rb_front_sdl
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/core/runtime.h"
+#include "engine/front/sdl/picture_cache.h"
+#include "engine/media/picture_library.h"
+#include "engine/media/vector_picture.h"
+
+namespace engine {
+namespace {
+
+const std::string kFixtures = std::string(RB_FIXTURES_DIR) + "/pictures";
+
+struct Rgba {
+  int r, g, b, a;
+};
+Rgba At(const Texture& t, int x, int y) {
+  const auto* p = t.Pixels().data() + (std::size_t(y) * std::size_t(t.Width()) + std::size_t(x)) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+TEST(VectorPictureTest, RendersTheWholeDocumentAtTheSizeAskedWithStraightAlpha) {
+  std::string error;
+  auto pic = VectorPicture::Load(kFixtures + "/two_tone.svg", error);
+  ASSERT_TRUE(pic) << error;
+  EXPECT_DOUBLE_EQ(pic->Width() / pic->Height(), 2.0);
+  // Stretched to a square: the document's proportions are the caller's business.
+  auto t = pic->Render(40, 40);
+  ASSERT_TRUE(t);
+  ASSERT_EQ(t->Width(), 40);
+  ASSERT_EQ(t->Height(), 40);
+  const Rgba red = At(*t, 5, 20), blue = At(*t, 35, 20);
+  EXPECT_EQ(red.r, 255);
+  EXPECT_EQ(red.a, 255);
+  EXPECT_EQ(blue.b, 255) << "half-transparent blue comes out as blue, not premultiplied";
+  EXPECT_NEAR(blue.a, 128, 1);
+  EXPECT_FALSE(pic->Render(0, 10));
+  EXPECT_FALSE(pic->Render(VectorPicture::kMaxSide + 1, 10));
+}
+
+TEST(PictureLibraryTest, AMissingBrokenOrBadlyNamedPictureIsLoggedOnceNamingTheFile) {
+  Runtime rt;
+  std::vector<std::string> errors;
+  rt.Events().Subscribe([&](const Json& e) {
+    if (e.value("type", "") == "log" && e.value("level", "") == "error") errors.push_back(e.value("text", ""));
+  });
+  PictureLibrary library(kFixtures, &rt.GetLog());
+  EXPECT_TRUE(library.Find("two_tone"));
+  const struct {
+    const char* name;
+    const char* named;
+  } cases[] = {{"no_such", "no_such.svg"}, {"broken", "broken.svg"}, {"../pictures/two_tone", "not a plain word"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    errors.clear();
+    EXPECT_FALSE(library.Find(c.name));
+    EXPECT_FALSE(library.Render(c.name, 10, 10));
+    ASSERT_EQ(errors.size(), 1u) << "once, however often it is asked for";
+    EXPECT_NE(errors[0].find(c.named), std::string::npos) << errors[0];
+  }
+}
+
+class PictureCacheTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+  }
+  void TearDown() override {
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  PictureLibrary library_{kFixtures, nullptr};
+};
+
+TEST_F(PictureCacheTest, RendersOncePerSizeStep) {
+  PictureCache cache(renderer_);
+  const float step = float(PictureCache::StepUp(100));
+  SDL_Texture* a = cache.Get(library_, "two_tone", step, step / 2);
+  ASSERT_NE(a, nullptr);
+  // An easing zoom asks for a slightly different size every frame.
+  for (float s = step * 0.93f; s <= step; s += 0.5f) EXPECT_EQ(cache.Get(library_, "two_tone", s, s / 2), a);
+  EXPECT_EQ(cache.Renders(), 1u);
+  EXPECT_NE(cache.Get(library_, "two_tone", 200, 100), a);
+  EXPECT_EQ(cache.Renders(), 2u);
+  EXPECT_EQ(cache.Get(library_, "missing", 10, 10), nullptr);
+  for (float px : {1.0f, 7.3f, 100.0f, 333.0f}) {
+    const int step = PictureCache::StepUp(px);
+    EXPECT_GE(step, int(px));
+    EXPECT_LE(float(step), px * 1.1f + 1);
+    EXPECT_EQ(PictureCache::StepUp(float(step)), step) << "a step is its own step";
+  }
+}
+
+TEST_F(PictureCacheTest, StaysWithinItsBudgetButKeepsWhatThisFrameDraws) {
+  constexpr std::size_t kBudget = 100 * 100 * 4 * 3;
+  PictureCache cache(renderer_, kBudget);
+  std::vector<SDL_Texture*> drawn;
+  for (int frame = 0; frame < 10; ++frame) {
+    // Each frame draws one new size, about 40 KB.
+    drawn.push_back(cache.Get(library_, "two_tone", float(96 + frame * 12), float(96 + frame * 12)));
+    cache.EndFrame();
+    EXPECT_LE(cache.Bytes(), kBudget) << "frame " << frame;
+  }
+  EXPECT_LT(cache.Count(), 10u);
+  // One frame that needs more than the budget gets it all, until it is over.
+  for (int i = 0; i < 5; ++i) ASSERT_NE(cache.Get(library_, "two_tone", float(300 + i * 40), 100), nullptr);
+  EXPECT_GT(cache.Bytes(), kBudget);
+  cache.EndFrame();
+  cache.EndFrame();
+  EXPECT_LE(cache.Bytes(), kBudget);
+  EXPECT_GE(cache.PeakBytes(), cache.Bytes());
+}
+
+}  // namespace
+}  // namespace engine
