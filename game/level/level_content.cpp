@@ -12,6 +12,7 @@
 #include "engine/json/json_entry.h"
 #include "game/core/catalogue_items.h"
 #include "game/core/data_provider.h"
+#include "game/level/zone_tags.h"
 
 namespace game {
 namespace {
@@ -25,10 +26,6 @@ using engine::Vec3;
 using Fault = engine::JsonFault;
 using Range = engine::JsonRange;
 using engine::JsonQuoted;
-
-const std::set<std::string, std::less<>> kZoneTags = {
-    "Character", "DropCharacter", "DummyBoat", "BoatPickPoint", "BoatParking",
-    "PickPassengers", "EndPoint", "GameOVer", "Look", "BoatTarget"};
 
 // Open water a boat needs round the middle of a zone it holds in.
 constexpr float kHoldWater = 8;
@@ -120,10 +117,10 @@ void ReadTopLevel(const Json& root, LevelContent& c) {
     Entry z(zones[i], Indexed("zones", i, zones[i]),
             {"name", "tag", "at", "heading", "circle", "box", "polygon", "active", "path", "danger"});
     ZoneEntry zone{z.Name(), z.String("tag", Limits::kNameLength), ReadPlacement(z), ReadShape(z), z.Bool("active", true), {}, {}};
-    if (!kZoneTags.contains(zone.tag)) z.Fail("unknown tag " + JsonQuoted(zone.tag));
+    if (!ZoneTags::Contains(zone.tag)) z.Fail("unknown tag " + JsonQuoted(zone.tag));
     if (z.Has("danger")) {
       zone.danger = z.String("danger");
-      if (zone.tag != "GameOVer") z.Fail("only \"GameOVer\" zones name a \"danger\"");
+      if (zone.tag != ZoneTags::GameOVer) z.Fail("only " + JsonQuoted(ZoneTags::GameOVer) + " zones name a \"danger\"");
       if (!kDangers.contains(zone.danger)) z.Fail("unknown danger " + JsonQuoted(zone.danger) + " (whale or fire)");
     }
     if (z.Has("path")) {
@@ -131,7 +128,7 @@ void ReadTopLevel(const Json& root, LevelContent& c) {
       ZonePath path{p.Points("points", Limits::kPathPoints, kCoordinates),
                     p.Number("speed", {0, Limits::kPathSpeed, true})};
       if (path.points.size() < 2) p.Fail("needs at least 2 points");
-      if (zone.tag != "GameOVer") z.Fail("only \"GameOVer\" zones move on a path");
+      if (zone.tag != ZoneTags::GameOVer) z.Fail("only " + JsonQuoted(ZoneTags::GameOVer) + " zones move on a path");
       zone.place.at = path.points.front();
       zone.path = std::move(path);
     }
@@ -208,7 +205,9 @@ void CheckReferences(const LevelContent& c) {
   auto isObject = [&](const std::string& n) { return c.FindZone(n) || c.FindFigure(n); };
   const ZoneEntry* end = c.FindZone(c.endPoint);
   if (!end) throw Fault{"endPoint", JsonQuoted(c.endPoint) + " names no zone of the level"};
-  if (end->tag != "EndPoint") throw Fault{"endPoint", JsonQuoted(c.endPoint) + " is tagged " + JsonQuoted(end->tag) + ", not \"EndPoint\""};
+  if (end->tag != ZoneTags::EndPoint)
+    throw Fault{"endPoint", JsonQuoted(c.endPoint) + " is tagged " + JsonQuoted(end->tag) + ", not " +
+                                JsonQuoted(ZoneTags::EndPoint)};
   if (end->active) throw Fault{"endPoint", JsonQuoted(c.endPoint) + " must start inactive; the arrow switches it on after its last target"};
 
   for (std::size_t i = 0; i < c.arrowTargets.size(); ++i) {
@@ -246,7 +245,7 @@ void CheckReferences(const LevelContent& c) {
                                                          " seated figures for " + std::to_string(people.size()) +
                                                          " people in the water"};
   for (std::size_t i = 0; i < c.zones.size(); ++i)
-    if (c.zones[i].tag == "DummyBoat")
+    if (c.zones[i].tag == ZoneTags::DummyBoat)
       throw Fault{"zones[" + std::to_string(i) + "] " + JsonQuoted(c.zones[i].name),
                   "\"DummyBoat\" zones come with the dummy boats, not with a level"};
   for (std::size_t i = 0; i < c.land.size(); ++i)
@@ -255,8 +254,8 @@ void CheckReferences(const LevelContent& c) {
   // The boat stops and holds in these, so it needs water round their middle.
   for (std::size_t i = 0; i < c.zones.size(); ++i) {
     const ZoneEntry& z = c.zones[i];
-    const bool boatHolds = z.tag == "BoatParking" || z.tag == "PickPassengers" ||
-                           (z.tag == "EndPoint" && c.pattern != RescuePattern::SwimAndCarry);
+    const bool boatHolds = z.tag == ZoneTags::BoatParking || z.tag == ZoneTags::PickPassengers ||
+                           (z.tag == ZoneTags::EndPoint && c.pattern != RescuePattern::SwimAndCarry);
     if (!boatHolds) continue;
     for (const LandPiece& l : c.land)
       if (DistanceToShape(l.shape, l.place, z.place.at) < kHoldWater)
@@ -283,20 +282,20 @@ void CheckTargetOrder(const LevelContent& c) {
   switch (c.pattern) {
     case RescuePattern::SwimAndCarry:
       for (std::size_t i = 0; i < n; ++i) {
-        expected.push_back("Character");
-        expected.push_back("DropCharacter");
+        expected.push_back(ZoneTags::Character);
+        expected.push_back(ZoneTags::DropCharacter);
       }
       expected.push_back("*");
       story = "the first target at 8 s, then one per pick-up and one per drop on the beach";
       break;
     case RescuePattern::BoatWithPassengers:
-      expected = {"BoatPickPoint", "PickPassengers", "*"};
+      expected = {ZoneTags::BoatPickPoint, ZoneTags::PickPassengers, "*"};
       story = "the first target at 8 s, one when the boat is taken and one when the passengers have boarded";
       break;
     case RescuePattern::ParkedBoat:
-      expected = {"BoatPickPoint", "BoatParking"};
+      expected = {ZoneTags::BoatPickPoint, ZoneTags::BoatParking};
       for (std::size_t i = 0; i < n; ++i) {
-        expected.push_back("Character");
+        expected.push_back(ZoneTags::Character);
         expected.push_back("");
       }
       expected.push_back("");
@@ -328,8 +327,8 @@ void CheckTargetOrder(const LevelContent& c) {
     if (tag != expected[i])
       throw Fault{where, "is " + (tag.empty() ? std::string("a figure") : "tagged " + JsonQuoted(tag)) +
                              " where the level's events expect a " + JsonQuoted(expected[i]) + " zone"};
-    if (tag == "BoatParking") parking = c.FindZone(name);
-    if (tag == "Character" && !peopleMet.insert(name).second)
+    if (tag == ZoneTags::BoatParking) parking = c.FindZone(name);
+    if (tag == ZoneTags::Character && !peopleMet.insert(name).second)
       throw Fault{where, "is the same person a second time"};
   }
   if (peopleMet.size() != n && c.pattern != RescuePattern::BoatWithPassengers)
@@ -362,7 +361,7 @@ std::string_view ToString(RescuePattern pattern) {
 std::vector<const ZoneEntry*> LevelContent::People() const {
   std::vector<const ZoneEntry*> out;
   for (const ZoneEntry& z : zones)
-    if (z.tag == "Character") out.push_back(&z);
+    if (z.tag == ZoneTags::Character) out.push_back(&z);
   return out;
 }
 
