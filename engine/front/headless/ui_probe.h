@@ -12,6 +12,8 @@
 // would reach instead.
 #include <string>
 
+#include "engine/core/math.h"
+
 namespace engine {
 class GameObject;
 class Runtime;
@@ -28,6 +30,10 @@ std::string Click(Runtime& rt, const std::string& name);
 // `operation` ("OnBackClicked 2"); none or several is an error.
 std::string PressOperation(Runtime& rt, const std::string& operation);
 std::string SetSlider(Runtime& rt, const std::string& name, float value);
+// The canvas point at which to hold the one on-screen hold button a player
+// could hold now that does `action` (Ahead, Astern, Left, Right, Brake, Jump,
+// Sprint); none or several is an error.
+std::string HoldPoint(Runtime& rt, const std::string& action, Vec2& at);
 std::string ReportState(Runtime& rt, const std::string& name);
 
 }  // namespace engine::ui_probe
