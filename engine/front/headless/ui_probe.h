@@ -1,7 +1,8 @@
 #pragma once
 // What the headless driver does to the widgets of the loaded scenes: press a
-// button or set a slider as a player would, report an object's state as a
-// "state" event. Each returns an error text naming the object, or empty.
+// button, set a slider or find where to hold an on-screen control as a player
+// would, report an object's state as a "state" event. Each returns an error
+// text naming the object, or empty.
 //
 // An object is named by its path of names from a root ("Canvas/Pause/Resume"),
 // or by its bare name when no other object of the loaded scenes has it.
