@@ -15,8 +15,8 @@
 #include "game/autopilot/level_runner.h"
 #include "game/level/level_manager.h"
 #include "support/game_harness.h"
-#include "support/virtual_display.h"
 #include "support/window_driver_leaks.h"
+#include "support/xvfb_display.h"
 
 namespace {
 
@@ -43,9 +43,8 @@ game::RunSetup WithAssets() {
 }
 
 TEST(EdgeIndicatorScreen, ShowsOnTheSideOfAnOffScreenTargetAndNotWhileTheTargetIsInView) {
-  if (!testing_support::VirtualDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-  testing_support::VirtualDisplay display;
-  ASSERT_TRUE(display.Start()) << "Xvfb did not start";
+  testing_support::XvfbDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no Xvfb display";
   testing_support::GameHarness harness(WithAssets());
   engine::Runtime& rt = harness.Rt();
   engine::SdlWindow window(rt);
