@@ -106,7 +106,8 @@ TEST(EdgeIndicatorScreen, ShowsOnTheSideOfAnOffScreenTargetAndNotWhileTheTargetI
     using View = engine::EdgeIndicatorView;
     const engine::EdgeInsets insets{View::kSideInset * px, window.Mapping().Top() + View::kTopInset * px,
                                     View::kSideInset * px, View::kBottomInset * px};
-    const engine::EdgePlacement place = engine::PlaceOnEdge(size, {w.x, w.y}, insets);
+    const engine::EdgeInsets covered{0, window.Mapping().Top() + View::kCoveredTop * px, 0, 0};
+    const engine::EdgePlacement place = engine::PlaceOnEdge(size, {w.x, w.y}, insets, covered);
     // The badge's ring, in the indicator's yellow.
     int ring = 0, inRing = 0;
     for (int dy = -40; dy <= 40; ++dy)
