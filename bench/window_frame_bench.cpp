@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int kBusiestLevel = 15;
-const int kFrames = getenv("RBN") ? atoi(getenv("RBN")) : 2400;
+constexpr int kFrames = 2400;
 
 long ResidentKiB() {
   std::ifstream in("/proc/self/statm");
@@ -55,7 +55,7 @@ void WindowFrames(benchmark::State& state, bool softwareRenderer) {
       state.SkipWithError(("no window: " + window.Error() + " (run under Xvfb)").c_str());
       break;
     }
-    rt.FindService<engine::Platform>()->SetQualityLevel(getenv("RBQ") ? atoi(getenv("RBQ")) : 2);
+    rt.FindService<engine::Platform>()->SetQualityLevel(2);
     game::Autopilot pilot;
     pilot.SetEnabled(true);
     window.SetBeforeFrame([&] { pilot.Step(rt); });
@@ -104,6 +104,52 @@ void WindowFrames(benchmark::State& state, bool softwareRenderer) {
   std::filesystem::remove_all(dir);
 }
 
+// The picture cache over the opening of every level (the flight, the first
+// steps on foot, the boat where it comes early): the most it holds at once.
+void PictureCacheOverAllLevels(benchmark::State& state) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("rb-window-cache-bench-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  for (auto _ : state) {
+    engine::Runtime rt;
+    game::RunSetup setup;
+    setup.dataDir = dir;
+    setup.game.assetsDir = RB_ASSETS_DIR;
+    game::StartGame(rt, setup);
+    engine::SdlWindow window(rt);
+    engine::WindowSettings settings;
+    settings.vsync = false;
+    settings.audio = false;
+    if (!window.Open(settings)) {
+      state.SkipWithError(("no window: " + window.Error() + " (run under Xvfb)").c_str());
+      break;
+    }
+    rt.FindService<engine::Platform>()->SetQualityLevel(2);
+    game::Autopilot pilot;
+    pilot.SetEnabled(true);
+    window.SetBeforeFrame([&] { pilot.Step(rt); });
+    window.Step(0);
+    window.Present();
+    const long residentBefore = ResidentKiB();
+    for (int level = 1; level <= 15; ++level) {
+      if (!game::StartLevel(rt, level, 1 + level % 3).empty()) continue;
+      for (int i = 0; i < 900; ++i) {
+        window.Step(1.0 / 60);
+        window.Present();
+      }
+    }
+    const engine::PictureCache& cache = window.Pictures();
+    std::printf("\npicture cache over the openings of all fifteen levels: peak %.1f MB of pixels, %zu renders;"
+                " resident memory grew %.1f MB\n",
+                double(cache.PeakBytes()) / (1 << 20), cache.Renders(),
+                double(ResidentKiB() - residentBefore) / 1024);
+    state.counters["cache_peak_MB"] = double(cache.PeakBytes()) / (1 << 20);
+    rt.Shutdown();
+  }
+  std::filesystem::remove_all(dir);
+}
+
+BENCHMARK(PictureCacheOverAllLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowFrames, default_renderer, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowFrames, software_renderer, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 

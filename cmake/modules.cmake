@@ -18,6 +18,7 @@ rb_module(rb_engine_platform engine/platform DEPS rb_engine_core)
 rb_module(rb_engine_input  engine/input    DEPS rb_engine_core rb_engine_ui)
 rb_module(rb_engine_audio  engine/audio    DEPS rb_engine_core)
 rb_module(rb_engine_net    engine/net      DEPS rb_engine_core CURL::libcurl)
+rb_module(rb_engine_json   engine/json     DEPS rb_engine_core nlohmann_json::nlohmann_json)
 rb_module(rb_engine_media  engine/media    DEPS rb_engine_core rb_engine_platform PNG::PNG stb)
 # Private: glib's flags (-pthread) must not reach the tests' shared precompiled header.
 target_link_libraries(rb_engine_media PRIVATE PkgConfig::RSVG)
@@ -28,7 +29,7 @@ rb_module(rb_engine_controllers engine/controllers
 add_library(rb_engine INTERFACE)
 target_link_libraries(rb_engine INTERFACE
   rb_engine_core rb_engine_prefs rb_engine_tween rb_engine_ui rb_engine_platform
-  rb_engine_input rb_engine_audio rb_engine_net rb_engine_media rb_engine_physics
+  rb_engine_input rb_engine_audio rb_engine_net rb_engine_json rb_engine_media rb_engine_physics
   rb_engine_controllers)
 
 rb_module(rb_front_headless engine/front/headless DEPS rb_engine)

@@ -12,6 +12,13 @@ bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
+float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 ab = b - a;
+  const float len2 = ab.x * ab.x + ab.y * ab.y;
+  const float t = len2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
+  return (p - (a + ab * t)).Length();
+}
+
 // Andrew's monotone chain, dropping collinear points: Box2D builds the same hull.
 std::vector<Vec2> Hull(std::vector<Vec2> pts) {
   std::sort(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
@@ -118,6 +125,46 @@ float BoundingRadius(const ShapeDesc& s) {
       break;
   }
   return r + s.offset.Length();
+}
+
+float DistanceToShape(const ShapeDesc& shape, Vec2 position, float angle, Vec2 point) {
+  // Into the shape's own frame.
+  const Vec2 d = point - position;
+  const float c = std::cos(angle), s = std::sin(angle);
+  Vec2 local{d.x * c + d.y * s, -d.x * s + d.y * c};
+  local = local - shape.offset;
+  if (shape.angle != 0) {
+    const float c2 = std::cos(shape.angle), s2 = std::sin(shape.angle);
+    local = {local.x * c2 + local.y * s2, -local.x * s2 + local.y * c2};
+  }
+  switch (shape.kind) {
+    case ShapeDesc::Kind::Circle:
+      return local.Length() - shape.radius;
+    case ShapeDesc::Kind::Box: {
+      const Vec2 q{std::fabs(local.x) - shape.halfSize.x, std::fabs(local.y) - shape.halfSize.y};
+      const Vec2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+      return outside.Length() + std::min(std::max(q.x, q.y), 0.0f);
+    }
+    case ShapeDesc::Kind::Polygon: {
+      const auto& pts = shape.points;
+      float best = 1e30f;
+      bool inside = true;
+      // Winding-independent: inside when on the same side of every edge.
+      int sign = 0;
+      for (std::size_t i = 0; i < pts.size(); ++i) {
+        const Vec2 a0 = pts[i], b0 = pts[(i + 1) % pts.size()];
+        best = std::min(best, SegmentDistance(local, a0, b0));
+        const float side = Cross(a0, b0, local);
+        const int sg = side > 0 ? 1 : side < 0 ? -1 : 0;
+        if (sg != 0) {
+          if (sign == 0) sign = sg;
+          else if (sg != sign) inside = false;
+        }
+      }
+      return inside ? -best : best;
+    }
+  }
+  return 1e30f;
 }
 
 }  // namespace engine

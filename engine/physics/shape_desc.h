@@ -40,4 +40,10 @@ std::string ValidateShape(const ShapeDesc& shape);
 // Radius of a circle round the body's origin that holds the whole shape.
 float BoundingRadius(const ShapeDesc& shape);
 
+// Distance from `point` to the shape of a body standing at `position`, turned
+// by `angle` (radians, counter-clockwise in the physics plane): negative
+// inside, zero on the edge. The shape's own offset and angle count; circles are
+// exact, boxes and polygons are measured to their edges.
+float DistanceToShape(const ShapeDesc& shape, Vec2 position, float angle, Vec2 point);
+
 }  // namespace engine

@@ -12,7 +12,8 @@
 // picture swept clockwise over the first (a hold zone filling up).
 //
 // An object with a picture is drawn by it alone; its colliders and marker are
-// then only drawn when the picture cannot be found.
+// then only drawn when the picture cannot be found. An empty picture name draws
+// nothing at all: a point that is only there to be aimed at.
 #include <string>
 #include <vector>
 

@@ -1,19 +1,18 @@
 #include "game/level/level_content.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/json_entry.h"
 #include "game/core/catalogue_items.h"
 #include "game/core/data_provider.h"
+#include "game/level/zone_tags.h"
 
 namespace game {
 namespace {
@@ -24,14 +23,9 @@ using engine::Vec2;
 using engine::Vec3;
 
 // Thrown inside the reader only; the public functions turn it into a message.
-struct Fault {
-  std::string where;
-  std::string what;
-};
-
-const std::set<std::string, std::less<>> kZoneTags = {
-    "Character", "DropCharacter", "DummyBoat", "BoatPickPoint", "BoatParking",
-    "PickPassengers", "EndPoint", "GameOVer", "Look", "BoatTarget"};
+using Fault = engine::JsonFault;
+using Range = engine::JsonRange;
+using engine::JsonQuoted;
 
 // Open water a boat needs round the middle of a zone it holds in.
 constexpr float kHoldWater = 8;
@@ -42,143 +36,20 @@ using Limits = LevelLimits;
 
 const std::set<std::string, std::less<>> kDangers = {"whale", "fire"};
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-// A limit as the file would write it: 1000, not 1000.000000.
-std::string Figure(double d) {
-  std::ostringstream out;
-  out << d;
-  return out.str();
-}
-
-// The values a number may take, both ends included unless `aboveLow`.
-struct Range {
-  double low, high;
-  bool aboveLow = false;
-
-  bool Holds(double d) const { return (aboveLow ? d > low : d >= low) && d <= high; }
-  std::string Text() const {
-    return aboveLow ? "above " + Figure(low) + " and at most " + Figure(high)
-                    : "from " + Figure(low) + " to " + Figure(high);
-  }
-};
-
 constexpr Range kCoordinates{-Limits::kCoordinate, Limits::kCoordinate};
 constexpr Range kHeadings{-Limits::kHeading, Limits::kHeading};
 constexpr Range kCorners{-Limits::kSize / 2, Limits::kSize / 2};
 constexpr Range kSeats{-Limits::kSeat, Limits::kSeat};
 
-// One JSON object being read, with the keys it may hold, so that a mistyped
-// key is a fault rather than a silently ignored setting.
-class Entry {
+constexpr engine::JsonLimits kTextLimits{Limits::kTextLength, Limits::kNameLength, "a level can use"};
+
+// One object of a level file, read strictly; its points in space are world coordinates.
+class Entry : public engine::JsonEntry {
  public:
-  Entry(const Json& j, std::string where, std::initializer_list<const char*> keys) : j_(j), where_(std::move(where)) {
-    if (!j_.is_object()) Fail("must be an object");
-    for (auto it = j_.begin(); it != j_.end(); ++it)
-      if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; }))
-        Fail("unknown key " + Quoted(it.key()));
-  }
-
-  const std::string& Where() const { return where_; }
-  [[noreturn]] void Fail(const std::string& what) const { throw Fault{where_, what}; }
-  bool Has(const char* key) const { return j_.contains(key); }
-  const Json& Raw(const char* key) const {
-    if (!Has(key)) Fail("missing " + Quoted(key));
-    return j_.at(key);
-  }
-
-  std::string String(const char* key, std::size_t maxLength = Limits::kTextLength) const {
-    const Json& v = Raw(key);
-    if (!v.is_string()) Fail(Quoted(key) + " must be a text");
-    std::string s = v.get<std::string>();
-    if (s.size() > maxLength)
-      Fail(Quoted(key) + " is " + std::to_string(s.size()) + " characters long, more than " +
-           std::to_string(maxLength));
-    return s;
-  }
-  std::string String(const char* key, std::string fallback) const { return Has(key) ? String(key) : fallback; }
-  std::string Name(const char* key = "name") const {
-    std::string s = String(key, Limits::kNameLength);
-    if (s.empty()) Fail(Quoted(key) + " must not be empty");
-    return s;
-  }
-  // Whole numbers come as 64-bit values; each is checked before it is
-  // narrowed, so 4294967299 is not read as 3.
-  int Int(const char* key, int low, int high) const {
-    const Json& v = Raw(key);
-    std::optional<std::int64_t> n;
-    if (v.is_number_unsigned()) {
-      if (v.get<std::uint64_t>() <= std::uint64_t(high)) n = std::int64_t(v.get<std::uint64_t>());
-    } else if (v.is_number_integer()) {
-      n = v.get<std::int64_t>();
-    }
-    if (!n || *n < low || *n > high)
-      Fail(Quoted(key) + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high));
-    return int(*n);
-  }
-  float Number(const char* key, Range range) const { return NumberOf(Raw(key), Quoted(key), range); }
-  float Number(const char* key, Range range, float fallback) const {
-    return Has(key) ? Number(key, range) : fallback;
-  }
-  bool Bool(const char* key, bool fallback) const {
-    if (!Has(key)) return fallback;
-    const Json& v = Raw(key);
-    if (!v.is_boolean()) Fail(Quoted(key) + " must be true or false");
-    return v.get<bool>();
-  }
-  Vec2 Point(const char* key, Range range) const { return PointOf(Raw(key), Quoted(key), range); }
-  Vec2 Point(const char* key, Range range, Vec2 fallback) const { return Has(key) ? Point(key, range) : fallback; }
-  Vec3 Point3(const char* key) const { return Point3Of(Raw(key), Quoted(key)); }
-  // The list under `key`, refused before any of it is read when it is longer
-  // than a level can use.
-  const Json& Array(const char* key, int maxEntries) const {
-    const Json& v = Raw(key);
-    if (!v.is_array()) Fail(Quoted(key) + " must be a list");
-    if (v.size() > std::size_t(maxEntries))
-      Fail(Quoted(key) + " has " + std::to_string(v.size()) + " entries, more than the " +
-           std::to_string(maxEntries) + " a level can use");
-    return v;
-  }
-  std::vector<Vec2> Points(const char* key, int maxEntries, Range range) const {
-    std::vector<Vec2> out;
-    const Json& list = Array(key, maxEntries);
-    for (std::size_t i = 0; i < list.size(); ++i)
-      out.push_back(PointOf(list[i], Quoted(key) + "[" + std::to_string(i) + "]", range));
-    return out;
-  }
-  std::vector<std::string> Names(const char* key, int maxEntries) const {
-    std::vector<std::string> out;
-    if (!Has(key)) return out;
-    const Json& list = Array(key, maxEntries);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      if (!list[i].is_string() || list[i].get<std::string>().empty() ||
-          list[i].get<std::string>().size() > Limits::kNameLength)
-        Fail(Quoted(key) + "[" + std::to_string(i) + "] must be a name of 1 to " +
-             std::to_string(Limits::kNameLength) + " characters");
-      out.push_back(list[i].get<std::string>());
-    }
-    return out;
-  }
-
-  // Checked as the double the file holds, before it becomes a float: 1e39
-  // is finite as one and infinite as the other.
-  float NumberOf(const Json& v, const std::string& what, Range range) const {
-    if (!v.is_number() || !range.Holds(v.get<double>())) Fail(what + " must be a number " + range.Text());
-    return float(v.get<double>());
-  }
-  Vec2 PointOf(const Json& v, const std::string& what, Range range) const {
-    if (!v.is_array() || v.size() != 2) Fail(what + " must be [x, z]");
-    return {NumberOf(v[0], what + " x", range), NumberOf(v[1], what + " z", range)};
-  }
-  Vec3 Point3Of(const Json& v, const std::string& what) const {
-    if (!v.is_array() || v.size() != 3) Fail(what + " must be [x, y, z]");
-    return {NumberOf(v[0], what + " x", kCoordinates), NumberOf(v[1], what + " y", kCoordinates),
-            NumberOf(v[2], what + " z", kCoordinates)};
-  }
-
- private:
-  const Json& j_;
-  std::string where_;
+  Entry(const Json& j, std::string where, std::initializer_list<const char*> keys)
+      : JsonEntry(j, std::move(where), keys, kTextLimits) {}
+  Vec3 Point3(const char* key) const { return JsonEntry::Point3(key, kCoordinates); }
+  Vec3 Point3Of(const Json& v, const std::string& what) const { return JsonEntry::Point3Of(v, what, kCoordinates); }
 };
 
 // "land[3] \"Rock1\"": the entry by its place and, when it has one, its name,
@@ -188,7 +59,7 @@ std::string Indexed(const char* list, std::size_t i, const Json& j) {
   for (const char* key : {"name", "person"})
     if (j.is_object() && j.contains(key) && j[key].is_string()) {
       const std::string& name = j[key].get_ref<const std::string&>();
-      s += " " + Quoted(name.size() > Limits::kNameLength ? name.substr(0, Limits::kNameLength) + "..." : name);
+      s += " " + JsonQuoted(name.size() > Limits::kNameLength ? name.substr(0, Limits::kNameLength) + "..." : name);
     }
   return s;
 }
@@ -218,7 +89,7 @@ RescuePattern ReadPattern(const Entry& e) {
   const std::string p = e.String("pattern", Limits::kNameLength);
   for (RescuePattern r : {RescuePattern::SwimAndCarry, RescuePattern::BoatWithPassengers, RescuePattern::ParkedBoat})
     if (p == ToString(r)) return r;
-  e.Fail("unknown pattern " + Quoted(p) + " (swim_and_carry, boat_with_passengers or parked_boat)");
+  e.Fail("unknown pattern " + JsonQuoted(p) + " (swim_and_carry, boat_with_passengers or parked_boat)");
 }
 
 void ReadTopLevel(const Json& root, LevelContent& c) {
@@ -237,7 +108,7 @@ void ReadTopLevel(const Json& root, LevelContent& c) {
     Entry l(land[i], Indexed("land", i, land[i]), {"name", "kind", "at", "heading", "circle", "box", "polygon"});
     LandPiece piece{l.Name(), l.String("kind", Limits::kNameLength), ReadPlacement(l), ReadShape(l)};
     if (!kLandKinds.contains(piece.kind))
-      l.Fail("unknown kind " + Quoted(piece.kind) + " (beach, island, rock, ship, wreck or pier)");
+      l.Fail("unknown kind " + JsonQuoted(piece.kind) + " (beach, island, rock, ship, wreck or pier)");
     c.land.push_back(std::move(piece));
   }
 
@@ -246,18 +117,18 @@ void ReadTopLevel(const Json& root, LevelContent& c) {
     Entry z(zones[i], Indexed("zones", i, zones[i]),
             {"name", "tag", "at", "heading", "circle", "box", "polygon", "active", "path", "danger"});
     ZoneEntry zone{z.Name(), z.String("tag", Limits::kNameLength), ReadPlacement(z), ReadShape(z), z.Bool("active", true), {}, {}};
-    if (!kZoneTags.contains(zone.tag)) z.Fail("unknown tag " + Quoted(zone.tag));
+    if (!ZoneTags::Contains(zone.tag)) z.Fail("unknown tag " + JsonQuoted(zone.tag));
     if (z.Has("danger")) {
       zone.danger = z.String("danger");
-      if (zone.tag != "GameOVer") z.Fail("only \"GameOVer\" zones name a \"danger\"");
-      if (!kDangers.contains(zone.danger)) z.Fail("unknown danger " + Quoted(zone.danger) + " (whale or fire)");
+      if (zone.tag != ZoneTags::GameOVer) z.Fail("only " + JsonQuoted(ZoneTags::GameOVer) + " zones name a \"danger\"");
+      if (!kDangers.contains(zone.danger)) z.Fail("unknown danger " + JsonQuoted(zone.danger) + " (whale or fire)");
     }
     if (z.Has("path")) {
       Entry p(z.Raw("path"), z.Where() + " path", {"points", "speed"});
       ZonePath path{p.Points("points", Limits::kPathPoints, kCoordinates),
                     p.Number("speed", {0, Limits::kPathSpeed, true})};
       if (path.points.size() < 2) p.Fail("needs at least 2 points");
-      if (zone.tag != "GameOVer") z.Fail("only \"GameOVer\" zones move on a path");
+      if (zone.tag != ZoneTags::GameOVer) z.Fail("only " + JsonQuoted(ZoneTags::GameOVer) + " zones move on a path");
       zone.place.at = path.points.front();
       zone.path = std::move(path);
     }
@@ -320,7 +191,7 @@ void CheckNames(const LevelContent& c) {
   std::map<std::string, std::string> seen;
   auto add = [&](const std::string& name, const std::string& where) {
     if (auto [it, fresh] = seen.emplace(name, where); !fresh)
-      throw Fault{where, "name " + Quoted(name) + " is already used by " + it->second};
+      throw Fault{where, "name " + JsonQuoted(name) + " is already used by " + it->second};
   };
   for (std::size_t i = 0; i < c.land.size(); ++i) add(c.land[i].name, "land[" + std::to_string(i) + "]");
   for (std::size_t i = 0; i < c.zones.size(); ++i) add(c.zones[i].name, "zones[" + std::to_string(i) + "]");
@@ -333,12 +204,14 @@ void CheckNames(const LevelContent& c) {
 void CheckReferences(const LevelContent& c) {
   auto isObject = [&](const std::string& n) { return c.FindZone(n) || c.FindFigure(n); };
   const ZoneEntry* end = c.FindZone(c.endPoint);
-  if (!end) throw Fault{"endPoint", Quoted(c.endPoint) + " names no zone of the level"};
-  if (end->tag != "EndPoint") throw Fault{"endPoint", Quoted(c.endPoint) + " is tagged " + Quoted(end->tag) + ", not \"EndPoint\""};
-  if (end->active) throw Fault{"endPoint", Quoted(c.endPoint) + " must start inactive; the arrow switches it on after its last target"};
+  if (!end) throw Fault{"endPoint", JsonQuoted(c.endPoint) + " names no zone of the level"};
+  if (end->tag != ZoneTags::EndPoint)
+    throw Fault{"endPoint", JsonQuoted(c.endPoint) + " is tagged " + JsonQuoted(end->tag) + ", not " +
+                                JsonQuoted(ZoneTags::EndPoint)};
+  if (end->active) throw Fault{"endPoint", JsonQuoted(c.endPoint) + " must start inactive; the arrow switches it on after its last target"};
 
   for (std::size_t i = 0; i < c.arrowTargets.size(); ++i) {
-    const std::string where = "arrowTargets[" + std::to_string(i) + "] " + Quoted(c.arrowTargets[i]);
+    const std::string where = "arrowTargets[" + std::to_string(i) + "] " + JsonQuoted(c.arrowTargets[i]);
     const std::string& n = c.arrowTargets[i];
     if (!isObject(n)) throw Fault{where, "names no zone or figure of the level"};
     const bool active = c.FindZone(n) ? c.FindZone(n)->active : c.FindFigure(n)->active;
@@ -350,7 +223,7 @@ void CheckReferences(const LevelContent& c) {
     return std::any_of(people.begin(), people.end(), [&](const ZoneEntry* p) { return p->name == n; });
   };
   for (std::size_t i = 0; i < c.passengers.size(); ++i) {
-    const std::string where = "passengers[" + std::to_string(i) + "] " + Quoted(c.passengers[i]);
+    const std::string where = "passengers[" + std::to_string(i) + "] " + JsonQuoted(c.passengers[i]);
     if (!c.FindFigure(c.passengers[i]) && !isPerson(c.passengers[i]))
       throw Fault{where, "names no figure or person of the level"};
     if (std::none_of(c.boatFigures.begin(), c.boatFigures.end(),
@@ -359,35 +232,35 @@ void CheckReferences(const LevelContent& c) {
   }
   for (std::size_t i = 0; i < c.beachFigures.size(); ++i)
     if (!isPerson(c.beachFigures[i].person))
-      throw Fault{"beachFigures[" + std::to_string(i) + "] " + Quoted(c.beachFigures[i].person),
+      throw Fault{"beachFigures[" + std::to_string(i) + "] " + JsonQuoted(c.beachFigures[i].person),
                   "names no person in the water (\"Character\" zone)"};
   if (c.pattern == RescuePattern::SwimAndCarry)
     for (const ZoneEntry* p : people)
       if (std::none_of(c.beachFigures.begin(), c.beachFigures.end(),
                        [&](const BeachFigure& b) { return b.person == p->name; }))
-        throw Fault{"beachFigures", "has no figure for " + Quoted(p->name) + ", who is carried to the beach"};
+        throw Fault{"beachFigures", "has no figure for " + JsonQuoted(p->name) + ", who is carried to the beach"};
   for (int b = 0; b < kBoatCount; ++b)
     if (c.seats[b].size() < people.size())
       throw Fault{"seats Boat" + std::to_string(b + 1), "has " + std::to_string(c.seats[b].size()) +
                                                          " seated figures for " + std::to_string(people.size()) +
                                                          " people in the water"};
   for (std::size_t i = 0; i < c.zones.size(); ++i)
-    if (c.zones[i].tag == "DummyBoat")
-      throw Fault{"zones[" + std::to_string(i) + "] " + Quoted(c.zones[i].name),
+    if (c.zones[i].tag == ZoneTags::DummyBoat)
+      throw Fault{"zones[" + std::to_string(i) + "] " + JsonQuoted(c.zones[i].name),
                   "\"DummyBoat\" zones come with the dummy boats, not with a level"};
   for (std::size_t i = 0; i < c.land.size(); ++i)
     if (DistanceToShape(c.land[i].shape, c.land[i].place, c.boatStart.at) < 0)
-      throw Fault{"boatStart", "lies on land " + Quoted(c.land[i].name)};
+      throw Fault{"boatStart", "lies on land " + JsonQuoted(c.land[i].name)};
   // The boat stops and holds in these, so it needs water round their middle.
   for (std::size_t i = 0; i < c.zones.size(); ++i) {
     const ZoneEntry& z = c.zones[i];
-    const bool boatHolds = z.tag == "BoatParking" || z.tag == "PickPassengers" ||
-                           (z.tag == "EndPoint" && c.pattern != RescuePattern::SwimAndCarry);
+    const bool boatHolds = z.tag == ZoneTags::BoatParking || z.tag == ZoneTags::PickPassengers ||
+                           (z.tag == ZoneTags::EndPoint && c.pattern != RescuePattern::SwimAndCarry);
     if (!boatHolds) continue;
     for (const LandPiece& l : c.land)
       if (DistanceToShape(l.shape, l.place, z.place.at) < kHoldWater)
-        throw Fault{"zones[" + std::to_string(i) + "] " + Quoted(z.name),
-                    "the boat holds here, but land " + Quoted(l.name) + " is nearer than " +
+        throw Fault{"zones[" + std::to_string(i) + "] " + JsonQuoted(z.name),
+                    "the boat holds here, but land " + JsonQuoted(l.name) + " is nearer than " +
                         std::to_string(int(kHoldWater)) + " units to the middle"};
   }
 }
@@ -409,20 +282,20 @@ void CheckTargetOrder(const LevelContent& c) {
   switch (c.pattern) {
     case RescuePattern::SwimAndCarry:
       for (std::size_t i = 0; i < n; ++i) {
-        expected.push_back("Character");
-        expected.push_back("DropCharacter");
+        expected.push_back(ZoneTags::Character);
+        expected.push_back(ZoneTags::DropCharacter);
       }
       expected.push_back("*");
       story = "the first target at 8 s, then one per pick-up and one per drop on the beach";
       break;
     case RescuePattern::BoatWithPassengers:
-      expected = {"BoatPickPoint", "PickPassengers", "*"};
+      expected = {ZoneTags::BoatPickPoint, ZoneTags::PickPassengers, "*"};
       story = "the first target at 8 s, one when the boat is taken and one when the passengers have boarded";
       break;
     case RescuePattern::ParkedBoat:
-      expected = {"BoatPickPoint", "BoatParking"};
+      expected = {ZoneTags::BoatPickPoint, ZoneTags::BoatParking};
       for (std::size_t i = 0; i < n; ++i) {
-        expected.push_back("Character");
+        expected.push_back(ZoneTags::Character);
         expected.push_back("");
       }
       expected.push_back("");
@@ -440,7 +313,7 @@ void CheckTargetOrder(const LevelContent& c) {
   std::set<std::string> peopleMet;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const std::string& name = c.arrowTargets[i];
-    const std::string where = "arrowTargets[" + std::to_string(i) + "] " + Quoted(name);
+    const std::string where = "arrowTargets[" + std::to_string(i) + "] " + JsonQuoted(name);
     const std::string tag = TagOf(c, name);
     if (expected[i] == "*") continue;
     if (expected[i].empty()) {
@@ -448,14 +321,14 @@ void CheckTargetOrder(const LevelContent& c) {
       const FigureEntry* f = c.FindFigure(name);
       if (!f) throw Fault{where, "must be a figure marking where the dummy boat parks"};
       if (parking && DistanceToShape(parking->shape, parking->place, f->place.at) > 0)
-        throw Fault{where, "lies outside the parking zone " + Quoted(parking->name) + " where the dummy boat parks"};
+        throw Fault{where, "lies outside the parking zone " + JsonQuoted(parking->name) + " where the dummy boat parks"};
       continue;
     }
     if (tag != expected[i])
-      throw Fault{where, "is " + (tag.empty() ? std::string("a figure") : "tagged " + Quoted(tag)) +
-                             " where the level's events expect a " + Quoted(expected[i]) + " zone"};
-    if (tag == "BoatParking") parking = c.FindZone(name);
-    if (tag == "Character" && !peopleMet.insert(name).second)
+      throw Fault{where, "is " + (tag.empty() ? std::string("a figure") : "tagged " + JsonQuoted(tag)) +
+                             " where the level's events expect a " + JsonQuoted(expected[i]) + " zone"};
+    if (tag == ZoneTags::BoatParking) parking = c.FindZone(name);
+    if (tag == ZoneTags::Character && !peopleMet.insert(name).second)
       throw Fault{where, "is the same person a second time"};
   }
   if (peopleMet.size() != n && c.pattern != RescuePattern::BoatWithPassengers)
@@ -471,16 +344,7 @@ void CheckTargetOrder(const LevelContent& c) {
   if (c.pattern == RescuePattern::ParkedBoat)
     for (const ZoneEntry* p : people)
       if (std::find(c.passengers.begin(), c.passengers.end(), p->name) == c.passengers.end())
-        throw Fault{"passengers", "misses " + Quoted(p->name) + ", who goes aboard the boat with the others"};
-}
-
-float Cross2(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-
-float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
-  const Vec2 ab = b - a;
-  const float len2 = ab.x * ab.x + ab.y * ab.y;
-  const float t = len2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
-  return (p - (a + ab * t)).Length();
+        throw Fault{"passengers", "misses " + JsonQuoted(p->name) + ", who goes aboard the boat with the others"};
 }
 
 }  // namespace
@@ -497,7 +361,7 @@ std::string_view ToString(RescuePattern pattern) {
 std::vector<const ZoneEntry*> LevelContent::People() const {
   std::vector<const ZoneEntry*> out;
   for (const ZoneEntry& z : zones)
-    if (z.tag == "Character") out.push_back(&z);
+    if (z.tag == ZoneTags::Character) out.push_back(&z);
   return out;
 }
 
@@ -520,45 +384,9 @@ std::optional<Vec2> LevelContent::PositionOf(std::string_view name) const {
 }
 
 float DistanceToShape(const ShapeDesc& shape, const Placement& place, Vec2 point) {
-  // Into the shape's own frame: the placement's heading turns clockwise seen
-  // from above, which is the negative angle of the physics plane.
-  const float a = -place.heading * engine::kDegToRad;
-  const Vec2 d = point - place.at;
-  const float c = std::cos(a), s = std::sin(a);
-  Vec2 local{d.x * c + d.y * s, -d.x * s + d.y * c};
-  local = local - shape.offset;
-  if (shape.angle != 0) {
-    const float c2 = std::cos(shape.angle), s2 = std::sin(shape.angle);
-    local = {local.x * c2 + local.y * s2, -local.x * s2 + local.y * c2};
-  }
-  switch (shape.kind) {
-    case ShapeDesc::Kind::Circle:
-      return local.Length() - shape.radius;
-    case ShapeDesc::Kind::Box: {
-      const Vec2 q{std::fabs(local.x) - shape.halfSize.x, std::fabs(local.y) - shape.halfSize.y};
-      const Vec2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
-      return outside.Length() + std::min(std::max(q.x, q.y), 0.0f);
-    }
-    case ShapeDesc::Kind::Polygon: {
-      const auto& pts = shape.points;
-      float best = 1e30f;
-      bool inside = true;
-      // Winding-independent: inside when on the same side of every edge.
-      int sign = 0;
-      for (std::size_t i = 0; i < pts.size(); ++i) {
-        const Vec2 a0 = pts[i], b0 = pts[(i + 1) % pts.size()];
-        best = std::min(best, SegmentDistance(local, a0, b0));
-        const float side = Cross2(b0 - a0, local - a0);
-        const int sg = side > 0 ? 1 : side < 0 ? -1 : 0;
-        if (sg != 0) {
-          if (sign == 0) sign = sg;
-          else if (sg != sign) inside = false;
-        }
-      }
-      return inside ? -best : best;
-    }
-  }
-  return 1e30f;
+  // The placement's heading turns clockwise seen from above, which is the
+  // negative angle of the physics plane.
+  return engine::DistanceToShape(shape, place.at, -place.heading * engine::kDegToRad, point);
 }
 
 std::string ParseLevelContent(std::string_view text, const std::string& fileName, LevelContent& out) {

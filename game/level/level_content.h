@@ -164,8 +164,7 @@ std::string LoadLevelContent(const std::filesystem::path& path, LevelContent& ou
 std::string CheckAgainstCatalogue(const LevelContent& content, const LevelItem& item);
 
 // Distance from `point` to the shape standing at `place`: negative inside, zero
-// on the edge. Offsets and angles of the shape count; circles are exact, boxes
-// and polygons are measured to their edges.
+// on the edge (engine::DistanceToShape, with the level files' headings).
 float DistanceToShape(const engine::ShapeDesc& shape, const Placement& place, engine::Vec2 point);
 
 // The file name of level `id`: level01.json ... level15.json.

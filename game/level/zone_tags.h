@@ -1,6 +1,11 @@
 #pragma once
 // The tags of the play scene's trigger zones, exactly as the level content sets
-// them; the boat and the rescuer match a contact by these.
+// them; the boat and the rescuer match a contact by these, and the level loader
+// accepts no other.
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 namespace game {
 
 struct ZoneTags {
@@ -14,6 +19,13 @@ struct ZoneTags {
   static constexpr const char* GameOVer = "GameOVer";
   static constexpr const char* Look = "Look";
   static constexpr const char* BoatTarget = "BoatTarget";
+
+  static constexpr std::array<const char*, 10> All = {Character,   DropCharacter, DummyBoat, BoatPickPoint,
+                                                      BoatParking, PickPassengers, EndPoint, GameOVer,
+                                                      Look,        BoatTarget};
+  static bool Contains(std::string_view tag) {
+    return std::any_of(All.begin(), All.end(), [&](const char* t) { return tag == t; });
+  }
 };
 
 }  // namespace game

@@ -182,6 +182,8 @@ GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelC
     // Markers for the arrow (a dummy boat's seat) are not people.
     if (std::find(c->passengers.begin(), c->passengers.end(), f.name) != c->passengers.end())
       PlayArt::DressPerson(obj, f.name, false);
+    else
+      PlayArt::HideMarker(obj);
     named[f.name] = &obj;
   }
 

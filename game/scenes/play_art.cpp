@@ -184,7 +184,8 @@ void PlayArt::DressZone(engine::GameObject& obj, const ZoneEntry& zone, const en
 
 void PlayArt::DressBoat(engine::GameObject& boat, int index, Vec2 hull, bool driven) {
   const std::string picture = "boat" + std::to_string(index + 1);
-  boat.AddComponent<WorldPicture>(picture, Vec2{hull.x * 1.15f, hull.y * 1.08f}, Layer::Vehicle);
+  // A little larger than the hull, so that it reads when the camera is out wide.
+  boat.AddComponent<WorldPicture>(picture, Vec2{hull.x * 1.25f, hull.y * 1.15f}, Layer::Vehicle);
   if (!driven) return;
   engine::GameObject& pilot = boat.GetScene().CreateObject("Pilot", &boat);
   // At the wheel, a little aft of the middle.
@@ -230,6 +231,8 @@ void PlayArt::DressPerson(engine::GameObject& figure, const std::string& name, b
   figure.AddComponent<WorldPicture>(PersonPicture("person", name), Vec2{1.6f, 1.6f}, Layer::Figure);
   if (splash) figure.AddComponent<ParticleEmitter>(Splash(), SeedOf(name));
 }
+
+void PlayArt::HideMarker(engine::GameObject& marker) { marker.AddComponent<WorldPicture>("", Vec2{}, Layer::Ground); }
 
 void PlayArt::DressFirework(engine::GameObject& firework, int index) {
   ParticleSettings s;

@@ -28,6 +28,8 @@ struct PlayArt {
   // A person standing on land or sitting aboard; `splash` throws a splash as
   // they appear (picked up from the water, seated on a boat).
   static void DressPerson(engine::GameObject& figure, const std::string& name, bool splash);
+  // A point that is only there for the arrow (where a dummy boat parks): unseen.
+  static void HideMarker(engine::GameObject& marker);
   // A completion firework over the interface, bursting and falling while active.
   static void DressFirework(engine::GameObject& firework, int index);
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,20 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/image.h"
+#include "game/level/zone_tags.h"
 #include "game/scenes/play_art.h"
 #include "support/xvfb_display.h"
 #include "support/window_driver_leaks.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's X11 driver leaves allocations in the libraries it unloads at exit,
+// which the leak checker cannot name; under the sanitizers the same software
+// renderer draws into SDL's display-less driver instead.
+constexpr bool kOwnDisplay = false;
+#else
+constexpr bool kOwnDisplay = true;
+#endif
 
 namespace game {
 namespace {
@@ -34,6 +46,7 @@ constexpr Vec2 kHull{2.2f, 5.0f};
 constexpr const char* kKinds[] = {"beach", "island", "rock", "ship", "wreck", "pier"};
 
 Vec2 LandAt(int i) { return {-35.0f + 14.0f * float(i), 12.0f}; }
+constexpr Vec2 kRing{25, 0};
 
 // Six pieces of land, one of each kind, in a row above a driven boat 1.
 void BuildShowcase(engine::Scene& s) {
@@ -50,6 +63,20 @@ void BuildShowcase(engine::Scene& s) {
     obj.AddComponent<engine::LandArea>();
     PlayArt::DressLand(obj, land);
   }
+  // A parking zone whose hold gauge is half full.
+  engine::GameObject& gauge = s.CreateObject("Gauge");
+  auto& image = gauge.AddComponent<engine::Image>();
+  image.SetFillMethod(engine::FillMethod::Radial);
+  image.SetFillAmount(0.5f);
+  ZoneEntry parking;
+  parking.name = "Parking";
+  parking.tag = ZoneTags::BoatParking;
+  parking.shape.kind = engine::ShapeDesc::Kind::Circle;
+  parking.shape.radius = 6;
+  engine::GameObject& zone = s.CreateObject("Parking");
+  zone.GetTransform().SetPosition({kRing.x, 0, kRing.y});
+  PlayArt::DressZone(zone, parking, &image);
+
   engine::GameObject& boat = s.CreateObject("Boat1");
   boat.GetTransform().SetPosition({0, 0, -14});
   boat.AddComponent<engine::RigidBody>(engine::BodyCategory::Boat, engine::BodyType::Kinematic);
@@ -60,7 +87,13 @@ void BuildShowcase(engine::Scene& s) {
 class PlayArtWindowTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (!xvfb_.Available()) GTEST_SKIP() << "Xvfb is not available";
+    if (kOwnDisplay) {
+      xvfb_.emplace();
+      if (!xvfb_->Available()) GTEST_SKIP() << "Xvfb is not available";
+    } else {
+      setenv("SDL_VIDEODRIVER", "dummy", 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
     engine::PhysicsSystem::Require(rt_);
     rt_.AddService(std::make_unique<engine::Input>());
     platform_ = &rt_.AddService(std::make_unique<engine::Platform>(engine::PlatformConfig{}, rt_.Events(), rt_.GetLog()));
@@ -71,6 +104,8 @@ class PlayArtWindowTest : public testing::Test {
     engine::WindowSettings settings;
     settings.vsync = false;
     settings.audio = false;
+    // What every machine has; the pixels are the same on a graphics card's renderer.
+    settings.softwareRenderer = true;
     ASSERT_TRUE(window_->Open(settings)) << window_->Error();
     window_->World().SetCameraCentre({0, 0});
   }
@@ -94,7 +129,7 @@ class PlayArtWindowTest : public testing::Test {
     }
   }
 
-  testing_support::XvfbDisplay xvfb_;
+  std::optional<testing_support::XvfbDisplay> xvfb_;
   engine::Runtime rt_;
   engine::Platform* platform_ = nullptr;
   std::unique_ptr<SdlWindow> window_;
@@ -133,6 +168,26 @@ TEST_F(PlayArtWindowTest, TheBoatIsDrawnInItsPicturesColours) {
   // The pilot aboard: his red cap just aft of the middle.
   const SDL_Color cap = shot.At(int(Screen({0, -14 - 0.6f}).x), int(Screen({0, -14 - 0.6f}).y));
   EXPECT_TRUE(cap.r > 150 && cap.g < 80 && cap.b < 80) << int(cap.r) << "," << int(cap.g) << "," << int(cap.b);
+}
+
+TEST_F(PlayArtWindowTest, AHoldRingFillsClockwiseWithItsGaugeAndSaysWhatItIsFor) {
+  const engine::Screenshot shot = Frame();
+  // The filled band lies 0.44 to 0.48 of the zone's width from its middle.
+  const float r = 12 * 0.465f * 0.7071f;
+  auto at = [&](Vec2 d) { return shot.At(int(Screen(kRing + d).x), int(Screen(kRing + d).y)); };
+  const SDL_Color filled = at({r, r}), empty = at({-r, -r});
+  EXPECT_TRUE(filled.g > 220 && filled.b < 150) << "the first half, from twelve o'clock: " << int(filled.r) << ","
+                                                << int(filled.g) << "," << int(filled.b);
+  EXPECT_TRUE(empty.b > 200) << "the second half is still the plain ring: " << int(empty.r) << "," << int(empty.g)
+                             << "," << int(empty.b);
+  // The word "Park" in white across the middle.
+  int white = 0;
+  for (int dy = -4; dy <= 4; ++dy)
+    for (int dx = -30; dx <= 30; ++dx) {
+      const SDL_Color c = shot.At(int(Screen(kRing).x) + dx, int(Screen(kRing).y) + dy);
+      white += c.r > 230 && c.g > 230 && c.b > 230;
+    }
+  EXPECT_GT(white, 20);
 }
 
 TEST_F(PlayArtWindowTest, EachKindOfLandDrawsInItsOwnColours) {

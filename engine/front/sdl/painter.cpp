@@ -118,7 +118,8 @@ void Painter::FillConvex(const std::vector<SDL_FPoint>& corners, SDL_Color c) {
     indices_.push_back(i + 1);
   }
   if (SignGeometry(nullptr)) return;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // An opaque fill need not read what is under it: a beach can cover the window.
+  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
                      int(indices_.size()));
 }
@@ -212,7 +213,9 @@ void Painter::Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect re
   SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, tint.a);
-  SDL_RenderCopyExF(renderer_, texture, source, &rect, degrees, nullptr, SDL_FLIP_NONE);
+  // The software renderer turns a picture through a scratch copy; unturned ones skip it.
+  if (degrees == 0) SDL_RenderCopyF(renderer_, texture, source, &rect);
+  else SDL_RenderCopyExF(renderer_, texture, source, &rect, degrees, nullptr, SDL_FLIP_NONE);
 }
 
 void Painter::Spots(SDL_Texture* texture, const std::vector<Spot>& dots) {

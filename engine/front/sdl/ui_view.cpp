@@ -105,20 +105,26 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Cont
       const SDL_Color tint = ToSdl(image->GetColor());
       const std::shared_ptr<const Sprite>& sprite = image->GetSprite();
       SDL_Texture* texture = sprite && !sprite->Empty() ? ctx.textures.Get(sprite->GetTexture()) : nullptr;
+      // A named picture keeps its own proportions, as large as fits the element.
+      SDL_FRect fitted = box;
+      SDL_Texture* picture = nullptr;
       bool opaquePicture = false;
-      SDL_Texture* picture = !image->PictureName().empty() && ctx.library
-                                 ? ctx.pictures.Get(*ctx.library, image->PictureName(), box.w, box.h, &opaquePicture)
-                                 : nullptr;
+      if (!image->PictureName().empty() && ctx.library && ctx.library->Find(image->PictureName())) {
+        const float aspect = float(ctx.library->Aspect(image->PictureName()));
+        if (box.w > box.h * aspect) fitted = {box.x + (box.w - box.h * aspect) * 0.5f, box.y, box.h * aspect, box.h};
+        else fitted = {box.x, box.y + (box.h - box.w / aspect) * 0.5f, box.w, box.w / aspect};
+        picture = ctx.pictures.Get(*ctx.library, image->PictureName(), fitted.w, fitted.h, &opaquePicture);
+      }
       const float fill = image->GetFillMethod() == FillMethod::None ? 1.0f : image->FillAmount();
       if (picture) {
-        // A named picture is drawn whole, however its sprite would have been cut.
-        if (image->GetFillMethod() == FillMethod::Radial) ctx.painter.FillRadial(box, fill, tint, picture);
+        // Drawn whole, however its sprite would have been cut.
+        if (image->GetFillMethod() == FillMethod::Radial) ctx.painter.FillRadial(fitted, fill, tint, picture);
         else if (fill > 0) {
           int tw = 0, th = 0;
           SDL_QueryTexture(picture, nullptr, nullptr, &tw, &th);
           const SDL_Rect source{0, 0, std::max(1, int(std::lround(float(tw) * fill))), th};
           // An opaque picture needs no blending, and the painter knows it hides what is under it.
-          ctx.painter.Texture(picture, &source, {box.x, box.y, box.w * fill, box.h}, tint, 0,
+          ctx.painter.Texture(picture, &source, {fitted.x, fitted.y, fitted.w * fill, fitted.h}, tint, 0,
                               opaquePicture && tint.a == 255);
         }
       } else if (image->GetFillMethod() == FillMethod::Radial) {

@@ -51,6 +51,7 @@ constexpr const char* kWaterPicture = "water";
 constexpr const char* kGlintPicture = "water_glint";
 constexpr const char* kParticlePicture = "particle";
 constexpr float kLabelSize = 13.0f;  // canvas units
+constexpr float kCaptionSize = 20.0f;
 constexpr double kFollowRate = 6.0;  // per second; higher follows tighter
 // A forward axis this far below the horizon counts as looking at the ground,
 // which is followed up to this many units away.
@@ -169,6 +170,12 @@ void WorldView::Collect(GameObject& obj, bool onBody, int parentLayer, PictureLi
     item.emitter = emitter;
     items.push_back(std::move(item));
   }
+  // An empty picture is a thing that has no look of its own (a point the arrow
+  // aims at); whatever it carries is still drawn.
+  if (picture && picture->Picture().empty()) {
+    for (GameObject* child : obj.Children()) Collect(*child, onBody || body, parentLayer, library, items);
+    return;
+  }
   if (picture && library && library->Find(picture->Picture())) {
     Item item = base;
     // Whatever rides on a picture (people aboard, a pilot) is drawn over it.
@@ -235,7 +242,7 @@ void WorldView::Collect(GameObject& obj, bool onBody, int parentLayer, PictureLi
     item.layer = Item::Layer::Zone;
     item.shapes = std::move(triggers);
     item.fill = ToSdl(style.color);
-    item.edge = WithAlpha(item.fill, Uint8(std::min(255, item.fill.a * 3 + 40)));
+    item.edge = WithAlpha(item.fill, item.fill.a == 0 ? Uint8(0) : Uint8(std::min(255, item.fill.a * 3 + 40)));
     item.label = style.label;
     items.push_back(std::move(item));
   }
@@ -367,6 +374,8 @@ void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& ma
 
   const float edgeWidth = std::max(1.0f, 1.5f * mapping.Scale());
   const int labelPx = std::max(8, int(std::lround(kLabelSize * mapping.Scale())));
+  // The words on the zones the player heads for are read at a glance.
+  const int captionPx = std::max(10, int(std::lround(kCaptionSize * mapping.Scale())));
   std::vector<SDL_FPoint> corners;
   SDL_Texture* dot = library ? pictures.Get(*library, kParticlePicture, 32, 32) : nullptr;
   std::vector<Spot> dots;
@@ -395,7 +404,7 @@ void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& ma
       if (const float fill = pic.Fill(); fill > 0 && !pic.FillPicture().empty())
         if (SDL_Texture* ring = pictures.Get(*library, pic.FillPicture(), w, h))
           painter.FillRadial(rect, fill, {255, 255, 255, 255}, ring);
-      if (!item.label.empty()) DrawLabel(painter, text, item.label, c, labelPx);
+      if (!item.label.empty()) DrawLabel(painter, text, item.label, c, captionPx);
       continue;
     }
     if (item.layer == Item::Layer::Shore) {
