@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "engine/front/headless/scenario.h"
+#include "game/core/data_provider.h"
 
 namespace app {
 
@@ -24,6 +25,9 @@ std::string Usage() {
   --offline              the network reachability query reports no network
   --frames N             window: stop after N frames
   --screenshot FILE      window: write the last frame to FILE as PNG (needs --frames)
+  --frame-stats          window: log what the loop cost every 5 s (CPU, frames drawn, frame times)
+  --gallery DIR          window: screenshots of the start-up and the menu panels, or
+                         with --level of each level's moments, into DIR, then end
   --help                 this text
 )";
 }
@@ -107,16 +111,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
       if (!value(v)) return false;
       if (v == "all") {
         o.level = 0;
-      } else if (engine::ParseInt(v, n) && n >= 1 && n <= 15) {
+      } else if (engine::ParseInt(v, n) && n >= 1 && n <= game::kLevelCount) {
         o.level = int(n);
       } else {
-        error = "--level " + engine::Quoted(v) + " is not a level from 1 to 15 or 'all'";
+        error = "--level " + engine::Quoted(v) + " is not a level from 1 to " + std::to_string(game::kLevelCount) + " or 'all'";
         return false;
       }
     } else if (a == "--boat") {
       if (!value(v)) return false;
-      if (!engine::ParseInt(v, n) || n < 1 || n > 3) {
-        error = "--boat " + engine::Quoted(v) + " is not a boat from 1 to 3";
+      if (!engine::ParseInt(v, n) || n < 1 || n > game::kBoatCount) {
+        error = "--boat " + engine::Quoted(v) + " is not a boat from 1 to " + std::to_string(game::kBoatCount);
         return false;
       }
       o.boat = int(n);
@@ -127,10 +131,18 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
         return false;
       }
       o.frames = n;
+    } else if (a == "--frame-stats") {
+      o.frameStats = true;
     } else if (a == "--screenshot") {
       if (!value(o.screenshotPath)) return false;
       if (o.screenshotPath.empty()) {
         error = "--screenshot needs a file name";
+        return false;
+      }
+    } else if (a == "--gallery") {
+      if (!value(o.galleryDir)) return false;
+      if (o.galleryDir.empty()) {
+        error = "--gallery needs a folder";
         return false;
       }
     } else {
@@ -138,8 +150,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
       return false;
     }
   }
-  if (o.headless && (o.frames > 0 || !o.screenshotPath.empty())) {
-    error = "--frames and --screenshot are for the window, not --headless";
+  if (o.headless && (o.frames > 0 || !o.screenshotPath.empty() || o.frameStats || !o.galleryDir.empty())) {
+    error = "--frames, --screenshot, --frame-stats and --gallery are for the window, not --headless";
+    return false;
+  }
+  if (!o.galleryDir.empty() && (o.frames > 0 || !o.screenshotPath.empty())) {
+    error = "--gallery takes its own screenshots; leave out --frames and --screenshot";
     return false;
   }
   if (!o.screenshotPath.empty() && o.frames == 0) {

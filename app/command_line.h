@@ -35,6 +35,10 @@ struct AppOptions {
   // the last one to a PNG file.
   long long frames = 0;
   std::string screenshotPath;
+  // Window only: log the loop's cost every few seconds.
+  bool frameStats = false;
+  // Window only: write the gallery of screenshots into this folder and end.
+  std::string galleryDir;
 };
 
 // Parses argv; on a bad argument returns false with `error` naming it.

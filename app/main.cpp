@@ -99,7 +99,7 @@ int PlayToOutcomes(engine::Runtime& rt, engine::HeadlessDriver& driver, const ap
   std::vector<game::LevelResult> results;
   const game::FrameRunner frame = [&driver] { return driver.RunFrames(1); };
   const int first = *o.level == 0 ? 1 : *o.level;
-  const int last = *o.level == 0 ? game::LevelManager::kLevels : *o.level;
+  const int last = *o.level == 0 ? game::kLevelCount : *o.level;
   for (int level = first; level <= last; ++level) {
     results.push_back(game::PlayLevel(rt, level, o.boat, frame));
     if (rt.QuitRequested()) break;

@@ -2,18 +2,16 @@
 
 #include <cstdio>
 
+#include "app/gallery.h"
 #include "engine/core/runtime.h"
 #include "engine/front/sdl/sdl_window.h"
-#include "engine/ui/view_camera.h"
+#include "engine/front/sdl/view_camera_follow.h"
 #include "game/autopilot/autopilot.h"
 #include "game/level/zone_tags.h"
 
 namespace app {
 
 namespace {
-
-// The canvas is this many units wide; a camera's view width spreads over it.
-constexpr float kCanvasWidth = 1280.0f;
 
 void StyleZones(engine::WorldView& world) {
   using game::ZoneTags;
@@ -39,9 +37,12 @@ void StyleZones(engine::WorldView& world) {
 
 }  // namespace
 
-int RunWindow(const AppOptions& o, const game::RunSetup& setup) {
+int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
   engine::Runtime rt;
   rt.GetLog().SetConsole(true);
+  game::RunSetup setup = runSetup;
+  // The player closes a finished ad; the autopilot plays on without anyone to.
+  setup.game.adsWaitForViewer = !o.autoplay;
   game::StartGame(rt, setup);
 
   engine::SdlWindow window(rt);
@@ -51,17 +52,13 @@ int RunWindow(const AppOptions& o, const game::RunSetup& setup) {
     return 1;
   }
   engine::WorldView& view = window.World();
-  // The view looks through the scene's camera once a frame; its zoom is set on
-  // the way, and the view eases in from there.
-  view.SetCameraTarget([&rt, &view]() -> engine::GameObject* {
-    engine::ViewCamera* camera = engine::FindViewCamera(rt);
-    if (!camera) return nullptr;
-    view.SetZoom(kCanvasWidth / camera->ViewWidth());
-    return &camera->Owner();
-  });
+  engine::FollowViewCameras(view, rt);
   StyleZones(view);
 
+  if (o.frameStats) window.ReportEvery(5.0);
+
   game::Autopilot autopilot;
+  if (!o.galleryDir.empty()) return RunGallery(rt, window, autopilot, o);
   autopilot.SetEnabled(o.autoplay);
   if (o.autoplay) window.SetBeforeFrame([&] { autopilot.Step(rt); });
 

@@ -68,7 +68,7 @@ void BM_AutoplayAllLevels(benchmark::State& state) {
     state.PauseTiming();
     auto game = std::make_unique<Game>(fps);
     state.ResumeTiming();
-    for (int level = 1; level <= game::LevelManager::kLevels; ++level) {
+    for (int level = 1; level <= game::kLevelCount; ++level) {
       const game::LevelResult r = game->Play(level, 1);
       gameSeconds += r.gameSeconds;
       completed += r.Completed() ? 1 : 0;

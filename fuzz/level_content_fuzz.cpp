@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!game::ParseLevelContent(text, "fuzz.json", c).empty()) return 0;
   Check(c.land.size() <= LevelLimits::kLand && c.zones.size() <= LevelLimits::kZones &&
         c.figures.size() <= LevelLimits::kFigures && c.peopleToRescue >= 1 &&
-        c.peopleToRescue <= LevelLimits::kPeople && c.level >= 1 && c.level <= game::LevelLibrary::kLevels);
+        c.peopleToRescue <= LevelLimits::kPeople && c.level >= 1 && c.level <= game::kLevelCount);
   for (const game::LandPiece& l : c.land) CheckPlace(l.place), CheckShape(l.shape);
   for (const game::ZoneEntry& z : c.zones) {
     CheckPlace(z.place);

@@ -5,7 +5,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/controllers/boat_audio.h"
-#include "engine/controllers/driving_buttons.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
@@ -48,7 +47,6 @@ void VehicleController::FixedUpdate() {
   BoatModel* model = Model();
   if (!model) return;
   BoatInput in;
-  DrivingButtons::ApplyAll();
   if (Input* input = Runtime::Current().FindService<Input>())
     in = {.throttle = input->Throttle(), .steer = input->Steer(), .brake = input->Brake()};
   model->SetInput(in);

@@ -183,6 +183,7 @@ void Runtime::Frame(double realDelta) {
     b->Start();
   }
 
+  ForEachSystem([](System& sys) { sys.EarlyUpdate(); });
   const int steps = clock_.TakeFixedSteps(maxFixedSteps_);
   for (int s = 0; s < steps; ++s) {
     clock_.AdvanceFixed();

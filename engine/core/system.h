@@ -9,6 +9,9 @@ class GameObject;
 class System {
  public:
   virtual ~System() = default;
+  // Once per frame, before the fixed steps: where the player's input is turned
+  // into what the frame's behaviours read.
+  virtual void EarlyUpdate() {}
   // Each 0.02 s of game time, after the behaviours' FixedUpdate.
   virtual void FixedStep(double /*dt*/) {}
   // Once per frame, after Update and the routines.

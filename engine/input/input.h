@@ -1,66 +1,110 @@
 #pragma once
 // What the player does this frame, filled in by the front end before the frame
-// runs: keys that went down, the pointer, and the driving and walking axes that
-// the keyboard or the on-screen controls produce.
+// runs: keys that went down, the pointers, the device's tilt, and the driving
+// and walking axes.
+//
+// The axes come from two places. The device (the keyboard, or whoever stands in
+// for the player, such as the autopilot) sets them with SetDrive and SetWalk.
+// The on-screen controls (on_screen_control.h) override, at the start of each
+// frame, the axes that a control held by a pointer governs; what nobody holds
+// on screen stays the device's. The getters give the result.
+#include <optional>
+#include <vector>
+
 #include "engine/core/math.h"
 
 namespace engine {
 
 enum class Key { Back, Pause, Confirm };
 
+// A mouse or a finger, in canvas units (1280 × 720, origin at the centre, y up).
+struct Pointer {
+  int id = 0;
+  Vec2 position{};
+  bool held = false;
+  bool pressed = false;   // went down this frame
+  bool released = false;  // came up this frame
+};
+
+// Driving and walking values, as the device gives them.
+struct DriveAxes {
+  float throttle = 0;  // −1..1, reverse to full ahead
+  float steer = 0;     // −1..1, left to right
+  bool brake = false;
+  Vec2 move{};  // a direction in the x–z plane, length up to 1
+  bool sprint = false;
+  bool jump = false;
+};
+
+// What the on-screen controls held this frame ask for; unset axes are left to
+// the device.
+struct ControlAxes {
+  std::optional<float> throttle;
+  std::optional<float> steer;
+  std::optional<Vec2> move;
+  bool brake = false;
+  bool sprint = false;
+  bool jump = false;
+};
+
 class Input {
  public:
-  // Called by the front end at the start of each frame.
-  void BeginFrame() {
-    backDown_ = false;
-    pointerPressed_ = false;
-    pointerReleased_ = false;
-  }
+  static constexpr int kMouse = 0;
+
+  // Called by the front end at the start of each frame: edges clear, and
+  // fingers lifted last frame are gone.
+  void BeginFrame();
 
   // The Android back key, which desktops send as Escape.
   bool BackKeyDown() const { return backDown_; }
   void PressBack() { backDown_ = true; }
 
-  // Pointer in canvas units (1280 × 720, origin at the centre, y up).
-  Vec2 PointerPosition() const { return pointer_; }
-  bool PointerHeld() const { return pointerHeld_; }
-  bool PointerPressed() const { return pointerPressed_; }
-  bool PointerReleased() const { return pointerReleased_; }
-  void SetPointer(Vec2 p, bool held) {
-    pointerPressed_ = held && !pointerHeld_;
-    pointerReleased_ = !held && pointerHeld_;
-    pointer_ = p;
-    pointerHeld_ = held;
-  }
+  // Every pointer: the mouse (always there, id kMouse) and each finger down or
+  // lifted this frame. Setting one works out its press and release edges.
+  const std::vector<Pointer>& Pointers() const { return pointers_; }
+  void SetPointer(int id, Vec2 position, bool held);
+  // The mouse.
+  Vec2 PointerPosition() const { return pointers_[0].position; }
+  bool PointerHeld() const { return pointers_[0].held; }
+  bool PointerPressed() const { return pointers_[0].pressed; }
+  bool PointerReleased() const { return pointers_[0].released; }
+  void SetPointer(Vec2 p, bool held) { SetPointer(kMouse, p, held); }
 
-  // Driving: throttle −1..1 (reverse to full ahead), steer −1..1 (left to right).
-  float Throttle() const { return throttle_; }
-  float Steer() const { return steer_; }
-  bool Brake() const { return brake_; }
+  // The device's sideways tilt: −1 tilted fully left .. 1 fully right.
+  float Tilt() const { return tilt_; }
+  void SetTilt(float tilt);
+
+  // The device's axes.
   void SetDrive(float throttle, float steer, bool brake) {
-    throttle_ = throttle;
-    steer_ = steer;
-    brake_ = brake;
+    device_.throttle = throttle;
+    device_.steer = steer;
+    device_.brake = brake;
   }
-
-  // Walking: a direction in the x–z plane with length up to 1.
-  Vec2 Move() const { return move_; }
-  bool Sprint() const { return sprint_; }
-  bool Jump() const { return jump_; }
   void SetWalk(Vec2 move, bool sprint, bool jump) {
-    move_ = move;
-    sprint_ = sprint;
-    jump_ = jump;
+    device_.move = move;
+    device_.sprint = sprint;
+    device_.jump = jump;
   }
+  const DriveAxes& Device() const { return device_; }
+
+  // Replaces what the on-screen controls ask for (once a frame, by them).
+  void SetControls(const ControlAxes& controls) { controls_ = controls; }
+  const ControlAxes& Controls() const { return controls_; }
+
+  // The result.
+  float Throttle() const { return controls_.throttle.value_or(device_.throttle); }
+  float Steer() const { return controls_.steer.value_or(device_.steer); }
+  bool Brake() const { return device_.brake || controls_.brake; }
+  Vec2 Move() const { return controls_.move.value_or(device_.move); }
+  bool Sprint() const { return device_.sprint || controls_.sprint; }
+  bool Jump() const { return device_.jump || controls_.jump; }
 
  private:
   bool backDown_ = false;
-  Vec2 pointer_{};
-  bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
-  float throttle_ = 0, steer_ = 0;
-  bool brake_ = false;
-  Vec2 move_{};
-  bool sprint_ = false, jump_ = false;
+  std::vector<Pointer> pointers_{Pointer{}};
+  float tilt_ = 0;
+  DriveAxes device_;
+  ControlAxes controls_;
 };
 
 // The input service of the current runtime.

@@ -1,6 +1,8 @@
 #include "game/ads/ads_kit.h"
 
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/ads/ad_view.h"
 
@@ -33,7 +35,24 @@ void AdsKit::Note(std::string_view text) const {
   engine::Runtime::Current().GetLog().Info("AdsKit: " + std::string(text));
 }
 
-engine::GameObject& AdsKit::MakeView(AdFormat format, const std::string& adUnit, bool active) {
+namespace {
+
+engine::GameObject& Child(engine::GameObject& parent, const char* name, engine::Vec2 at, engine::Vec2 size,
+                          bool active = true) {
+  engine::GameObject& obj = parent.GetScene().CreateObject(name, &parent, active);
+  obj.GetTransform().SetLocalPosition({at.x, at.y, 0});
+  obj.AddComponent<engine::UiRect>(size.x, size.y);
+  return obj;
+}
+
+void Label(engine::GameObject& obj, const std::string& text, float size, engine::Color color = engine::Color::White()) {
+  obj.AddComponent<engine::Text>(text, size).SetColor(color);
+}
+
+}  // namespace
+
+engine::GameObject& AdsKit::MakeView(AdFormat format, const std::string& adUnit, bool active,
+                                     std::function<void()> onClose) {
   const char* name = format == AdFormat::Banner         ? "Banner"
                      : format == AdFormat::Interstitial ? "InterstitialAd"
                                                         : "RewardedAd";
@@ -41,13 +60,24 @@ engine::GameObject& AdsKit::MakeView(AdFormat format, const std::string& adUnit,
   view.AddComponent<AdView>(format, adUnit);
   if (format == AdFormat::Banner) {
     view.AddComponent<engine::UiRect>(AdView::kBannerWidth, AdView::kBannerHeight);
+    view.AddComponent<engine::Image>(engine::Color{0.96f, 0.96f, 0.9f, 1});
     view.GetTransform().SetLocalPosition({(engine::kCanvasSize.x - AdView::kBannerWidth) / 2,
                                           (engine::kCanvasSize.y - AdView::kBannerHeight) / 2, 0});
-  } else {
-    view.AddComponent<engine::UiRect>(engine::kCanvasSize.x, engine::kCanvasSize.y);
-    // A full-screen ad takes every press while it shows, as on a phone.
-    view.AddComponent<engine::Image>(engine::Color{0, 0, 0, 0.85f}).SetRaycastTarget(true);
+    Label(Child(view, "Title", {0, 0}, {AdView::kBannerWidth - 16, AdView::kBannerHeight}), "Ad  " + adUnit, 20.0f,
+          engine::Color{0.2f, 0.2f, 0.25f, 1});
+    return view;
   }
+  view.AddComponent<engine::UiRect>(engine::kCanvasSize.x, engine::kCanvasSize.y);
+  view.AddComponent<engine::Image>(engine::Color{0.06f, 0.07f, 0.1f, 1});
+  Label(Child(view, "Title", {0, 60}, {900, 90}), format == AdFormat::Rewarded ? "Rewarded video" : "Advertisement",
+        56.0f);
+  Label(Child(view, "Unit", {0, -10}, {900, 40}), adUnit, 24.0f, engine::Color{0.7f, 0.7f, 0.75f, 1});
+  Label(Child(view, AdView::kCountdown, {0, -120}, {900, 50}), "", 32.0f);
+  // Away from the corner where the game keeps its pause button.
+  engine::GameObject& close = Child(view, AdView::kCloseButton, {-580, 300}, {80, 80}, false);
+  close.AddComponent<engine::Image>(engine::Color{0.9f, 0.9f, 0.9f, 1});
+  close.AddComponent<engine::Button>().SetAction(std::move(onClose));
+  Label(Child(close, "Text", {0, 0}, {80, 80}), "X", 40.0f, engine::Color{0.1f, 0.1f, 0.1f, 1});
   return view;
 }
 

@@ -8,14 +8,16 @@
 // loadSeconds of real time, or never (fills = false); a shown video lasts
 // videoSeconds and completes, or is closed by the viewer after earlyCloseSeconds
 // without a reward (viewerClosesEarly); an interstitial lasts
-// interstitialSeconds. A shown ad is a child object of "AdsManager" with an
-// AdView (see ad_view.h) for a window to draw.
+// interstitialSeconds; then its close control shows (see ad_view.h), and the
+// ad is closed when that is pressed. A shown ad is a child object of
+// "AdsManager" with an AdView (see ad_view.h) for a window to draw.
 //
 // Every request and every outcome is reported as an "ad" event:
 //   {"action": "show_banner" | "hide_banner" | "show_rewarded" | "show_interstitial"
 //              | "loaded" | "no_fill" | "rewarded" | "closed",
 //    "format": "banner" | "interstitial" | "rewarded", "ad_unit": id}
 // The requests are reported whether or not anything is shown.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,12 +39,18 @@ struct Reward {
 };
 
 struct AdsKitSettings {
+  static constexpr double kNever = -1;
+
   bool fills = true;
   bool viewerClosesEarly = false;
   double loadSeconds = 1.0;
   double videoSeconds = 5.0;
   double earlyCloseSeconds = 2.0;
   double interstitialSeconds = 3.0;
+  // Once a full-screen ad has run its length, its close control shows; the
+  // simulated viewer presses it this many seconds later, or never (kNever: a
+  // player does).
+  double viewerClosesAfterSeconds = 0;
   Reward reward;
   // See AdNotifier::AdvanceTo: a run that must repeat exactly waits each frame
   // for the notification thread to hand over what is due.
@@ -67,7 +75,9 @@ class AdsKit : public engine::Behaviour {
   void Report(std::string_view action, AdFormat format, const std::string& adUnit) const;
   void Note(std::string_view text) const;
   // A new ad object under the kit's object: full screen, or the banner strip.
-  engine::GameObject& MakeView(AdFormat format, const std::string& adUnit, bool active);
+  // `onClose` is what its close control does (full screen only).
+  engine::GameObject& MakeView(AdFormat format, const std::string& adUnit, bool active,
+                               std::function<void()> onClose = {});
 
   void Awake() override;
   // After every Update, so an ad shown or ended this frame is timed from it.

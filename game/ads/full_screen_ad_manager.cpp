@@ -1,6 +1,14 @@
 #include "game/ads/full_screen_ad_manager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/ui/text.h"
+#include "game/ads/ad_view.h"
 
 namespace game {
 
@@ -43,20 +51,44 @@ void FullScreenAdManager::Show() {
   const AdsKitSettings& settings = kit->Settings();
   state_ = State::Showing;
   until_ = engine::Runtime::Current().GetClock().RealTime() + Length(settings, completes_);
-  view_ = &kit->MakeView(format_, adUnit_, true);
+  view_ = &kit->MakeView(format_, adUnit_, true, [self = engine::WeakRef<FullScreenAdManager>(this)] {
+    if (FullScreenAdManager* m = self.Get()) m->Close();
+  });
   if (AdNotifier::Delivery end = EndNotification(settings, completes_)) kit->Notifier().Schedule(until_, std::move(end));
+}
+
+void FullScreenAdManager::Close() {
+  AdsKit* kit = Kit();
+  if (!kit || state_ != State::Closable) return;
+  if (engine::GameObject* view = view_.Get()) engine::Runtime::Current().Destroy(*view);
+  view_.Reset();
+  if (completes_ && format_ == AdFormat::Rewarded) kit->Report("rewarded", format_, adUnit_);
+  kit->Report("closed", format_, adUnit_);
+  if (AdNotifier::Delivery closed = CloseNotification())
+    kit->Notifier().Schedule(engine::Runtime::Current().GetClock().RealTime(), std::move(closed));
+  StartLoading();
 }
 
 void FullScreenAdManager::Update() {
   AdsKit* kit = Kit();
-  if (!kit || until_ > Now()) return;
+  if (!kit) return;
   if (state_ == State::Showing) {
-    if (engine::GameObject* view = view_.Get()) engine::Runtime::Current().Destroy(*view);
-    view_.Reset();
-    if (completes_ && format_ == AdFormat::Rewarded) kit->Report("rewarded", format_, adUnit_);
-    kit->Report("closed", format_, adUnit_);
-    StartLoading();
+    const double left = until_ - Now();
+    if (engine::GameObject* view = view_.Get())
+      if (engine::GameObject* countdown = view->Find(AdView::kCountdown))
+        if (auto* text = countdown->GetComponent<engine::Text>()) {
+          const int seconds = int(std::ceil(std::max(left, 0.0)));
+          const char* what = format_ == AdFormat::Rewarded ? "Reward in " : "Ad ends in ";
+          text->SetText(left > 0 ? what + std::to_string(seconds) + " s" : "");
+        }
+    if (left > 0) return;
+    state_ = State::Closable;
+    const double after = kit->Settings().viewerClosesAfterSeconds;
+    until_ = after < 0 ? std::numeric_limits<double>::infinity() : until_ + after;
+    if (engine::GameObject* view = view_.Get())
+      if (engine::GameObject* close = view->Find(AdView::kCloseButton)) close->SetActive(true);
   }
+  if (state_ == State::Closable && until_ <= Now()) Close();
   if (state_ == State::Loading && until_ <= Now()) {
     state_ = fillsThisLoad_ ? State::Loaded : State::NoFill;
     kit->Report(fillsThisLoad_ ? "loaded" : "no_fill", format_, adUnit_);
@@ -78,7 +110,9 @@ double InterstitialAdManager::Length(const AdsKitSettings& settings, bool& compl
   return settings.interstitialSeconds;
 }
 
-AdNotifier::Delivery InterstitialAdManager::EndNotification(const AdsKitSettings&, bool) const {
+AdNotifier::Delivery InterstitialAdManager::EndNotification(const AdsKitSettings&, bool) const { return nullptr; }
+
+AdNotifier::Delivery InterstitialAdManager::CloseNotification() const {
   return [listener = listener_] { listener->Call(); };
 }
 

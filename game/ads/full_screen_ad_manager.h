@@ -23,7 +23,10 @@ class FullScreenAdManager : public engine::Behaviour {
   const std::string& AdUnitId() const { return adUnit_; }
   void Show();
   bool IsLoaded() const { return state_ == State::Loaded; }
-  bool IsShowing() const { return state_ == State::Showing; }
+  // From the show until it is closed, its close control's time included.
+  bool IsShowing() const { return state_ == State::Showing || state_ == State::Closable; }
+  // What the close control does once the ad has run; before that, nothing.
+  void Close();
   // The ad on screen while one shows.
   engine::GameObject* View() const { return view_.Get(); }
 
@@ -34,11 +37,13 @@ class FullScreenAdManager : public engine::Behaviour {
   // How long the ad shown now stays up, and whether it ends completed.
   virtual double Length(const AdsKitSettings& settings, bool& completes) const = 0;
   // Called at show time, on the main thread: what the notification thread
-  // delivers when the ad ends.
+  // delivers when the ad has run its length.
   virtual AdNotifier::Delivery EndNotification(const AdsKitSettings& settings, bool completes) const = 0;
+  // What it delivers when the ad is closed.
+  virtual AdNotifier::Delivery CloseNotification() const { return nullptr; }
 
  private:
-  enum class State { Idle, Loading, Loaded, Showing, NoFill };
+  enum class State { Idle, Loading, Loaded, Showing, Closable, NoFill };
   AdsKit* Kit() const;
   void StartLoading();
   double Now() const;
@@ -46,7 +51,7 @@ class FullScreenAdManager : public engine::Behaviour {
   AdFormat format_;
   std::string adUnit_;
   State state_ = State::Idle;
-  double until_ = 0;  // real time at which a load or a show ends
+  double until_ = 0;  // real time at which a load or a show ends, or the viewer closes
   bool fillsThisLoad_ = false;
   bool completes_ = false;
   engine::WeakRef<engine::GameObject> view_;
@@ -78,6 +83,7 @@ class InterstitialAdManager : public FullScreenAdManager {
  protected:
   double Length(const AdsKitSettings& settings, bool& completes) const override;
   AdNotifier::Delivery EndNotification(const AdsKitSettings& settings, bool completes) const override;
+  AdNotifier::Delivery CloseNotification() const override;
 
  private:
   std::shared_ptr<ClosedListener> listener_ = std::make_shared<ClosedListener>();

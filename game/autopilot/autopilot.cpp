@@ -117,7 +117,7 @@ void Autopilot::Reset() {
 }
 
 void Autopilot::BuildMap(LevelManager& director) {
-  GameObject* level = director.Level >= 1 && director.Level <= LevelManager::kLevels
+  GameObject* level = director.Level >= 1 && director.Level <= kLevelCount
                           ? director.Levels[std::size_t(director.Level - 1)].Get()
                           : nullptr;
   // The area worth planning over: every object of the level and the start
@@ -157,7 +157,7 @@ void Autopilot::BuildMap(LevelManager& director) {
       walker_.landSpeed = cc->Tuning().sprintSpeed, walker_.waterSpeed = cc->Tuning().swimSprintSpeed;
   boat_ = {.kind = NavTraveller::Kind::Boat};
   boatRadius_ = 2;
-  if (director.Boat >= 0 && director.Boat < LevelManager::kBoats)
+  if (director.Boat >= 0 && director.Boat < kBoatCount)
     if (GameObject* b = director.Boats[std::size_t(director.Boat)].Get()) {
       boatRadius_ = std::max(1.0f, ColliderRadius(*b, false));
       if (auto* vc = b->GetComponent<engine::VehicleController>()) boat_.waterSpeed = vc->Tuning().maxSpeed;
@@ -386,12 +386,12 @@ void Autopilot::Step(engine::Runtime& rt) {
   if (grid_.Empty()) BuildMap(*director);
   PressSkipWhenShown(rt);
 
-  GameObject* level = director->Level >= 1 && director->Level <= LevelManager::kLevels
+  GameObject* level = director->Level >= 1 && director->Level <= kLevelCount
                           ? director->Levels[std::size_t(director->Level - 1)].Get()
                           : nullptr;
   if (level) UpdateHazards(*level, now);
 
-  GameObject* boat = director->Boat >= 0 && director->Boat < LevelManager::kBoats
+  GameObject* boat = director->Boat >= 0 && director->Boat < kBoatCount
                          ? director->Boats[std::size_t(director->Boat)].Get()
                          : nullptr;
   GameObject* rescuer = director->ThirdPersonPlayer.Get();

@@ -30,6 +30,7 @@ LevelList DataProvider::GetLevelsDataList() {
       {300, 1000, 2,
        "Level 15\n Ship on fire, You have to move fast and rescue the important lives!"},
   };
+  static_assert(sizeof rows / sizeof rows[0] == kLevelCount);
   LevelList list;
   int id = 1;
   for (const Row& r : rows) {

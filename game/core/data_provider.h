@@ -6,6 +6,11 @@
 
 namespace game {
 
+// How many boats and levels the game has: every list, scene and check of them
+// is sized from these.
+inline constexpr int kBoatCount = 3;
+inline constexpr int kLevelCount = 15;
+
 class DataProvider {
  public:
   static LevelList GetLevelsDataList();

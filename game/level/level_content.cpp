@@ -226,7 +226,7 @@ void ReadTopLevel(const Json& root, LevelContent& c) {
           {"level", "pattern", "mission", "peopleToRescue", "boatStory", "land", "zones", "figures", "passengers",
            "boatFigures", "beachFigures", "seats", "arrowTargets", "rescuerStart", "boatStart", "endPoint",
            "startCamera"});
-  c.level = e.Int("level", 1, LevelLibrary::kLevels);
+  c.level = e.Int("level", 1, kLevelCount);
   c.pattern = ReadPattern(e);
   c.mission = e.String("mission");
   c.peopleToRescue = e.Int("peopleToRescue", 1, Limits::kPeople);
@@ -289,7 +289,7 @@ void ReadTopLevel(const Json& root, LevelContent& c) {
   }
   if (e.Has("seats")) {
     Entry s(e.Raw("seats"), "seats", {"Boat1", "Boat2", "Boat3"});
-    for (int b = 0; b < LevelContent::kBoats; ++b) {
+    for (int b = 0; b < kBoatCount; ++b) {
       const std::string key = "Boat" + std::to_string(b + 1);
       if (s.Has(key.c_str())) c.seats[b] = s.Points(key.c_str(), Limits::kPeople, kSeats);
     }
@@ -366,7 +366,7 @@ void CheckReferences(const LevelContent& c) {
       if (std::none_of(c.beachFigures.begin(), c.beachFigures.end(),
                        [&](const BeachFigure& b) { return b.person == p->name; }))
         throw Fault{"beachFigures", "has no figure for " + Quoted(p->name) + ", who is carried to the beach"};
-  for (int b = 0; b < LevelContent::kBoats; ++b)
+  for (int b = 0; b < kBoatCount; ++b)
     if (c.seats[b].size() < people.size())
       throw Fault{"seats Boat" + std::to_string(b + 1), "has " + std::to_string(c.seats[b].size()) +
                                                          " seated figures for " + std::to_string(people.size()) +
@@ -614,7 +614,7 @@ std::string LevelFileName(int id) {
 
 LevelLibrary::LevelLibrary(const std::filesystem::path& folder) {
   const LevelList catalogue = DataProvider::GetLevelsDataList();
-  for (int id = 1; id <= kLevels; ++id) {
+  for (int id = 1; id <= kLevelCount; ++id) {
     LevelContent c;
     std::string error = LoadLevelContent(folder / LevelFileName(id), c);
     if (error.empty() && id <= int(catalogue.size())) error = CheckAgainstCatalogue(c, *catalogue[id - 1]);
@@ -635,13 +635,13 @@ const LevelLibrary& LevelLibrary::Shared(const std::filesystem::path& folder) {
 }
 
 const LevelContent* LevelLibrary::Level(int id) const {
-  if (id < 1 || id > kLevels || !levels_[id - 1]) return nullptr;
+  if (id < 1 || id > kLevelCount || !levels_[id - 1]) return nullptr;
   return &*levels_[id - 1];
 }
 
 const std::string& LevelLibrary::Error(int id) const {
   static const std::string kNoSuchLevel = "no such level";
-  if (id < 1 || id > kLevels) return kNoSuchLevel;
+  if (id < 1 || id > kLevelCount) return kNoSuchLevel;
   return errors_[id - 1];
 }
 

@@ -22,6 +22,7 @@
 
 #include "engine/core/math.h"
 #include "engine/physics/shape_desc.h"
+#include "game/core/data_provider.h"
 
 namespace game {
 
@@ -126,8 +127,6 @@ struct CameraPath {
 };
 
 struct LevelContent {
-  static constexpr int kBoats = 3;
-
   std::string file;  // the file name, for messages
   int level = 0;
   RescuePattern pattern = RescuePattern::SwimAndCarry;
@@ -142,7 +141,7 @@ struct LevelContent {
   std::vector<BeachFigure> beachFigures;
   // Per boat, one seat on its dummy boat per person in the water, in the
   // people's order, in the dummy boat's own frame.
-  std::array<std::vector<engine::Vec2>, kBoats> seats;
+  std::array<std::vector<engine::Vec2>, kBoatCount> seats;
   std::vector<std::string> arrowTargets;
   Placement rescuerStart;
   Placement boatStart;
@@ -176,8 +175,6 @@ std::string LevelFileName(int id);
 // scene is built again on every restart and keeps asking.
 class LevelLibrary {
  public:
-  static constexpr int kLevels = 15;
-
   static const LevelLibrary& Shared(const std::filesystem::path& folder);
   // Reads without the cache.
   explicit LevelLibrary(const std::filesystem::path& folder);
@@ -188,8 +185,8 @@ class LevelLibrary {
   const std::string& Error(int id) const;
 
  private:
-  std::array<std::optional<LevelContent>, kLevels> levels_;
-  std::array<std::string, kLevels> errors_;
+  std::array<std::optional<LevelContent>, kLevelCount> levels_;
+  std::array<std::string, kLevelCount> errors_;
 };
 
 }  // namespace game

@@ -20,8 +20,8 @@ void PlaceAt(const ObjRef& object, const ObjRef& anchor) {
   o->GetTransform().SetRotation(a->GetTransform().Rotation());
 }
 
-ObjRef At(const std::array<ObjRef, LevelManager::kBoats>& list, int index) {
-  return index >= 0 && index < LevelManager::kBoats ? list[std::size_t(index)] : ObjRef();
+ObjRef At(const std::array<ObjRef, kBoatCount>& list, int index) {
+  return index >= 0 && index < kBoatCount ? list[std::size_t(index)] : ObjRef();
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ void LevelManager::SetLevel() {
   if (!gm || !gm->SelectedLevel || !gm->SelectedVehicle) return;
   Level = gm->SelectedLevel->Id;
   Boat = gm->SelectedVehicle->Id - 1;
-  if (Level >= 1 && Level <= kLevels) SetActive(Levels[std::size_t(Level - 1)], true);
+  if (Level >= 1 && Level <= kLevelCount) SetActive(Levels[std::size_t(Level - 1)], true);
 }
 
 void LevelManager::SetBoatAndThirdPersonPositions() {

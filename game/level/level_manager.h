@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/core/behaviour.h"
+#include "game/core/data_provider.h"
 #include "game/core/object_ref.h"
 #include "game/level/fade.h"
 
@@ -14,8 +15,6 @@ namespace game {
 class LevelManager : public engine::Behaviour {
  public:
   static LevelManager* Instance;
-  static constexpr int kBoats = 3;
-  static constexpr int kLevels = 15;
   // The opening runs this long before the first fade begins.
   static constexpr double kOpeningSeconds = 5;
   // The arrow gets its first target this long after the opening ends, once the
@@ -31,12 +30,12 @@ class LevelManager : public engine::Behaviour {
   ObjRef BlackIn;
   ObjRef BlackOut;
   ObjRef DummyBoat;
-  std::array<ObjRef, kBoats> ThirdPersonPositionOnDummyBoat;
+  std::array<ObjRef, kBoatCount> ThirdPersonPositionOnDummyBoat;
   ObjRef BoatCamera;
   ObjRef Arrow;
-  std::array<ObjRef, kBoats> Boats;
-  std::array<ObjRef, kBoats> DummyBoats;
-  std::array<ObjRef, kLevels> Levels;
+  std::array<ObjRef, kBoatCount> Boats;
+  std::array<ObjRef, kBoatCount> DummyBoats;
+  std::array<ObjRef, kLevelCount> Levels;
   int Level = 0;
   int Boat = 0;
   // The vehicle controller's on-screen driving buttons on the interface object,

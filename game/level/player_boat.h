@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "game/core/data_provider.h"
 #include "game/core/object_ref.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ class PlayerBoat : public engine::Behaviour {
   // Passengers board behind the phase-change fade (fade.h).
 
   ObjRef CharactersOnPlayerBoat;
-  std::array<ObjRef, 3> DummyBoats;
+  std::array<ObjRef, kBoatCount> DummyBoats;
   engine::Image* ParkingImage = nullptr;
   int Boat = 0;
   int totalChildsOfEngineSound = 0;

@@ -4,10 +4,10 @@
 
 #include "engine/ui/text.h"
 #include "game/audio/sound_manager.h"
-#include "game/menu/click_sound.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/services.h"
+#include "game/menu/click_sound.h"
 #include "game/menu/level_buttons.h"
 
 namespace game {

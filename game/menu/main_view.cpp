@@ -2,7 +2,6 @@
 // free cash and the cash display.
 #include "game/menu/main_view.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -10,10 +9,10 @@
 #include "engine/ui/text.h"
 #include "game/ads/huawei_ads_manager.h"
 #include "game/audio/sound_manager.h"
-#include "game/menu/click_sound.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/services.h"
+#include "game/menu/click_sound.h"
 #include "game/menu/menu_values.h"
 
 namespace game {

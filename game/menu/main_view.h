@@ -10,9 +10,7 @@
 // scale 0, never by deactivation. Every handler of an on-screen control plays
 // the click sound; the scene binds each control to the operation of the same
 // name.
-#include <array>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/tween/ease.h"
@@ -23,7 +21,6 @@ namespace engine {
 class Image;
 class Slider;
 class Text;
-class Button;
 }  // namespace engine
 
 namespace game {

@@ -7,9 +7,9 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/audio/sound_manager.h"
-#include "game/menu/click_sound.h"
 #include "game/core/pref_keys.h"
 #include "game/core/services.h"
+#include "game/menu/click_sound.h"
 #include "game/menu/main_view.h"
 #include "game/menu/menu_values.h"
 

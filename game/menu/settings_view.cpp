@@ -6,10 +6,10 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/audio/sound_manager.h"
-#include "game/menu/click_sound.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/services.h"
+#include "game/menu/click_sound.h"
 
 namespace game {
 

@@ -14,6 +14,9 @@ struct GameConfig {
   std::string interstitialAdId;
   std::string rewardAdId;
   AdsFill adsFill = AdsFill::Fill;
+  // A finished full-screen ad waits for its close control to be pressed, as a
+  // player at a window does; otherwise the simulated viewer closes it at once.
+  bool adsWaitForViewer = false;
   // Cross-promotion descriptor address; empty means no download.
   std::string promoUrl;
   std::string storeHost = "play.google.com";

@@ -8,18 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/controllers/boat_audio.h"
-#include "engine/controllers/character_controller.h"
 #include "engine/controllers/driving_buttons.h"
-#include "engine/controllers/vehicle_controller.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/land_area.h"
-#include "engine/physics/rigid_body.h"
 #include "engine/ui/edge_indicator.h"
 #include "engine/ui/view_camera.h"
 #include "engine/ui/world_marker.h"
-#include "game/audio/sound_clips.h"
 #include "game/level/arrow_follow_target.h"
 #include "game/level/guidance_indicator.h"
 #include "game/level/hazard.h"
@@ -32,6 +27,7 @@
 #include "game/level/player_boat.h"
 #include "game/level/zone_tags.h"
 #include "game/scenes/build_list.h"
+#include "game/scenes/play_actors.h"
 #include "game/scenes/play_art.h"
 #include "game/scenes/play_interface.h"
 
@@ -44,19 +40,15 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::WorldMarker;
 
-constexpr int kBoats = LevelManager::kBoats;
-// Hull of each boat, width by length; its parked copy has the same outline.
-constexpr std::array<Vec2, kBoats> kHull = {{{2.2f, 5.0f}, {2.4f, 5.4f}, {2.6f, 5.8f}}};
 // A parked copy is touched a little outside its hull.
 constexpr float kDummyReach = 1.0f;
 // Where the rescuer stands on a parked boat, from its stern.
 constexpr float kStandFromStern = 0.9f;
-constexpr float kRescuerRadius = 0.35f;
 // The riding cameras: on foot close enough to see the rescuer's steps, in the
 // boat wide enough to see where it goes, both wider with speed and when the
 // next target comes near.
-constexpr ShotSettings kFootShot{.restWidth = 46, .fastWidth = 62, .fastSpeed = 7, .leadSeconds = 1.0f,
-                                 .framingWidth = 84, .framingShare = 0.8f, .easeRate = 1.5f,
+constexpr ShotSettings kFootShot{.restWidth = 50, .fastWidth = 66, .fastSpeed = 7, .leadSeconds = 1.0f,
+                                 .framingWidth = 90, .framingShare = 0.8f, .easeRate = 1.5f,
                                  .offset = {0, 14, -9}};
 constexpr ShotSettings kBoatShot{.restWidth = 110, .fastWidth = 180, .fastSpeed = 11, .leadSeconds = 1.5f,
                                  .framingWidth = 210, .framingShare = 0.8f, .easeRate = 1.5f,
@@ -65,7 +57,7 @@ constexpr ShotSettings kBoatShot{.restWidth = 110, .fastWidth = 180, .fastSpeed 
 constexpr int kRidingCameraPriority = 1;
 constexpr float kFigureSize = 0.8f;
 
-constexpr Color kBoatColors[kBoats] = {{0.95f, 0.55f, 0.1f, 1}, {0.85f, 0.15f, 0.15f, 1}, {0.2f, 0.3f, 0.85f, 1}};
+constexpr Color kBoatColors[kBoatCount] = {{0.95f, 0.55f, 0.1f, 1}, {0.85f, 0.15f, 0.15f, 1}, {0.2f, 0.3f, 0.85f, 1}};
 constexpr Color kPersonColor{1.0f, 0.85f, 0.6f, 1};
 constexpr Color kArrowColor{1.0f, 0.9f, 0.1f, 1};
 
@@ -74,7 +66,7 @@ constexpr Color kArrowColor{1.0f, 0.9f, 0.1f, 1};
 // the people in the water, the boats' figures are found by passenger name.
 struct Cast {
   std::vector<std::string> people;
-  std::vector<std::array<Vec2, kBoats>> seats;
+  std::vector<std::array<Vec2, kBoatCount>> seats;
   std::vector<std::pair<std::string, Vec2>> passengers;
   std::string boatStory;
 
@@ -85,7 +77,7 @@ struct Cast {
   }
 };
 
-Cast CastOf(const std::array<const LevelContent*, LevelManager::kLevels>& levels) {
+Cast CastOf(const std::array<const LevelContent*, kLevelCount>& levels) {
   Cast cast;
   for (const LevelContent* c : levels) {
     if (!c) continue;
@@ -93,8 +85,8 @@ Cast CastOf(const std::array<const LevelContent*, LevelManager::kLevels>& levels
     for (std::size_t i = 0; i < people.size(); ++i) {
       if (cast.IndexOf(people[i]->name) >= 0) continue;
       cast.people.push_back(people[i]->name);
-      std::array<Vec2, kBoats> seat{};
-      for (int b = 0; b < kBoats; ++b) seat[b] = c->seats[b][i];
+      std::array<Vec2, kBoatCount> seat{};
+      for (int b = 0; b < kBoatCount; ++b) seat[b] = c->seats[b][i];
       cast.seats.push_back(seat);
     }
     for (const BoatFigure& f : c->boatFigures) {
@@ -214,12 +206,12 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   PlaceServices(scene, config);
   engine::Log& log = engine::Runtime::Current().GetLog();
 
-  std::array<const LevelContent*, LevelManager::kLevels> levels{};
+  std::array<const LevelContent*, kLevelCount> levels{};
   if (config.assetsDir.empty()) {
     log.Warning("GamePlay: no assets folder is set; the levels are built without content");
   } else {
     const LevelLibrary& library = LevelLibrary::Shared(std::filesystem::path(config.assetsDir) / "levels");
-    for (int id = 1; id <= LevelManager::kLevels; ++id) {
+    for (int id = 1; id <= kLevelCount; ++id) {
       levels[std::size_t(id - 1)] = library.Level(id);
       if (!library.Level(id)) log.Error("GamePlay: level " + std::to_string(id) + " is built empty: " + library.Error(id));
     }
@@ -231,25 +223,22 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   if (!drivingButtons && iface.canvas) drivingButtons = &iface.canvas->AddComponent<engine::DrivingButtons>();
 
   GameObject& world = Make(scene, "World", nullptr);
-  std::array<GameObject*, LevelManager::kLevels> levelRoots{};
-  for (int id = 1; id <= LevelManager::kLevels; ++id)
+  std::array<GameObject*, kLevelCount> levelRoots{};
+  for (int id = 1; id <= kLevelCount; ++id)
     levelRoots[std::size_t(id - 1)] = &BuildLevel(scene, world, id, levels[std::size_t(id - 1)], cast, iface.parkingImage);
 
   // The boats: driven in the boat phases, only the selected one ever on.
   GameObject& boatsRoot = Make(scene, "Boats", &world);
-  std::array<GameObject*, kBoats> boats{}, boatFollow{}, dummies{}, standOnDummy{};
-  std::array<PlayerBoat*, kBoats> playerBoats{};
-  for (int b = 0; b < kBoats; ++b) {
+  std::array<GameObject*, kBoatCount> boats{}, boatFollow{}, dummies{}, standOnDummy{};
+  std::array<PlayerBoat*, kBoatCount> playerBoats{};
+  for (int b = 0; b < kBoatCount; ++b) {
     const std::string n = std::to_string(b + 1);
     GameObject& boat = Make(scene, "Boat" + n, &boatsRoot, false);
-    boat.AddComponent<engine::RigidBody>(engine::BodyCategory::Boat);
-    boat.AddComponent<engine::BoxCollider>(kHull[std::size_t(b)]);
-    engine::BoatAudio::Create(boat, SoundClips::Get(SoundClips::kBoatEngine), SoundClips::Get(SoundClips::kWater));
-    boat.AddComponent<engine::VehicleController>(engine::BoatTuning::Preset(b));
+    EquipBoat(boat, b);
     boatFollow[std::size_t(b)] = &Make(scene, "ArrowFollowPoint", &boat);
     GameObject& aboard = Make(scene, "CharactersOnPlayerBoat", &boat);
     for (const auto& [name, seat] : cast.passengers) PlayArt::DressPerson(Figure(scene, name, &aboard, false, seat), name, true);
-    PlayArt::DressBoat(boat, b, kHull[std::size_t(b)], true);
+    PlayArt::DressBoat(boat, b, BoatHull(b), true);
     PlayerBoat& pb = boat.AddComponent<PlayerBoat>();
     pb.CharactersOnPlayerBoat = &aboard;
     pb.ParkingImage = iface.parkingImage;
@@ -260,10 +249,10 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
 
   // Their parked copies: where the boat lies while the rescuer is on foot.
   GameObject& dummiesRoot = Make(scene, "DummyBoats", &world);
-  std::array<ObjRefs, kBoats> seated;
-  for (int b = 0; b < kBoats; ++b) {
+  std::array<ObjRefs, kBoatCount> seated;
+  for (int b = 0; b < kBoatCount; ++b) {
     const std::string n = std::to_string(b + 1);
-    const Vec2 hull = kHull[std::size_t(b)];
+    const Vec2 hull = BoatHull(b);
     GameObject& dummy = Make(scene, "DummyBoat" + n, &dummiesRoot, false);
     dummy.SetTag(ZoneTags::DummyBoat);
     dummy.AddComponent<engine::BoxCollider>(hull + Vec2{2 * kDummyReach, 2 * kDummyReach}, true);
@@ -278,15 +267,12 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
     standOnDummy[std::size_t(b)] = &stand;
   }
   for (PlayerBoat* pb : playerBoats)
-    for (int b = 0; b < kBoats; ++b) pb->DummyBoats[std::size_t(b)] = dummies[std::size_t(b)];
+    for (int b = 0; b < kBoatCount; ++b) pb->DummyBoats[std::size_t(b)] = dummies[std::size_t(b)];
 
   // The rescuer, with a figure for everybody it may carry.
   GameObject& thirdPerson = Make(scene, "ThirdPerson", &world, false);
   GameObject& player = Make(scene, "Player", &thirdPerson);
-  player.AddComponent<engine::RigidBody>(engine::BodyCategory::Walker);
-  player.AddComponent<engine::CircleCollider>(kRescuerRadius);
-  player.AddComponent<engine::CharacterController>();
-  GameObject& swimming = engine::SwimmingEffects::Create(player, {SoundClips::Get(SoundClips::kSwimming)});
+  GameObject& swimming = EquipRescuer(player);
   PlayArt::DressRescuer(player, swimming);
   GameObject& playerFollow = Make(scene, "ArrowFollowPoint", &player);
   Player1& p1 = player.AddComponent<Player1>();
@@ -335,7 +321,7 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   director.BoatCamera = &boatCamera;
   director.Arrow = &arrowObject;
   director.DrivingButtons = drivingButtons;
-  for (int b = 0; b < kBoats; ++b) {
+  for (int b = 0; b < kBoatCount; ++b) {
     director.Boats[std::size_t(b)] = boats[std::size_t(b)];
     director.DummyBoats[std::size_t(b)] = dummies[std::size_t(b)];
     director.ThirdPersonPositionOnDummyBoat[std::size_t(b)] = standOnDummy[std::size_t(b)];

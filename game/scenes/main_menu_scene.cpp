@@ -2,13 +2,17 @@
 // everything, the four panels waiting below the view, the privacy notice, the
 // pop-ups at scale 0, the promotion window and the loading screen on top. Every
 // object a MainView member names carries the member's name.
+#include <filesystem>
 #include <string>
 
+#include "engine/core/runtime.h"
+#include "engine/media/picture_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/core/data_provider.h"
 #include "game/menu/main_view.h"
 #include "game/menu/menu_values.h"
 #include "game/scenes/build_list.h"
@@ -40,14 +44,18 @@ constexpr Color kGold{1.0f, 0.82f, 0.2f, 1};
 constexpr Color kTrack{0.0f, 0.05f, 0.12f, 0.9f};
 constexpr Color kLevelFace{0.95f, 0.88f, 0.68f, 1};
 constexpr Color kDarkText{0.06f, 0.12f, 0.22f, 1};
-constexpr Color kLock{0.1f, 0.12f, 0.16f, 0.78f};
+constexpr Color kLock{0.05f, 0.08f, 0.14f, 0.45f};
 
 // The previews: until the pictures are drawn, each shows its own shade of sea.
+// The boats are seen from above, bow up, in their pictures' 48 x 100 shape.
+constexpr engine::Vec2 kRescuerPreviewAt{-370, -50};
+constexpr engine::Vec2 kRescuerPreviewSize{370, 370};
+constexpr engine::Vec2 kBoatPreviewAt{0, 10};
+constexpr engine::Vec2 kBoatPreviewSize{168, 350};
 constexpr Color kRescuerSea{0.16f, 0.55f, 0.72f, 1};
-constexpr Color kBoatSea[3] = {{0.11f, 0.45f, 0.66f, 1}, {0.09f, 0.4f, 0.62f, 1}, {0.08f, 0.35f, 0.57f, 1}};
-const char* const kBoatPictures[3] = {"boat1", "boat2", "boat3"};
+constexpr Color kBoatSea[kBoatCount] = {{0.11f, 0.45f, 0.66f, 1}, {0.09f, 0.4f, 0.62f, 1}, {0.08f, 0.35f, 0.57f, 1}};
+const char* const kBoatPictures[kBoatCount] = {"boat1", "boat2", "boat3"};
 
-constexpr int kLevelCount = 15;
 constexpr int kLevelColumns = 5;
 
 void SetScale(GameObject& obj, float s) { obj.GetTransform().SetLocalScale({s, s, s}); }
@@ -123,7 +131,7 @@ class MenuBuilder {
 
   GameObject& TopBar(GameObject& panel, const std::string& title) {
     GameObject& bar = ui_.Box("TopBar", &panel, {0, 310}, {kFull.x, 100}, kBar);
-    ui_.Label("Title", bar, {0, 0}, {600, 80}, title, 44, kWhite);
+    ui_.Label("Title", bar, {-210, 0}, {520, 80}, title, 44, kWhite);
     return bar;
   }
 
@@ -132,17 +140,32 @@ class MenuBuilder {
   MainView& view_;
 };
 
+// The window tints a picture with its image's colour and shows the colour alone
+// while the picture is not there; so white once it is, the sea until then.
+Color PreviewTint(const std::string& picture, Color fallback) {
+  const auto* library = engine::Runtime::Current().FindService<engine::PictureLibrary>();
+  std::error_code error;
+  return library && std::filesystem::exists(library->Folder() / (picture + ".svg"), error) ? kWhite : fallback;
+}
+
 void BuildPreviews(MenuBuilder& b, GameObject& canvas, MainView& view) {
   UiBuilder& ui = b.Ui();
-  GameObject& rescuer = ui.Box("CharacterAndCamera", &canvas, {0, 0}, kFull, kRescuerSea);
+  // Beside the Play button, under the title: the picture is a framed scene of
+  // its own and keeps its square shape.
+  GameObject& rescuer =
+      ui.Box("CharacterAndCamera", &canvas, kRescuerPreviewAt, kRescuerPreviewSize, PreviewTint("rescuer", kRescuerSea));
   rescuer.GetComponent<engine::Image>()->SetPictureName("rescuer");
   view.CharacterAndCamera = &rescuer;
 
   GameObject& boats = ui.Element("BoatAndCamera", &canvas, {0, 0}, kFull, false);
   view.BoatAndCamera = &boats;
-  for (int i = 0; i < 3; ++i) {
-    GameObject& model = ui.Box("Boat" + std::to_string(i + 1), &boats, {0, 0}, kFull, kBoatSea[i], false);
+  for (int i = 0; i < kBoatCount; ++i) {
+    GameObject& model =
+        ui.Box("Boat" + std::to_string(i + 1), &boats, kBoatPreviewAt, kBoatPreviewSize, PreviewTint(kBoatPictures[i], kBoatSea[i]), false);
     model.GetComponent<engine::Image>()->SetPictureName(kBoatPictures[i]);
+    // The name plate rides with the model, so it follows the carousel by itself.
+    ui.Label("NamePlate", model, {0, kBoatPreviewSize.y / 2 + 50}, {600, 80}, "BOAT " + std::to_string(i + 1), 60,
+             {1, 1, 1, 0.92f});
     view.Vehicles.push_back(&model);
   }
 }
@@ -160,7 +183,7 @@ GameObject& BuildMainMenuPanel(MenuBuilder& b, GameObject& menu, MainView& view)
   b.Op("SettingsButton", panel, {560, 310}, {140, 56}, "Settings", kBlue, "OnSettingsButtonClicked",
        &MainView::OnSettingsButtonClicked, 24);
 
-  b.Op("PlayButton", panel, {0, -150}, {360, 120}, "PLAY", kGreen, "OnMainMenuPlayButtonClicked",
+  b.Op("PlayButton", panel, {0, -125}, {360, 120}, "PLAY", kGreen, "OnMainMenuPlayButtonClicked",
        &MainView::OnMainMenuPlayButtonClicked, 60);
 
   b.Op("PrivacyButton", panel, {-540, -310}, {180, 60}, "Privacy", kBlue, "OnPrivacyPolicyButtonClicked",
@@ -178,7 +201,7 @@ void BuildBoatPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
   b.TopBar(panel, "Choose Your Boat");
   b.OpInt("BackButton", panel, {-570, 310}, {120, 60}, "Back", kRed, "OnBackClicked", &MainView::OnBackClicked, 1,
           26);
-  view.CashTextBoatPanel = &b.Cash("CashTextBoatPanel", panel, {240, 310});
+  view.CashTextBoatPanel = &b.Cash("CashTextBoatPanel", panel, {250, 310});
   b.Op("SettingsButton", panel, {560, 310}, {140, 56}, "Settings", kBlue, "OnSettingsButtonClicked",
        &MainView::OnSettingsButtonClicked, 24);
 
@@ -228,7 +251,7 @@ void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
   b.TopBar(panel, "Select Level");
   b.OpInt("BackButton", panel, {-570, 310}, {120, 60}, "Back", kRed, "OnBackClicked", &MainView::OnBackClicked, 2,
           26);
-  view.CashTextLevelsPanel = &b.Cash("CashTextLevelsPanel", panel, {240, 310});
+  view.CashTextLevelsPanel = &b.Cash("CashTextLevelsPanel", panel, {250, 310});
   b.Op("SettingsButton", panel, {560, 310}, {140, 56}, "Settings", kBlue, "OnSettingsButtonClicked",
        &MainView::OnSettingsButtonClicked, 24);
 
@@ -248,9 +271,10 @@ void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
     press.SetInteractable(false);
     ui.Label("Number", button, {0, 14}, {cell.x, 80}, std::to_string(level), 58, kDarkText);
     ui.Label("LevelStatusText", button, {0, -42}, {cell.x, 34}, "Locked", 22, kDarkText);
+    // Dims the face and hangs a padlock in its corner; the number stays readable.
     GameObject& lock = ui.Box("Lock", &button, {0, 0}, cell, kLock);
-    ui.Box("Shackle", &lock, {0, 24}, {44, 30}, {0.75f, 0.78f, 0.82f, 1});
-    ui.Box("Body", &lock, {0, -6}, {64, 46}, kGold);
+    ui.Box("Shackle", &lock, {50, 42}, {22, 16}, {0.75f, 0.78f, 0.82f, 1});
+    ui.Box("Body", &lock, {50, 27}, {34, 24}, kGold);
     view.LevelButtonGlow.push_back(&b.Glow("Glow", button, cell, 10, kGold));
     view.Levels.push_back(&button);
   }
@@ -383,8 +407,8 @@ void Build(engine::Scene& scene, const GameConfig& config) {
   GameObject& canvas = ui.Element("Canvas", nullptr, {0, 0}, kFull);
   MainView& view = canvas.AddComponent<MainView>();
   view.EaseTime = 0.45f;
-  view.EaseIn = engine::Ease::OutBack;
-  view.EaseOut = engine::Ease::InQuad;
+  view.EaseIn = engine::Ease::OutCubic;
+  view.EaseOut = engine::Ease::InCubic;
   MenuBuilder b(scene, view);
 
   BuildPreviews(b, canvas, view);

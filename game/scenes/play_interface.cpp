@@ -4,6 +4,11 @@
 #include <string>
 
 #include "engine/controllers/driving_buttons.h"
+#include "engine/controllers/mobile_control_mode.h"
+#include "engine/input/hold_button.h"
+#include "engine/input/steering_wheel.h"
+#include "engine/input/tilt_gauge.h"
+#include "engine/input/touch_joystick.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/platform.h"
@@ -51,7 +56,28 @@ using Builder = UiBuilder;
 
 void SetScale(GameObject& obj, float scale) { obj.GetTransform().SetLocalScale({scale, scale, scale}); }
 
-Vec2 Size(const engine::ControlArea& area) { return {area.halfSize.x * 2, area.halfSize.y * 2}; }
+constexpr Color kControlLit{1, 1, 1, 0.6f};
+constexpr Color kKnob{1, 1, 1, 0.7f};
+// Where the left thumb rests: the walking joystick, the wheel, the boat's joystick.
+constexpr Vec2 kLeftPad{-450, -190};
+
+// A button held while pressed, lit while held or while its key is down.
+GameObject& Hold(Builder& b, GameObject& parent, const char* name, Vec2 at, Vec2 size, const char* caption,
+                 engine::HoldAction action) {
+  GameObject& obj = b.Element(name, &parent, at, size);
+  obj.AddComponent<engine::Image>(kControl);
+  obj.AddComponent<engine::HoldButton>(action, kControl, kControlLit);
+  b.Label("Text", obj, {0, 0}, size, caption, size.y > 110 ? 30.0f : 24.0f);
+  return obj;
+}
+
+GameObject& Joystick(Builder& b, GameObject& parent, const char* name, engine::JoystickAxes axes) {
+  GameObject& pad = b.Element(name, &parent, kLeftPad, {240, 240});
+  pad.AddComponent<engine::Image>(kControl);
+  pad.AddComponent<engine::TouchJoystick>(axes);
+  b.Box(engine::TouchJoystick::kKnob, &pad, {0, 0}, {90, 90}, kKnob);
+  return pad;
+}
 
 // The keys that do what the on-screen controls of `group` do, along the bottom
 // between them; only where there is a keyboard.
@@ -98,11 +124,11 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   GameObject& people = b.Box("TotalPeopleToRescue", &mainPanel, {-520, 310}, {220, 70}, kBadge, false);
   ui.TotalPeopleToRescue = &people;
   ui.TotalPeopleToRescueText = &b.Label("TotalPeopleToRescueText", people, {0, 0}, {220, 70}, "0/0", 40);
-  // A rescue swells the counter and sends a "+1" up to it.
-  GameObject& feedback = b.Element("RescueFeedback", &mainPanel, {-520, 240}, {160, 70});
+  // A rescue swells the counter and sends a "+1" up beside it.
+  GameObject& feedback = b.Element("RescueFeedback", &mainPanel, {-340, 270}, {140, 70});
   RescueFeedback& cheer = feedback.AddComponent<RescueFeedback>();
   cheer.Counter = &people;
-  cheer.Pop = &b.Label("PlusText", feedback, {0, 0}, {160, 70}, "+1", 52, kCheer);
+  cheer.Pop = &b.Label("PlusText", feedback, {0, 0}, {140, 70}, "+1", 52, kCheer);
   cheer.Pop->Owner().SetActive(false);
   GameObject& gauge = b.Box("ParkingImage", &mainPanel, {0, -200}, {140, 140}, {0.2f, 0.85f, 0.3f, 0.9f});
   out.parkingImage = gauge.GetComponent<engine::Image>();
@@ -117,34 +143,50 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   out.levelDescriptionImage = &description;
   out.levelDescriptionText = ui.LevelDescriptionText;
 
-  // Walking: the pointer drives nothing here yet; the groups show where the
-  // thumbs go and are switched with the phases.
+  // Walking: the joystick, Jump and Sprint, held by any pointer or lit by their keys.
   GameObject& walking = b.Element("ThirdPersonControls", &canvas, {0, 0}, kFull, false);
   ui.ThirdPersonControls = &walking;
   out.thirdPersonControls = &walking;
-  b.Box("Joystick", &walking, {-450, -190}, {240, 240}, kControl);
-  b.Label("Text", b.Box("JumpButton", &walking, {520, -190}, {130, 130}, kControl), {0, 0}, {130, 130},
-          "Jump", 28);
-  b.Label("Text", b.Box("SprintButton", &walking, {370, -280}, {110, 110}, kControl), {0, 0},
-          {110, 110}, "Sprint", 24);
+  Joystick(b, walking, "Joystick", engine::JoystickAxes::Walk);
+  Hold(b, walking, "JumpButton", {520, -190}, {130, 130}, "Jump", engine::HoldAction::Jump);
+  Hold(b, walking, "SprintButton", {370, -280}, {110, 110}, "Sprint", engine::HoldAction::Sprint);
 
   if (keyboard) KeyLegend(b, walking, "WASD / arrow keys: walk and swim     Shift: sprint     Space: jump");
 
-  // Driving: the boxes sit where the driving buttons read their presses.
+  // Driving: one group per mobile-control mode; the driving buttons show the
+  // one in force once the level enables them.
   GameObject& driving = b.Element("BoatControls", &canvas, {0, 0}, kFull, false);
   ui.BoatControls = &driving;
   out.boatControls = &driving;
-  const engine::DrivingLayout& layout = out.drivingButtons->Layout();
-  const struct {
-    const char* name;
-    const engine::ControlArea& area;
-    const char* caption;
-  } pads[] = {{"Ahead", layout.ahead, "^"},   {"Astern", layout.astern, "v"},
-              {"Brake", layout.brake, "Brake"}, {"Left", layout.left, "<"},
-              {"Right", layout.right, ">"}};
-  for (const auto& pad : pads)
-    b.Label("Text", b.Box(pad.name, &driving, pad.area.center, Size(pad.area), kControl), {0, 0},
-            Size(pad.area), pad.caption, 30);
+  auto group = [&](engine::MobileControlMode mode) -> GameObject& {
+    GameObject& g = b.Element(std::string(engine::ToString(mode)), &driving, {0, 0}, kFull, false);
+    out.drivingButtons->SetGroup(mode, &g);
+    return g;
+  };
+  auto pedals = [&](GameObject& g) {
+    Hold(b, g, "Ahead", {520, -150}, {140, 140}, "^", engine::HoldAction::Ahead);
+    Hold(b, g, "Astern", {520, -290}, {140, 100}, "v", engine::HoldAction::Astern);
+    Hold(b, g, "Brake", {380, -290}, {120, 100}, "Brake", engine::HoldAction::Brake);
+  };
+  GameObject& arrows = group(engine::MobileControlMode::ArrowButtons);
+  pedals(arrows);
+  Hold(b, arrows, "Left", {-540, -260}, {140, 140}, "<", engine::HoldAction::Left);
+  Hold(b, arrows, "Right", {-390, -260}, {140, 140}, ">", engine::HoldAction::Right);
+  GameObject& wheelGroup = group(engine::MobileControlMode::SteeringWheel);
+  pedals(wheelGroup);
+  GameObject& wheel = b.Element("SteeringWheel", &wheelGroup, kLeftPad, {280, 280});
+  wheel.AddComponent<engine::Image>(kControl);
+  wheel.AddComponent<engine::SteeringWheel>();
+  b.Box(engine::SteeringWheel::kMark, &wheel, {0, 112}, {44, 44}, kKnob);
+  GameObject& tiltGroup = group(engine::MobileControlMode::Tilt);
+  pedals(tiltGroup);
+  GameObject& tilt = b.Box("TiltGauge", &tiltGroup, {-450, -300}, {360, 24}, kControl);
+  tilt.AddComponent<engine::TiltGauge>();
+  b.Box(engine::TiltGauge::kMark, &tilt, {0, 0}, {30, 60}, kKnob);
+  b.Label("Text", tilt, {0, 50}, {360, 40}, "Tilt to steer", 24);
+  GameObject& stickGroup = group(engine::MobileControlMode::Joystick);
+  Joystick(b, stickGroup, "Joystick", engine::JoystickAxes::Drive);
+  Hold(b, stickGroup, "Brake", {520, -250}, {140, 120}, "Brake", engine::HoldAction::Brake);
 
   if (keyboard) KeyLegend(b, driving, "W S / \u2191 \u2193: ahead, astern     A D / \u2190 \u2192: steer     Space: brake");
 

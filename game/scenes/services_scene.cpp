@@ -42,8 +42,9 @@ void PlaceSoundManager(engine::Scene& scene) {
 }
 
 // The ads kit's object, which the ad manager finds by name.
-void PlaceAdsKit(engine::Scene& scene, AdsFill fill) {
+void PlaceAdsKit(engine::Scene& scene, AdsFill fill, bool waitForViewer) {
   AdsKitSettings settings;
+  settings.viewerClosesAfterSeconds = waitForViewer ? AdsKitSettings::kNever : 0.0;
   settings.fills = fill != AdsFill::Empty;
   settings.viewerClosesEarly = fill == AdsFill::EarlyClose;
   settings.loadSeconds = 1.0;
@@ -66,7 +67,7 @@ void PlaceServices(engine::Scene& scene, const GameConfig& config) {
   }
   if (!SoundManager::Instance()) PlaceSoundManager(scene);
   if (!HuaweiAdsManager::Instance) {
-    PlaceAdsKit(scene, config.adsFill);
+    PlaceAdsKit(scene, config.adsFill, config.adsWaitForViewer);
     auto& ads = scene.CreateObject("HuaweiAdsManager").AddComponent<HuaweiAdsManager>();
     ads.BANNER_AD_ID = config.bannerAdId;
     ads.INTERSTITIAL_AD_ID = config.interstitialAdId;

@@ -1,5 +1,6 @@
 // The headless driver as a player or CI meets it: the built binary, a scenario,
 // JSON lines on standard output.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -146,11 +147,11 @@ TEST(Headless, PlayControlsArePressedByTheirOperationWhenAPlayerCould) {
   TempDir dir;
   GameRun covered = RunGame(dir.Path(), "wait 9\npress OnPauseClick\npress OnResumeClick\n", "--level 2");
   EXPECT_EQ(covered.status, 2);
-  EXPECT_NE(covered.errors.find("scenario line 3 (press OnResumeClick): no button bound to 'OnResumeClick' could "
-                                "be pressed now: button 'Canvas/MissionPausePanel/ResumeButton' is covered; a press "
-                                "at its centre (0, 60) would reach 'AdsManager/InterstitialAd'"),
-            std::string::npos)
-      << covered.errors;
+  EXPECT_THAT(covered.errors, testing::MatchesRegex(
+                                  "rescue-boat: scenario line 3 \\(press OnResumeClick\\): no button bound to "
+                                  "'OnResumeClick' could be pressed now: button "
+                                  "'Canvas/MissionPausePanel/ResumeButton' is covered; a press at its centre "
+                                  "\\(-?[0-9]+, -?[0-9]+\\) would reach 'AdsManager/InterstitialAd.*'\n"));
 
   GameRun run = RunGame(dir.Path(),
                         "wait 9\nstate PauseButton\npress OnPauseClick\nwait 3.1\npress OnResumeClick\n"
@@ -168,6 +169,62 @@ TEST(Headless, PlayControlsArePressedByTheirOperationWhenAPlayerCould) {
   std::vector<double> scales;
   for (auto& e : run.Of("time_scale")) scales.push_back(e["value"]);
   EXPECT_EQ(scales, (std::vector<double>{1, 0, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+// The menu by the operations and bare names a scenario writer reads off the
+// scene, pressed only where a player could: the first-run privacy notice covers
+// the menu until accepted, and a settings slider is out of reach until its
+// pop-up has grown.
+TEST(Headless, MenuByOperationsAndBareNamesAsAPlayerReachesIt) {
+  TempDir dir;
+  GameRun notice = RunGame(dir.Path(), "wait 4\npress OnMainMenuPlayButtonClicked\n");
+  EXPECT_EQ(notice.status, 2);
+  // The centre's coordinates are the layout's business.
+  EXPECT_THAT(notice.errors, testing::MatchesRegex(
+                                 "rescue-boat: scenario line 2 \\(press OnMainMenuPlayButtonClicked\\): no button bound "
+                                 "to 'OnMainMenuPlayButtonClicked' could be pressed now: button "
+                                 "'Canvas/MenuPannel/MainMenuPanel/PlayButton' is covered; a press at its centre "
+                                 "\\(-?[0-9]+, -?[0-9]+\\) would reach 'Canvas/PrivacyPanel/Dialog/AcceptButton'\n"));
+
+  {
+    engine::Runtime rt;
+    auto prefs = engine::Preferences::Open(dir.Path() / "data" / "prefs.sqlite3", rt.GetLog(), nullptr);
+    prefs->SetInt("Level2_isLocked", 0);
+  }
+  GameRun levels = RunGame(dir.Path(),
+                           "wait 4\nclick AcceptButton\npress OnMainMenuPlayButtonClicked\nwait 1\n"
+                           "press OnBoatSelectionPlayClicked\nwait 1\npress OnLevelButtonClick 2\n"
+                           "state Level2\nstate GameManager\npress OnSettingsButtonClicked\n"
+                           "slider BgMusicVolume -20\n");
+  EXPECT_EQ(levels.status, 2);
+  EXPECT_NE(levels.errors.find("scenario line 11 (slider BgMusicVolume -20): slider "
+                               "'Canvas/SettingsPanel/Dialog/BgMusicVolume' is hidden: 'Canvas/SettingsPanel' is at "
+                               "scale 0"),
+            std::string::npos)
+      << levels.errors;
+  auto states = levels.Of("state");
+  ASSERT_EQ(states.size(), 2u) << levels.errors;
+  EXPECT_EQ(states[0]["path"], "Canvas/MenuPannel/LevelsPanel/LevelsList/Level2");
+  EXPECT_EQ(states[0]["action"], "OnLevelButtonClick 2");
+  EXPECT_EQ(states[1]["gameManager"]["SelectedLevel"], 2);
+
+  GameRun settings = RunGame(dir.Path(),
+                             "wait 4\npress OnSettingsButtonClicked\nwait 0.4\nslider BgMusicVolume -20\n"
+                             "state BgMusicVolume\nstate SoundManager\nstate BackButton\n");
+  EXPECT_EQ(settings.status, 2);
+  EXPECT_NE(settings.errors.find("scenario line 7 (state BackButton): 'BackButton' names 2 objects "
+                                 "('Canvas/MenuPannel/BoatPanel/BackButton', "
+                                 "'Canvas/MenuPannel/LevelsPanel/BackButton'); give its path"),
+            std::string::npos)
+      << settings.errors;
+  states = settings.Of("state");
+  ASSERT_EQ(states.size(), 2u) << settings.errors;
+  EXPECT_EQ(states[0]["value"], -20.0);
+  EXPECT_EQ(states[1]["sound"]["levels"]["musicVolume"], -20.0);
 }
 
 }  // namespace

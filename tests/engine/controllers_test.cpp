@@ -1,4 +1,4 @@
-// links: rb_engine_controllers
+// links: rb_engine_controllers rb_engine_input rb_engine_ui
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,11 +15,18 @@
 #include "engine/controllers/mobile_control_mode.h"
 #include "engine/controllers/vehicle_controller.h"
 #include "engine/core/runtime.h"
+#include "engine/input/hold_button.h"
 #include "engine/input/input.h"
+#include "engine/input/steering_wheel.h"
+#include "engine/input/tilt_gauge.h"
+#include "engine/input/touch_joystick.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/land_area.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
+#include "support/frame_stepper.h"
 
 namespace engine {
 namespace {
@@ -34,9 +41,7 @@ struct Game {
     rt.LoadSceneImmediate("Test");
     rt.Frame(0);
   }
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) rt.Frame(Clock::kFixedStep);
-  }
+  void Steps(int n) { testing_support::RunSteps(rt, n); }
 };
 
 AudioClipPtr Tone() { return std::make_shared<AudioClip>("tone", 1, std::vector<float>(441, 0.1f)); }
@@ -214,10 +219,57 @@ TEST(MobileControlModeTest, IsUnsetUntilChosenAndReportsEachChoice) {
   EXPECT_EQ(MobileControlModeFromIndex(4), std::nullopt);
 }
 
+// The boat's on-screen controls as a scene lays them out: one group per mode
+// under a canvas that carries the driving buttons.
+struct Controls {
+  DrivingButtons* buttons = nullptr;
+  static constexpr Vec2 kAhead{500, -150}, kAstern{500, -290}, kBrake{360, -290};
+  static constexpr Vec2 kLeft{-540, -260}, kRight{-390, -260}, kPad{-450, -190};
+  static constexpr float kRadius = 120;
+
+  static GameObject& Element(Scene& s, const char* name, GameObject* parent, Vec2 at, Vec2 size) {
+    GameObject& o = s.CreateObject(name, parent);
+    o.GetTransform().SetLocalPosition({at.x, at.y, 0});
+    o.AddComponent<UiRect>(size.x, size.y);
+    o.AddComponent<Image>(Color{1, 1, 1, 0.25f});
+    return o;
+  }
+  static void Hold(Scene& s, GameObject& g, const char* name, Vec2 at, HoldAction a) {
+    Element(s, name, &g, at, {120, 100}).AddComponent<HoldButton>(a, Color{1, 1, 1, 0.25f}, Color{1, 1, 1, 0.6f});
+  }
+
+  void Build(Scene& s) {
+    GameObject& canvas = Element(s, "Canvas", nullptr, {0, 0}, {1280, 720});
+    canvas.GetComponent<Image>()->SetRaycastTarget(false);
+    buttons = &canvas.AddComponent<DrivingButtons>();
+    for (int m = 0; m < 4; ++m) {
+      const auto mode = *MobileControlModeFromIndex(m);
+      GameObject& g = s.CreateObject(std::string(ToString(mode)), &canvas, false);
+      buttons->SetGroup(mode, &g);
+      if (mode != MobileControlMode::Joystick) {
+        Hold(s, g, "Ahead", kAhead, HoldAction::Ahead);
+        Hold(s, g, "Astern", kAstern, HoldAction::Astern);
+      }
+      Hold(s, g, "Brake", kBrake, HoldAction::Brake);
+      if (mode == MobileControlMode::ArrowButtons) {
+        Hold(s, g, "Left", kLeft, HoldAction::Left);
+        Hold(s, g, "Right", kRight, HoldAction::Right);
+      }
+      if (mode == MobileControlMode::SteeringWheel) Element(s, "Wheel", &g, kPad, {240, 240}).AddComponent<SteeringWheel>();
+      if (mode == MobileControlMode::Tilt) Element(s, "Gauge", &g, {-450, -300}, {360, 24}).AddComponent<TiltGauge>();
+      if (mode == MobileControlMode::Joystick) {
+        GameObject& pad = Element(s, "Stick", &g, kPad, {240, 240});
+        pad.AddComponent<TouchJoystick>(JoystickAxes::Drive);
+        Element(s, TouchJoystick::kKnob, &pad, {0, 0}, {80, 80}).GetComponent<Image>()->SetRaycastTarget(false);
+      }
+    }
+  }
+};
+
 struct PressCase {
   const char* name;
   MobileControlMode mode;
-  Vec2 pointer;
+  std::vector<Vec2> path;  // where the pointer goes down, then drags to
   float tilt;
   float throttle, steer;
   bool brake;
@@ -228,85 +280,148 @@ class DrivingButtonsTest : public testing::TestWithParam<PressCase> {};
 TEST_P(DrivingButtonsTest, TurnsAPressIntoDriveValuesAndLetsGoOnRelease) {
   const PressCase& c = GetParam();
   Game g;
-  DrivingButtons* buttons = nullptr;
-  g.Load([&](Scene& s) { buttons = &s.CreateObject("Canvas").AddComponent<DrivingButtons>(); });
+  Controls controls;
+  g.Load([&](Scene& s) { controls.Build(s); });
   SetMobileControlMode(c.mode);
-  buttons->SetTilt(c.tilt);
-  g.input.SetPointer(c.pointer, true);
+  g.input.SetTilt(c.tilt);
+  g.input.SetPointer(c.path[0], true);
   g.Steps(2);
   EXPECT_EQ(g.input.Throttle(), 0) << "the component starts disabled";
+  EXPECT_EQ(g.input.Steer(), 0) << "the component starts disabled";
 
-  buttons->SetEnabled(true);
-  g.Steps(2);
-  EXPECT_NEAR(g.input.Throttle(), c.throttle, 1e-5f);
-  EXPECT_NEAR(g.input.Steer(), c.steer, 1e-5f);
+  g.input.SetPointer(c.path[0], false);
+  g.Steps(1);
+  controls.buttons->SetEnabled(true);
+  for (Vec2 p : c.path) {
+    g.input.SetPointer(p, true);
+    g.Steps(1);
+  }
+  EXPECT_NEAR(g.input.Throttle(), c.throttle, 1e-4f);
+  EXPECT_NEAR(g.input.Steer(), c.steer, 1e-4f);
   EXPECT_EQ(g.input.Brake(), c.brake);
 
-  g.input.SetPointer(c.pointer, false);
+  g.input.SetPointer(c.path.back(), false);
   g.Steps(1);
   EXPECT_EQ(g.input.Throttle(), 0);
   EXPECT_NEAR(g.input.Steer(), c.mode == MobileControlMode::Tilt ? c.tilt : 0.0f, 1e-5f);
   EXPECT_FALSE(g.input.Brake());
 }
 
-const DrivingLayout kLayout;
+using C = Controls;
+const float kR = C::kRadius;
 INSTANTIATE_TEST_SUITE_P(
     Modes, DrivingButtonsTest,
     testing::Values(
-        PressCase{"ArrowAhead", MobileControlMode::ArrowButtons, kLayout.ahead.center, 0, 1, 0, false},
-        PressCase{"ArrowAstern", MobileControlMode::ArrowButtons, kLayout.astern.center, 0, -1, 0, false},
-        PressCase{"ArrowLeft", MobileControlMode::ArrowButtons, kLayout.left.center, 0, 0, -1, false},
-        PressCase{"ArrowBrake", MobileControlMode::ArrowButtons, kLayout.brake.center, 0, 0, 0, true},
-        PressCase{"ArrowNowhere", MobileControlMode::ArrowButtons, {0, 0}, 0, 0, 0, false},
-        PressCase{"WheelHalfRight", MobileControlMode::SteeringWheel, kLayout.wheel.center + Vec2{70, 0}, 0, 0,
-                  0.5f, false},
-        PressCase{"WheelPedal", MobileControlMode::SteeringWheel, kLayout.ahead.center, 0, 1, 0, false},
-        PressCase{"TiltAndPedal", MobileControlMode::Tilt, kLayout.ahead.center, -0.4f, 1, -0.4f, false},
-        PressCase{"JoystickUpRight", MobileControlMode::Joystick, kLayout.joystick.center + Vec2{60, 60}, 0,
-                  0.5f, 0.5f, false},
-        PressCase{"JoystickPastTheRim", MobileControlMode::Joystick, kLayout.joystick.center + Vec2{0, 119}, 0,
-                  119.0f / 120, 0, false}),
+        PressCase{"ArrowAhead", MobileControlMode::ArrowButtons, {C::kAhead}, 0, 1, 0, false},
+        PressCase{"ArrowAstern", MobileControlMode::ArrowButtons, {C::kAstern}, 0, -1, 0, false},
+        PressCase{"ArrowLeft", MobileControlMode::ArrowButtons, {C::kLeft}, 0, 0, -1, false},
+        PressCase{"ArrowBrake", MobileControlMode::ArrowButtons, {C::kBrake}, 0, 0, 0, true},
+        PressCase{"ArrowNowhere", MobileControlMode::ArrowButtons, {{0, 0}}, 0, 0, 0, false},
+        // From twelve o'clock round to three: a quarter turn of a half-turn lock.
+        PressCase{"WheelQuarterTurnRight", MobileControlMode::SteeringWheel,
+                  {C::kPad + Vec2{0, 100}, C::kPad + Vec2{70, 70}, C::kPad + Vec2{100, 0}}, 0, 0, 0.5f, false},
+        PressCase{"WheelHalfTurnLeftAndOn", MobileControlMode::SteeringWheel,
+                  {C::kPad + Vec2{0, 100}, C::kPad + Vec2{-100, 0}, C::kPad + Vec2{0, -100}, C::kPad + Vec2{100, 0}},
+                  0, 0, -1, false},
+        PressCase{"WheelPedal", MobileControlMode::SteeringWheel, {C::kAhead}, 0, 1, 0, false},
+        PressCase{"TiltAndPedal", MobileControlMode::Tilt, {C::kAhead}, -0.4f, 1, -0.4f, false},
+        PressCase{"JoystickUpRight", MobileControlMode::Joystick, {C::kPad + Vec2{60, 60}}, 0, 0.5f, 0.5f, false},
+        PressCase{"JoystickDraggedPastTheRim", MobileControlMode::Joystick,
+                  {C::kPad, C::kPad + Vec2{0, 2 * kR}}, 0, 1, 0, false},
+        PressCase{"JoystickModeHasNoPedals", MobileControlMode::Joystick, {C::kAhead}, 0, 0, 0, false}),
     [](const testing::TestParamInfo<PressCase>& info) { return std::string(info.param.name); });
 
-TEST(DrivingButtonsTest, DoesNothingWithoutAModeAndKeepsTheAxesItDoesNotGovern) {
+TEST(DrivingButtonsTest, ShowsTheGroupOfTheModeInForceAndKeepsTheAxesItDoesNotGovern) {
   Game g;
-  DrivingButtons* buttons = nullptr;
-  g.Load([&](Scene& s) { buttons = &s.CreateObject("Canvas").AddComponent<DrivingButtons>(); });
-  buttons->SetEnabled(true);
-  g.input.SetPointer(kLayout.ahead.center, true);
-  g.Steps(2);
-  EXPECT_EQ(g.input.Throttle(), 0) << "no mode chosen";
+  Controls controls;
+  g.Load([&](Scene& s) { controls.Build(s); });
+  controls.buttons->SetEnabled(true);
+  g.Steps(1);
+  EXPECT_TRUE(controls.buttons->Group(MobileControlMode::ArrowButtons)->ActiveSelf()) << "the default mode";
+  SetMobileControlMode(MobileControlMode::SteeringWheel);
+  g.Steps(1);
+  for (int m = 0; m < 4; ++m)
+    EXPECT_EQ(controls.buttons->Group(*MobileControlModeFromIndex(m))->ActiveSelf(), m == 1) << m;
 
   SetMobileControlMode(MobileControlMode::ArrowButtons);
-  g.input.SetDrive(0, 0.7f, false);  // a keyboard steering while the finger drives
   g.Steps(1);
+  g.input.SetDrive(0, 0.7f, false);  // a keyboard steering while the finger drives
+  g.input.SetPointer(C::kAhead, true);
+  g.Steps(2);
   EXPECT_EQ(g.input.Throttle(), 1);
   EXPECT_FLOAT_EQ(g.input.Steer(), 0.7f);
 
-  // A wheel press that drags off the wheel keeps steering, at full lock.
-  SetMobileControlMode(MobileControlMode::SteeringWheel);
-  g.input.SetPointer(kLayout.wheel.center, false);
+  // Two fingers hold two controls; a press that drags off a button keeps it.
+  g.input.SetPointer(7, C::kRight, true);
   g.Steps(1);
-  g.input.SetPointer(kLayout.wheel.center, true);
-  g.Steps(1);
-  g.input.SetPointer(kLayout.wheel.center + Vec2{400, 0}, true);
+  EXPECT_EQ(g.input.Throttle(), 1);
+  EXPECT_EQ(g.input.Steer(), 1);
+  g.input.SetPointer(7, C::kRight + Vec2{0, 300}, true);
   g.Steps(1);
   EXPECT_EQ(g.input.Steer(), 1);
-  buttons->SetEnabled(false);
-  EXPECT_EQ(g.input.Steer(), 0) << "switching off lets go of what it held";
+  controls.buttons->SetEnabled(false);
+  g.Steps(1);
+  EXPECT_EQ(g.input.Throttle(), 0) << "switching off lets go of what it held";
+  EXPECT_FLOAT_EQ(g.input.Steer(), 0.7f);
+}
+
+TEST(DrivingButtonsTest, AHeldKeyLightsItsButtonAndACoverKeepsPressesFromIt) {
+  Game g;
+  Controls controls;
+  GameObject* cover = nullptr;
+  g.Load([&](Scene& s) {
+    controls.Build(s);
+    cover = &Controls::Element(s, "Cover", nullptr, {0, 0}, {1280, 720});
+    cover->SetActive(false);
+  });
+  controls.buttons->SetEnabled(true);
+  auto* ahead = controls.buttons->Group(MobileControlMode::ArrowButtons)->Find("Ahead")->GetComponent<HoldButton>();
+  g.input.SetDrive(1, 0, false);
+  g.Steps(1);
+  EXPECT_TRUE(ahead->IsLit());
+  g.input.SetDrive(0, 0, false);
+  g.Steps(1);
+  EXPECT_FALSE(ahead->IsLit());
+
+  cover->SetActive(true);
+  g.input.SetPointer(C::kAhead, true);
+  g.Steps(1);
+  EXPECT_FALSE(ahead->IsHeld());
+  EXPECT_EQ(g.input.Throttle(), 0);
+}
+
+TEST(DrivingButtonsTest, TheJoysticksKnobFollowsTheDragAndSpringsBack) {
+  Game g;
+  Controls controls;
+  g.Load([&](Scene& s) { controls.Build(s); });
+  SetMobileControlMode(MobileControlMode::Joystick);
+  controls.buttons->SetEnabled(true);
+  GameObject* knob = controls.buttons->Group(MobileControlMode::Joystick)->Find("Stick/Knob");
+  ASSERT_NE(knob, nullptr);
+  g.input.SetPointer(C::kPad + Vec2{-60, 0}, true);
+  g.Steps(1);
+  EXPECT_NEAR(knob->GetTransform().LocalPosition().x, -60, 1e-3f);
+  g.input.SetPointer(C::kPad + Vec2{0, 400}, true);
+  g.Steps(1);
+  EXPECT_NEAR(knob->GetTransform().LocalPosition().y, kR, 1e-3f) << "held at the rim";
+  g.input.SetPointer(C::kPad + Vec2{0, 400}, false);
+  g.Steps(1);
+  EXPECT_GT(knob->GetTransform().LocalPosition().y, 0) << "on its way back, not there at once";
+  g.Steps(30);
+  EXPECT_EQ(knob->GetTransform().LocalPosition().y, 0);
 }
 
 TEST(DrivingButtonsTest, TheBoatSeesAPressInTheStepItHappensWhateverTheOrderOfObjects) {
   Game g;
   VehicleController* boat = nullptr;
-  DrivingButtons* buttons = nullptr;
+  Controls controls;
   g.Load([&](Scene& s) {
     boat = &MakeBoat(s, 0, {});  // made first, so its step runs before the buttons'
-    buttons = &s.CreateObject("Canvas").AddComponent<DrivingButtons>();
+    controls.Build(s);
   });
   SetMobileControlMode(MobileControlMode::ArrowButtons);
-  buttons->SetEnabled(true);
-  g.input.SetPointer(kLayout.ahead.center, true);
+  controls.buttons->SetEnabled(true);
+  g.input.SetPointer(C::kAhead, true);
   g.Steps(1);
   EXPECT_EQ(boat->CurrentInput().throttle, 1);
 }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <atomic>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "support/loopback_server.h"
 
 namespace {
 
@@ -73,7 +73,9 @@ struct Fixture {
                         GameObject& canvas = Element(s, "Canvas", nullptr, {0, 0}, engine::kCanvasSize);
                         ButtonAt(s, "Play Button", &canvas, {0, 200}, "OnMainMenuPlayButtonClicked");
                         ButtonAt(s, "Hidden", &canvas, {-400, 200}).SetActive(false);
-                        ButtonAt(s, "Locked", &canvas, {400, 200}).GetComponent<engine::Button>()->SetInteractable(false);
+                        ButtonAt(s, "Locked", &canvas, {400, 200})
+                            .GetComponent<engine::Button>()
+                            ->SetInteractable(false);
                         ButtonAt(s, "Back1", &canvas, {-200, 0}, "OnBackClicked 1");
                         ButtonAt(s, "Back2", &canvas, {200, 0}, "OnBackClicked 2");
                         ButtonAt(s, "HomeA", &canvas, {-400, -300}, "OnHomeClick");
@@ -168,9 +170,11 @@ TEST(HeadlessDriver, RefusedLinesNameTheLineAndTheFault) {
       {"click Canvas/Play Button\n",
        "button 'Canvas/Play Button' is covered; a press at its centre (0, 200) would reach 'Canvas/LoadingPanel'",
        [](Fixture& f) { f.cover->SetActive(true); }},
-      {"slider Volume -3\n", "slider 'Canvas/Volume' is covered; a press at its centre (0, -200) would reach 'Ads/RewardedAd'",
+      {"slider Volume -3\n",
+       "slider 'Canvas/Volume' is covered; a press at its centre (0, -200) would reach 'Ads/RewardedAd'",
        [](Fixture& f) { f.ShowAd(); }},
-      {"click Beyond\n", "button 'Canvas/Beyond' is off the canvas; a press at its centre (900, 0) would reach nothing"},
+      {"click Beyond\n",
+       "button 'Canvas/Beyond' is off the canvas; a press at its centre (900, 0) would reach nothing"},
       // Pressing by operation.
       {"press OnSettingsSaveClicked\n",
        "no button bound to 'OnSettingsSaveClicked' could be pressed now: button 'Canvas/SettingsPopup/Save' is hidden"},
@@ -231,27 +235,16 @@ TEST(HeadlessDriver, WaitRunsWholeFramesOfVirtualTime) {
 class SlowServer {
  public:
   explicit SlowServer(std::chrono::milliseconds delay) {
-    server_.Get("/slow", [this, delay](const httplib::Request&, httplib::Response& res) {
-      const auto until = std::chrono::steady_clock::now() + delay;
-      while (!release_ && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+    http_.Routes().Get("/slow", [this, delay](const httplib::Request&, httplib::Response& res) {
+      http_.Stall(delay);
       res.set_content("done", "text/plain");
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    http_.Start();
   }
-  ~SlowServer() {
-    release_ = true;
-    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
-    server_.stop();
-    thread_.join();
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/slow"; }
+  std::string Url() const { return http_.Url("/slow"); }
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::atomic<bool> release_{false};
-  std::thread thread_;
+  testing_support::LoopbackServer http_;
 };
 
 TEST(HeadlessDriver, WaitNetworkRunsFramesUntilTheDownloadsAreDone) {

@@ -3,19 +3,15 @@
 
 #include "engine/core/runtime.h"
 #include "engine/platform/platform.h"
+#include "support/event_recorder.h"
 
 namespace {
 
 struct Fixture {
   engine::Runtime rt;
-  std::vector<engine::Json> events;
   engine::Platform platform{{}, rt.Events(), rt.GetLog()};
-  Fixture() {
-    rt.Events().Subscribe([this](const engine::Json& e) { events.push_back(e); });
-  }
-  int Count(const std::string& type) const {
-    return int(std::count_if(events.begin(), events.end(), [&](auto& e) { return e["type"] == type; }));
-  }
+  testing_support::EventRecorder events{rt.Events()};
+  int Count(const std::string& type) const { return int(events.Of(type).size()); }
 };
 
 TEST(Platform, OpensOnlyHttpAndHttpsAddressesAndHandsThemOnWhole) {
@@ -55,14 +51,14 @@ TEST(Platform, ToastQuitAndSettingsAreReported) {
   f.platform.SetToastHandler([&](const std::string& t) { shown = t; });
   f.platform.ShowToast("No Internet Available");
   EXPECT_EQ(shown, "No Internet Available");
-  EXPECT_EQ(f.events.back()["text"], "No Internet Available");
+  EXPECT_EQ(f.events.All().back()["text"], "No Internet Available");
   bool quit = false;
   f.platform.SetQuitHandler([&] { quit = true; });
   f.platform.Quit();
   EXPECT_TRUE(quit);
   f.platform.SetQualityLevel(2);
   EXPECT_EQ(f.platform.QualityLevel(), 2);
-  EXPECT_EQ(f.events.back()["type"], "quality_level");
+  EXPECT_EQ(f.events.All().back()["type"], "quality_level");
   bool ok = true;
   EXPECT_EQ(engine::PlatformKindFromName("iphone", &ok), engine::PlatformKind::IPhone);
   EXPECT_TRUE(ok);

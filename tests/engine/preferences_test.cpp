@@ -20,6 +20,7 @@
 
 #include "engine/core/event_bus.h"
 #include "engine/core/log.h"
+#include "support/event_recorder.h"
 
 namespace engine {
 namespace {
@@ -60,19 +61,13 @@ class PreferencesTest : public testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     file_ = dir_ / "prefs.db";
-    bus_.Subscribe([this](const Json& event) { events_.push_back(event); });
+    events_.Listen(bus_);
   }
   ~PreferencesTest() override { fs::remove_all(dir_); }
 
   std::unique_ptr<Preferences> OpenStore(const fs::path& file) { return Preferences::Open(file, log_, &bus_); }
 
-  std::vector<Json> Events(std::string_view type) const {
-    std::vector<Json> found;
-    for (const Json& e : events_) {
-      if (e["type"] == type) found.push_back(e);
-    }
-    return found;
-  }
+  std::vector<Json> Events(std::string_view type) const { return events_.Of(std::string(type)); }
 
   std::vector<std::string> Logged(std::string_view level) const {
     std::vector<std::string> texts;
@@ -86,7 +81,7 @@ class PreferencesTest : public testing::Test {
   fs::path file_;
   EventBus bus_;
   Log log_{bus_};
-  std::vector<Json> events_;
+  testing_support::EventRecorder events_;
 };
 
 TEST_F(PreferencesTest, ValuesSurviveReopenAfterFlushInANewFolder) {
@@ -248,7 +243,7 @@ class BrokenStoreTest : public PreferencesTest, public testing::WithParamInterfa
 TEST_P(BrokenStoreTest, IsMovedAsideIntactAndAFreshStoreTakesOver) {
   GetParam().make(file_);
   const std::string bytes = ReadBytes(file_);
-  events_.clear();
+  events_.Clear();
 
   auto prefs = OpenStore(file_);
 
@@ -357,7 +352,7 @@ TEST_F(PreferencesTest, AFailedFlushIsLoggedAndRetried) {
 
 TEST_F(PreferencesTest, SetsAndFlushesAreReported) {
   auto prefs = OpenStore(file_);
-  events_.clear();
+  events_.Clear();
   prefs->SetInt("Currency", 5);
   prefs->SetFloat("MusicVolume", 0.5f);
   prefs->SetInt("Currency", 6);
@@ -372,7 +367,7 @@ TEST_F(PreferencesTest, SetsAndFlushesAreReported) {
       {{"type", "pref_flush"}, {"changes", 2}, {"stored", true}},
       {{"type", "pref_flush"}, {"changes", 0}, {"stored", true}},
   };
-  EXPECT_EQ(events_, expected);
+  EXPECT_EQ(events_.All(), expected);
 }
 
 // Runs body in a forked child, which may change limits and identity without
@@ -605,7 +600,7 @@ TEST_F(PreferencesTest, ALockHeldElsewhereCostsAFlushMillisecondsAndItsChangesWa
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM prefs;", nullptr, nullptr, nullptr), SQLITE_OK);
-  events_.clear();
+  events_.Clear();
 
   for (int cash : {400, 500}) {
     prefs->SetInt("FreeCash", cash);

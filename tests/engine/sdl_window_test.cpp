@@ -440,6 +440,48 @@ TEST(SdlWindowTest, ClosingTheWindowOrTheGamesQuitEndsTheLoopNormally) {
   }
 }
 
+struct RedrawCase {
+  const char* what;
+  // Called on every frame with its number, from 1.
+  std::function<void(Runtime&, int)> change;
+  long long drawn;  // of 6 frames
+};
+
+TEST(SdlWindowTest, DrawsAndPresentsOnlyFramesThatLookDifferent) {
+  UseDummyDrivers();
+  auto element = [](Runtime& rt, const char* path) { return rt.Find(path); };
+  const RedrawCase cases[] = {
+      {"nothing moves", [](Runtime&, int) {}, 1},
+      {"an element moves every frame",
+       [&](Runtime& rt, int n) { element(rt, "Canvas/Red")->GetTransform().SetLocalPosition({float(n), 0, 0}); }, 6},
+      {"a text changes on frame 4",
+       [&](Runtime& rt, int n) {
+         if (n == 4) element(rt, "Canvas/Label")->GetComponent<Text>()->SetText("Rescue 4/5");
+       },
+       2},
+      {"a fill grows by a hair",
+       [&](Runtime& rt, int n) { element(rt, "Canvas/Half")->GetComponent<Image>()->SetFillAmount(0.5f + 0.001f * float(n)); },
+       6},
+      {"a body turns a little on frame 3",
+       [&](Runtime& rt, int n) {
+         if (n == 3) element(rt, "World/Boat")->GetTransform().SetLocalRotation(Quat::Euler(0, 91, 0));
+       },
+       2},
+  };
+  for (const RedrawCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    int frame = 0;
+    TestGame game([&](Scene& s) {
+      s.CreateObject("Changer").AddComponent<EveryFrame>([&] { c.change(Runtime::Current(), ++frame); });
+    });
+    SdlWindow window(game.rt);
+    ASSERT_TRUE(window.Open(TestWindow())) << window.Error();
+    ASSERT_TRUE(window.Run({6, ""}));
+    EXPECT_EQ(window.Stats().frames, 6);
+    EXPECT_EQ(window.Stats().drawn, c.drawn);
+  }
+}
+
 TEST(SdlWindowTest, ToastsFromThePlatformShowForTwoSeconds) {
   UseDummyDrivers();
   TestGame game;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "support/frame_stepper.h"
 
 namespace engine {
 namespace {
@@ -19,9 +20,7 @@ class TweenTest : public ::testing::Test {
   // The first frame runs at time 0; tests count frames after it.
   TweenTest() { rt_.Frame(0); }
   GameObject& Make(const char* name) { return rt_.PersistentScene().CreateObject(name); }
-  void Frames(int n, double dt = kFrame) {
-    for (int i = 0; i < n; ++i) rt_.Frame(dt);
-  }
+  void Frames(int n, double dt = kFrame) { testing_support::RunFramesOf(rt_, n, dt); }
   Runtime rt_;
 };
 
@@ -342,6 +341,15 @@ TEST(ShakeTest, EndlessShakeStaysWithinStrengthAndReturnsAtEachCycleEnd) {
   for (std::size_t end : {60u, 120u, 180u}) {
     const Vec3 d = scales[end - 1] - base;
     EXPECT_LT(d.Length(), 1e-6f) << "cycle ending at frame " << end;
+  }
+  // Each cycle fades out: its last third wobbles less than its first.
+  for (std::size_t cycle = 0; cycle < 3; ++cycle) {
+    float early = 0, late = 0;
+    for (std::size_t i = 0; i < 20; ++i) {
+      early += (scales[cycle * 60 + i] - base).Length();
+      late += (scales[cycle * 60 + 40 + i] - base).Length();
+    }
+    EXPECT_LT(late, early * 0.6f) << "cycle " << cycle + 1;
   }
   // Later cycles differ from the first but repeat with the seed.
   EXPECT_NE(scales[9], scales[69]);

@@ -10,12 +10,11 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <thread>
 
+#include "support/loopback_server.h"
 #include "support/refusing_port.h"
 #include "support/unanswered_port.h"
 
@@ -31,8 +30,7 @@ constexpr long kStallTimeoutMs = 300;
 constexpr long kTimeoutMs = 5000;
 constexpr const char* kSecret = "secret-save-data";
 
-// A loopback server with one route per behaviour under test. Handlers that stall
-// wait for the test that started them to end, so the server can always stop.
+// A loopback server with one route per behaviour under test.
 class Server {
  public:
   Server() {
@@ -40,20 +38,19 @@ class Server {
                   ("web_client_test_secret_" + std::to_string(::getpid()));
     std::ofstream(secretFile_) << kSecret;
 
-    server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+    httplib::Server& routes = http_.Routes();
+    routes.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("hello, boat", "text/plain");
     });
-    server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+    routes.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("not here", "text/plain");
     });
-    server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
-      std::unique_lock lock(mutex_);
-      const int generation = generation_;
-      released_.wait_for(lock, 5s, [&] { return generation_ != generation; });
+    routes.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+      http_.Stall();
       res.set_content("late", "text/plain");
     });
-    server_.Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
+    routes.Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("application/octet-stream",
                                        [sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
                                          const std::string chunk(4096, 'x');
@@ -65,52 +62,30 @@ class Server {
                                          return true;
                                        });
     });
-    server_.Get("/announced", [](const httplib::Request&, httplib::Response& res) {
+    routes.Get("/announced", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(kMaxBytes + 1, 'x'), "application/octet-stream");
     });
-    server_.Get("/to-hello", [](const httplib::Request&, httplib::Response& res) {
+    routes.Get("/to-hello", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("/hello");
     });
-    server_.Get("/to-file", [this](const httplib::Request&, httplib::Response& res) {
+    routes.Get("/to-file", [this](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file://" + secretFile_.string());
     });
-    server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
+    routes.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("/loop");
     });
-
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    http_.Start();
   }
 
-  ~Server() {
-    ReleaseStalled();
-    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
-    server_.stop();
-    thread_.join();
-    std::filesystem::remove(secretFile_);
-  }
+  ~Server() { std::filesystem::remove(secretFile_); }
 
-  void ReleaseStalled() {
-    {
-      std::lock_guard lock(mutex_);
-      ++generation_;
-    }
-    released_.notify_all();
-  }
-
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
+  void ReleaseStalled() { http_.ReleaseStalled(); }
+  std::string Url(const std::string& path) const { return http_.Url(path); }
   const std::filesystem::path& SecretFile() const { return secretFile_; }
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable released_;
-  int generation_ = 0;
   std::filesystem::path secretFile_;
+  testing_support::LoopbackServer http_;
 };
 
 

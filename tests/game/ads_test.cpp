@@ -18,6 +18,8 @@
 #include "game/core/pref_keys.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/game_runtime.h"
+#include "support/event_recorder.h"
+#include "support/frame_stepper.h"
 #include "support/temp_dir.h"
 
 namespace game {
@@ -49,7 +51,7 @@ class AdsTest : public ::testing::Test {
     }
     config_.adsFill = fill;
     rt_ = std::make_unique<engine::Runtime>();
-    rt_->Events().Subscribe([this](const Json& e) { events_.push_back(e); });
+    events_.Listen(rt_->Events());
     InstallServices(*rt_, setup);
     rt_->SetBuildList({{"First", [this](engine::Scene& s) { PlaceServices(s, config_); }},
                        {"Second", [this](engine::Scene& s) {
@@ -61,13 +63,10 @@ class AdsTest : public ::testing::Test {
     Frames(1);
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) rt_->Frame(1.0 / 60);
-  }
-  void Seconds(double s) { Frames(int(s * 60 + 0.5)); }
+  void Frames(int n) { testing_support::RunFrames(*rt_, n); }
+  void Seconds(double s) { testing_support::RunSeconds(*rt_, s); }
   bool RunUntil(const std::function<bool()>& done, int maxFrames = 60 * 30) {
-    for (int i = 0; i < maxFrames && !done(); ++i) rt_->Frame(1.0 / 60);
-    return done();
+    return testing_support::RunUntil(*rt_, done, maxFrames);
   }
   bool AwaitLoadedVideo() {
     return RunUntil([this] { return Ads()->rewardAdManager->IsLoaded(); });
@@ -80,16 +79,11 @@ class AdsTest : public ::testing::Test {
 
   std::vector<std::string> HmsLogs() const {
     std::vector<std::string> out;
-    for (const Json& e : events_)
-      if (e["type"] == "log" && e["text"].get<std::string>().rfind("[HMS] ", 0) == 0) out.push_back(e["text"]);
+    for (const std::string& text : events_.LogTexts())
+      if (text.rfind("[HMS] ", 0) == 0) out.push_back(text);
     return out;
   }
-  std::vector<Json> Of(const std::string& type) const {
-    std::vector<Json> out;
-    for (const Json& e : events_)
-      if (e["type"] == type) out.push_back(e);
-    return out;
-  }
+  std::vector<Json> Of(const std::string& type) const { return events_.Of(type); }
   std::vector<Json> AdEvents(const std::string& action, const std::string& format) const {
     std::vector<Json> out;
     for (const Json& e : Of("ad"))
@@ -97,8 +91,8 @@ class AdsTest : public ::testing::Test {
     return out;
   }
   std::int64_t FrameOf(const std::string& logText) const {
-    for (const Json& e : events_)
-      if (e["type"] == "log" && e["text"] == logText) return e["frame"];
+    for (const Json& e : events_.Of("log"))
+      if (e["text"] == logText) return e["frame"];
     return -1;
   }
   // Every value written under "FreeCash" so far: balances only, never a mark.
@@ -111,7 +105,7 @@ class AdsTest : public ::testing::Test {
 
   testing_support::TempDir temp_;
   GameConfig config_;
-  std::vector<Json> events_;
+  testing_support::EventRecorder events_;
   std::unique_ptr<engine::Runtime> rt_;
   bool copyMade_ = false;
   engine::WeakRef<HuaweiAdsManager> copy_;

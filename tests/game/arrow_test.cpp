@@ -125,9 +125,7 @@ struct Pulse {
     rt.LoadSceneImmediate("UI");
     rt.Frame(0);
   }
-  void Seconds(double s) {
-    for (int i = 0, n = int(s / 0.02 + 0.5); i < n; ++i) rt.Frame(0.02);
-  }
+  void Seconds(double s) { testing_support::RunSeconds(rt, s, 50); }
   float Scale() const { return element->GetTransform().LocalScale().x; }
 };
 

@@ -228,7 +228,7 @@ TEST(LevelContent, DistanceToShape) {
 TEST(ShippedLevels, AllFifteenLoadAndMatchTheCatalogue) {
   LevelLibrary library(kShipped);
   const LevelList catalogue = DataProvider::GetLevelsDataList();
-  for (int id = 1; id <= LevelLibrary::kLevels; ++id) {
+  for (int id = 1; id <= kLevelCount; ++id) {
     const LevelContent* c = library.Level(id);
     ASSERT_NE(c, nullptr) << library.Error(id);
     EXPECT_EQ(c->file, LevelFileName(id));
@@ -240,7 +240,7 @@ TEST(ShippedLevels, AllFifteenLoadAndMatchTheCatalogue) {
 TEST(ShippedLevels, EachLevelUsesItsRescuePattern) {
   const std::set<int> swim = {1, 4, 7, 11, 14}, boat = {2, 3, 6, 10, 15}, parked = {5, 8, 9, 12, 13};
   const LevelLibrary& library = LevelLibrary::Shared(kShipped);
-  for (int id = 1; id <= LevelLibrary::kLevels; ++id) {
+  for (int id = 1; id <= kLevelCount; ++id) {
     const LevelContent* c = library.Level(id);
     ASSERT_NE(c, nullptr) << library.Error(id);
     const RescuePattern expected = swim.contains(id)   ? RescuePattern::SwimAndCarry
@@ -257,7 +257,7 @@ TEST(ShippedLevels, DangersAndEffectsWhereTheMissionsNeedThem) {
     for (const ZoneEntry& z : library.Level(id)->zones) n += pred(z) ? 1 : 0;
     return n;
   };
-  for (int id = 1; id <= LevelLibrary::kLevels; ++id) {
+  for (int id = 1; id <= kLevelCount; ++id) {
     ASSERT_NE(library.Level(id), nullptr) << library.Error(id);
     const bool whale = id == 1 || id == 7 || id == 14;
     const bool fire = id == 8 || id == 10 || id == 15;
@@ -266,7 +266,7 @@ TEST(ShippedLevels, DangersAndEffectsWhereTheMissionsNeedThem) {
     EXPECT_EQ(library.Level(id)->boatStory.empty(), id != 2) << id;
   }
   int looks = 0, targets = 0;
-  for (int id = 1; id <= LevelLibrary::kLevels; ++id) {
+  for (int id = 1; id <= kLevelCount; ++id) {
     looks += count(id, [](const ZoneEntry& z) { return z.tag == "Look"; });
     targets += count(id, [](const ZoneEntry& z) { return z.tag == "BoatTarget"; });
   }
@@ -278,7 +278,7 @@ TEST(ShippedLevels, DangersAndEffectsWhereTheMissionsNeedThem) {
 // is boarded from a jetty in every level that has the rescuer board it.
 TEST(ShippedLevels, LandKindsFitWhatTheLevelsDepict) {
   const LevelLibrary& library = LevelLibrary::Shared(kShipped);
-  for (int id = 1; id <= LevelLibrary::kLevels; ++id) {
+  for (int id = 1; id <= kLevelCount; ++id) {
     const LevelContent* c = library.Level(id);
     ASSERT_NE(c, nullptr) << library.Error(id);
     std::map<std::string, int> kinds;
@@ -380,7 +380,7 @@ TEST(ShippedLevels, SharedLibraryReadsOnce) {
 TEST(ShippedLevels, PersonNamesDifferBetweenLevels) {
   const LevelLibrary& library = LevelLibrary::Shared(kShipped);
   std::set<std::string> names;
-  for (int id = 1; id <= LevelLibrary::kLevels; ++id) {
+  for (int id = 1; id <= kLevelCount; ++id) {
     ASSERT_NE(library.Level(id), nullptr) << library.Error(id);
     for (const ZoneEntry* p : library.Level(id)->People()) EXPECT_TRUE(names.insert(p->name).second) << p->name;
   }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
 
 #include "engine/controllers/mobile_control_mode.h"
+#include "engine/core/event_bus.h"
+#include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/image.h"
 #include "game/core/scene_names.h"
@@ -51,6 +54,19 @@ TEST(MainMenuScene, PopUpsWaitAtScaleZeroPanelsBelowTheViewAndEveryControlNamesI
       {kMain + "MoreGamesButton", "OnMoreFunButtonClicked"},
   };
   for (const auto& [path, op] : ops) EXPECT_EQ(m.Obj(path).GetComponent<engine::Button>()->Operation(), op);
+}
+
+TEST(MainMenuScene, PreviewsAreTintedOnlyWhileTheirPicturesAreMissing) {
+  testing_support::TempDir assets;
+  std::filesystem::create_directories(assets.Path() / "pictures");
+  std::ofstream(assets.Path() / "pictures" / "boat2.svg") << "<svg xmlns='http://www.w3.org/2000/svg'/>";
+  game::RunSetup setup;
+  setup.game.assetsDir = assets.Path().string();
+  MenuFixture m(setup);
+  m.Open();
+  EXPECT_EQ(m.Obj("Canvas/BoatAndCamera/Boat2").GetComponent<engine::Image>()->GetColor(), engine::Color::White());
+  EXPECT_NE(m.Obj("Canvas/BoatAndCamera/Boat1").GetComponent<engine::Image>()->GetColor(), engine::Color::White());
+  EXPECT_NE(m.Obj("Canvas/CharacterAndCamera").GetComponent<engine::Image>()->GetColor(), engine::Color::White());
 }
 
 TEST(MainMenuScene, FirstStartShowsThePrivacyNoticeTheFirstBoatAndTheStoredSettings) {
@@ -217,7 +233,8 @@ TEST(MainViewBackKey, ASecondPressWithinThreeSecondsQuitsLaterOneOpensANewWindow
     m.Back();
     if (second < 3) {
       EXPECT_TRUE(m.Rt().QuitRequested());
-      EXPECT_NE(std::find(m.H().LogTexts().begin(), m.H().LogTexts().end(), "Quittttting"), m.H().LogTexts().end());
+      const std::vector<std::string> logs = m.H().LogTexts();
+      EXPECT_NE(std::find(logs.begin(), logs.end(), "Quittttting"), logs.end());
     } else {
       EXPECT_FALSE(m.Rt().QuitRequested());
       EXPECT_TRUE(m.View().CanQuitGame) << "a new window";
@@ -237,6 +254,49 @@ TEST(MainViewBackKey, FirstRunNoticeStaysWhileTheBackKeyRunsTheQuitSequence) {
   m.Back();
   EXPECT_TRUE(m.Rt().QuitRequested());
   EXPECT_EQ(m.PrefInt("Privacy", 0), 0);
+}
+
+TEST(MainViewQuit, ConfirmationAndPrivacyControls) {
+  MenuFixture m;
+  m.Open();
+  ASSERT_TRUE(m.Press("Canvas/PrivacyPanel/Dialog/AcceptButton"));
+  // From its button the notice sets its flag; accepted, the next back key acts
+  // on the main menu again.
+  ASSERT_TRUE(m.Press(kMain + "PrivacyButton"));
+  EXPECT_TRUE(m.View().IsPrivacyOn);
+  EXPECT_TRUE(m.Active("Canvas/PrivacyPanel"));
+  ASSERT_TRUE(m.Press("Canvas/PrivacyPanel/Dialog/AcceptButton"));
+  EXPECT_FALSE(m.View().IsPrivacyOn);
+  m.Back();
+  EXPECT_TRUE(m.View().CanQuitGame);
+  m.Seconds(3.2);
+
+  const std::size_t clicks = m.H().EventsOf("sound").size();
+  ASSERT_TRUE(m.Press(kMain + "ExitButton"));
+  EXPECT_EQ(m.H().EventsOf("sound").size(), clicks) << "the exit control plays no click";
+  EXPECT_TRUE(m.View().IsQuitOn);
+  m.Seconds(0.35);
+  EXPECT_FALSE(m.Pressable(kMain + "PlayButton")) << "the confirmation covers the menu";
+  ASSERT_TRUE(m.Press("Canvas/QuitPopUp/Dialog/NoButton"));
+  EXPECT_FALSE(m.View().IsQuitOn);
+  m.Seconds(0.35);
+  EXPECT_EQ(m.Scale("Canvas/QuitPopUp"), 0);
+  for (int odd : {-1, 3, 7}) {
+    m.View().OnBackClicked(odd);
+    m.View().OnExitYesNoClick(odd);
+  }
+  EXPECT_EQ(m.H().EventsOf("sound").size(), clicks + 1 + 6) << "odd arguments only click";
+  EXPECT_FALSE(m.View().IsQuitOn);
+  EXPECT_FALSE(m.Rt().QuitRequested());
+  m.View().CheckForHomeCross();
+  const auto logs = m.H().LogTexts();
+  EXPECT_NE(std::find(logs.begin(), logs.end(), "pos is =0"), logs.end());
+
+  m.View().OnBackClicked(0);
+  EXPECT_TRUE(m.View().IsQuitOn);
+  m.Seconds(0.35);
+  ASSERT_TRUE(m.Press("Canvas/QuitPopUp/Dialog/YesButton"));
+  EXPECT_TRUE(m.Rt().QuitRequested());
 }
 
 // ---- navigation -------------------------------------------------------------------------
@@ -352,6 +412,14 @@ TEST(MainViewLevels, PickingALevelMovesTheGlowAndEnteringAgainResetsTheChoice) {
   for (int level = 1; level <= 3; ++level) EXPECT_EQ(m.TextOf(Level(level) + "/LevelStatusText"), "Completed");
   EXPECT_EQ(m.TextOf(Level(4) + "/LevelStatusText"), "New");
   EXPECT_EQ(m.View().MaxLevelUnlockedIndex, 3);
+  // A touch on the list's margin, between no buttons, only puts the hint away.
+  EXPECT_TRUE(m.Active(kLevels + "HandPng"));
+  const engine::Vec2 margin = engine::CanvasCenter(m.Obj(kLevels + "LevelsList")) + engine::Vec2{-440, 225};
+  ASSERT_EQ(engine::HitTest(margin).button, m.Obj(kLevels + "LevelsList").GetComponent<engine::Button>());
+  EXPECT_TRUE(engine::ClickAt(margin));
+  EXPECT_FALSE(m.Active(kLevels + "HandPng"));
+  EXPECT_EQ(m.Gm().SelectedLevel->Id, 4);
+  game::SetActive(m.View().HandPng, true);
   ASSERT_TRUE(m.Press(Level(2)));
   EXPECT_EQ(m.Gm().SelectedLevel->Id, 2);
   EXPECT_FALSE(m.Active(kLevels + "HandPng"));
@@ -366,7 +434,9 @@ TEST(MainViewLevels, PickingALevelMovesTheGlowAndEnteringAgainResetsTheChoice) {
 }
 
 TEST(MainViewLevels, PlayShowsTheLoadingPanelHidesTheBannerAndLoadsAfterPointEight) {
-  MenuFixture m;
+  game::RunSetup phone;
+  phone.platform = engine::PlatformKind::Android;  // where banners exist
+  MenuFixture m(phone);
   m.Open();
   m.View().OnAcceptClick();
   m.View().OnMainMenuPlayButtonClicked();
@@ -376,6 +446,10 @@ TEST(MainViewLevels, PlayShowsTheLoadingPanelHidesTheBannerAndLoadsAfterPointEig
   ASSERT_TRUE(m.Press(kLevels + "LevelSelectionPlayButton"));
   const double pressed = m.Now() - 1.0 / 60;
   EXPECT_TRUE(m.Active("Canvas/LoadingPanel"));
+  // None shows in the menu, so the ad manager says so.
+  const auto logs = m.H().LogTexts();
+  EXPECT_NE(std::find(logs.begin(), logs.end(), "[HMS] Banner is not shown but you are calling HideBAnnerAd function"),
+            logs.end());
   while (m.InMenu() && m.Now() - pressed < 2) m.Frame();
   double loaded = -1;
   for (auto& e : m.H().EventsOf("scene"))
@@ -461,6 +535,26 @@ TEST(MainViewBoats, BuyingTheSecondBoatNeedsItsFullPriceAndStoresEverythingBefor
     m.Seconds(0.5);
     EXPECT_EQ(m.Scale("Canvas/NewVehicleUnlockedMsg"), 0);
   }
+}
+
+TEST(MainViewBoats, AStoredBoatIndexThatNamesNoBoatShowsTheFirstWithAWarning) {
+  testing_support::TempDir data;
+  {
+    engine::EventBus bus;
+    engine::Log log(bus);
+    auto prefs = engine::Preferences::Open(data.Path() / "prefs.sqlite3", log, nullptr);
+    prefs->SetInt("_UpdatedVehicle", 7);
+    prefs->Flush();
+  }
+  MenuFixture m({}, data.Path());
+  m.Open();
+  EXPECT_EQ(m.View().SelectedVehicleIndex, 0);
+  EXPECT_EQ(m.Gm().SelectedVehicle->Id, 1);
+  EXPECT_TRUE(m.Obj("Canvas/BoatAndCamera/Boat1").ActiveSelf());
+  bool warned = false;
+  for (auto& e : m.H().EventsOf("log"))
+    warned = warned || (e["level"] == "warning" && std::string(e["text"]).find("boat index 7") != std::string::npos);
+  EXPECT_TRUE(warned);
 }
 
 TEST(GameManagerCash, NeverWrapsAtTheIntLimits) {

@@ -54,8 +54,8 @@ json Stored(const GameRun& run, const std::string& key) {
 TEST(MenuHeadless, BoatBoughtJustBeforeACrashIsOwnedAfterARestart) {
   TempDir dir;
   Seed(dir, {{"FreeCash", 3000}, {"Privacy", 1}});
-  const GameRun bought = RunGame(dir, "wait 4\nclick " + kMain + "PlayButton\nwait 1\nclick " + kBoat +
-                                          "NextButton\nclick " + kBoat + "Deal/BuyButton\nkill\n");
+  const GameRun bought = RunGame(dir, "wait 4\npress OnMainMenuPlayButtonClicked\nwait 1\npress NextButtonClick\n"
+                                          "press OnBuyButtonYesClicked\nkill\n");
   EXPECT_EQ(bought.status, 128 + 9) << bought.errors;
   // The lock key, the remembered boat and the balance, each flushed before the end.
   std::vector<std::string> order;
@@ -69,8 +69,8 @@ TEST(MenuHeadless, BoatBoughtJustBeforeACrashIsOwnedAfterARestart) {
   EXPECT_EQ(std::vector<std::string>(order.end() - long(expected.size()), order.end()), expected)
       << testing::PrintToString(order);
 
-  const GameRun restarted = RunGame(dir, "wait 4\nstate GameManager\nclick " + kMain +
-                                             "PlayButton\nwait 1\nstate Canvas/BoatAndCamera/Boat2\nstate " + kBoat +
+  const GameRun restarted = RunGame(dir, "wait 4\nstate GameManager\npress OnMainMenuPlayButtonClicked\n"
+                                             "wait 1\nstate Canvas/BoatAndCamera/Boat2\nstate " + kBoat +
                                              "Deal/OwnedText\nquit\n");
   ASSERT_EQ(restarted.status, 0) << restarted.errors;
   const json gm = StatesOf(restarted, "GameManager").at(0)["gameManager"];
@@ -85,16 +85,16 @@ TEST(MenuHeadless, BoatBoughtJustBeforeACrashIsOwnedAfterARestart) {
 TEST(MenuHeadless, SliderIsHeardAtOnceBackRevertsSaveStoresSixKeysTheNextLaunchApplies) {
   TempDir dir;
   Seed(dir, {{"Privacy", 1}});
-  const GameRun first = RunGame(dir, "wait 4\nclick " + kMain + "SettingsButton\nwait 0.5\n"
-                                     "slider " + kSettings + "BgMusicVolume -20\nstate SoundManager\n"
+  const GameRun first = RunGame(dir, "wait 4\npress OnSettingsButtonClicked\nwait 0.5\n"
+                                     "slider BgMusicVolume -20\nstate SoundManager\n"
                                      "key back\nstate SoundManager\nwait 0.5\n"
-                                     "click " + kMain + "SettingsButton\nwait 0.5\n"
+                                     "press OnSettingsButtonClicked\nwait 0.5\n"
                                      "state " + kSettings + "BgMusicVolume\n"
-                                     "slider " + kSettings + "BgMusicVolume -20\n"
-                                     "slider " + kSettings + "SoundVolume -10\n"
-                                     "click " + kSettings + "TiltButton\n"
-                                     "click " + kSettings + "PreviousGraphicsButton\n"
-                                     "click " + kSettings + "SaveButton\nquit\n");
+                                     "slider BgMusicVolume -20\n"
+                                     "slider SoundVolume -10\n"
+                                     "press OnTiltButtonClick\n"
+                                     "press OnPreviousGraphicsButtonClick\n"
+                                     "press OnSaveSettingsButtonClick\nquit\n");
   ASSERT_EQ(first.status, 0) << first.errors;
   const auto sound = StatesOf(first, "SoundManager");
   ASSERT_EQ(sound.size(), 2u);
@@ -130,8 +130,8 @@ TEST(MenuHeadless, FreeCashPaysOnlyWithNetworkAndAFilledVideo) {
     TempDir dir;
     Seed(dir, {{"Privacy", 1}});
     const GameRun run = RunGame(dir,
-                                "wait 4\nclick " + kMain + "FreeCashButton\nwait 0.4\n"
-                                "click Canvas/WatchAdPopUp/Dialog/WatchAdButton\nwait 8\n"
+                                "wait 4\npress OnFreeCashClicked\nwait 0.4\n"
+                                "press OnWatchAdClicked\nwait 8\n"
                                 "state " + kMain + "CashBadge/CashTextMainMenu\n"
                                 "state " + kBoat + "CashBadge/CashTextBoatPanel\n"
                                 "state " + kLevels + "CashBadge/CashTextLevelsPanel\nquit\n",
@@ -164,7 +164,7 @@ TEST(MenuHeadless, RoadFromTheFirstLaunchToTheSecondLevel) {
   EXPECT_TRUE(Stored(first, "Privacy").is_null());
 
   const GameRun second = RunGame(dir, "wait 4\nstate Canvas/PrivacyPanel\n"
-                                      "click Canvas/PrivacyPanel/Dialog/AcceptButton\nquit\n");
+                                      "press OnAcceptClick\nquit\n");
   ASSERT_EQ(second.status, 0) << second.errors;
   EXPECT_TRUE(StatesOf(second, "Canvas/PrivacyPanel").at(0)["active"].get<bool>()) << "not accepted yet";
   EXPECT_EQ(Stored(second, "Privacy"), 1);
@@ -176,22 +176,22 @@ TEST(MenuHeadless, RoadFromTheFirstLaunchToTheSecondLevel) {
   const GameRun road = RunGame(
       dir,
       "wait 4\nstate Canvas/PrivacyPanel\n"
-      "click " + kMain + "PlayButton\nwait 1\n"
-      "click " + kBoat + "NextButton\nclick " + kBoat + "Deal/BuyButton\nwait 2.5\n"
-      "click " + kBoat + "PreviousButton\n"
-      "click " + kBoat + "Deal/BoatPlayButton\nwait 1\n"
+      "press OnMainMenuPlayButtonClicked\nwait 1\n"
+      "press NextButtonClick\npress OnBuyButtonYesClicked\nwait 2.5\n"
+      "press PreviousClick\n"
+      "press OnBoatSelectionPlayClicked\nwait 1\n"
       "state " + level1 + "LevelStatusText\nstate " + level1 + "Glow\nstate " + kLevels + "HandPng\n"
-      "click " + kLevels + "LevelSelectionPlayButton\nwait 1\n"
+      "press OnLevelSelectionPlayClicked\nwait 1\n"
       "state GameManager\n"
       "autopilot on\nwait 90\nautopilot off\n"
       "state Canvas/MissionCompletePanel\n"
-      "click Canvas/MissionCompletePanel/NextLevelButton\nframes 1\n"
+      "press OnNextLevelClick\nframes 1\n"
       "state Canvas/MenuPannel/LevelsPanel\nwait 1\n"
       "state Canvas/MenuPannel/LevelsPanel\nstate " + level2 + "LevelStatusText\nstate " + level1 +
           "LevelStatusText\nstate GameManager\n"
       // The interstitial shown on the way back covers the menu until it closes.
       "wait 3\n"
-      "click " + kLevels + "LevelSelectionPlayButton\nwait 1\n"
+      "press OnLevelSelectionPlayClicked\nwait 1\n"
       "state GameManager\nautopilot on\nwait 90\nstate Canvas/MissionCompletePanel\nquit\n");
   ASSERT_EQ(road.status, 0) << road.errors;
   EXPECT_FALSE(StatesOf(road, "Canvas/PrivacyPanel").at(0)["active"].get<bool>()) << "accepted once, never again";

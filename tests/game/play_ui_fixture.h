@@ -20,6 +20,8 @@
 #include "game/scenes/build_list.h"
 #include "game/scenes/game_runtime.h"
 #include "game/scenes/play_interface.h"
+#include "support/event_recorder.h"
+#include "support/frame_stepper.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {
@@ -30,7 +32,7 @@ class PlayUiFixture {
 
   explicit PlayUiFixture(engine::PlatformKind platform = engine::PlatformKind::Android) {
     rt_ = std::make_unique<engine::Runtime>();
-    rt_->Events().Subscribe([this](const engine::Json& e) { events_.push_back(e); });
+    events_.Listen(rt_->Events());
     game::RunSetup setup;
     setup.dataDir = temp_.Path();
     // The phone the game is made for by default: banners show only there.
@@ -55,7 +57,7 @@ class PlayUiFixture {
     gm->SelectedVehicle = gm->VehiclesDataList.at(0);
     if (edit) edit(*gm->SelectedLevel);
     rt_->LoadSceneImmediate(game::SceneNames::GAME_PLAY);
-    events_.clear();
+    events_.Clear();
   }
 
   engine::Runtime& Rt() { return *rt_; }
@@ -63,10 +65,8 @@ class PlayUiFixture {
   const game::PlayInterface& Interface() const { return play_; }
   game::GameManager* Gm() { return game::GameManager::Instance(); }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) rt_->Frame(1.0 / kFps);
-  }
-  void Seconds(double s) { Frames(int(s * kFps + 0.5)); }
+  void Frames(int n) { RunFrames(*rt_, n, kFps); }
+  void Seconds(double s) { RunSeconds(*rt_, s, kFps); }
   double RealTime() { return rt_->GetClock().RealTime(); }
   double GameTime() { return rt_->GetClock().Time(); }
   float TimeScale() { return rt_->GetClock().TimeScale(); }
@@ -87,18 +87,9 @@ class PlayUiFixture {
     return engine::ClickAt(engine::CanvasCenter(At(path)));
   }
 
-  const std::vector<engine::Json>& Events() const { return events_; }
-  std::vector<engine::Json> EventsOf(const std::string& type) const {
-    std::vector<engine::Json> out;
-    for (auto& e : events_)
-      if (e["type"] == type) out.push_back(e);
-    return out;
-  }
-  std::vector<std::string> LogTexts() const {
-    std::vector<std::string> out;
-    for (auto& e : EventsOf("log")) out.push_back(e["text"]);
-    return out;
-  }
+  const std::vector<engine::Json>& Events() const { return events_.All(); }
+  std::vector<engine::Json> EventsOf(const std::string& type) const { return events_.Of(type); }
+  std::vector<std::string> LogTexts() const { return events_.LogTexts(); }
   std::vector<std::string> ScenesLoaded() const {
     std::vector<std::string> out;
     for (auto& e : EventsOf("scene")) out.push_back(e["name"]);
@@ -125,12 +116,12 @@ class PlayUiFixture {
     for (auto& e : EventsOf("sound")) out.push_back(e["clip"]);
     return out;
   }
-  void ClearEvents() { events_.clear(); }
+  void ClearEvents() { events_.Clear(); }
 
  private:
   TempDir temp_;
   std::unique_ptr<engine::Runtime> rt_;
-  std::vector<engine::Json> events_;
+  EventRecorder events_;
   game::PlayInterface play_;
 };
 

@@ -46,6 +46,10 @@ class SeatedSetTest : public testing::TestWithParam<int> {};
 TEST_P(SeatedSetTest, FirstFrameTakesTheSelectedBoatsSeatsTheLevelsCountAndRoutesTheSwimmingSounds) {
   const int boat = GetParam();
   PlayRig rig(RigOptions().Level(9).Boat(boat).People(3));
+  // The shipped rescuer has one swimming sound; a second shows that each is counted and routed.
+  engine::GameObject* swimming = rig.player->Find("Swimming_ Particles & Sounds");
+  ASSERT_NE(swimming, nullptr);
+  rig.rt.ActiveScene()->CreateObject("SwimmingSound2", swimming).AddComponent<engine::AudioSource>();
   rig.thirdPerson->SetActive(true);
   rig.logs.clear();
   rig.Frames(1);

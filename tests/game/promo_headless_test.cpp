@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/game_binary.h"
+#include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -42,36 +43,25 @@ std::string IconPng(int index) {
 class Server {
  public:
   explicit Server(int apps) {
-    server_.Get("/desc", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_content(descriptor_, "application/json");
-    });
-    server_.Get(R"(/icon/(\d+)\.png)", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content(IconPng(std::stoi(req.matches[1])), "image/png");
-    });
-    // Without it, a reply sent in two writes on a kept-alive connection waits
-    // out the client's delayed acknowledgement: 40 ms a request.
-    server_.set_tcp_nodelay(true);
-    port_ = server_.bind_to_any_port("127.0.0.1");
     json list = json::array();
     for (int i = 0; i < apps; ++i)
       list.push_back({{"AppTitle", "App " + std::to_string(i)},
                       {"IconUrl", Url("/icon/" + std::to_string(i) + ".png")},
                       {"Id", "com.orbinet.app" + std::to_string(i)}});
     descriptor_ = json{{"Version", 1}, {"AppsList-Android", list}}.dump();
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    http_.Routes().Get("/desc", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content(descriptor_, "application/json");
+    });
+    http_.Routes().Get(R"(/icon/(\d+)\.png)", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(IconPng(std::stoi(req.matches[1])), "image/png");
+    });
+    http_.Start();
   }
-  ~Server() {
-    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
-    server_.stop();
-    thread_.join();
-  }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path) const { return http_.Url(path); }
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
   std::string descriptor_;
+  testing_support::LoopbackServer http_;
 };
 
 GameRun RunGame(const std::filesystem::path& dir, const std::string& script, const std::string& promoUrl) {

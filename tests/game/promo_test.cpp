@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -32,6 +31,8 @@
 #include "game/promo/coroutine_with_data.h"
 #include "game/promo/self_cross_promotion_handler.h"
 #include "game/scenes/promo_window.h"
+#include "support/frame_stepper.h"
+#include "support/loopback_server.h"
 #include "support/refusing_port.h"
 #include "support/temp_dir.h"
 
@@ -87,12 +88,13 @@ void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
 class PromoServer {
  public:
   PromoServer() {
-    server_.Get("/desc", [this](const httplib::Request&, httplib::Response& res) {
+    httplib::Server& routes = http_.Routes();
+    routes.Get("/desc", [this](const httplib::Request&, httplib::Response& res) {
       std::lock_guard lock(mutex_);
       ++descriptorHits_;
       res.set_content(descriptor_, "application/json");
     });
-    server_.Get(R"(/icon/(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
+    routes.Get(R"(/icon/(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
       const int index = std::stoi(req.matches[1]);
       {
         std::lock_guard lock(mutex_);
@@ -101,43 +103,30 @@ class PromoServer {
       const Bytes png = ServerIcon(index);
       res.set_content(std::string(png.begin(), png.end()), "image/png");
     });
-    server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+    routes.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("no such icon", "text/plain");
     });
     // One byte more than an icon may have.
-    server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+    routes.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(1024 * 1024 + 1, 'x'), "image/png");
     });
-    server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
-      std::unique_lock lock(mutex_);
-      const int generation = generation_;
-      released_.wait_for(lock, 5s, [&] { return generation_ != generation; });
+    routes.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+      http_.Stall();
       res.set_content("{}", "application/json");
     });
-    // Without it, a reply sent in two writes on a kept-alive connection waits
-    // out the client's delayed acknowledgement: 40 ms a request.
-    server_.set_tcp_nodelay(true);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
-  ~PromoServer() {
-    Reset();
-    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
-    server_.stop();
-    thread_.join();
+    http_.Start();
   }
 
   // Between tests: releases stalled handlers and forgets the counts.
   void Reset() {
     {
       std::lock_guard lock(mutex_);
-      ++generation_;
       descriptorHits_ = 0;
       iconHits_.clear();
       descriptor_.clear();
     }
-    released_.notify_all();
+    http_.ReleaseStalled();
   }
   void SetDescriptor(std::string text) {
     std::lock_guard lock(mutex_);
@@ -157,19 +146,16 @@ class PromoServer {
     for (auto& [index, hits] : iconHits_) n += hits;
     return n;
   }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path) const { return http_.Url(path); }
   std::string IconUrl(int index) const { return Url("/icon/" + std::to_string(index) + ".png"); }
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
   std::mutex mutex_;
-  std::condition_variable released_;
-  int generation_ = 0;
   int descriptorHits_ = 0;
   std::map<int, int> iconHits_;
   std::string descriptor_;
+  // Last, so it stops before the counts its handlers use go.
+  testing_support::LoopbackServer http_;
 };
 
 PromoServer& Server() {
@@ -946,7 +932,7 @@ TEST(CoroutineWithData, WaitingCallerReadsTheProducedValue) {
   };
   (void)host->StartRoutine("caller", caller(3, 42));
   (void)host->StartRoutine("caller", caller(0, 7));
-  for (int i = 0; i < 10; ++i) rt.Frame(1.0 / 60);
+  testing_support::RunFrames(rt, 10);
   EXPECT_THAT(seen, ElementsAre(std::optional<int>(7), std::optional<int>(42)));
 }
 

@@ -17,6 +17,7 @@
 #include "game/core/pref_keys.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/game_runtime.h"
+#include "support/event_recorder.h"
 #include "support/temp_dir.h"
 
 namespace game {
@@ -63,9 +64,9 @@ class SoundManagerTest : public ::testing::Test {
   // Starts a run on the same data folder; `beforeLoad` may preset the store.
   void Boot(const std::function<void(engine::Preferences&)>& beforeLoad = {}) {
     rt_.reset();
-    events_.clear();
+    events_.Clear();
     rt_ = std::make_unique<engine::Runtime>();
-    rt_->Events().Subscribe([this](const Json& e) { events_.push_back(e); });
+    events_.Listen(rt_->Events());
     RunSetup setup;
     setup.dataDir = temp_.Path();
     InstallServices(*rt_, setup);
@@ -94,12 +95,7 @@ class SoundManagerTest : public ::testing::Test {
     EXPECT_TRUE(mixer_->GetFloat(name, value)) << name;
     return value;
   }
-  std::vector<Json> Of(const std::string& type) const {
-    std::vector<Json> out;
-    for (const Json& e : events_)
-      if (e["type"] == type) out.push_back(e);
-    return out;
-  }
+  std::vector<Json> Of(const std::string& type) const { return events_.Of(type); }
   std::vector<Json> PrefSets(const std::string& key) const {
     std::vector<Json> out;
     for (const Json& e : Of("pref_set"))
@@ -110,7 +106,7 @@ class SoundManagerTest : public ::testing::Test {
 
   testing_support::TempDir temp_;
   GameConfig config_;
-  std::vector<Json> events_;
+  testing_support::EventRecorder events_;
   std::unique_ptr<engine::Runtime> rt_;
   SoundManager* sound_ = nullptr;
   AudioMixer* mixer_ = nullptr;

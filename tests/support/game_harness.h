@@ -7,6 +7,8 @@
 
 #include "engine/core/runtime.h"
 #include "game/scenes/game_runtime.h"
+#include "support/event_recorder.h"
+#include "support/frame_stepper.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {
@@ -16,34 +18,23 @@ class GameHarness {
   explicit GameHarness(game::RunSetup setup = {}, const std::filesystem::path& dataDir = {}) {
     setup.dataDir = dataDir.empty() ? temp_.Path() : dataDir;
     rt_ = std::make_unique<engine::Runtime>();
-    rt_->Events().Subscribe([this](const engine::Json& e) { events_.push_back(e); });
+    events_.Listen(rt_->Events());
     game::StartGame(*rt_, setup);
   }
   // The runtime goes first: its teardown still reports (a last flush).
   ~GameHarness() { rt_.reset(); }
   engine::Runtime& Rt() { return *rt_; }
-  void Frames(int n, double fps = 60) {
-    for (int i = 0; i < n; ++i) rt_->Frame(1.0 / fps);
-  }
-  void Seconds(double s, double fps = 60) { Frames(int(s * fps + 0.5), fps); }
-  const std::vector<engine::Json>& Events() const { return events_; }
-  std::vector<engine::Json> EventsOf(const std::string& type) const {
-    std::vector<engine::Json> out;
-    for (auto& e : events_)
-      if (e["type"] == type) out.push_back(e);
-    return out;
-  }
-  std::vector<std::string> LogTexts() const {
-    std::vector<std::string> out;
-    for (auto& e : EventsOf("log")) out.push_back(e["text"]);
-    return out;
-  }
+  void Frames(int n, double fps = 60) { RunFrames(*rt_, n, fps); }
+  void Seconds(double s, double fps = 60) { RunSeconds(*rt_, s, fps); }
+  const std::vector<engine::Json>& Events() const { return events_.All(); }
+  std::vector<engine::Json> EventsOf(const std::string& type) const { return events_.Of(type); }
+  std::vector<std::string> LogTexts() const { return events_.LogTexts(); }
   const std::filesystem::path& DataDir() const { return temp_.Path(); }
 
  private:
   TempDir temp_;
   std::unique_ptr<engine::Runtime> rt_;
-  std::vector<engine::Json> events_;
+  EventRecorder events_;
 };
 
 }  // namespace testing_support

@@ -27,6 +27,8 @@
 #include "game/level_ui/play_ui.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/game_runtime.h"
+#include "game/scenes/play_actors.h"
+#include "support/frame_stepper.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {
@@ -72,9 +74,7 @@ class PlayRig {
     rt.LoadSceneImmediate("GamePlay");
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) rt.Frame(engine::Clock::kFixedStep);
-  }
+  void Frames(int n) { RunSteps(rt, n); }
   // Whole frames up to `t` seconds of game time since the scene loaded; gives
   // up after a minute of frames, so a frozen game cannot hang the test.
   void RunTo(double t) {
@@ -102,16 +102,16 @@ class PlayRig {
 
   // Director and level content.
   game::LevelManager* director = nullptr;
-  std::array<engine::GameObject*, 15> levels{};
+  std::array<engine::GameObject*, game::kLevelCount> levels{};
   game::LevelsData* data = nullptr;
   engine::GameObject *startCamera = nullptr, *thirdPersonStart = nullptr, *boatStart = nullptr,
                      *endPoint = nullptr;
   std::vector<engine::GameObject*> targets, people, beach, passengers;
 
   // Boats, dummies, rescuer, arrow.
-  std::array<engine::GameObject*, 3> boats{}, dummyBoats{}, boatFollow{}, standOnDummy{}, boatFigures{};
-  std::array<game::PlayerBoat*, 3> playerBoats{};
-  std::array<std::vector<engine::GameObject*>, 3> seated;
+  std::array<engine::GameObject*, game::kBoatCount> boats{}, dummyBoats{}, boatFollow{}, standOnDummy{}, boatFigures{};
+  std::array<game::PlayerBoat*, game::kBoatCount> playerBoats{};
+  std::array<std::vector<engine::GameObject*>, game::kBoatCount> seated;
   engine::GameObject *thirdPerson = nullptr, *player = nullptr, *playerFollow = nullptr, *arrowObject = nullptr,
                      *boatCamera = nullptr;
   game::Player1* player1 = nullptr;
@@ -151,7 +151,7 @@ class PlayRig {
     ui->BoatControls = boatControls;
 
     engine::GameObject& world = Make(s, "World", nullptr);
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < game::kLevelCount; ++i) {
       engine::GameObject& content = Make(s, "Level" + std::to_string(i + 1), &world, false);
       levels[std::size_t(i)] = &content;
       auto& d = content.AddComponent<game::LevelsData>();
@@ -160,7 +160,7 @@ class PlayRig {
 
     engine::GameObject& boatsRoot = Make(s, "Boats", nullptr);
     engine::GameObject& dummiesRoot = Make(s, "DummyBoats", nullptr);
-    for (int b = 0; b < 3; ++b) {
+    for (int b = 0; b < game::kBoatCount; ++b) {
       const std::size_t i = std::size_t(b);
       const std::string n = std::to_string(b + 1);
       engine::GameObject& dummy = Make(s, "DummyBoat" + n, &dummiesRoot, false, {200.0f + 20 * b, 0, 0});
@@ -172,10 +172,7 @@ class PlayRig {
 
       engine::GameObject& boat = Make(s, "Boat" + n, &boatsRoot, false, {300.0f + 40 * b, 0, 0});
       boats[i] = &boat;
-      boat.AddComponent<engine::RigidBody>(engine::BodyCategory::Boat);
-      boat.AddComponent<engine::BoxCollider>(engine::Vec2{1.2f, 3.0f});
-      engine::BoatAudio::Create(boat, nullptr, nullptr);
-      boat.AddComponent<engine::VehicleController>(engine::BoatTuning::Preset(b));
+      game::EquipBoat(boat, b);
       boatFollow[i] = &Make(s, "ArrowFollowPoint", &boat, true, boat.GetTransform().Position());
       boatFigures[i] = &Make(s, "CharactersOnPlayerBoat", &boat);
       for (int p = 0; p < o.passengers; ++p) Make(s, "Passenger" + std::to_string(p + 1), boatFigures[i], false);
@@ -186,14 +183,11 @@ class PlayRig {
       playerBoats[i] = &pb;
     }
     for (auto* pb : playerBoats)
-      for (std::size_t b = 0; b < 3; ++b) pb->DummyBoats[b] = dummyBoats[b];
+      for (std::size_t b = 0; b < std::size_t(game::kBoatCount); ++b) pb->DummyBoats[b] = dummyBoats[b];
 
     thirdPerson = &Make(s, "ThirdPerson", nullptr, false);
     player = &Make(s, "Player", thirdPerson, true, {0, 0, 0});
-    player->AddComponent<engine::RigidBody>(engine::BodyCategory::Walker);
-    player->AddComponent<engine::CircleCollider>(0.3f);
-    player->AddComponent<engine::CharacterController>();
-    engine::SwimmingEffects::Create(*player, {nullptr, nullptr});
+    game::EquipRescuer(*player);
     playerFollow = &Make(s, "ArrowFollowPoint", player);
     player1 = &player->AddComponent<game::Player1>();
     for (int p = 0; p < o.people; ++p) {
@@ -225,12 +219,12 @@ class PlayRig {
     director->BoatCamera = boatCamera;
     director->Arrow = arrowObject;
     director->DrivingButtons = buttons;
-    for (std::size_t b = 0; b < 3; ++b) {
+    for (std::size_t b = 0; b < std::size_t(game::kBoatCount); ++b) {
       director->Boats[b] = boats[b];
       director->DummyBoats[b] = dummyBoats[b];
       director->ThirdPersonPositionOnDummyBoat[b] = standOnDummy[b];
     }
-    for (std::size_t l = 0; l < 15; ++l) director->Levels[l] = levels[l];
+    for (std::size_t l = 0; l < std::size_t(game::kLevelCount); ++l) director->Levels[l] = levels[l];
   }
 
   void BuildLevel(engine::Scene& s, engine::GameObject& content, game::LevelsData& d) {

@@ -1,10 +1,10 @@
 #pragma once
-// Test helpers: a behaviour that records its lifecycle calls into a shared log,
-// and a runtime stepped at a fixed frame rate.
+// A behaviour that records its lifecycle calls into a shared log.
 #include <string>
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "support/frame_stepper.h"
 
 namespace testing_support {
 
@@ -30,14 +30,5 @@ class Recorder : public engine::Behaviour {
   Calls& log_;
   std::string label_;
 };
-
-// Runs frames of 1/fps seconds of real time.
-inline void RunFrames(engine::Runtime& rt, int frames, double fps = 60) {
-  for (int i = 0; i < frames; ++i) rt.Frame(1.0 / fps);
-}
-
-inline void RunSeconds(engine::Runtime& rt, double seconds, double fps = 60) {
-  RunFrames(rt, int(seconds * fps + 0.5), fps);
-}
 
 }  // namespace testing_support

@@ -48,8 +48,9 @@ int HeadlessDriver::Run(const std::vector<ScenarioLine>& lines, std::string& err
 
 void HeadlessDriver::WaitForNetwork(double seconds) {
   using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  const auto framePeriod = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps_));
+  auto wall = [](double s) { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); };
+  const auto deadline = Clock::now() + wall(seconds);
+  const auto framePeriod = wall(1.0 / fps_);
   auto inFlight = [this]() -> std::size_t {
     WebSystem* web = rt_.FindService<WebSystem>();
     return web ? web->Client().InFlight() : 0;

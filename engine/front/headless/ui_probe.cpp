@@ -68,8 +68,8 @@ std::string WhyNotReachable(const GameObject& obj, const W* reached, const W& wi
   const std::string what = std::string(kind) + " " + Quoted(obj.Path());
   if (!obj.GetComponent<UiRect>()) return what + " has no place on the canvas";
   if (reached == &widget) return "";
-  const std::string receiver =
-      "a press at its centre " + Point(centre) + " would reach " + (hit.object ? Quoted(hit.object->Path()) : "nothing");
+  const std::string receiver = "a press at its centre " + Point(centre) + " would reach " +
+                               (hit.object ? Quoted(hit.object->Path()) : "nothing");
   if (const GameObject* hidden = ScaledToNothing(obj))
     return what + " is hidden: " + (hidden == &obj ? "it is" : Quoted(hidden->Path()) + " is") + " at scale 0; " +
            receiver;

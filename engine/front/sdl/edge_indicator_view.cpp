@@ -37,8 +37,9 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
 
   const float px = mapping.Scale();
   const float radius = kBadgeRadius * px;
-  // The top inset is measured from the canvas's top, wherever the canvas sits.
-  const EdgeInsets insets{kSideInset * px, mapping.Top() + kTopInset * px, kSideInset * px, kSideInset * px};
+  // The top and bottom insets are measured from the canvas, wherever it sits.
+  const EdgeInsets insets{kSideInset * px, mapping.Top() + kTopInset * px, kSideInset * px,
+                          float(mapping.WindowHeight()) - mapping.Top() - mapping.Height() + kBottomInset * px};
   for (const EdgeIndicator* indicator : indicators) {
     const GameObject* target = indicator->Target();
     if (!target) continue;
@@ -52,10 +53,11 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
     const SDL_FPoint c{place.at.x, place.at.y};
     const float cs = std::cos(place.angle), sn = std::sin(place.angle);
     // The pointer: a wedge from the ring out towards the target.
-    const float base = radius * 0.62f;
+    // Narrow enough to read as a pointer whichever way it turns.
+    const float base = radius * 0.45f, from = radius * 0.82f;
     const SDL_FPoint tip{c.x + cs * (radius + kPointerLength * px), c.y + sn * (radius + kPointerLength * px)};
-    const SDL_FPoint left{c.x + cs * radius * 0.7f - sn * base, c.y + sn * radius * 0.7f + cs * base};
-    const SDL_FPoint right{c.x + cs * radius * 0.7f + sn * base, c.y + sn * radius * 0.7f - cs * base};
+    const SDL_FPoint left{c.x + cs * from - sn * base, c.y + sn * from + cs * base};
+    const SDL_FPoint right{c.x + cs * from + sn * base, c.y + sn * from - cs * base};
     painter.FillConvex({tip, left, right}, colour);
     painter.FillCircle(c, radius, colour);
     painter.FillCircle(c, radius - kRingWidth * px, kBadgeFill);

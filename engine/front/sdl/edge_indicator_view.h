@@ -2,7 +2,8 @@
 // Draws the scene's edge indicators (engine/ui/edge_indicator.h) over the world
 // view: a round badge in the indicator's colour with a pointer towards the
 // target and the distance written inside. The badge keeps clear of the canvas's
-// heads-up display along the top and of the window's edges.
+// heads-up display along the top, of the keys along the bottom and of the
+// window's edges.
 #include "engine/front/sdl/canvas_mapping.h"
 
 namespace engine {
@@ -16,9 +17,11 @@ class EdgeIndicatorView {
  public:
   // Canvas units.
   static constexpr float kBadgeRadius = 32;
-  static constexpr float kPointerLength = 20;
+  static constexpr float kPointerLength = 24;
   static constexpr float kTopInset = 130;
   static constexpr float kSideInset = 64;
+  // Above the row of keys and controls along the bottom.
+  static constexpr float kBottomInset = 110;
 
   void Draw(Runtime& runtime, Painter& painter, const WorldView& world, const CanvasMapping& mapping,
             TextCache& text);

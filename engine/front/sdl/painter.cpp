@@ -6,13 +6,64 @@
 
 namespace engine {
 
+namespace {
+
+// FNV-1a; a frame is a few thousand floats, so a byte loop is cheap enough.
+constexpr std::uint64_t kFnvBasis = 14695981039346656037ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+std::uint64_t Fold(std::uint64_t h, const void* data, std::size_t bytes) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * kFnvPrime;
+  return h;
+}
+
+enum Op { kClear = 1, kRect, kGeometry, kTexture, kClip };
+
+}  // namespace
+
+void Painter::BeginSigning() {
+  signing_ = true;
+  hash_ = kFnvBasis;
+}
+
+std::uint64_t Painter::EndSigning() {
+  signing_ = false;
+  return hash_;
+}
+
+bool Painter::Sign(int op, const void* data, std::size_t bytes) {
+  if (!signing_) return false;
+  hash_ = Fold(hash_, &op, sizeof op);
+  hash_ = Fold(hash_, data, bytes);
+  return true;
+}
+
+bool Painter::SignGeometry(SDL_Texture* texture) {
+  if (!Sign(kGeometry, &texture, sizeof texture)) return false;
+  hash_ = Fold(hash_, vertices_.data(), vertices_.size() * sizeof(SDL_Vertex));
+  hash_ = Fold(hash_, indices_.data(), indices_.size() * sizeof(int));
+  return true;
+}
+
+void Painter::SetClip(const SDL_Rect* rect) {
+  const SDL_Rect none{0, 0, -1, -1};
+  if (Sign(kClip, rect ? rect : &none, sizeof(SDL_Rect))) return;
+  SDL_RenderSetClipRect(renderer_, rect);
+}
+
 void Painter::Clear(SDL_Color c) {
+  if (Sign(kClear, &c, sizeof c)) return;
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
 }
 
 void Painter::FillRect(SDL_FRect rect, SDL_Color c) {
   if (rect.w <= 0 || rect.h <= 0 || c.a == 0) return;
+  if (Sign(kRect, &rect, sizeof rect)) {
+    hash_ = Fold(hash_, &c, sizeof c);
+    return;
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(renderer_, &rect);
@@ -32,6 +83,7 @@ void Painter::FillConvex(const std::vector<SDL_FPoint>& corners, SDL_Color c) {
     indices_.push_back(i);
     indices_.push_back(i + 1);
   }
+  if (SignGeometry(nullptr)) return;
   // An opaque fill need not read what is under it: a beach can cover the window.
   SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
@@ -61,6 +113,7 @@ void Painter::Outline(const std::vector<SDL_FPoint>& corners, SDL_Color c, float
     for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
   }
   if (indices_.empty()) return;
+  if (SignGeometry(nullptr)) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
                      int(indices_.size()));
@@ -103,6 +156,7 @@ void Painter::FillRadial(SDL_FRect r, float fill, SDL_Color c, SDL_Texture* text
     indices_.push_back(i);
     indices_.push_back(i + 1);
   }
+  if (SignGeometry(texture)) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
@@ -110,9 +164,18 @@ void Painter::FillRadial(SDL_FRect r, float fill, SDL_Color c, SDL_Texture* text
 }
 
 void Painter::Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, SDL_Color tint,
-                      double degrees) {
+                      double degrees, bool opaque) {
   if (!texture || rect.w <= 0 || rect.h <= 0 || tint.a == 0) return;
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  if (Sign(kTexture, &texture, sizeof texture)) {
+    const SDL_Rect whole{0, 0, -1, -1};
+    hash_ = Fold(hash_, source ? source : &whole, sizeof(SDL_Rect));
+    hash_ = Fold(hash_, &rect, sizeof rect);
+    hash_ = Fold(hash_, &tint, sizeof tint);
+    hash_ = Fold(hash_, &degrees, sizeof degrees);
+    hash_ = Fold(hash_, &opaque, sizeof opaque);
+    return;
+  }
+  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, tint.a);
   // The software renderer turns a picture through a scratch copy; unturned ones skip it.
@@ -134,6 +197,7 @@ void Painter::Spots(SDL_Texture* texture, const std::vector<Spot>& dots) {
     vertices_.push_back({{x0, y1}, d.colour, {0, 1}});
     for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
   }
+  if (SignGeometry(texture)) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (texture) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -1,6 +1,12 @@
 #pragma once
 // Filled shapes on an SDL renderer in window pixels, blended by their alpha:
 // what both the world view and the interface are drawn with.
+//
+// A painter can also sign a frame instead of drawing it: between BeginSigning
+// and EndSigning every call only folds what it would draw into a hash, so the
+// window can tell a frame that would look like the last one without paying for
+// the pixels. Whatever draws must go through the painter for that to hold.
+#include <cstdint>
 #include <vector>
 
 #include <SDL.h>
@@ -22,6 +28,14 @@ class Painter {
 
   SDL_Renderer* Renderer() const { return renderer_; }
 
+  void BeginSigning();
+  // The hash of everything asked for since BeginSigning; drawing resumes.
+  std::uint64_t EndSigning();
+  bool Signing() const { return signing_; }
+
+  // Null draws everywhere again.
+  void SetClip(const SDL_Rect* rect);
+
   void Clear(SDL_Color colour);
   void FillRect(SDL_FRect rect, SDL_Color colour);
   void OutlineRect(SDL_FRect rect, SDL_Color colour, float width);
@@ -35,15 +49,21 @@ class Painter {
   void FillRadial(SDL_FRect rect, float fill, SDL_Color colour, SDL_Texture* texture = nullptr,
                   SDL_FRect uv = {0, 0, 1, 1});
   // A texture over `rect`, tinted by `tint`, rotated about the rect's centre by
-  // `degrees` clockwise on screen.
+  // `degrees` clockwise on screen; an `opaque` one replaces what is under it.
   void Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, SDL_Color tint,
-               double degrees = 0);
+               double degrees = 0, bool opaque = false);
   // Many spots in one draw call, each the whole texture tinted by its colour
   // (plain squares without a texture).
   void Spots(SDL_Texture* texture, const std::vector<Spot>& dots);
 
  private:
+  // True while signing: the call is hashed and must not draw.
+  bool Sign(int op, const void* data, std::size_t bytes);
+  bool SignGeometry(SDL_Texture* texture);
+
   SDL_Renderer* renderer_;
+  bool signing_ = false;
+  std::uint64_t hash_ = 0;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };

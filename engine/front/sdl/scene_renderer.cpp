@@ -9,15 +9,37 @@ bool SceneRenderer::Open() { return text_.Open(); }
 
 void SceneRenderer::Draw(Runtime& runtime, const CanvasMapping& mapping, const UiViewState& state,
                          double realDelta) {
+  Advance(realDelta);
+  Paint(runtime, mapping, state);
+}
+
+void SceneRenderer::Advance(double realDelta) {
   world_.Follow(realDelta);
   toasts_.Advance(realDelta);
+}
+
+std::uint64_t SceneRenderer::Sign(Runtime& runtime, const CanvasMapping& mapping, const UiViewState& state) {
+  painter_.BeginSigning();
+  DrawLayers(runtime, mapping, state);
+  std::uint64_t hash = painter_.EndSigning();
+  // Texture addresses are in the hash; a fresh upload may reuse a freed one's.
+  for (std::uint64_t uploads : {text_.Uploads(), textures_.Uploads(), std::uint64_t(pictures_.Renders())})
+    hash = (hash ^ uploads) * 1099511628211ull;
+  return hash;
+}
+
+void SceneRenderer::Paint(Runtime& runtime, const CanvasMapping& mapping, const UiViewState& state) {
+  DrawLayers(runtime, mapping, state);
+  text_.EndFrame();
+  textures_.EndFrame();
+  pictures_.EndFrame();
+}
+
+void SceneRenderer::DrawLayers(Runtime& runtime, const CanvasMapping& mapping, const UiViewState& state) {
   world_.Draw(runtime, painter_, mapping, text_, pictures_);
   indicators_.Draw(runtime, painter_, world_, mapping, text_);
   ui_.Draw(runtime, painter_, mapping, text_, textures_, pictures_, state);
   toasts_.Draw(painter_, mapping, text_);
-  text_.EndFrame();
-  textures_.EndFrame();
-  pictures_.EndFrame();
 }
 
 }  // namespace engine

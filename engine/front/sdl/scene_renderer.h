@@ -2,6 +2,7 @@
 // Draws a runtime's scenes into an SDL renderer: the world view, the interface
 // over it, then the toasts. The window uses one; tests draw into a software
 // surface with one directly.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -36,7 +37,16 @@ class SceneRenderer {
   // Follows the camera target and ages the toasts by `realDelta`, then draws.
   void Draw(Runtime& runtime, const CanvasMapping& mapping, const UiViewState& state, double realDelta);
 
+  // The same in steps, for a loop that skips frames looking like the last:
+  // Advance, then Sign, and Paint only when the signature changed.
+  void Advance(double realDelta);
+  // A hash of what Paint would draw now; draws nothing.
+  std::uint64_t Sign(Runtime& runtime, const CanvasMapping& mapping, const UiViewState& state);
+  void Paint(Runtime& runtime, const CanvasMapping& mapping, const UiViewState& state);
+
  private:
+  void DrawLayers(Runtime& runtime, const CanvasMapping& mapping, const UiViewState& state);
+
   Painter painter_;
   TextCache text_;
   TextureCache textures_;

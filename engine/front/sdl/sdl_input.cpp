@@ -1,5 +1,6 @@
 #include "engine/front/sdl/sdl_input.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input/input.h"
@@ -13,50 +14,93 @@ bool Held(const Uint8* keys, int count, SDL_Scancode a, SDL_Scancode b) {
   return down(a) || down(b);
 }
 
+float Sideways(const Uint8* keys, int count) {
+  return (Held(keys, count, SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) -
+         (Held(keys, count, SDL_SCANCODE_A, SDL_SCANCODE_LEFT) ? 1.0f : 0.0f);
+}
+
 }  // namespace
 
 bool SdlInput::IsBackKey(SDL_Scancode code) {
   return code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK;
 }
 
-void SdlInput::ApplyKeys(const Uint8* keys, int count, Input& input) {
+void SdlInput::ApplyKeys(const Uint8* keys, int count, Input& input, bool keysTilt) {
   const float up = Held(keys, count, SDL_SCANCODE_W, SDL_SCANCODE_UP) ? 1.0f : 0.0f;
   const float down = Held(keys, count, SDL_SCANCODE_S, SDL_SCANCODE_DOWN) ? 1.0f : 0.0f;
-  const float left = Held(keys, count, SDL_SCANCODE_A, SDL_SCANCODE_LEFT) ? 1.0f : 0.0f;
-  const float right = Held(keys, count, SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f;
+  const float sideways = Sideways(keys, count);
   const bool shift = Held(keys, count, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT);
   const bool space = Held(keys, count, SDL_SCANCODE_SPACE, SDL_SCANCODE_SPACE);
 
-  input.SetDrive(up - down, right - left, space);
+  input.SetDrive(up - down, keysTilt ? 0.0f : sideways, space);
   // Screen up is world +z in the top-down view; diagonals walk no faster.
-  Vec2 move{right - left, up - down};
+  Vec2 move{sideways, up - down};
   if (float len = move.Length(); len > 1.0f) move = move * (1.0f / len);
   input.SetWalk(move, shift, space);
+}
+
+void SdlInput::ApplyHeldKeys(Input& input, double realDelta, bool keysTilt) {
+  const int count = int(keys_.size());
+  ApplyKeys(keys_.data(), count, input, keysTilt);
+  const float goal = keysTilt ? Sideways(keys_.data(), count) : 0.0f;
+  const float step = float(std::max(realDelta, 0.0) / kTiltSeconds);
+  tilt_ = tilt_ < goal ? std::min(goal, tilt_ + step) : std::max(goal, tilt_ - step);
+  input.SetTilt(tilt_);
 }
 
 void SdlInput::BeginFrame(Input& input) {
   input.BeginFrame();
   downThisFrame_ = false;
+  std::erase_if(fingers_, [](const auto& f) { return !f.second.held && !f.second.downThisFrame; });
+  for (auto& [id, f] : fingers_) f.downThisFrame = false;
 }
 
 void SdlInput::HandleEvent(const SDL_Event& event, const CanvasMapping& mapping, Input& input) {
+  auto finger = [&](const SDL_TouchFingerEvent& t) {
+    return mapping.WindowToCanvas({t.x * float(mapping.WindowWidth()), t.y * float(mapping.WindowHeight())});
+  };
   switch (event.type) {
     case SDL_KEYDOWN:
       if (!event.key.repeat && IsBackKey(event.key.keysym.scancode)) input.PressBack();
+      if (event.key.keysym.scancode < SDL_NUM_SCANCODES) keys_[event.key.keysym.scancode] = 1;
+      break;
+    case SDL_KEYUP:
+      if (event.key.keysym.scancode < SDL_NUM_SCANCODES) keys_[event.key.keysym.scancode] = 0;
+      break;
+    case SDL_WINDOWEVENT:
+      // Keys let go of while the window was away never come up here.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) std::fill(keys_.begin(), keys_.end(), 0);
       break;
     case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
       position_ = mapping.WindowToCanvas({float(event.motion.x), float(event.motion.y)});
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button != SDL_BUTTON_LEFT) break;
+      if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
       position_ = mapping.WindowToCanvas({float(event.button.x), float(event.button.y)});
       held_ = true;
       downThisFrame_ = true;
       break;
     case SDL_MOUSEBUTTONUP:
-      if (event.button.button != SDL_BUTTON_LEFT) break;
+      if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
       position_ = mapping.WindowToCanvas({float(event.button.x), float(event.button.y)});
       held_ = false;
+      break;
+    case SDL_FINGERDOWN: {
+      Finger& f = fingers_[event.tfinger.fingerId];
+      if (f.pointer == 0) f.pointer = nextPointer_++;
+      f.position = finger(event.tfinger);
+      f.held = f.downThisFrame = true;
+      break;
+    }
+    case SDL_FINGERMOTION:
+      if (auto it = fingers_.find(event.tfinger.fingerId); it != fingers_.end()) it->second.position = finger(event.tfinger);
+      break;
+    case SDL_FINGERUP:
+      if (auto it = fingers_.find(event.tfinger.fingerId); it != fingers_.end()) {
+        it->second.position = finger(event.tfinger);
+        it->second.held = false;
+      }
       break;
     default:
       break;
@@ -67,6 +111,7 @@ void SdlInput::EndEvents(Input& input) {
   // A press released within the same frame is shown held now and released on
   // the next frame, where `held_` is already false.
   input.SetPointer(position_, held_ || downThisFrame_);
+  for (const auto& [id, f] : fingers_) input.SetPointer(f.pointer, f.position, f.held || f.downThisFrame);
 }
 
 }  // namespace engine

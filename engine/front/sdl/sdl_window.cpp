@@ -1,8 +1,14 @@
 #include "engine/front/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <stdlib.h>
+#include <sys/resource.h>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/controllers/driving_buttons.h"
 #include "engine/core/runtime.h"
 #include "engine/front/sdl/screenshot.h"
 #include "engine/front/sdl/sdl_audio_output.h"
@@ -41,6 +47,14 @@ bool SdlWindow::Open(const WindowSettings& settings) {
   // ending the app behind the game's back.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Fingers are pointers of their own (sdl_input.h); a mouse made of the first
+  // finger would press everything twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  // Mesa's llvmpipe rasterises with a thread per core by default; for frames as
+  // plain as ours their hand-offs cost more than they save: one thread drew the
+  // same frames in the same time at about half the CPU (see the README). Only
+  // read where OpenGL has no GPU; a player's own setting wins.
+  setenv("LP_NUM_THREADS", "1", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error_ = std::string("cannot open a display: ") + SDL_GetError();
     return false;
@@ -64,22 +78,8 @@ bool SdlWindow::Open(const WindowSettings& settings) {
   }
   SDL_SetWindowMinimumSize(window_, 320, 180);
 
-  if (!settings.softwareRenderer) {
-    if (settings.vsync)
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  }
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    error_ = std::string("cannot make a renderer for the window: ") + SDL_GetError();
-    return false;
-  }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    rt_.GetLog().Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + " display, " + info.name +
-                      " renderer" + (vsync_ ? " with vsync" : ", paced without vsync"));
-  }
+  if (!MakeRenderer(settings)) return false;
+  drawEveryFrame_ = settings.drawEveryFrame;
 
   std::string fontError;
   std::filesystem::path font = FindFont(settings.fontFile, settings.fontFolders, fontError);
@@ -99,6 +99,55 @@ bool SdlWindow::Open(const WindowSettings& settings) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   mapping_ = CanvasMapping(w, h);
+  return true;
+}
+
+namespace {
+
+// OpenGL's own name for what rasterises: "llvmpipe (LLVM 15.0.6, 256 bits)" and
+// the like when there is no GPU behind it.
+bool GlRendersInSoftware() {
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string s(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (s.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+bool SdlWindow::MakeRenderer(const WindowSettings& settings) {
+  const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
+  if (!settings.softwareRenderer) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!renderer_ && vsync) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name).starts_with("opengl"))
+      glIsSoftware_ = GlRendersInSoftware();
+    if (renderer_ && glIsSoftware_ && kPreferSoftwareWithoutGpu && !(asked && *asked)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
+  }
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsync);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    error_ = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    rendererName_ = info.name;
+    rt_.GetLog().Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + " display, " + info.name +
+                      " renderer" + (glIsSoftware_ ? " (OpenGL rasterises in software here)" : "") +
+                      (vsync_ ? " with vsync" : ", paced without vsync"));
+  }
   return true;
 }
 
@@ -130,62 +179,160 @@ void SdlWindow::HookPlatform() {
   platform->SetToastHandler([this](const std::string& text) { scene_->Toasts().Show(text); });
 }
 
-void SdlWindow::PollEvents() {
+void SdlWindow::PollEvents(double realDelta) {
   Input& input = InputOf(rt_);
   input_.BeginFrame(input);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) closed_ = true;
+    if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                      e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                      e.window.event == SDL_WINDOWEVENT_RESTORED))
+      exposed_ = true;
     input_.HandleEvent(e, mapping_, input);
   }
-  int count = 0;
-  const Uint8* keys = SDL_GetKeyboardState(&count);
-  SdlInput::ApplyKeys(keys, count, input);
+  input_.ApplyHeldKeys(input, realDelta, DrivingButtons::ModeInForce() == MobileControlMode::Tilt);
   input_.EndEvents(input);
   pointer_.Update(input);
 }
 
-bool SdlWindow::Step(double realDelta) {
+bool SdlWindow::Update(double realDelta) {
   if (!renderer_) return false;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   mapping_ = CanvasMapping(w, h);
   OpenSound();
-  PollEvents();
-  if (closed_ || rt_.QuitRequested()) return false;
   const double delta = std::clamp(realDelta, 0.0, kMaxFrameSeconds);
+  PollEvents(delta);
+  if (closed_ || rt_.QuitRequested()) return false;
   if (beforeFrame_) beforeFrame_();
   rt_.Frame(delta);
-  scene_->Draw(rt_, mapping_, {pointer_.Hovered(), pointer_.Pressed()}, delta);
+  scene_->Advance(delta);
+  ++stats_.frames;
   return !closed_ && !rt_.QuitRequested();
+}
+
+bool SdlWindow::DrawIfChanged(bool force) {
+  const UiViewState state{pointer_.Hovered(), pointer_.Pressed()};
+  const std::uint64_t signature = scene_->Sign(rt_, mapping_, state);
+  if (!force && !exposed_ && !drawEveryFrame_ && haveSignature_ && signature == signature_) return false;
+  scene_->Paint(rt_, mapping_, state);
+  signature_ = signature;
+  haveSignature_ = true;
+  exposed_ = false;
+  ++stats_.drawn;
+  return true;
+}
+
+bool SdlWindow::Step(double realDelta) {
+  const bool more = Update(realDelta);
+  if (renderer_ && !closed_) DrawIfChanged(true);
+  return more;
 }
 
 void SdlWindow::Present() {
   if (renderer_) SDL_RenderPresent(renderer_);
 }
 
+void SdlWindow::WaitUntil(Uint64 until, Uint64 earliest) {
+  const double tick = 1000.0 / double(SDL_GetPerformanceFrequency());
+  for (;;) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= until) return;
+    // An event pending ends the sleep, though not before `earliest`, so a
+    // stream of mouse motion cannot drive the loop faster than it can draw.
+    const Uint64 to = now < earliest ? earliest : until;
+    const int ms = std::max(1, int(double(to - now) * tick));
+    if (SDL_WaitEventTimeout(nullptr, ms) == 1 && SDL_GetPerformanceCounter() >= earliest) return;
+  }
+}
+
+namespace {
+
+// User and system time of every thread of the process (the renderer's too).
+double ProcessCpuSeconds() {
+  rusage u{};
+  if (getrusage(RUSAGE_SELF, &u) != 0) return 0;
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+  return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+}  // namespace
+
+struct SdlWindow::Report {
+  Uint64 since = 0;
+  double cpuSince = 0;
+  FrameStats statsSince;
+  std::vector<double> busy;
+  std::vector<double> drawing;
+};
+
+void SdlWindow::ReportIfDue(Report& report, double busySeconds, double drawSeconds) {
+  if (reportSeconds_ <= 0) return;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (report.since == 0) {
+    report = {now, ProcessCpuSeconds(), stats_, {}, {}};
+    return;
+  }
+  report.busy.push_back(busySeconds);
+  if (drawSeconds > 0) report.drawing.push_back(drawSeconds);
+  const double wall = double(now - report.since) / double(SDL_GetPerformanceFrequency());
+  if (wall < reportSeconds_) return;
+  const double cpu = ProcessCpuSeconds() - report.cpuSince;
+  std::vector<double>& b = report.busy;
+  std::sort(b.begin(), b.end());
+  std::sort(report.drawing.begin(), report.drawing.end());
+  auto quantile = [](const std::vector<double>& v, double q) {
+    return v.empty() ? 0.0 : v[std::min(v.size() - 1, std::size_t(q * double(v.size())))];
+  };
+  auto at = [&](double q) { return quantile(b, q); };
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "window: %.1f s, %lld frames, %lld drawn, CPU %.1f %% of a core, frame time p50 %.2f ms p99 %.2f ms "
+                "max %.1f ms, drawing and presenting p99 %.2f ms",
+                wall, stats_.frames - report.statsSince.frames, stats_.drawn - report.statsSince.drawn,
+                100.0 * cpu / wall, at(0.5) * 1e3, at(0.99) * 1e3, (b.empty() ? 0.0 : b.back()) * 1e3,
+                quantile(report.drawing, 0.99) * 1e3);
+  rt_.GetLog().Info(line);
+  report = {now, ProcessCpuSeconds(), stats_, {}, {}};
+}
+
 bool SdlWindow::Run(const RunLimits& limits) {
+  Report report;
   bool ok = true;
-  const double tick = 1.0 / double(SDL_GetPerformanceFrequency());
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const double tick = 1.0 / double(frequency);
+  const Uint64 period = Uint64(double(frequency) / kFrameRate);
+  const Uint64 spacing = Uint64(double(frequency) * kMinFrameSeconds);
   Uint64 last = SDL_GetPerformanceCounter();
+  Uint64 due = last;
   // The first frame runs at time 0, as in the headless driver.
   double delta = 0;
   for (long long frame = 1;; ++frame) {
-    const bool more = Step(delta);
+    const Uint64 began = SDL_GetPerformanceCounter();
+    const bool more = Update(delta);
     const bool lastFrame = limits.frames > 0 && frame >= limits.frames;
-    if (lastFrame && !limits.screenshotPath.empty()) {
-      Screenshot shot;
-      if (!ReadScreenshot(renderer_, shot, error_) || !WritePng(shot, limits.screenshotPath, error_)) ok = false;
+    const bool shoot = lastFrame && !limits.screenshotPath.empty();
+    const Uint64 drawFrom = SDL_GetPerformanceCounter();
+    double drawSeconds = 0;
+    if (!closed_ && DrawIfChanged(shoot)) {
+      if (shoot) {
+        Screenshot shot;
+        if (!ReadScreenshot(renderer_, shot, error_) || !WritePng(shot, limits.screenshotPath, error_)) ok = false;
+      }
+      Present();
+      drawSeconds = double(SDL_GetPerformanceCounter() - drawFrom) * tick;
     }
-    Present();
+    ReportIfDue(report, double(SDL_GetPerformanceCounter() - began) * tick, drawSeconds);
     if (!more || lastFrame) break;
-    if (!vsync_) {
-      const double spent = double(SDL_GetPerformanceCounter() - last) * tick;
-      if (spent < 1.0 / kPacedFps) SDL_Delay(Uint32((1.0 / kPacedFps - spent) * 1000.0));
-    }
+    // Frames stay on their beat; after a stall the beat starts again from now.
+    due += period;
     const Uint64 now = SDL_GetPerformanceCounter();
-    delta = double(now - last) * tick;
-    last = now;
+    if (due + period < now) due = now;
+    WaitUntil(due, began + spacing);
+    const Uint64 woke = SDL_GetPerformanceCounter();
+    delta = double(woke - last) * tick;
+    last = woke;
   }
   rt_.Shutdown();
   return ok;

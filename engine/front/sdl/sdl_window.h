@@ -4,9 +4,20 @@
 //   poll events into the Input service (see sdl_input.h) and the interface
 //   (ui_pointer.h), run Runtime::Frame with the real time since the last frame
 //   (at most kMaxFrameSeconds), draw (scene_renderer.h), present.
+// The game runs at kFrameRate whatever is on screen, but a frame that would
+// look exactly like the one on show (the painter's signature of it is the same)
+// is neither drawn nor presented, and between frames the loop sleeps until the
+// next frame is due or an event comes in. So a still menu costs next to nothing.
+//
+// The renderer: an accelerated one where there is a GPU. Where OpenGL only runs
+// on a software rasteriser (llvmpipe, softpipe), SDL's own software renderer is
+// taken if kPreferSoftwareWithoutGpu says it is the cheaper there. The
+// SDL_RENDER_DRIVER environment variable (opengl, opengles2, software) overrides
+// the choice.
 // Closing the window is a normal quit, as is the game's own Platform::Quit; both
 // end Run, which then calls Runtime::Shutdown. The window also hooks the
 // platform's address opener (SDL_OpenURL) and toasts.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -33,6 +44,8 @@ struct WindowSettings {
   bool vsync = true;
   // The software renderer only, as tests under SDL's dummy video driver need.
   bool softwareRenderer = false;
+  // Draw and present every frame, as before frames could be skipped.
+  bool drawEveryFrame = false;
   bool hidden = false;
   bool audio = true;
   std::string fontFile = "DejaVuSans.ttf";
@@ -46,11 +59,21 @@ struct RunLimits {
   std::string screenshotPath;
 };
 
+// What the loop has done so far.
+struct FrameStats {
+  long long frames = 0;
+  long long drawn = 0;
+};
+
 class SdlWindow {
  public:
   static constexpr double kMaxFrameSeconds = 0.1;
-  // Without vsync the loop sleeps to about this rate rather than spin.
-  static constexpr double kPacedFps = 60.0;
+  static constexpr double kFrameRate = 60.0;
+  // Frames woken early by input are still kept at least this far apart.
+  static constexpr double kMinFrameSeconds = 1.0 / 120.0;
+  // Measured under Xvfb on llvmpipe (see the README): the GL renderer drew the
+  // game's frames cheaper than SDL's software one, so it stays.
+  static constexpr bool kPreferSoftwareWithoutGpu = false;
 
   explicit SdlWindow(Runtime& runtime);
   ~SdlWindow();
@@ -66,16 +89,29 @@ class SdlWindow {
   PictureCache& Pictures() { return scene_->Pictures(); }
   SDL_Renderer* Renderer() const { return renderer_; }
   bool HasVsync() const { return vsync_; }
+  // SDL's name of the renderer in use ("opengl", "software", ...).
+  const std::string& RendererName() const { return rendererName_; }
+  // Whether OpenGL runs on a software rasteriser here.
+  bool GlIsSoftware() const { return glIsSoftware_; }
   bool HasSound() const;
 
   // The loop; ends the runtime normally on the way out. False with Error()
   // when the screenshot could not be taken.
   bool Run(const RunLimits& limits = {});
 
-  // One pass of the loop without presenting: events, the frame, drawing.
+  // One pass of the loop without presenting: events, the frame, drawing (always).
   // Returns false once the window was closed or the game asked to quit.
   bool Step(double realDelta);
   void Present();
+
+  const FrameStats& Stats() const { return stats_; }
+  // While Run runs, logs every `seconds` of wall time what the loop cost: the
+  // process's CPU time per wall second, the frames run and drawn, and the time
+  // a frame took to run, draw and present (without the sleep after it), as
+  //   window: 5.0 s, 300 frames, 2 drawn, CPU 1.4 % of a core, frame time p50 0.20 ms p99 0.61 ms
+  //   max 0.9 ms, drawing and presenting p99 0.50 ms
+  // 0 stops it.
+  void ReportEvery(double seconds) { reportSeconds_ = seconds; }
 
   const CanvasMapping& Mapping() const { return mapping_; }
 
@@ -84,9 +120,16 @@ class SdlWindow {
   void SetBeforeFrame(std::function<void()> fn) { beforeFrame_ = std::move(fn); }
 
  private:
-  void PollEvents();
+  void PollEvents(double realDelta);
   void HookPlatform();
   void OpenSound();
+  bool MakeRenderer(const WindowSettings& settings);
+  // Events and the game's frame; false once the run should end.
+  bool Update(double realDelta);
+  // Draws when the picture changed (or `force`); returns whether it drew.
+  bool DrawIfChanged(bool force);
+  // Sleeps until `until` (a performance counter value) or an input event.
+  void WaitUntil(Uint64 until, Uint64 earliest);
 
   Runtime& rt_;
   SDL_Window* window_ = nullptr;
@@ -94,6 +137,17 @@ class SdlWindow {
   bool videoStarted_ = false;
   bool vsync_ = false;
   bool closed_ = false;
+  bool drawEveryFrame_ = false;
+  // The window was uncovered or resized: what is on show may be gone.
+  bool exposed_ = true;
+  bool haveSignature_ = false;
+  std::uint64_t signature_ = 0;
+  std::string rendererName_;
+  bool glIsSoftware_ = false;
+  FrameStats stats_;
+  double reportSeconds_ = 0;
+  struct Report;
+  void ReportIfDue(Report& report, double busySeconds, double drawSeconds);
   // Until a mixer turns up (the game may add it with its first scene) or the
   // device fails once.
   bool soundWanted_ = false;

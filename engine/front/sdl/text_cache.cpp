@@ -67,6 +67,7 @@ TextCache::Entry TextCache::Get(const std::string& text, int pixelSize, SDL_Colo
                                ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), opaque, Uint32(wrapWidth))
                                : TTF_RenderUTF8_Blended(font, text.c_str(), opaque);
     if (surface) {
+      ++uploads_;
       slot.entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
       slot.entry.width = surface->w;
       slot.entry.height = surface->h;

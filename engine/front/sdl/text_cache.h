@@ -4,6 +4,7 @@
 // reused; entries unused for a few seconds of frames are dropped, which keeps a
 // ticking timer or a text typed out letter by letter from piling up textures.
 #include <filesystem>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -44,6 +45,9 @@ class TextCache {
   // Ages the entries; call once per drawn frame.
   void EndFrame();
   std::size_t Size() const { return entries_.size(); }
+  // Textures made so far. A new one may sit where a freed one was, so whoever
+  // compares frames by texture counts a new upload as a change.
+  std::uint64_t Uploads() const { return uploads_; }
 
  private:
   using Key = std::tuple<std::string, int, Uint32, int, int>;
@@ -54,6 +58,7 @@ class TextCache {
   TTF_Font* Font(int pixelSize);
 
   SDL_Renderer* renderer_;
+  std::uint64_t uploads_ = 0;
   std::filesystem::path fontFile_;
   std::string error_;
   bool ttfStarted_ = false;

@@ -15,6 +15,7 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<const Texture>& texture) {
     SDL_DestroyTexture(it->second.texture);
     entries_.erase(it);
   }
+  ++uploads_;
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                      texture->Width(), texture->Height());
   if (t) {

@@ -2,6 +2,7 @@
 // Decoded pictures (engine/media Texture) uploaded to the renderer once each.
 // An upload lives as long as its picture does: when the last owner of a
 // Texture lets go, its SDL texture goes at the next EndFrame.
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -22,6 +23,9 @@ class TextureCache {
   SDL_Texture* Get(const std::shared_ptr<const Texture>& texture);
   void EndFrame();
   std::size_t Size() const { return entries_.size(); }
+  // Textures made so far. A new one may sit where a freed one was, so whoever
+  // compares frames by texture counts a new upload as a change.
+  std::uint64_t Uploads() const { return uploads_; }
 
  private:
   struct Slot {
@@ -29,6 +33,7 @@ class TextureCache {
     SDL_Texture* texture = nullptr;
   };
   SDL_Renderer* renderer_;
+  std::uint64_t uploads_ = 0;
   std::map<const Texture*, Slot> entries_;
 };
 

@@ -5,22 +5,35 @@
 
 namespace engine {
 
+const Button* UiPointer::Pressed() const {
+  for (const auto& [id, press] : presses_)
+    if (press.over && press.button) return press.button.Get();
+  return nullptr;
+}
+
 void UiPointer::Update(const Input& input) {
-  const Vec2 p = input.PointerPosition();
-  const UiHit hit = HitTest(p);
-  if (input.PointerPressed()) {
-    pressed_ = hit.button;
-    dragged_ = hit.slider;
+  hovered_.Reset();
+  for (const Pointer& p : input.Pointers()) {
+    if (!p.held && !p.released && !(p.id == Input::kMouse)) continue;
+    const UiHit hit = HitTest(p.position);
+    if (p.pressed) presses_[p.id] = {hit.button, hit.slider, false};
+    if (p.id == Input::kMouse && !p.held) hovered_ = hit.button;
+    auto it = presses_.find(p.id);
+    if (it == presses_.end()) continue;
+    Press& press = it->second;
+    if (Slider* s = press.slider.Get(); s && (p.held || p.released)) s->DragTo(p.position);
+    press.over = press.button && hit.button == press.button.Get();
+    if (p.released || !p.held) {
+      if (Button* b = press.button.Get(); b && press.over && p.released) b->Press();
+      presses_.erase(it);
+    }
   }
-  if (Slider* s = dragged_.Get(); s && (input.PointerHeld() || input.PointerReleased())) s->DragTo(p);
-  pressedOver_ = pressed_ && hit.button == pressed_.Get();
-  hovered_ = input.PointerHeld() ? nullptr : hit.button;
-  if (input.PointerReleased()) {
-    if (Button* b = pressed_.Get(); b && pressedOver_) b->Press();
-    pressed_.Reset();
-    dragged_.Reset();
-    pressedOver_ = false;
-  }
+  // Fingers gone without a release (a lost frame) press nothing.
+  std::erase_if(presses_, [&input](const auto& entry) {
+    for (const Pointer& p : input.Pointers())
+      if (p.id == entry.first) return false;
+    return true;
+  });
 }
 
 }  // namespace engine

@@ -76,11 +76,11 @@ void UiView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mappi
   // The interface stays on the canvas; the world may fill the bars beside it.
   const SDL_Rect clip{int(std::floor(mapping.Left())), int(std::floor(mapping.Top())),
                       int(std::ceil(mapping.Width())), int(std::ceil(mapping.Height()))};
-  SDL_RenderSetClipRect(painter.Renderer(), &clip);
+  painter.SetClip(&clip);
   for (Scene* scene : {runtime.ActiveScene(), &runtime.PersistentScene()})
     if (scene)
       for (GameObject* root : scene->Roots()) DrawTree(*root, {0, 0}, {1, 1}, ctx);
-  SDL_RenderSetClipRect(painter.Renderer(), nullptr);
+  painter.SetClip(nullptr);
 }
 
 void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Context& ctx) {

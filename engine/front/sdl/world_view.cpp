@@ -324,16 +324,11 @@ void WorldView::DrawWater(Painter& painter, const CanvasMapping& mapping, Pictur
     const float ox = std::fmod((centre_.x + drift.x * t) * pixelsPerUnit - width * 0.5f, fw);
     const float oy = std::fmod(-(centre_.y + drift.y * t) * pixelsPerUnit - height * 0.5f, fh);
     const float x0 = -(ox < 0 ? ox + fw : ox), y0 = -(oy < 0 ? oy + fh : oy);
-    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // Drawn pixel for pixel, so the cheapest sampling looks the same.
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, alpha);
     for (float y = y0; y < height; y += fh)
-      for (float x = x0; x < width; x += fw) {
-        const SDL_FRect r{std::floor(x), std::floor(y), fw, fh};
-        SDL_RenderCopyF(painter.Renderer(), texture, nullptr, &r);
-      }
+      for (float x = x0; x < width; x += fw)
+        painter.Texture(texture, nullptr, {std::floor(x), std::floor(y), fw, fh}, {255, 255, 255, alpha}, 0, opaque);
   };
   // The opaque tiles cover the window: no clearing under them.
   tile(water, kWaterDrift, 255, true);
@@ -342,8 +337,6 @@ void WorldView::DrawWater(Painter& painter, const CanvasMapping& mapping, Pictur
   if (!glint) return;
   const float t = float(waterClock_);
   const float halfW = width * 0.5f / pixelsPerUnit + kGlintCell, halfH = height * 0.5f / pixelsPerUnit + kGlintCell;
-  SDL_SetTextureBlendMode(glint, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(glint, 255, 255, 255);
   for (float cz = std::floor((centre_.y - halfH) / kGlintCell); cz * kGlintCell <= centre_.y + halfH; ++cz)
     for (float cx = std::floor((centre_.x - halfW) / kGlintCell); cx * kGlintCell <= centre_.x + halfW; ++cx) {
       // A fixed pseudo-random place and phase per cell, so the sea does not shimmer at random.
@@ -355,9 +348,7 @@ void WorldView::DrawWater(Painter& painter, const CanvasMapping& mapping, Pictur
       const Vec2 at{(cx + u) * kGlintCell + kSwellDrift.x * t, (cz + v) * kGlintCell + kSwellDrift.y * t};
       const SDL_FPoint c = ToWindow(at);
       const float w = kGlintSize.x * pixelsPerUnit, h2 = kGlintSize.y * pixelsPerUnit;
-      SDL_SetTextureAlphaMod(glint, Uint8(life * 200));
-      const SDL_FRect r{c.x - w * 0.5f, c.y - h2 * 0.5f, w, h2};
-      SDL_RenderCopyF(painter.Renderer(), glint, nullptr, &r);
+      painter.Texture(glint, nullptr, {c.x - w * 0.5f, c.y - h2 * 0.5f, w, h2}, {255, 255, 255, Uint8(life * 200)});
     }
 }
 
