@@ -183,10 +183,7 @@ class Gallery {
         const game::ArrowFollowTarget* arrow = game::ArrowFollowTarget::Instance;
         const bool guided = arrow && arrow->Target.Get();
         if (onFootAt < 0 && !fading && guided && game::IsActive(director->ThirdPersonObject)) onFootAt = now;
-        const engine::GameObject* driven =
-            director->Boat >= 0 && director->Boat < game::kBoatCount
-                ? director->Boats[std::size_t(director->Boat)].Get()
-                : nullptr;
+        const engine::GameObject* driven = director->SelectedBoat();
         if (boatAt < 0 && !fading && driven && driven->ActiveInHierarchy()) boatAt = now;
         // The first rescue, once its "+1" shows (a boarding celebrates after
         // its fade).

@@ -74,10 +74,7 @@ void ForEachDescendant(GameObject& root, F f) {
   }
 }
 
-bool IsHoldZone(const GameObject& obj) {
-  return obj.CompareTag(ZoneTags::BoatParking) || obj.CompareTag(ZoneTags::PickPassengers) ||
-         obj.CompareTag(ZoneTags::EndPoint);
-}
+bool IsHoldZone(const GameObject& obj) { return ZoneTags::HoldsBoat(obj.Tag()); }
 
 GameObject* FindByName(GameObject& root, std::string_view name) {
   if (root.Name() == name) return &root;
@@ -157,11 +154,10 @@ void Autopilot::BuildMap(LevelManager& director) {
       walker_.landSpeed = cc->Tuning().sprintSpeed, walker_.waterSpeed = cc->Tuning().swimSprintSpeed;
   boat_ = {.kind = NavTraveller::Kind::Boat};
   boatRadius_ = 2;
-  if (director.Boat >= 0 && director.Boat < kBoatCount)
-    if (GameObject* b = director.Boats[std::size_t(director.Boat)].Get()) {
-      boatRadius_ = std::max(1.0f, ColliderRadius(*b, false));
-      if (auto* vc = b->GetComponent<engine::VehicleController>()) boat_.waterSpeed = vc->Tuning().maxSpeed;
-    }
+  if (GameObject* b = director.SelectedBoat()) {
+    boatRadius_ = std::max(1.0f, ColliderRadius(*b, false));
+    if (auto* vc = b->GetComponent<engine::VehicleController>()) boat_.waterSpeed = vc->Tuning().maxSpeed;
+  }
   boat_.hardClearance = boatRadius_ + 1.0f;
   boat_.softClearance = boat_.hardClearance + 5.0f;
 }
@@ -391,13 +387,10 @@ void Autopilot::Step(engine::Runtime& rt) {
                           : nullptr;
   if (level) UpdateHazards(*level, now);
 
-  GameObject* boat = director->Boat >= 0 && director->Boat < kBoatCount
-                         ? director->Boats[std::size_t(director->Boat)].Get()
-                         : nullptr;
+  GameObject* boat = director->SelectedBoat();
   GameObject* rescuer = director->ThirdPersonPlayer.Get();
-  Mode mode = Mode::None;
-  if (rescuer && rescuer->ActiveInHierarchy()) mode = Mode::Walker;
-  else if (boat && boat->ActiveInHierarchy()) mode = Mode::Boat;
+  GameObject* controlled = director->ControlledBody();
+  const Mode mode = !controlled ? Mode::None : controlled == rescuer ? Mode::Walker : Mode::Boat;
 
   GameObject* target = nullptr;
   if (LevelsData* data = LevelsData::Instance; data && IsActive(data->EndPoint)) target = data->EndPoint.Get();

@@ -68,8 +68,7 @@ LookAt::LookAt() { SetEnabled(false); }
 
 void LookAt::Start() {
   LevelManager* director = LevelManager::Instance;
-  if (director && director->Boat >= 0 && director->Boat < kBoatCount)
-    Target = director->Boats[std::size_t(director->Boat)];
+  if (director) Target = director->SelectedBoat();
 }
 
 void LookAt::Update() { Face(GetTransform(), Target); }

@@ -254,8 +254,9 @@ void CheckReferences(const LevelContent& c) {
   // The boat stops and holds in these, so it needs water round their middle.
   for (std::size_t i = 0; i < c.zones.size(); ++i) {
     const ZoneEntry& z = c.zones[i];
-    const bool boatHolds = z.tag == ZoneTags::BoatParking || z.tag == ZoneTags::PickPassengers ||
-                           (z.tag == ZoneTags::EndPoint && c.pattern != RescuePattern::SwimAndCarry);
+    // A swim-and-carry level ends on foot.
+    const bool boatHolds =
+        ZoneTags::HoldsBoat(z.tag) && !(z.tag == ZoneTags::EndPoint && c.pattern == RescuePattern::SwimAndCarry);
     if (!boatHolds) continue;
     for (const LandPiece& l : c.land)
       if (DistanceToShape(l.shape, l.place, z.place.at) < kHoldWater)

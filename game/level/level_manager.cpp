@@ -26,6 +26,14 @@ ObjRef At(const std::array<ObjRef, kBoatCount>& list, int index) {
 
 }  // namespace
 
+engine::GameObject* LevelManager::SelectedBoat() const { return At(Boats, Boat).Get(); }
+
+engine::GameObject* LevelManager::ControlledBody() const {
+  if (engine::GameObject* rescuer = ThirdPersonPlayer.Get(); rescuer && rescuer->ActiveInHierarchy()) return rescuer;
+  if (engine::GameObject* boat = SelectedBoat(); boat && boat->ActiveInHierarchy()) return boat;
+  return nullptr;
+}
+
 void LevelManager::Awake() {
   Instance = this;
   if (SoundManager* sound = SoundManager::Instance()) {
@@ -60,7 +68,7 @@ void LevelManager::SetBoatAndThirdPersonPositions() {
   LevelsData* data = LevelsData::Instance;
   if (!data) return;
   PlaceAt(ThirdPersonObject, data->ThirdPersonStartPoint);
-  PlaceAt(At(Boats, Boat), data->BoatStartPoint);
+  PlaceAt(SelectedBoat(), data->BoatStartPoint);
   PlaceAt(At(DummyBoats, Boat), data->BoatStartPoint);
 }
 
@@ -105,14 +113,14 @@ engine::Routine<> LevelManager::EnableBoatControls() {
     // Left on when the boat phase ends: the buttons only act while BoatControls shows.
     if (DrivingButtons) DrivingButtons->SetEnabled(true);
     SetActive(BoatControls, true);
-    SetActive(At(Boats, Boat), true);
+    SetActive(SelectedBoat(), true);
     SetActive(BoatCamera, true);
   });
 }
 
 engine::Routine<> LevelManager::EnableThirdPersonPlayerAndDummyBoat() {
   return FadeThrough([this] { return Fades(); }, [this] {
-    SetActive(At(Boats, Boat), false);
+    SetActive(SelectedBoat(), false);
     SetActive(BoatCamera, false);
     SetActive(BoatControls, false);
     SetActive(Arrow, true);

@@ -51,6 +51,12 @@ class LevelManager : public engine::Behaviour {
   void SetDummyBoat();
   // The fade objects every phase change (and the boat's boarding) goes through.
   FadeObjects Fades() const;
+  // The boat of this level, the one selected (Boat); null when Boat names none.
+  // The director, the arrow, the cameras and the autopilot all ask here.
+  engine::GameObject* SelectedBoat() const;
+  // What the player steers now: the rescuer while on foot, else the selected
+  // boat while it is out; null when neither is (the opening, a fade between).
+  engine::GameObject* ControlledBody() const;
 
   void Awake() override;
   void Start() override;

@@ -66,8 +66,7 @@ float EaseTowards(float current, float goal, float rate, double seconds) {
 engine::GameObject* FollowCamera::Followed() const {
   if (engine::GameObject* o = Follow.Get()) return o;
   LevelManager* director = LevelManager::Instance;
-  if (!director || director->Boat < 0 || director->Boat >= kBoatCount) return nullptr;
-  return director->Boats[std::size_t(director->Boat)].Get();
+  return director ? director->SelectedBoat() : nullptr;
 }
 
 void FollowCamera::LateUpdate() {

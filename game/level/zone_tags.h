@@ -26,6 +26,9 @@ struct ZoneTags {
   static bool Contains(std::string_view tag) {
     return std::any_of(All.begin(), All.end(), [&](const char* t) { return tag == t; });
   }
+  // Zones the boat stops and holds in while the gauge fills: parking, picking
+  // passengers up, the end of a level reached by boat.
+  static bool HoldsBoat(std::string_view tag) { return tag == BoatParking || tag == PickPassengers || tag == EndPoint; }
 };
 
 }  // namespace game

@@ -46,6 +46,8 @@ TEST(LevelManagerTest, OpeningTimelineFromTheFirstFrameToTheFirstArrowTarget) {
   EXPECT_FALSE(PlayRig::On(rig.boats[1]));
   EXPECT_TRUE(SamePose(rig.thirdPerson, rig.thirdPersonStart));
   EXPECT_FALSE(PlayRig::On(rig.thirdPerson));
+  EXPECT_EQ(rig.director->SelectedBoat(), rig.boats[1]);
+  EXPECT_EQ(rig.director->ControlledBody(), nullptr) << "the opening: nothing to steer";
 
   rig.RunTo(4.98);
   EXPECT_FALSE(PlayRig::On(rig.blackIn));
@@ -60,6 +62,7 @@ TEST(LevelManagerTest, OpeningTimelineFromTheFirstFrameToTheFirstArrowTarget) {
   EXPECT_TRUE(PlayRig::On(rig.arrowObject));
   EXPECT_TRUE(PlayRig::On(rig.thirdPerson));
   EXPECT_TRUE(PlayRig::On(rig.thirdPersonControls));
+  EXPECT_EQ(rig.director->ControlledBody(), rig.player);
   EXPECT_FALSE(PlayRig::On(rig.blackIn));
   EXPECT_TRUE(PlayRig::On(rig.blackOut));
   EXPECT_EQ(rig.arrow->PositionToFollow.Get(), rig.playerFollow);
@@ -117,6 +120,7 @@ TEST_P(BoatPhaseTest, EntersTheBoatPhaseWithTheSelectedBoatAndAdvancesTheArrowTh
   EXPECT_TRUE(rig.buttons->Enabled());
   EXPECT_TRUE(PlayRig::On(rig.boatControls));
   EXPECT_TRUE(PlayRig::On(rig.boats[b]));
+  EXPECT_EQ(rig.director->ControlledBody(), rig.boats[b]);
   for (std::size_t other = 0; other < 3; ++other)
     if (other != b) {
       EXPECT_FALSE(PlayRig::On(rig.boats[other]));
