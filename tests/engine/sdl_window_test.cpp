@@ -9,6 +9,8 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -410,6 +412,28 @@ TEST(SceneRendererTest, TheSeaDriftsOnlyWhileTheViewFollowsACamera) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
   }
+}
+
+TEST(PainterTest, ABandFillsOnlyBetweenItsTwoOutlines) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  {
+    Painter painter(renderer);
+    painter.Clear({0, 0, 200, 255});
+    painter.FillBand({{8, 8}, {56, 8}, {56, 56}, {8, 56}}, {{20, 20}, {44, 20}, {44, 44}, {20, 44}}, {200, 0, 0, 128});
+    Screenshot shot;
+    std::string error;
+    ASSERT_TRUE(ReadScreenshot(renderer, shot, error)) << error;
+    for (const auto& [x, y] : {std::pair{12, 12}, std::pair{32, 12}, std::pair{50, 32}, std::pair{32, 52}}) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      EXPECT_NEAR(shot.At(x, y).r, 100, 2) << "the band is blended once";
+    }
+    EXPECT_EQ(shot.At(32, 32).r, 0) << "the inside is left alone";
+    EXPECT_EQ(shot.At(2, 2).r, 0) << "so is the outside";
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 TEST(PainterTest, APaintingAfterItsSigningSkipsOnlyWhatAnOpaqueCoverHides) {

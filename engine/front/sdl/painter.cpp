@@ -124,6 +124,23 @@ void Painter::FillConvex(const std::vector<SDL_FPoint>& corners, SDL_Color c) {
                      int(indices_.size()));
 }
 
+void Painter::FillBand(const std::vector<SDL_FPoint>& outer, const std::vector<SDL_FPoint>& inner, SDL_Color c) {
+  const int n = int(outer.size());
+  if (n < 3 || inner.size() != outer.size() || c.a == 0) return;
+  vertices_.clear();
+  indices_.clear();
+  for (const SDL_FPoint& p : outer) vertices_.push_back({p, c, {0, 0}});
+  for (const SDL_FPoint& p : inner) vertices_.push_back({p, c, {0, 0}});
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    for (int k : {i, j, n + j, i, n + j, n + i}) indices_.push_back(k);
+  }
+  if (SignGeometry(nullptr)) return;
+  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
+                     int(indices_.size()));
+}
+
 void Painter::Outline(const std::vector<SDL_FPoint>& corners, SDL_Color c, float width) {
   if (corners.size() < 2 || c.a == 0 || width <= 0) return;
   // Each edge is a quad; thin lines from SDL_RenderDrawLine vanish when the

@@ -49,6 +49,9 @@ class Painter {
   void OutlineRect(SDL_FRect rect, SDL_Color colour, float width);
   // A convex outline, as a fan from its first corner.
   void FillConvex(const std::vector<SDL_FPoint>& corners, SDL_Color colour);
+  // The band between two closed outlines with as many corners, each outer
+  // corner paired with the inner one of the same index.
+  void FillBand(const std::vector<SDL_FPoint>& outer, const std::vector<SDL_FPoint>& inner, SDL_Color colour);
   // A closed outline `width` pixels wide.
   void Outline(const std::vector<SDL_FPoint>& corners, SDL_Color colour, float width);
   void FillCircle(SDL_FPoint centre, float radius, SDL_Color colour);

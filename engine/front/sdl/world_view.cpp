@@ -125,6 +125,8 @@ struct WorldView::Item {
   std::vector<ShapeDesc> shapes;
   SDL_Color fill{}, edge{};
   float shoreWidth = 0;  // world units; a Shore item rings its shapes
+  // A Shore item under an opaque land: only its band outside the land shows.
+  bool hollow = false;
   std::string label;
   const WorldMarker* marker = nullptr;
   const WorldPicture* picture = nullptr;
@@ -210,6 +212,7 @@ void WorldView::Collect(GameObject& obj, bool onBody, int parentLayer, PictureLi
             shore.layer = Item::Layer::Shore;
             shore.fill = ToSdl(paint->Shore());
             shore.shoreWidth = paint->ShoreWidth();
+            shore.hollow = item.fill.a == 255;
             items.push_back(std::move(shore));
           }
         }
@@ -412,18 +415,29 @@ void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& ma
     if (item.layer == Item::Layer::Shore) {
       const float band = item.shoreWidth * pixelsPerUnit;
       for (const ShapeDesc& s : item.shapes) {
+        // The land's outline exactly as the land itself is drawn, so that a
+        // hollow band meets it without a seam.
+        std::vector<SDL_FPoint> inner;
+        const SDL_FPoint centre = ToWindow(item.position + Rotate(s.offset, item.angle));
+        if (s.kind == ShapeDesc::Kind::Circle) inner = CircleCorners(centre, s.radius * pixelsPerUnit);
+        else
+          for (Vec2 local : LocalCorners(s)) inner.push_back(ToWindow(item.position + Rotate(local, item.angle)));
         // A wide faint band of shallows, then the surf.
         for (const auto& [width, alpha] : {std::pair{2.6f * band, 0.45f}, std::pair{band, 1.0f}}) {
           const SDL_Color colour = WithAlpha(item.fill, Uint8(float(item.fill.a) * alpha));
-          if (s.kind == ShapeDesc::Kind::Circle) {
-            painter.FillCircle(ToWindow(item.position + Rotate(s.offset, item.angle)), s.radius * pixelsPerUnit + width,
-                               colour);
-            continue;
-          }
           corners.clear();
-          for (Vec2 local : Grown(LocalCorners(s), width / pixelsPerUnit))
-            corners.push_back(ToWindow(item.position + Rotate(local, item.angle)));
-          painter.FillConvex(corners, colour);
+          if (s.kind == ShapeDesc::Kind::Circle) {
+            const float grow = (s.radius * pixelsPerUnit + width) / std::max(1e-3f, s.radius * pixelsPerUnit);
+            for (const SDL_FPoint& p : inner)
+              corners.push_back({centre.x + (p.x - centre.x) * grow, centre.y + (p.y - centre.y) * grow});
+          } else {
+            for (Vec2 local : Grown(LocalCorners(s), width / pixelsPerUnit))
+              corners.push_back(ToWindow(item.position + Rotate(local, item.angle)));
+          }
+          // Under an opaque land the inside would be drawn twice, blended, only to
+          // be covered: on a beach that was most of a frame's pixels.
+          if (item.hollow && corners.size() == inner.size()) painter.FillBand(corners, inner, colour);
+          else painter.FillConvex(corners, colour);
         }
       }
       continue;
