@@ -50,11 +50,11 @@ bool SdlWindow::Open(const WindowSettings& settings) {
   // Fingers are pointers of their own (sdl_input.h); a mouse made of the first
   // finger would press everything twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  // Mesa's llvmpipe rasterises with a thread per core by default; for frames as
-  // plain as ours their hand-offs cost more than they save: one thread drew the
-  // same frames in the same time at about half the CPU (see the README). Only
-  // read where OpenGL has no GPU; a player's own setting wins.
-  setenv("LP_NUM_THREADS", "1", 0);
+  // Mesa's llvmpipe rasterises with a thread per core by default, which costs
+  // the most CPU; one thread cannot fill a busy level's frame in time (p99
+  // about 21 ms against 7 ms with four, for about a fifth more CPU; see the
+  // README). Only read where OpenGL has no GPU; a player's own setting wins.
+  setenv("LP_NUM_THREADS", "4", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error_ = std::string("cannot open a display: ") + SDL_GetError();
     return false;
