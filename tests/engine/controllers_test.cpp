@@ -1,4 +1,4 @@
-// links: rb_engine_controllers rb_engine_input rb_engine_ui
+// links: rb_engine_controllers rb_engine_input rb_engine_ui rb_game_scenes
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +26,7 @@
 #include "engine/physics/land_area.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
+#include "game/scenes/play_actors.h"
 #include "support/frame_stepper.h"
 
 namespace engine {
@@ -52,7 +53,7 @@ VehicleController& MakeBoat(Scene& s, int preset, Vec3 at) {
   boat.AddComponent<RigidBody>(BodyCategory::Boat);
   boat.AddComponent<BoxCollider>(Vec2{1.2f, 3.0f});
   BoatAudio::Create(boat, Tone(), Tone());
-  return boat.AddComponent<VehicleController>(BoatTuning::Preset(preset));
+  return boat.AddComponent<VehicleController>(game::BoatTuningOf(preset));
 }
 
 struct BoatRun {
@@ -83,7 +84,7 @@ std::vector<BoatRun> DriveThreeBoatsStraight() {
 TEST(VehicleControllerTest, TheThreeBoatsAreEachFasterQuickerAndTighterThanTheOneBefore) {
   std::vector<BoatRun> straight = DriveThreeBoatsStraight();
   for (int i = 0; i < 3; ++i) {
-    EXPECT_NEAR(straight[i].topSpeed, BoatTuning::Preset(i).maxSpeed, 0.3f) << "boat " << i + 1;
+    EXPECT_NEAR(straight[i].topSpeed, game::BoatTuningOf(i).maxSpeed, 0.3f) << "boat " << i + 1;
     ASSERT_GT(straight[i].secondsTo6, 0) << "boat " << i + 1;
   }
   EXPECT_LT(straight[0].topSpeed, straight[1].topSpeed);
