@@ -10,6 +10,7 @@
 #include "engine/physics/rigid_body.h"
 #include "game/audio/sound_clips.h"
 #include "game/core/data_provider.h"
+#include "game/level/player1.h"
 
 namespace game {
 namespace {
@@ -45,7 +46,8 @@ engine::GameObject& EquipRescuer(engine::GameObject& player) {
   player.AddComponent<engine::RigidBody>(engine::BodyCategory::Walker);
   player.AddComponent<engine::CircleCollider>(kRescuerRadius);
   player.AddComponent<engine::CharacterController>();
-  return engine::SwimmingEffects::Create(player, {SoundClips::Get(SoundClips::kSwimming)});
+  return engine::SwimmingEffects::Create(player, Player1::kSwimmingEffects,
+                                         {{Player1::kSwimmingSound1, SoundClips::Get(SoundClips::kSwimming)}});
 }
 
 }  // namespace game

@@ -148,7 +148,8 @@ Rescuer MakeRescuer(Scene& s, Vec3 at) {
   player.AddComponent<RigidBody>(BodyCategory::Walker);
   player.AddComponent<CircleCollider>(0.3f);
   Rescuer r;
-  r.effects = &SwimmingEffects::Create(player, {Tone(), Tone()});
+  r.effects = &SwimmingEffects::Create(player, "Swimming_ Particles & Sounds",
+                                       {{"SwimmingSound1", Tone()}, {"SwimmingSound2", Tone()}});
   r.controller = &player.AddComponent<CharacterController>();
   return r;
 }
