@@ -2,10 +2,10 @@
 // fixed step shared with everything else, so the physics should stay far below.
 #include <benchmark/benchmark.h>
 
+#include "engine/controllers/boat_model.h"
+#include "engine/controllers/walker_model.h"
 #include "engine/core/random.h"
-#include "engine/physics/boat_model.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/walker_model.h"
 #include "game/scenes/play_actors.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/controllers/walker_model.h"
 #include "engine/core/behaviour.h"
-#include "engine/physics/walker_model.h"
 
 namespace engine {
 

@@ -7,9 +7,9 @@
 // volume (BoatAudio) follow the speed.
 #include <memory>
 
+#include "engine/controllers/boat_model.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/weak_ref.h"
-#include "engine/physics/boat_model.h"
 
 namespace engine {
 

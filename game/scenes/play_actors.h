@@ -2,9 +2,9 @@
 // The boats and the rescuer as the "GamePlay" scene builds them: their bodies,
 // outlines, sounds and controllers. The test rig builds with the same calls, so
 // what a test drives cannot drift from what a player drives.
+#include "engine/controllers/boat_model.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
-#include "engine/physics/boat_model.h"
 
 namespace game {
 

@@ -1,5 +1,5 @@
-// links: rb_engine_physics rb_game_scenes
-#include "engine/physics/boat_model.h"
+// links: rb_engine_controllers rb_game_scenes
+#include "engine/controllers/boat_model.h"
 
 #include <gtest/gtest.h>
 

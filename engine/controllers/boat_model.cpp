@@ -1,4 +1,4 @@
-#include "engine/physics/boat_model.h"
+#include "engine/controllers/boat_model.h"
 
 #include <algorithm>
 #include <cmath>
