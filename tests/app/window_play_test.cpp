@@ -13,10 +13,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "engine/controllers/mobile_control_mode.h"
 #include "engine/core/game_object.h"
 #include "engine/front/sdl/sdl_window.h"
 #include "engine/input/hold_button.h"
+#include "engine/input/mobile_control_mode.h"
 #include "engine/input/steering_wheel.h"
 #include "engine/input/touch_joystick.h"
 #include "engine/ui/image.h"

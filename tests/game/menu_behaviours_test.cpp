@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/audio/audio_mixer.h"
-#include "engine/controllers/mobile_control_mode.h"
 #include "engine/input/input.h"
+#include "engine/input/mobile_control_mode.h"
 #include "engine/prefs/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"

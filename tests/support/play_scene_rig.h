@@ -11,9 +11,9 @@
 
 #include "engine/controllers/boat_audio.h"
 #include "engine/controllers/character_controller.h"
-#include "engine/controllers/driving_buttons.h"
 #include "engine/controllers/vehicle_controller.h"
 #include "engine/core/runtime.h"
+#include "engine/input/driving_buttons.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/image.h"

@@ -1,4 +1,4 @@
-#include "engine/controllers/mobile_control_mode.h"
+#include "engine/input/mobile_control_mode.h"
 
 #include <memory>
 #include <string>
