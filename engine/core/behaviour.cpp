@@ -20,6 +20,7 @@ void Behaviour::SetPriority(int priority) {
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled || destroyed_) return;
   enabled_ = enabled;
+  if (owner_ && Runtime::HasCurrent()) Runtime::Current().OrderChanged();
   if (!owner_ || !owner_->ActiveInHierarchy() || !owner_->GetScene().IsLive()) return;
   Runtime& rt = Runtime::Current();
   if (enabled) {
