@@ -221,8 +221,8 @@ class Gallery {
   // Frozen on the fail panel.
   bool Failed() const {
     const game::PlayUI* ui = game::PlayUI::Instance;
-    return ui && game::IsActive(ui->MissionFailPanel) && ui->MissionFailPanel.Get()->GetTransform().LocalScale().x > 0.99f &&
-           rt_.GetClock().TimeScale() == 0;
+    if (!ui || !game::IsActive(ui->MissionFailPanel) || rt_.GetClock().TimeScale() != 0) return false;
+    return ui->MissionFailPanel.Get()->GetTransform().LocalScale().x > 0.99f;
   }
 
   bool Menu() const { return rt_.ActiveScene() && rt_.ActiveScene()->Name() == "MainMenu"; }

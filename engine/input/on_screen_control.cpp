@@ -47,6 +47,8 @@ struct OnScreenControls : System {
   }
 };
 
+OnScreenControl* OnScreenControlAt(Vec2 canvasPoint) { return OnScreenControls::ControlAt(canvasPoint); }
+
 void AddAxis(std::optional<float>& axis, float value) { axis = std::clamp(axis.value_or(0.0f) + value, -1.0f, 1.0f); }
 
 float OnScreenControl::RealDelta() { return float(Runtime::Current().GetClock().UnscaledDeltaTime()); }

@@ -54,6 +54,10 @@ class OnScreenControl : public Behaviour {
   Vec2 at_{};
 };
 
+// The control a pointer going down at `canvasPoint` would take, or nullptr; the
+// headless driver asks the same when a scenario holds a control.
+OnScreenControl* OnScreenControlAt(Vec2 canvasPoint);
+
 // Adds `value` to an optional axis, clamped to −1..1.
 void AddAxis(std::optional<float>& axis, float value);
 

@@ -41,9 +41,11 @@ void EdgeIndicator::Describe(Json& state) const {
   state["indicator_caption"] = caption_;
 }
 
-EdgePlacement PlaceOnEdge(Vec2 viewSize, Vec2 target, EdgeInsets insets) {
+EdgePlacement PlaceOnEdge(Vec2 viewSize, Vec2 target, EdgeInsets insets, EdgeInsets covered) {
   EdgePlacement out;
-  if (target.x >= 0 && target.y >= 0 && target.x <= viewSize.x && target.y <= viewSize.y) return out;
+  if (target.x >= covered.left && target.y >= covered.top && target.x <= viewSize.x - covered.right &&
+      target.y <= viewSize.y - covered.bottom)
+    return out;
   out.onScreen = false;
   const Vec2 centre = viewSize * 0.5f;
   const Vec2 d = target - centre;

@@ -56,8 +56,9 @@ struct EdgeInsets {
 };
 
 // Where an indicator sits for a target at `target` in a view of `viewSize`
-// (pixels from the top-left, y down). A target inside the view is shown by the
-// view itself. Otherwise the badge sits where the line from the view's centre
+// (pixels from the top-left, y down). A target inside the view, outside the
+// bands along its edges that `covered` says something hides (the heads-up
+// display), is shown by the view itself. Otherwise the badge sits where the line from the view's centre
 // to the target crosses the view's edges moved in by `insets`, and `angle` is
 // the direction of that line (radians, 0 pointing right, growing clockwise on
 // screen, as y grows downwards).
@@ -66,6 +67,6 @@ struct EdgePlacement {
   Vec2 at{};
   float angle = 0;
 };
-EdgePlacement PlaceOnEdge(Vec2 viewSize, Vec2 target, EdgeInsets insets);
+EdgePlacement PlaceOnEdge(Vec2 viewSize, Vec2 target, EdgeInsets insets, EdgeInsets covered = {});
 
 }  // namespace engine

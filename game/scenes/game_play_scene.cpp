@@ -46,12 +46,12 @@ constexpr float kDummyReach = 1.0f;
 constexpr float kStandFromStern = 0.9f;
 // The riding cameras: on foot close enough to see the rescuer's steps, in the
 // boat wide enough to see where it goes, both wider with speed and when the
-// next target comes near.
+// next target comes near, which they keep clear of the display along the top.
 constexpr ShotSettings kFootShot{.restWidth = 50, .fastWidth = 66, .fastSpeed = 7, .leadSeconds = 1.0f,
-                                 .framingWidth = 90, .framingShare = 0.8f, .easeRate = 1.5f,
+                                 .framingWidth = 90, .framingShare = 0.65f, .easeRate = 1.5f,
                                  .offset = {0, 14, -9}};
 constexpr ShotSettings kBoatShot{.restWidth = 100, .fastWidth = 165, .fastSpeed = 11, .leadSeconds = 1.5f,
-                                 .framingWidth = 200, .framingShare = 0.8f, .easeRate = 1.5f,
+                                 .framingWidth = 200, .framingShare = 0.65f, .easeRate = 1.5f,
                                  .offset = {0, 28, -18}};
 // Above every other camera of the scene, so the opening flight gives way at once.
 constexpr int kRidingCameraPriority = 1;

@@ -190,7 +190,8 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   Joystick(b, stickGroup, "Joystick", engine::JoystickAxes::Drive);
   Hold(b, stickGroup, "Brake", {520, -250}, {140, 120}, "Brake", engine::HoldAction::Brake);
 
-  if (keyboard) KeyLegend(b, driving, "W S / \u2191 \u2193: ahead, astern     A D / \u2190 \u2192: steer     Space: brake");
+  if (keyboard)
+    KeyLegend(b, driving, "W S / \u2191 \u2193: ahead, astern     A D / \u2190 \u2192: steer     Space: brake");
 
   out.blackIn = &b.Box("BlackIn", &canvas, {0, 0}, kFull, Color::Black(), false);
   out.blackOut = &b.Box("BlackOut", &canvas, {0, 0}, kFull, {0, 0, 0, 0.5f}, false);

@@ -11,23 +11,25 @@
 
 #include "engine/media/picture_decoder.h"
 #include "support/temp_dir.h"
-#include "support/virtual_display.h"
+#include "support/xvfb_display.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// The game opens a real display, whose driver libraries keep allocations the
+// leak checker would report (see window_driver_leaks.h); its own memory is
+// leak-checked by the other tests.
 int RunGame(const std::string& args, const fs::path& log) {
-  const std::string cmd = std::string(testing_support::kNoLeakCheck) + " SDL_AUDIODRIVER=dummy " +
+  const std::string cmd = std::string("LSAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy ") +
                           std::string(RB_BINARY_DIR) + "/app/rescue-boat " + args + " >" + log.string() + " 2>&1";
   const int raw = std::system(cmd.c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
 TEST(Gallery, WritesTheStartUpTheMenuAndTheFailPanelAsWholeWindowPictures) {
-  if (!testing_support::VirtualDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-  testing_support::VirtualDisplay display;
-  ASSERT_TRUE(display.Start()) << "Xvfb did not start";
+  testing_support::XvfbDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no Xvfb display";
   testing_support::TempDir dir;
   const fs::path shots = dir.Path() / "shots";
   ASSERT_EQ(RunGame("--gallery " + shots.string() + " --data-dir " + (dir.Path() / "data").string(),

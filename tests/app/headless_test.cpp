@@ -155,17 +155,26 @@ TEST(Headless, PlayControlsArePressedByTheirOperationWhenAPlayerCould) {
 
   GameRun run = RunGame(dir.Path(),
                         "wait 9\nstate PauseButton\npress OnPauseClick\nwait 3.1\npress OnResumeClick\n"
-                        "press OnNextLevelClick\n",
+                        "hold Jump 0.2\nstate Player\nhold Ahead 1\n",
                         "--level 2");
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.errors.find("scenario line 6 (press OnNextLevelClick): no button bound to 'OnNextLevelClick' could "
-                            "be pressed now: button 'Canvas/MissionCompletePanel/NextLevelButton' is inactive"),
+  // On foot, the boat's pedals are switched off with their group.
+  EXPECT_NE(run.errors.find("scenario line 8 (hold Ahead 1): no control for 'Ahead' could be held now: control "
+                            "'Canvas/BoatControls/"),
             std::string::npos)
       << run.errors;
   auto states = run.Of("state");
-  ASSERT_EQ(states.size(), 1u);
+  ASSERT_EQ(states.size(), 2u);
   EXPECT_EQ(states[0]["path"], "Canvas/MainPanel/PauseButton");
   EXPECT_EQ(states[0]["action"], "OnPauseClick");
+  EXPECT_GT(states[1]["position"][1].get<double>(), 0.1) << "held Jump, the rescuer is in the air";
+
+  GameRun early = RunGame(dir.Path(), "wait 9\npress OnNextLevelClick\n", "--level 2");
+  EXPECT_EQ(early.status, 2);
+  EXPECT_NE(early.errors.find("scenario line 2 (press OnNextLevelClick): no button bound to 'OnNextLevelClick' could "
+                              "be pressed now: button 'Canvas/MissionCompletePanel/NextLevelButton' is inactive"),
+            std::string::npos)
+      << early.errors;
   std::vector<double> scales;
   for (auto& e : run.Of("time_scale")) scales.push_back(e["value"]);
   EXPECT_EQ(scales, (std::vector<double>{1, 0, 1}));

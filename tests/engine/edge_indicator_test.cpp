@@ -49,6 +49,16 @@ TEST(EdgeIndicatorTest, SitsWhereTheLineToTheTargetCrossesTheInsetEdge) {
   }
 }
 
+TEST(EdgeIndicatorTest, ATargetUnderTheDisplayAlongTheTopCountsAsOffScreen) {
+  const EdgeInsets insets{60, 130, 60, 60}, covered{0, 90, 0, 0};
+  EXPECT_TRUE(PlaceOnEdge({1280, 720}, {300, 100}, insets, covered).onScreen);
+  const EdgePlacement p = PlaceOnEdge({1280, 720}, {640, 40}, insets, covered);
+  ASSERT_FALSE(p.onScreen);
+  EXPECT_NEAR(p.at.x, 640, 1e-3f);
+  EXPECT_NEAR(p.at.y, 130, 1e-3f);
+  EXPECT_NEAR(p.angle, -kPi / 2, 1e-4f);
+}
+
 TEST(EdgeIndicatorTest, InsetsWiderThanTheViewKeepTheBadgeInsideIt) {
   const EdgePlacement p = PlaceOnEdge({100, 100}, {-500, 50}, {80, 80, 80, 80});
   ASSERT_FALSE(p.onScreen);

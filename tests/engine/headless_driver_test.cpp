@@ -8,6 +8,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/front/headless/headless_driver.h"
+#include "engine/input/hold_button.h"
 #include "engine/input/input.h"
 #include "engine/net/web_system.h"
 #include "engine/ui/button.h"
@@ -32,16 +33,20 @@ struct Fixture {
   std::vector<std::string> pressed;
   float sliderValue = 0;
   int backs = 0;
+  int jumpFrames = 0;
   GameObject* popup = nullptr;
   GameObject* cover = nullptr;
 
   class BackWatcher : public engine::Behaviour {
    public:
-    explicit BackWatcher(int& n) : n_(n) {}
+    BackWatcher(int& backs, int& jumps) : backs_(backs), jumps_(jumps) {}
     void Update() override {
-      if (engine::Runtime::Current().FindService<engine::Input>()->BackKeyDown()) ++n_;
+      auto* input = engine::Runtime::Current().FindService<engine::Input>();
+      if (input->BackKeyDown()) ++backs_;
+      if (input->Jump()) ++jumps_;
     }
-    int& n_;
+    int& backs_;
+    int& jumps_;
   };
 
   GameObject& Element(engine::Scene& s, const char* name, GameObject* parent, engine::Vec2 at, engine::Vec2 size,
@@ -89,6 +94,10 @@ struct Fixture {
                         Element(s, "Gauge", &canvas, {0, 100}, {50, 50})
                             .AddComponent<engine::Image>()
                             .SetFillAmount(0.25f);
+                        GameObject& pad = Element(s, "JumpPad", &canvas, {-500, 300}, {100, 100});
+                        pad.AddComponent<engine::Image>();
+                        pad.AddComponent<engine::HoldButton>(engine::HoldAction::Jump, engine::Color::White(),
+                                                             engine::Color::White());
                         // A pop-up grows from scale 0 over the middle of the menu.
                         popup = &Element(s, "SettingsPopup", &canvas, {0, 0}, {700, 500});
                         popup->AddComponent<engine::Image>();
@@ -96,7 +105,7 @@ struct Fixture {
                         ButtonAt(s, "Save", popup, {0, -100}, "OnSettingsSaveClicked");
                         cover = &Element(s, "LoadingPanel", &canvas, {0, 0}, engine::kCanvasSize, false);
                         cover->AddComponent<engine::Image>();
-                        s.CreateObject("Watcher").AddComponent<BackWatcher>(backs);
+                        s.CreateObject("Watcher").AddComponent<BackWatcher>(backs, jumpFrames);
                       }}});
     rt.LoadSceneImmediate("UI");
   }
@@ -182,6 +191,14 @@ TEST(HeadlessDriver, RefusedLinesNameTheLineAndTheFault) {
       {"press OnBackClicked 5\n",
        "no button is bound to 'OnBackClicked 5' (bound: 'OnBackClicked 1', 'OnBackClicked 2')"},
       {"press OnBackClicked 1 2\n", "expected: press OPERATION [ARG]"},
+      // Holding an on-screen control.
+      {"hold Jump 1\n",
+       "no control for 'Jump' could be held now: control 'Canvas/JumpPad' is covered; a press at its centre "
+       "(-500, 300) would reach 'Canvas/LoadingPanel'",
+       [](Fixture& f) { f.cover->SetActive(true); }},
+      {"hold Fly 1\n", "no on-screen control is for 'Fly' (Ahead, Astern, Left, Right, Brake, Jump, Sprint)"},
+      {"hold Jump 0\n", "'0' is not a number of seconds above 0"},
+      {"hold Jump\n", "expected: hold CONTROL SECONDS"},
       // A bare name that several objects share.
       {"state Text\n", "'Text' names 9 objects ('Canvas/Play Button/Text', 'Canvas/Hidden/Text', "
                        "'Canvas/Locked/Text', 'Canvas/Back1/Text' and 5 more); give its path"},
@@ -222,6 +239,16 @@ TEST(HeadlessDriver, MessagesQuoteAShortEscapedPrefixOfTheLine) {
     EXPECT_EQ(error.find('\x1b'), std::string::npos);
     EXPECT_LT(error.size(), 400u);
   }
+}
+
+TEST(HeadlessDriver, HoldKeepsAFingerOnTheOnScreenControlForThatLong) {
+  Fixture f;
+  std::string error;
+  ASSERT_EQ(f.Run("hold Jump 0.5\nstate JumpPad\nframes 5\n", error), 0) << error;
+  EXPECT_EQ(f.jumpFrames, 30);
+  ASSERT_EQ(f.states.size(), 1u);
+  EXPECT_EQ(f.states[0]["action"], "Jump");
+  EXPECT_EQ(f.states[0]["held"], false) << "lifted after the hold";
 }
 
 TEST(HeadlessDriver, WaitRunsWholeFramesOfVirtualTime) {

@@ -37,20 +37,20 @@ std::vector<Particle> RunFor(ParticleEmitter& e, int steps) {
   return e.Particles();
 }
 
-std::vector<Particle> SprayOf(std::uint64_t seed) {
-  World w;
-  return RunFor(w.Emitter(Spray(), seed), 10);
-}
-
 TEST(ParticleEmitterTest, TheSameSeedThrowsTheSameParticles) {
-  const auto one = SprayOf(9), two = SprayOf(9);
+  // One runtime at a time: each run ends before the next begins.
+  auto run = [](std::uint64_t seed) {
+    World w;
+    return RunFor(w.Emitter(Spray(), seed), 10);
+  };
+  const auto one = run(9), two = run(9);
   ASSERT_FALSE(one.empty());
   ASSERT_EQ(one.size(), two.size());
   for (std::size_t i = 0; i < one.size(); ++i) {
     EXPECT_EQ(one[i].position, two[i].position);
     EXPECT_EQ(one[i].velocity, two[i].velocity);
   }
-  const auto other = SprayOf(10);
+  const auto other = run(10);
   EXPECT_FALSE(other.size() == one.size() && other[0].velocity == one[0].velocity) << "another seed, other particles";
 }
 

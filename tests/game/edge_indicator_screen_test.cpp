@@ -15,8 +15,8 @@
 #include "game/autopilot/level_runner.h"
 #include "game/level/level_manager.h"
 #include "support/game_harness.h"
-#include "support/virtual_display.h"
 #include "support/window_driver_leaks.h"
+#include "support/xvfb_display.h"
 
 namespace {
 
@@ -43,9 +43,8 @@ game::RunSetup WithAssets() {
 }
 
 TEST(EdgeIndicatorScreen, ShowsOnTheSideOfAnOffScreenTargetAndNotWhileTheTargetIsInView) {
-  if (!testing_support::VirtualDisplay::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-  testing_support::VirtualDisplay display;
-  ASSERT_TRUE(display.Start()) << "Xvfb did not start";
+  testing_support::XvfbDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no Xvfb display";
   testing_support::GameHarness harness(WithAssets());
   engine::Runtime& rt = harness.Rt();
   engine::SdlWindow window(rt);
@@ -107,7 +106,8 @@ TEST(EdgeIndicatorScreen, ShowsOnTheSideOfAnOffScreenTargetAndNotWhileTheTargetI
     using View = engine::EdgeIndicatorView;
     const engine::EdgeInsets insets{View::kSideInset * px, window.Mapping().Top() + View::kTopInset * px,
                                     View::kSideInset * px, View::kBottomInset * px};
-    const engine::EdgePlacement place = engine::PlaceOnEdge(size, {w.x, w.y}, insets);
+    const engine::EdgeInsets covered{0, window.Mapping().Top() + View::kCoveredTop * px, 0, 0};
+    const engine::EdgePlacement place = engine::PlaceOnEdge(size, {w.x, w.y}, insets, covered);
     // The badge's ring, in the indicator's yellow.
     int ring = 0, inRing = 0;
     for (int dy = -40; dy <= 40; ++dy)

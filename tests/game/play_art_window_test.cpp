@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,14 +25,6 @@
 #include "support/xvfb_display.h"
 #include "support/window_driver_leaks.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// SDL's X11 driver leaves allocations in the libraries it unloads at exit,
-// which the leak checker cannot name; under the sanitizers the same software
-// renderer draws into SDL's display-less driver instead.
-constexpr bool kOwnDisplay = false;
-#else
-constexpr bool kOwnDisplay = true;
-#endif
 
 namespace game {
 namespace {
@@ -87,13 +78,7 @@ void BuildShowcase(engine::Scene& s) {
 class PlayArtWindowTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (kOwnDisplay) {
-      xvfb_.emplace();
-      if (!xvfb_->Available()) GTEST_SKIP() << "Xvfb is not available";
-    } else {
-      setenv("SDL_VIDEODRIVER", "dummy", 1);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
+    if (!xvfb_.Available()) GTEST_SKIP() << "Xvfb is not available";
     engine::PhysicsSystem::Require(rt_);
     rt_.AddService(std::make_unique<engine::Input>());
     platform_ = &rt_.AddService(std::make_unique<engine::Platform>(engine::PlatformConfig{}, rt_.Events(), rt_.GetLog()));
@@ -129,7 +114,7 @@ class PlayArtWindowTest : public testing::Test {
     }
   }
 
-  std::optional<testing_support::XvfbDisplay> xvfb_;
+  testing_support::XvfbDisplay xvfb_;
   engine::Runtime rt_;
   engine::Platform* platform_ = nullptr;
   std::unique_ptr<SdlWindow> window_;

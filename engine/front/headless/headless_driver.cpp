@@ -1,5 +1,6 @@
 #include "engine/front/headless/headless_driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -29,9 +30,11 @@ bool HeadlessDriver::RunFrames(long long frames) {
   return !rt_.QuitRequested();
 }
 
-bool HeadlessDriver::RunSeconds(double seconds) {
-  return RunFrames(static_cast<long long>(std::ceil(seconds * fps_ - 1e-9)));
+long long HeadlessDriver::FramesFor(double seconds) const {
+  return static_cast<long long>(std::ceil(seconds * fps_ - 1e-9));
 }
+
+bool HeadlessDriver::RunSeconds(double seconds) { return RunFrames(FramesFor(seconds)); }
 
 int HeadlessDriver::Run(const std::vector<ScenarioLine>& lines, std::string& error) {
   for (const ScenarioLine& line : lines) {
@@ -124,6 +127,22 @@ std::string HeadlessDriver::Execute(const ScenarioLine& line, bool& stop) {
   if (c == "press") {
     if (a.empty() || a.size() > 2) return "expected: press OPERATION [ARG]";
     return ui_probe::PressOperation(rt_, JoinArgs(a, 0));
+  }
+  if (c == "hold") {
+    if (auto e = want(2, "hold CONTROL SECONDS"); !e.empty()) return e;
+    double s = 0;
+    if (!ParseDouble(a[1], s) || s <= 0) return Quoted(a[1]) + " is not a number of seconds above 0";
+    if (s > kMaxWaitSeconds)
+      return Quoted(a[1]) + " is more than the longest wait, " + std::to_string(int(kMaxWaitSeconds)) + " seconds";
+    Vec2 at;
+    if (std::string e = ui_probe::HoldPoint(rt_, a[0], at); !e.empty()) return e;
+    Input* input = rt_.FindService<Input>();
+    if (!input) return "no input to hold a control with";
+    input->SetPointer(kScenarioFinger, at, true);
+    RunFrames(std::max(1LL, FramesFor(s)));
+    input->SetPointer(kScenarioFinger, at, false);
+    RunFrames(1);
+    return "";
   }
   if (c == "slider") {
     if (a.size() < 2) return "expected: slider PATH VALUE";

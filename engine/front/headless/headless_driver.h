@@ -31,6 +31,8 @@ class HeadlessDriver {
   // counts as done: a routine that starts the next download once the last
   // one has completed does so within a few frames.
   static constexpr int kNetworkSettleFrames = 10;
+  // The finger a "hold" line puts down, apart from the mouse and real fingers.
+  static constexpr int kScenarioFinger = 1000;
 
   HeadlessDriver(Runtime& runtime, double fps);
 
@@ -55,6 +57,7 @@ class HeadlessDriver {
 
  private:
   std::string Execute(const ScenarioLine& line, bool& stop);
+  long long FramesFor(double seconds) const;
   Runtime& rt_;
   double fps_;
   std::map<std::string, Command> commands_;

@@ -2,8 +2,8 @@
 // Scenario files for the headless driver: one command per line, arguments split
 // on blanks, "#" starts a comment. The driver knows
 //   wait SECONDS | wait-network SECONDS | frames N | click PATH |
-//   press OPERATION [ARG] | key back | slider PATH VALUE | state PATH |
-//   quit | kill
+//   press OPERATION [ARG] | hold CONTROL SECONDS | key back |
+//   slider PATH VALUE | state PATH | quit | kill
 // and the game may add its own commands (autopilot on|off, ...).
 #include <istream>
 #include <string>

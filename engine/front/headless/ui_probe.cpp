@@ -7,6 +7,7 @@
 #include "engine/core/inspectable.h"
 #include "engine/core/runtime.h"
 #include "engine/front/headless/scenario.h"
+#include "engine/input/hold_button.h"
 #include "engine/media/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -74,6 +75,8 @@ std::string WhyNotReachable(const GameObject& obj, const W* reached, const W& wi
     return what + " is hidden: " + (hidden == &obj ? "it is" : Quoted(hidden->Path()) + " is") + " at scale 0; " +
            receiver;
   if (!OnCanvas(centre)) return what + " is off the canvas; " + receiver;
+  // Nothing there catches presses: the widget has nothing that takes them.
+  if (!hit.object) return what + " takes no presses; " + receiver;
   return what + " is covered; " + receiver;
 }
 
@@ -85,6 +88,31 @@ std::string ButtonRefusal(const GameObject& obj, const Button& button) {
   const Vec2 centre = CanvasCenter(obj);
   const UiHit hit = HitTest(centre);
   return WhyNotReachable(obj, hit.button, button, "button", hit, centre);
+}
+
+const char* ActionName(HoldAction action) {
+  switch (action) {
+    case HoldAction::Ahead: return "Ahead";
+    case HoldAction::Astern: return "Astern";
+    case HoldAction::Left: return "Left";
+    case HoldAction::Right: return "Right";
+    case HoldAction::Brake: return "Brake";
+    case HoldAction::Jump: return "Jump";
+    case HoldAction::Sprint: return "Sprint";
+  }
+  return "";
+}
+
+// Why a finger going down at the control's centre would not take it, or empty.
+std::string HoldRefusal(const GameObject& obj, const HoldButton& control) {
+  const std::string what = "control " + Quoted(obj.Path());
+  if (!obj.ActiveInHierarchy()) return what + " is inactive";
+  if (!control.Enabled()) return what + " is disabled";
+  if (control.IsHeld()) return what + " is held already";
+  const Vec2 centre = CanvasCenter(obj);
+  const UiHit hit = HitTest(centre);
+  const OnScreenControl* reached = OnScreenControlAt(centre);
+  return WhyNotReachable<OnScreenControl>(obj, reached, control, "control", hit, centre);
 }
 
 }  // namespace
@@ -172,6 +200,34 @@ std::string SetSlider(Runtime& rt, const std::string& name, float value) {
   return "";
 }
 
+std::string HoldPoint(Runtime& rt, const std::string& action, Vec2& at) {
+  std::vector<const GameObject*> holdable;
+  std::vector<std::string> refused;
+  bool known = false;
+  ForEachObject(rt, [&](GameObject& o) {
+    const HoldButton* control = o.GetComponent<HoldButton>();
+    if (!control || action != ActionName(control->Action())) return;
+    known = true;
+    if (std::string why = HoldRefusal(o, *control); why.empty())
+      holdable.push_back(&o);
+    else
+      refused.push_back(why);
+  });
+  if (holdable.size() == 1) {
+    at = CanvasCenter(*holdable.front());
+    return "";
+  }
+  if (holdable.size() > 1) {
+    std::vector<std::string> paths;
+    for (const GameObject* o : holdable) paths.push_back(Quoted(o->Path()));
+    return std::to_string(holdable.size()) + " controls for " + Quoted(action) + " could be held now (" +
+           Listed(paths) + ")";
+  }
+  if (!known)
+    return "no on-screen control is for " + Quoted(action) + " (Ahead, Astern, Left, Right, Brake, Jump, Sprint)";
+  return "no control for " + Quoted(action) + " could be held now: " + Listed(refused);
+}
+
 std::string ReportState(Runtime& rt, const std::string& name) {
   std::string error;
   GameObject* obj = Resolve(rt, name, error);
@@ -193,6 +249,10 @@ std::string ReportState(Runtime& rt, const std::string& name) {
   if (auto* button = obj->GetComponent<Button>()) {
     state["interactable"] = button->Interactable();
     state["action"] = button->Operation();
+  }
+  if (auto* control = obj->GetComponent<HoldButton>()) {
+    state["action"] = ActionName(control->Action());
+    state["held"] = control->IsHeld();
   }
   for (auto& b : obj->Behaviours())
     if (auto* inspectable = dynamic_cast<const Inspectable*>(b.get())) inspectable->Describe(state);

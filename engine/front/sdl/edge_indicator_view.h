@@ -19,6 +19,9 @@ class EdgeIndicatorView {
   static constexpr float kBadgeRadius = 32;
   static constexpr float kPointerLength = 24;
   static constexpr float kTopInset = 130;
+  // The band along the top that the heads-up display hides: a target there is
+  // pointed at as if it were off screen.
+  static constexpr float kCoveredTop = 90;
   static constexpr float kSideInset = 64;
   // Above the row of keys and controls along the bottom.
   static constexpr float kBottomInset = 110;
