@@ -270,4 +270,24 @@ TEST_F(WindowPlay, AnInterstitialKeepsPausePressesFromTheLevelUntilItIsClosed) {
   EXPECT_TRUE(pausePanel.ActiveSelf()) << "now the pause button works";
 }
 
+TEST_F(WindowPlay, EscapeIsTheMenusBackKeyAndMeansNothingInALevel) {
+  auto clicks = [&] { return game_.EventsOf("sound").size(); };
+  Seconds(4);  // the start-up, then the menu
+  ASSERT_EQ(game_.Rt().ActiveScene()->Name(), "MainMenu");
+  const std::size_t before = clicks();
+  Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+  Key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+  Seconds(kStep);
+  EXPECT_EQ(clicks(), before + 1) << "the menu took the back key (its handler clicks first)";
+
+  StartLevel(2);
+  const std::size_t inLevel = clicks();
+  Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+  Key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+  Seconds(3 * kStep);
+  EXPECT_EQ(clicks(), inLevel);
+  EXPECT_FALSE(Find("Canvas/MissionPausePanel").ActiveSelf());
+  EXPECT_EQ(game_.Rt().GetClock().TimeScale(), 1.0f);
+}
+
 }  // namespace
