@@ -209,7 +209,7 @@ TEST(CharacterControllerTest, AHopLiftsTheRescuerAndSetsItDownWhereItWas) {
 TEST(MobileControlModeTest, IsUnsetUntilChosenAndReportsEachChoice) {
   Runtime rt;
   std::vector<std::string> reported;
-  rt.Events().Subscribe([&](const Json& e) {
+  rt.GetEvents().Subscribe([&](const Json& e) {
     if (e["type"] == "control_mode") reported.push_back(e["mode"]);
   });
   EXPECT_EQ(GetMobileControlMode(), std::nullopt);

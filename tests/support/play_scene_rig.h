@@ -56,7 +56,7 @@ struct RigOptions {
 class PlayRig {
  public:
   explicit PlayRig(RigOptions options = {}) : o(std::move(options)) {
-    rt.Events().Subscribe([this](const engine::Json& e) {
+    rt.GetEvents().Subscribe([this](const engine::Json& e) {
       if (e["type"] == "log") logs.push_back(e["text"]);
     });
     game::RunSetup setup;
