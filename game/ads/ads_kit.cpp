@@ -19,7 +19,7 @@ const char* ToString(AdFormat format) {
 
 void AdsKit::Awake() {
   // The kit lives as long as the ad manager that obtained its managers.
-  engine::Runtime::Current().DontDestroyOnLoad(Owner());
+  engine::Runtime::Current().GetScenes().DontDestroyOnLoad(Owner());
 }
 
 void AdsKit::LateUpdate() {

@@ -23,7 +23,7 @@ void HuaweiAdsManager::Awake() {
     return;
   }
   Instance = this;
-  Rt().DontDestroyOnLoad(Owner());
+  Rt().GetScenes().DontDestroyOnLoad(Owner());
 }
 
 void HuaweiAdsManager::OnDestroy() {

@@ -42,7 +42,7 @@ SoundManager* SoundManager::Instance() {
     SoundManager* found = Rt().FindObjectOfType<SoundManager>();
     if (!found) return nullptr;
     Registered() = found;
-    Rt().DontDestroyOnLoad(found->Owner());
+    Rt().GetScenes().DontDestroyOnLoad(found->Owner());
   }
   return Registered().Get();
 }
@@ -50,7 +50,7 @@ SoundManager* SoundManager::Instance() {
 void SoundManager::Awake() {
   if (!Registered()) {
     Registered() = this;
-    Rt().DontDestroyOnLoad(Owner());
+    Rt().GetScenes().DontDestroyOnLoad(Owner());
   } else if (Registered().Get() != this) {
     Rt().Destroy(Owner());
   }

@@ -36,8 +36,8 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
 
 void StartGame(engine::Runtime& rt, const RunSetup& setup) {
   InstallServices(rt, setup);
-  rt.SetBuildList(BuildList(setup.game));
-  rt.LoadSceneImmediate(SceneNames::STARTUP);
+  rt.GetScenes().SetBuildList(BuildList(setup.game));
+  rt.GetScenes().LoadImmediate(SceneNames::STARTUP);
 }
 
 std::string StartLevel(engine::Runtime& rt, int level, int boat) {
@@ -51,7 +51,7 @@ std::string StartLevel(engine::Runtime& rt, int level, int boat) {
            std::to_string(gm->VehiclesDataList.size()) + ")";
   gm->SelectedLevel = gm->LevelsDataList[level - 1];
   gm->SelectedVehicle = gm->VehiclesDataList[boat - 1];
-  rt.LoadScene(SceneNames::GAME_PLAY);
+  rt.GetScenes().Load(SceneNames::GAME_PLAY);
   return "";
 }
 

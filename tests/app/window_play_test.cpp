@@ -273,7 +273,7 @@ TEST_F(WindowPlay, AnInterstitialKeepsPausePressesFromTheLevelUntilItIsClosed) {
 TEST_F(WindowPlay, EscapeIsTheMenusBackKeyAndMeansNothingInALevel) {
   auto clicks = [&] { return game_.EventsOf("sound").size(); };
   Seconds(4);  // the start-up, then the menu
-  ASSERT_EQ(game_.Rt().ActiveScene()->Name(), "MainMenu");
+  ASSERT_EQ(game_.Rt().GetScenes().Active()->Name(), "MainMenu");
   const std::size_t before = clicks();
   Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
   Key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);

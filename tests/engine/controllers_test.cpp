@@ -38,8 +38,8 @@ struct Game {
   PhysicsSystem& physics = PhysicsSystem::Require(rt);
 
   void Load(std::function<void(Scene&)> build) {
-    rt.SetBuildList({{"Test", std::move(build)}});
-    rt.LoadSceneImmediate("Test");
+    rt.GetScenes().SetBuildList({{"Test", std::move(build)}});
+    rt.GetScenes().LoadImmediate("Test");
     rt.Frame(0);
   }
   void Steps(int n) { testing_support::RunSteps(rt, n); }

@@ -45,8 +45,8 @@ struct Game {
   Calls calls;
 
   void Load(std::function<void(Scene&)> build) {
-    rt.SetBuildList({{"Test", std::move(build)}});
-    rt.LoadSceneImmediate("Test");
+    rt.GetScenes().SetBuildList({{"Test", std::move(build)}});
+    rt.GetScenes().LoadImmediate("Test");
     // The first frame runs at time 0: Start, no fixed step.
     rt.Frame(0);
   }

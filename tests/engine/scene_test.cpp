@@ -22,7 +22,7 @@ struct Fixture {
   std::vector<std::string> loads;
   std::vector<std::string> errors;
   Fixture() {
-    rt.SetBuildList({
+    rt.GetScenes().SetBuildList({
         {"Startup", [this](Scene& s) { s.CreateObject("StartupObj").AddComponent<Recorder>(calls); }},
         {"Menu", [this](Scene& s) { s.CreateObject("MenuObj").AddComponent<Recorder>(calls); }},
     });
@@ -35,10 +35,10 @@ struct Fixture {
 
 TEST(Scenes, LoadReplacesAtEndOfFrameAndNewObjectsStartNextFrame) {
   Fixture f;
-  f.rt.LoadSceneImmediate("Startup");
+  f.rt.GetScenes().LoadImmediate("Startup");
   RunFrames(f.rt, 1);
   f.calls.clear();
-  ASSERT_TRUE(f.rt.LoadScene("Menu"));
+  ASSERT_TRUE(f.rt.GetScenes().Load("Menu"));
   EXPECT_NE(f.rt.Find("StartupObj"), nullptr);  // still there until the frame ends
   RunFrames(f.rt, 1);
   EXPECT_EQ(f.rt.Find("StartupObj"), nullptr);
@@ -51,44 +51,44 @@ TEST(Scenes, LoadReplacesAtEndOfFrameAndNewObjectsStartNextFrame) {
 
 TEST(Scenes, ByPositionAndUnknownTargetsLoadNothing) {
   Fixture f;
-  f.rt.LoadSceneImmediate("Startup");
-  EXPECT_FALSE(f.rt.LoadScene("Main Menu"));
-  EXPECT_FALSE(f.rt.LoadScene(7));
-  EXPECT_FALSE(f.rt.LoadScene(-1));
+  f.rt.GetScenes().LoadImmediate("Startup");
+  EXPECT_FALSE(f.rt.GetScenes().Load("Main Menu"));
+  EXPECT_FALSE(f.rt.GetScenes().Load(7));
+  EXPECT_FALSE(f.rt.GetScenes().Load(-1));
   RunFrames(f.rt, 2);
-  EXPECT_EQ(f.rt.ActiveScene()->Name(), "Startup");
+  EXPECT_EQ(f.rt.GetScenes().Active()->Name(), "Startup");
   ASSERT_EQ(f.errors.size(), 3u);
   EXPECT_NE(f.errors[0].find("Main Menu"), std::string::npos);
-  EXPECT_TRUE(f.rt.LoadScene(1));
+  EXPECT_TRUE(f.rt.GetScenes().Load(1));
   RunFrames(f.rt, 1);
-  EXPECT_EQ(f.rt.ActiveScene()->Name(), "Menu");
+  EXPECT_EQ(f.rt.GetScenes().Active()->Name(), "Menu");
 }
 
 TEST(Scenes, BackgroundLoadCompletesLaterWhileTheCurrentSceneRuns) {
   Fixture f;
-  f.rt.LoadSceneImmediate("Startup");
-  ASSERT_TRUE(f.rt.LoadSceneAsync("Menu", 3));
+  f.rt.GetScenes().LoadImmediate("Startup");
+  ASSERT_TRUE(f.rt.GetScenes().LoadAsync("Menu", 3));
   RunFrames(f.rt, 2);
-  EXPECT_EQ(f.rt.ActiveScene()->Name(), "Startup");
+  EXPECT_EQ(f.rt.GetScenes().Active()->Name(), "Startup");
   RunFrames(f.rt, 1);
-  EXPECT_EQ(f.rt.ActiveScene()->Name(), "Menu");
+  EXPECT_EQ(f.rt.GetScenes().Active()->Name(), "Menu");
 }
 
 TEST(Scenes, DontDestroyOnLoadSurvivesAndKeepsItsChildren) {
   Fixture f;
-  f.rt.LoadSceneImmediate("Startup");
-  GameObject& svc = f.rt.ActiveScene()->CreateObject("Service");
-  f.rt.ActiveScene()->CreateObject("Part", &svc);
-  f.rt.DontDestroyOnLoad(svc);
-  f.rt.LoadScene("Menu");
+  f.rt.GetScenes().LoadImmediate("Startup");
+  GameObject& svc = f.rt.GetScenes().Active()->CreateObject("Service");
+  f.rt.GetScenes().Active()->CreateObject("Part", &svc);
+  f.rt.GetScenes().DontDestroyOnLoad(svc);
+  f.rt.GetScenes().Load("Menu");
   RunFrames(f.rt, 2);
   EXPECT_EQ(f.rt.Find("Service/Part")->Name(), "Part");
-  EXPECT_EQ(&f.rt.Find("Service")->GetScene(), &f.rt.PersistentScene());
+  EXPECT_EQ(&f.rt.Find("Service")->GetScene(), &f.rt.GetScenes().Persistent());
 }
 
 TEST(Scenes, FindObjectOfTypeSeesOnlyActiveObjects) {
   Fixture f;
-  f.rt.LoadSceneImmediate("Startup");
+  f.rt.GetScenes().LoadImmediate("Startup");
   GameObject* obj = f.rt.Find("StartupObj");
   EXPECT_EQ(f.rt.FindObjectOfType<Recorder>(), obj->GetComponent<Recorder>());
   obj->SetActive(false);
@@ -97,8 +97,8 @@ TEST(Scenes, FindObjectOfTypeSeesOnlyActiveObjects) {
 
 TEST(Transforms, WorldComposesThroughParentsAndLookAtUsesWorldUp) {
   Fixture f;
-  f.rt.LoadSceneImmediate("Startup");
-  Scene& s = *f.rt.ActiveScene();
+  f.rt.GetScenes().LoadImmediate("Startup");
+  Scene& s = *f.rt.GetScenes().Active();
   GameObject& parent = s.CreateObject("P");
   GameObject& child = s.CreateObject("C", &parent);
   parent.GetTransform().SetLocalPosition({10, 0, 0});
@@ -125,13 +125,13 @@ namespace {
 
 TEST(Scenes, AChildMadeInTheSceneUnderASurvivorEndsWithTheScene) {
   Fixture f;
-  f.rt.LoadSceneImmediate("Startup");
-  GameObject& survivor = f.rt.ActiveScene()->CreateObject("Survivor");
-  f.rt.DontDestroyOnLoad(survivor);
-  GameObject& view = f.rt.ActiveScene()->CreateObject("View", &survivor);
+  f.rt.GetScenes().LoadImmediate("Startup");
+  GameObject& survivor = f.rt.GetScenes().Active()->CreateObject("Survivor");
+  f.rt.GetScenes().DontDestroyOnLoad(survivor);
+  GameObject& view = f.rt.GetScenes().Active()->CreateObject("View", &survivor);
   view.AddComponent<Recorder>(f.calls);
   f.calls.clear();
-  f.rt.LoadScene("Menu");
+  f.rt.GetScenes().Load("Menu");
   RunFrames(f.rt, 2);
   EXPECT_TRUE(survivor.Children().empty());
   EXPECT_EQ(f.rt.Find("Survivor/View"), nullptr);

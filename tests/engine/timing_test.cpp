@@ -19,8 +19,8 @@ struct Fixture {
   Runtime rt;
   engine::Behaviour* host = nullptr;
   Fixture() {
-    rt.SetBuildList({{"S", [this](Scene& s) { host = &s.CreateObject("Host").AddComponent<engine::Behaviour>(); }}});
-    rt.LoadSceneImmediate("S");
+    rt.GetScenes().SetBuildList({{"S", [this](Scene& s) { host = &s.CreateObject("Host").AddComponent<engine::Behaviour>(); }}});
+    rt.GetScenes().LoadImmediate("S");
     rt.Frame(0);  // the first frame adds no time; start the clocks at frame 1
   }
   double Game() { return rt.GetClock().Time(); }

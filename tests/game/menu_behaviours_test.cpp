@@ -38,14 +38,14 @@ class OwnScene {
     game::RunSetup setup;
     setup.dataDir = dir_.Path();
     game::InstallServices(*rt_, setup);
-    rt_->SetBuildList({{"Services", [](engine::Scene& s) { game::PlaceServices(s, {}); }},
+    rt_->GetScenes().SetBuildList({{"Services", [](engine::Scene& s) { game::PlaceServices(s, {}); }},
                        {"Own", [build](engine::Scene& s) { build(s); }}});
-    rt_->LoadSceneImmediate("Services");
+    rt_->GetScenes().LoadImmediate("Services");
     rt_->Frame(0);  // the game state starts and builds the catalogue
   }
   ~OwnScene() { rt_.reset(); }
   void Load() {
-    rt_->LoadSceneImmediate("Own");
+    rt_->GetScenes().LoadImmediate("Own");
     Frame();
   }
   void Frame() {

@@ -214,10 +214,10 @@ class PromoRun {
     pc.persistentDataPath = dir_.Path();
     rt_->AddService(std::make_unique<engine::Platform>(pc, rt_->GetEvents(), rt_->GetLog()));
     rt_->AddService(std::make_unique<engine::WebSystem>(web));
-    rt_->SetBuildList({{"MainMenu", [this](engine::Scene& s) {
+    rt_->GetScenes().SetBuildList({{"MainMenu", [this](engine::Scene& s) {
                           game::BuildPromoWindow(s, config_, &s.CreateObject("Canvas"));
                         }}});
-    rt_->LoadSceneImmediate("MainMenu");
+    rt_->GetScenes().LoadImmediate("MainMenu");
   }
 
   static engine::WebSettings ShortTimeouts() {
@@ -260,7 +260,7 @@ class PromoRun {
   }
   // Leaves the menu and comes back in the same run of the game.
   void ReloadMenu() {
-    rt_->LoadScene("MainMenu");
+    rt_->GetScenes().Load("MainMenu");
     rt_->Frame(1.0 / 60);
   }
 
@@ -922,8 +922,8 @@ engine::Routine<int> AfterFrames(int frames, int value) {
 TEST(CoroutineWithData, WaitingCallerReadsTheProducedValue) {
   engine::Runtime rt;
   engine::Behaviour* host = nullptr;
-  rt.SetBuildList({{"S", [&](engine::Scene& s) { host = &s.CreateObject("Host").AddComponent<engine::Behaviour>(); }}});
-  rt.LoadSceneImmediate("S");
+  rt.GetScenes().SetBuildList({{"S", [&](engine::Scene& s) { host = &s.CreateObject("Host").AddComponent<engine::Behaviour>(); }}});
+  rt.GetScenes().LoadImmediate("S");
   std::vector<std::optional<int>> seen;
   auto caller = [&](int frames, int value) -> engine::Routine<> {
     game::CoroutineWithData<int> cwd(*host, AfterFrames(frames, value));

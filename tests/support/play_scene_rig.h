@@ -63,15 +63,15 @@ class PlayRig {
     setup.dataDir = temp_.Path();
     setup.platform = o.platform;
     game::InstallServices(rt, setup);
-    rt.SetBuildList({{"Services", [](engine::Scene& s) { game::PlaceServices(s, {}); }},
+    rt.GetScenes().SetBuildList({{"Services", [](engine::Scene& s) { game::PlaceServices(s, {}); }},
                      {"GamePlay", [this](engine::Scene& s) { Build(s); }}});
-    rt.LoadSceneImmediate("Services");
+    rt.GetScenes().LoadImmediate("Services");
     rt.Frame(0);  // the game state manager starts and builds the catalogue
     gm = game::GameManager::Instance();
     gm->SelectedLevel = gm->LevelsDataList[std::size_t(o.level - 1)];
     gm->SelectedVehicle = gm->VehiclesDataList[std::size_t(o.boat - 1)];
     logs.clear();
-    rt.LoadSceneImmediate("GamePlay");
+    rt.GetScenes().LoadImmediate("GamePlay");
   }
 
   void Frames(int n) { RunSteps(rt, n); }

@@ -70,8 +70,8 @@ TEST(AdsRewardStress, RewardsFromTheKitThreadPayExactlyOncePerMarkWhileTheCashCh
   InstallServices(*rt, setup);
   GameConfig config;
   config.rewardAdId = "reward-unit";
-  rt->SetBuildList({{"First", [&config](engine::Scene& s) { PlaceServices(s, config); }}});
-  rt->LoadSceneImmediate("First");
+  rt->GetScenes().SetBuildList({{"First", [&config](engine::Scene& s) { PlaceServices(s, config); }}});
+  rt->GetScenes().LoadImmediate("First");
   rt->Frame(1.0 / 60);
 
   // Videos as short as a frame, loads at once, and no waiting for the kit's
