@@ -62,7 +62,7 @@ void BM_RoutineStep(benchmark::State& state) {
   auto& clock = rt.GetClock();
   for (auto _ : state) {
     clock.BeginFrame(1.0 / 60);
-    rt.Routines().ResumeDue();
+    rt.GetRoutines().ResumeDue();
   }
   benchmark::DoNotOptimize(steps);
 }

@@ -47,12 +47,13 @@ class Runtime {
   static Runtime& Current();
   static bool HasCurrent();
 
+  // Accessors are named Get and what they return.
   Clock& GetClock() { return clock_; }
-  EventBus& Events() { return events_; }
+  EventBus& GetEvents() { return events_; }
   Log& GetLog() { return log_; }
   Scheduler& GetScheduler() { return scheduler_; }
-  RoutineRunner& Routines() { return routines_; }
-  MainThreadQueue& MainThread() { return mainThread_; }
+  RoutineRunner& GetRoutines() { return routines_; }
+  MainThreadQueue& GetMainThread() { return mainThread_; }
   Random& GetRandom() { return random_; }
 
   // Sets the time scale and reports it as a "time_scale" event.
@@ -67,8 +68,8 @@ class Runtime {
 
   // Scenes and their loading (see scene_manager.h). The members below are
   // shorthands for the scene manager's own.
-  SceneManager& Scenes() { return scenes_; }
-  const SceneManager& Scenes() const { return scenes_; }
+  SceneManager& GetScenes() { return scenes_; }
+  const SceneManager& GetScenes() const { return scenes_; }
   void SetBuildList(std::vector<SceneEntry> list) { scenes_.SetBuildList(std::move(list)); }
   const std::vector<SceneEntry>& BuildList() const { return scenes_.BuildList(); }
   bool LoadScene(std::string_view name) { return scenes_.Load(name); }

@@ -27,7 +27,7 @@ void AdsKit::LateUpdate() {
 }
 
 void AdsKit::Report(std::string_view action, AdFormat format, const std::string& adUnit) const {
-  engine::Runtime::Current().Events().Emit(
+  engine::Runtime::Current().GetEvents().Emit(
       "ad", {{"action", action}, {"format", ToString(format)}, {"ad_unit", adUnit}});
 }
 

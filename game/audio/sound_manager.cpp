@@ -88,7 +88,7 @@ void SoundManager::PlayFailure() { PlayOnce(FailureClip); }
 void SoundManager::PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip) {
   if (!clip || !SoundEffects || !SoundEffects->IsActiveAndEnabled()) return;
   SoundEffects->PlayOneShot(clip);
-  Rt().Events().Emit("sound", {{"clip", clip->Name()}, {"group", SoundEffects->OutputGroup()}});
+  Rt().GetEvents().Emit("sound", {{"clip", clip->Name()}, {"group", SoundEffects->OutputGroup()}});
 }
 
 void SoundManager::Describe(engine::Json& state) const {

@@ -20,10 +20,10 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   pc.kind = setup.platform;
   pc.persistentDataPath = setup.dataDir;
   pc.reachability = setup.reachability;
-  auto& platform = rt.AddService(std::make_unique<engine::Platform>(pc, rt.Events(), rt.GetLog()));
+  auto& platform = rt.AddService(std::make_unique<engine::Platform>(pc, rt.GetEvents(), rt.GetLog()));
   platform.SetQuitHandler([&rt] { rt.RequestQuit(); });
   rt.AddService(std::make_unique<engine::Input>());
-  rt.AddService(engine::Preferences::Open(setup.dataDir / "prefs.sqlite3", rt.GetLog(), &rt.Events()));
+  rt.AddService(engine::Preferences::Open(setup.dataDir / "prefs.sqlite3", rt.GetLog(), &rt.GetEvents()));
   rt.AddService(std::make_unique<engine::WebSystem>(setup.web));
   rt.AddService(std::make_unique<engine::TweenSystem>(rt));
   engine::PhysicsSystem::Require(rt);

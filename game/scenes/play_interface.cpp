@@ -3,14 +3,14 @@
 #include <functional>
 #include <string>
 
-#include "engine/controllers/driving_buttons.h"
-#include "engine/controllers/mobile_control_mode.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/input/driving_buttons.h"
 #include "engine/input/hold_button.h"
+#include "engine/input/mobile_control_mode.h"
 #include "engine/input/steering_wheel.h"
 #include "engine/input/tilt_gauge.h"
 #include "engine/input/touch_joystick.h"
-#include "engine/core/game_object.h"
-#include "engine/core/runtime.h"
 #include "engine/platform/platform.h"
 #include "engine/tween/ease.h"
 #include "engine/ui/button.h"

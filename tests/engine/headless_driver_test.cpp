@@ -70,7 +70,7 @@ struct Fixture {
 
   Fixture() {
     rt.AddService(std::make_unique<engine::Input>());
-    rt.Events().Subscribe([this](const engine::Json& e) {
+    rt.GetEvents().Subscribe([this](const engine::Json& e) {
       if (e["type"] == "state") states.push_back(e);
       if (e["type"] == "log") logs.push_back(e);
     });

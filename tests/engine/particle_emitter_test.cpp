@@ -11,7 +11,7 @@ namespace {
 
 struct World {
   Runtime rt;
-  Platform& platform = rt.AddService(std::make_unique<Platform>(PlatformConfig{}, rt.Events(), rt.GetLog()));
+  Platform& platform = rt.AddService(std::make_unique<Platform>(PlatformConfig{}, rt.GetEvents(), rt.GetLog()));
   Scene* scene = nullptr;
   explicit World(int quality = 2) {
     platform.SetQualityLevel(quality);

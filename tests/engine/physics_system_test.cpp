@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlockingTest,
 TEST(PhysicsSystemTest, ABadColliderIsLeftOutWithAMessageNamingItsObject) {
   Game g;
   std::vector<std::string> errors;
-  g.rt.Events().Subscribe([&](const Json& e) {
+  g.rt.GetEvents().Subscribe([&](const Json& e) {
     if (e.value("type", "") == "log") errors.push_back(e.value("text", ""));
   });
   GameObject* rock = nullptr;

@@ -26,7 +26,7 @@ struct Fixture {
         {"Startup", [this](Scene& s) { s.CreateObject("StartupObj").AddComponent<Recorder>(calls); }},
         {"Menu", [this](Scene& s) { s.CreateObject("MenuObj").AddComponent<Recorder>(calls); }},
     });
-    rt.Events().Subscribe([this](const Json& e) {
+    rt.GetEvents().Subscribe([this](const Json& e) {
       if (e["type"] == "scene") loads.push_back(e["name"]);
       if (e["type"] == "log" && e["level"] == "error") errors.push_back(e["text"]);
     });

@@ -310,7 +310,7 @@ struct TestGame {
   TestGame(std::function<void(Scene&)> extra = {}) {
     PhysicsSystem::Require(rt);
     rt.AddService(std::make_unique<Input>());
-    rt.AddService(std::make_unique<Platform>(PlatformConfig{}, rt.Events(), rt.GetLog()));
+    rt.AddService(std::make_unique<Platform>(PlatformConfig{}, rt.GetEvents(), rt.GetLog()));
     rt.SetBuildList({{"Test", [this, extra](Scene& s) {
                         BuildTestScene(s);
                         s.CreateObject("Quit").AddComponent<QuitRecorder>(quit);

@@ -55,7 +55,7 @@ TEST(EaseTest, CurvesAtStartMiddleAndEnd) {
 TEST(EaseTest, NamesFromDataFiles) {
   Runtime rt;
   std::vector<std::string> logs;
-  rt.Events().Subscribe([&](const Json& e) {
+  rt.GetEvents().Subscribe([&](const Json& e) {
     if (e["type"] == "log") logs.push_back(e.dump());
   });
   EXPECT_EQ(EaseFromName("inOutSine"), Ease::InOutSine);

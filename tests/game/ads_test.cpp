@@ -51,7 +51,7 @@ class AdsTest : public ::testing::Test {
     }
     config_.adsFill = fill;
     rt_ = std::make_unique<engine::Runtime>();
-    events_.Listen(rt_->Events());
+    events_.Listen(rt_->GetEvents());
     InstallServices(*rt_, setup);
     rt_->SetBuildList({{"First", [this](engine::Scene& s) { PlaceServices(s, config_); }},
                        {"Second", [this](engine::Scene& s) {

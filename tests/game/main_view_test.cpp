@@ -3,9 +3,9 @@
 #include <fstream>
 #include <limits>
 
-#include "engine/controllers/mobile_control_mode.h"
 #include "engine/core/event_bus.h"
 #include "engine/core/log.h"
+#include "engine/input/mobile_control_mode.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/image.h"
 #include "game/core/scene_names.h"

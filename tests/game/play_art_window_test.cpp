@@ -81,7 +81,7 @@ class PlayArtWindowTest : public testing::Test {
     if (!xvfb_.Available()) GTEST_SKIP() << "Xvfb is not available";
     engine::PhysicsSystem::Require(rt_);
     rt_.AddService(std::make_unique<engine::Input>());
-    platform_ = &rt_.AddService(std::make_unique<engine::Platform>(engine::PlatformConfig{}, rt_.Events(), rt_.GetLog()));
+    platform_ = &rt_.AddService(std::make_unique<engine::Platform>(engine::PlatformConfig{}, rt_.GetEvents(), rt_.GetLog()));
     rt_.AddService(std::make_unique<engine::PictureLibrary>(std::string(RB_ASSETS_DIR) + "/pictures", &rt_.GetLog()));
     rt_.SetBuildList({{"Showcase", BuildShowcase}});
     rt_.LoadSceneImmediate("Showcase");

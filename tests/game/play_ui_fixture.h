@@ -32,7 +32,7 @@ class PlayUiFixture {
 
   explicit PlayUiFixture(engine::PlatformKind platform = engine::PlatformKind::Android) {
     rt_ = std::make_unique<engine::Runtime>();
-    events_.Listen(rt_->Events());
+    events_.Listen(rt_->GetEvents());
     game::RunSetup setup;
     setup.dataDir = temp_.Path();
     // The phone the game is made for by default: banners show only there.

@@ -204,15 +204,15 @@ class PromoRun {
   // A decoder given here stands in for the picture worker's own.
   void Launch(engine::WebSettings web = ShortTimeouts(), engine::PictureWorker::Decoder decoder = {}) {
     rt_ = std::make_unique<engine::Runtime>();
-    if (decoder) rt_->AddService(std::make_unique<engine::PictureWorker>(rt_->MainThread(), std::move(decoder)));
-    rt_->Events().Subscribe([this](const engine::Json& e) {
+    if (decoder) rt_->AddService(std::make_unique<engine::PictureWorker>(rt_->GetMainThread(), std::move(decoder)));
+    rt_->GetEvents().Subscribe([this](const engine::Json& e) {
       if (e["type"] == "log") logs_.push_back(std::string(e["level"]) + ": " + std::string(e["text"]));
       if (e["type"] == "open_url") opened_.push_back(e["url"]);
     });
     engine::PlatformConfig pc;
     pc.identifier = kOwnId;
     pc.persistentDataPath = dir_.Path();
-    rt_->AddService(std::make_unique<engine::Platform>(pc, rt_->Events(), rt_->GetLog()));
+    rt_->AddService(std::make_unique<engine::Platform>(pc, rt_->GetEvents(), rt_->GetLog()));
     rt_->AddService(std::make_unique<engine::WebSystem>(web));
     rt_->SetBuildList({{"MainMenu", [this](engine::Scene& s) {
                           game::BuildPromoWindow(s, config_, &s.CreateObject("Canvas"));
@@ -787,7 +787,7 @@ TEST(PromoParse, DescriptorsAndTheirFaults) {
   };
   engine::Runtime rt;
   std::vector<std::string> errors;
-  rt.Events().Subscribe([&](const engine::Json& e) {
+  rt.GetEvents().Subscribe([&](const engine::Json& e) {
     if (e["type"] == "log" && e["level"] == "error") errors.push_back(e["text"]);
   });
   for (const ParseCase& c : cases) {
@@ -868,7 +868,7 @@ TEST(PromoParse, AppFieldsAreStringsOrAbsent) {
 TEST(PromoParse, RecordsPrintTheirFields) {
   engine::Runtime rt;
   std::vector<std::string> lines;
-  rt.Events().Subscribe([&](const engine::Json& e) {
+  rt.GetEvents().Subscribe([&](const engine::Json& e) {
     if (e["type"] == "log") lines.push_back(e["text"]);
   });
   auto desc = SelfCrossPromotionHandler::parseResponse(

@@ -66,7 +66,7 @@ class SoundManagerTest : public ::testing::Test {
     rt_.reset();
     events_.Clear();
     rt_ = std::make_unique<engine::Runtime>();
-    events_.Listen(rt_->Events());
+    events_.Listen(rt_->GetEvents());
     RunSetup setup;
     setup.dataDir = temp_.Path();
     InstallServices(*rt_, setup);

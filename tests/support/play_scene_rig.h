@@ -11,9 +11,9 @@
 
 #include "engine/controllers/boat_audio.h"
 #include "engine/controllers/character_controller.h"
-#include "engine/controllers/driving_buttons.h"
 #include "engine/controllers/vehicle_controller.h"
 #include "engine/core/runtime.h"
+#include "engine/input/driving_buttons.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/image.h"
@@ -56,7 +56,7 @@ struct RigOptions {
 class PlayRig {
  public:
   explicit PlayRig(RigOptions options = {}) : o(std::move(options)) {
-    rt.Events().Subscribe([this](const engine::Json& e) {
+    rt.GetEvents().Subscribe([this](const engine::Json& e) {
       if (e["type"] == "log") logs.push_back(e["text"]);
     });
     game::RunSetup setup;

@@ -57,7 +57,7 @@ TEST(AdsRewardStress, RewardsFromTheKitThreadPayExactlyOncePerMarkWhileTheCashCh
   StoreFolder temp;
   auto rt = std::make_unique<engine::Runtime>();
   int rewardedLogs = 0, kitRewards = 0, cashWrites = 0, lastCashWritten = 0;
-  rt->Events().Subscribe([&](const engine::Json& e) {
+  rt->GetEvents().Subscribe([&](const engine::Json& e) {
     if (e["type"] == "log" && e["text"] == "[HMS] AdsManager rewarded!") ++rewardedLogs;
     if (e["type"] == "ad" && e["action"] == "rewarded") ++kitRewards;
     if (e["type"] == "pref_set" && e["key"] == PrefKeys::FREE_CASH) {

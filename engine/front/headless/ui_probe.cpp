@@ -256,7 +256,7 @@ std::string ReportState(Runtime& rt, const std::string& name) {
   }
   for (auto& b : obj->Behaviours())
     if (auto* inspectable = dynamic_cast<const Inspectable*>(b.get())) inspectable->Describe(state);
-  rt.Events().Emit("state", std::move(state));
+  rt.GetEvents().Emit("state", std::move(state));
   return "";
 }
 

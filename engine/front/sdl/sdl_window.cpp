@@ -8,10 +8,10 @@
 #include <sys/resource.h>
 
 #include "engine/audio/audio_mixer.h"
-#include "engine/controllers/driving_buttons.h"
 #include "engine/core/runtime.h"
 #include "engine/front/sdl/screenshot.h"
 #include "engine/front/sdl/sdl_audio_output.h"
+#include "engine/input/driving_buttons.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 
