@@ -76,7 +76,7 @@ class MenuBuilder {
                      Color color, const std::string& operation, std::function<void()> action,
                      float fontSize = 0) {
     GameObject& obj = ui_.Element(name, &parent, at, size);
-    obj.AddComponent<engine::Image>(color);
+    obj.AddComponent<engine::Image>(color).SetPictureName(UiBuilder::ButtonFace(size));
     auto& button = obj.AddComponent<engine::Button>();
     button.SetAction(std::move(action));
     button.SetOperation(operation);
