@@ -258,6 +258,8 @@ void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
   // The list: a touch on its free space only puts the hint away.
   GameObject& list = b.Op("LevelsList", panel, {-170, -10}, {900, 470}, "", kCard, "OnScrollRectClick",
                           &MainView::OnScrollRectClick);
+  // It looks like the card it is, beside the mission card, not like a button.
+  list.GetComponent<engine::Image>()->SetPictureName("");
   const Vec2 cell{150, 125};
   for (int i = 0; i < kLevelCount; ++i) {
     const int row = i / kLevelColumns, col = i % kLevelColumns;

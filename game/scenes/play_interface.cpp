@@ -74,7 +74,7 @@ GameObject& Hold(Builder& b, GameObject& parent, const char* name, Vec2 at, Vec2
   obj.AddComponent<engine::Image>(kControlRest).SetPictureName(picture);
   obj.AddComponent<engine::HoldButton>(action, kControlRest, kControlLit);
   const float side = std::min(size.x, size.y);
-  if (*caption) b.Label("Text", obj, {0, -side * 0.2f}, size, caption, side * 0.19f);
+  if (*caption) b.Label("Text", obj, {0, -side * 0.25f}, {size.x, side * 0.3f}, caption, side * 0.18f);
   return obj;
 }
 

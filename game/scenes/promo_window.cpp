@@ -61,7 +61,7 @@ void BuildPromoWindow(engine::Scene& scene, const GameConfig& config, engine::Ga
 
   auto& panel = scene.CreateObject("Panel", &window);
   panel.AddComponent<engine::UiRect>(560, 560);
-  panel.AddComponent<engine::Image>(kPanel);
+  panel.AddComponent<engine::Image>(kPanel).SetPictureName("dialog_1");
 
   auto& title = scene.CreateObject("Title", &window);
   title.GetTransform().SetLocalPosition({0, 230, 0});
