@@ -17,9 +17,17 @@ void Behaviour::SetPriority(int priority) {
   if (owner_ && Runtime::HasCurrent()) Runtime::Current().OrderChanged();
 }
 
+void Behaviour::SetUpdateWanted(bool wanted) {
+  const bool idle = (idlePhases_ & kIdleUpdate) != 0;
+  if (idle == !wanted) return;
+  idlePhases_ = static_cast<unsigned char>(wanted ? idlePhases_ & ~kIdleUpdate : idlePhases_ | kIdleUpdate);
+  if (owner_ && Runtime::HasCurrent()) Runtime::Current().OrderChanged();
+}
+
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled || destroyed_) return;
   enabled_ = enabled;
+  if (owner_ && Runtime::HasCurrent()) Runtime::Current().OrderChanged();
   if (!owner_ || !owner_->ActiveInHierarchy() || !owner_->GetScene().IsLive()) return;
   Runtime& rt = Runtime::Current();
   if (enabled) {

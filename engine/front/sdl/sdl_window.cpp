@@ -166,6 +166,7 @@ bool SdlWindow::HasSound() const { return audio_ && audio_->IsOpen(); }
 void SdlWindow::HookPlatform() {
   Platform* platform = rt_.FindService<Platform>();
   if (!platform) return;
+  platform->SetHasView(true);
   Runtime* rt = &rt_;
   platform->SetQuitHandler([rt] { rt->RequestQuit(); });
   // The platform has already refused anything but http and https and any
