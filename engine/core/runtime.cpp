@@ -153,6 +153,7 @@ void Runtime::Destroy(GameObject& obj) {
   }
   if (obj.parent_) std::erase(obj.parent_->children_, &obj);
   obj.parent_ = nullptr;
+  obj.transform_.Touch();
   // One pass over each scene the tree lived in (a scene's end destroys every
   // root in turn, and a search per object made that quadratic).
   std::vector<Scene*> scenes;

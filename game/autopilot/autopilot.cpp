@@ -434,9 +434,11 @@ void Autopilot::Step(engine::Runtime& rt) {
     holding_ = false;
     slowSince_ = reverseUntil_ = -1;
     Plan(at, goal, hazards, now);
-  } else if (now >= reverseUntil_ && now - plannedAt_ >= settings_.replanSeconds &&
-             (path_.empty() || !PathStillClear(at, hazards))) {
-    Plan(at, goal, hazards, now);
+  } else if (now >= reverseUntil_ && now - plannedAt_ >= settings_.replanSeconds) {
+    // Looked at again once a replanning period has passed, whether or not the
+    // way turned out clear: checking every frame cost more than the driving.
+    if (path_.empty() || !PathStillClear(at, hazards)) Plan(at, goal, hazards, now);
+    else plannedAt_ = now;
   }
 
   if (mode == Mode::Walker) {

@@ -119,6 +119,34 @@ TEST(Transforms, WorldComposesThroughParentsAndLookAtUsesWorldUp) {
   EXPECT_NEAR(up.y, 1, 1e-4);
 }
 
+// World values are kept between reads: every way a world pose can change
+// underneath a kept one must show at the next read.
+TEST(Transforms, KeptWorldValuesFollowEveryChangeUpTheChain) {
+  Fixture f;
+  f.rt.GetScenes().LoadImmediate("Startup");
+  Scene& s = *f.rt.GetScenes().Active();
+  GameObject& grand = s.CreateObject("G");
+  GameObject& parent = s.CreateObject("P", &grand);
+  GameObject& child = s.CreateObject("C", &parent);
+  GameObject& other = s.CreateObject("O");
+  other.GetTransform().SetLocalPosition({0, 0, 100});
+  child.GetTransform().SetLocalPosition({1, 0, 0});
+  auto x = [&] { return child.GetTransform().Position(); };
+  EXPECT_NEAR(x().x, 1, 1e-5);
+  grand.GetTransform().SetLocalPosition({10, 0, 0});
+  EXPECT_NEAR(x().x, 11, 1e-5) << "a grandparent moved";
+  parent.GetTransform().SetLocalScale({3, 3, 3});
+  EXPECT_NEAR(x().x, 13, 1e-5) << "a parent grew";
+  grand.GetTransform().SetLocalRotation(engine::Quat::Euler(0, 90, 0));
+  EXPECT_NEAR(x().z, -3, 1e-4) << "a grandparent turned";
+  EXPECT_NEAR(child.GetTransform().Rotation().YawDegrees(), 90, 1e-3);
+  child.SetParent(&other);
+  EXPECT_NEAR(x().z, 100, 1e-4) << "another parent";
+  EXPECT_NEAR(x().x, 1, 1e-4);
+  child.SetParent(nullptr);
+  EXPECT_NEAR(x().z, 0, 1e-5) << "no parent";
+}
+
 }  // namespace
 
 namespace {

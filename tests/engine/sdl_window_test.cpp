@@ -19,6 +19,7 @@
 #include "engine/front/sdl/ui_pointer.h"
 #include "engine/input/input.h"
 #include "engine/media/picture_decoder.h"
+#include "engine/media/picture_library.h"
 #include "engine/media/sprite.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/land_area.h"
@@ -380,6 +381,35 @@ TEST(SceneRendererTest, CachesDropWhatIsNoLongerDrawn) {
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
+}
+
+TEST(SceneRendererTest, TheSeaDriftsOnlyWhileTheViewFollowsACamera) {
+  // A menu has no world to follow: its sea stands still, so an idle menu has
+  // nothing new to draw.
+  for (const bool followed : {false, true}) {
+    SCOPED_TRACE(followed ? "a camera to follow" : "no camera");
+    TestGame game;
+    game.rt.AddService(std::make_unique<PictureLibrary>(std::string(RB_ASSETS_DIR) + "/pictures", nullptr));
+    game.rt.Frame(0);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+      SceneRenderer scene(renderer, FontPath());
+      ASSERT_TRUE(scene.Open()) << scene.Error();
+      GameObject* world = game.rt.Find("World");
+      if (followed) scene.World().SetCameraTarget([world] { return world; });
+      const CanvasMapping mapping(640, 360);
+      scene.Advance(1.0 / 60);
+      scene.Sign(game.rt, mapping, {});
+      scene.Advance(1.0);
+      const std::uint64_t before = scene.Sign(game.rt, mapping, {});
+      scene.Advance(1.0);
+      EXPECT_EQ(scene.Sign(game.rt, mapping, {}) != before, followed);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
 }
 
 TEST(PainterTest, APaintingAfterItsSigningSkipsOnlyWhatAnOpaqueCoverHides) {

@@ -290,6 +290,16 @@ class PromoRun {
     EXPECT_FALSE(Object("Canvas/PromoWindow").ActiveInHierarchy());
   }
 
+  // Opens the window for a frame and closes it: whether it said it had nothing to show.
+  bool SaysNothingToShow() {
+    auto press = [this](const char* path) { return engine::ClickAt(engine::CanvasCenter(Object(path))); };
+    EXPECT_TRUE(press("Canvas/MoreGamesButton"));
+    rt_->Frame(1.0 / 60);
+    const bool says = Object("Canvas/PromoWindow/EmptyText").ActiveInHierarchy();
+    EXPECT_TRUE(press("Canvas/PromoWindow/OkBtn"));
+    return says;
+  }
+
   std::filesystem::path CachePath() const { return dir_.Path() / kCacheName; }
   std::filesystem::path IconPath(int index) const {
     return dir_.Path() / ("SelfCrossPromo_" + std::to_string(index) + ".png");
@@ -356,6 +366,7 @@ TEST_F(Promo, FirstStartDownloadsCachesAndShowsOneAppThenNotAgainInThatRun) {
   EXPECT_EQ(sprite->Pivot().x, 0.5f);
   EXPECT_EQ(sprite->Pivot().y, 0.5f);
   EXPECT_EQ(sprite->PixelsPerUnit(), 40.0f);
+  EXPECT_FALSE(run.SaysNothingToShow());
   run.PressPlay();
   EXPECT_THAT(run.Opened(), ElementsAre(StoreUrl(AppId(picked))));
 
@@ -572,6 +583,7 @@ TEST_F(Promo, WithoutServerOrCacheEveryStartTriesAgainAndShowsNothing) {
   }
   EXPECT_FALSE(std::filesystem::exists(run.CachePath()));
   EXPECT_FALSE(run.IconObject().ActiveSelf());
+  EXPECT_TRUE(run.SaysNothingToShow());
   EXPECT_TRUE(SelfCrossPromotionHandler::UpdatesChecked());
 }
 
@@ -752,6 +764,7 @@ TEST_F(Promo, NoDescriptorAddressMeansNoDownload) {
   ASSERT_TRUE(run.Settle());
   EXPECT_TRUE(run.LogsWith("error:").empty()) << ::testing::PrintToString(run.Logs());
   EXPECT_FALSE(std::filesystem::exists(run.CachePath()));
+  EXPECT_TRUE(run.SaysNothingToShow());
 }
 
 // ---- parsing, without any scene ----

@@ -262,14 +262,16 @@ void WorldView::SetZoom(float zoom, bool snap) {
 }
 
 void WorldView::Follow(double realDelta) {
-  waterClock_ += std::max(realDelta, 0.0);
   const float k = float(1.0 - std::exp(-kFollowRate * std::max(realDelta, 0.0)));
   zoom_ += (zoomGoal_ - zoom_) * k;
   GameObject* target = target_ ? target_() : nullptr;
   if (!target || target->IsDestroyed() || !target->ActiveInHierarchy()) {
+    // A scene with no world to look at (a menu) shows a still sea, so that an
+    // idle screen has nothing to redraw.
     tracking_ = false;
     return;
   }
+  waterClock_ += std::max(realDelta, 0.0);
   const Transform& t = target->GetTransform();
   Vec3 p = t.Position();
   const Vec3 f = t.Forward();

@@ -61,6 +61,7 @@ class WorldView {
   void SetDefaultZoneStyle(ZoneStyle style) { defaultZone_ = std::move(style); }
 
   // Moves the camera towards its target; a first sight of a target snaps to it.
+  // The sea drifts only while there is a target: with none it stands still.
   void Follow(double realDelta);
   // Pictures come from the runtime's PictureLibrary; without one every thing is
   // drawn as its plain shape.
