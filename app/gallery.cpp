@@ -84,8 +84,8 @@ engine::Button* FindControl(engine::GameObject& obj, const std::string& operatio
 }
 
 engine::Button* FindControl(engine::Runtime& rt, const std::string& operation) {
-  if (!rt.ActiveScene()) return nullptr;
-  for (engine::GameObject* root : rt.ActiveScene()->Roots())
+  if (!rt.GetScenes().Active()) return nullptr;
+  for (engine::GameObject* root : rt.GetScenes().Active()->Roots())
     if (engine::Button* b = FindControl(*root, operation)) return b;
   return nullptr;
 }
@@ -225,7 +225,7 @@ class Gallery {
     return ui->MissionFailPanel.Get()->GetTransform().LocalScale().x > 0.99f;
   }
 
-  bool Menu() const { return rt_.ActiveScene() && rt_.ActiveScene()->Name() == "MainMenu"; }
+  bool Menu() const { return rt_.GetScenes().Active() && rt_.GetScenes().Active()->Name() == "MainMenu"; }
 
   // Presses as a player would, through the window's hit test; a control that
   // something covers (an ad closing by itself, say) is tried again for a while.

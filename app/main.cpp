@@ -127,7 +127,7 @@ int RunHeadless(const app::AppOptions& o) {
   {
     engine::Runtime rt;
     engine::EventWriter writer(out);
-    rt.Events().Subscribe([&writer](const engine::Json& e) {
+    rt.GetEvents().Subscribe([&writer](const engine::Json& e) {
       writer.Write(e.dump(-1, ' ', false, engine::Json::error_handler_t::replace));
     });
     game::StartGame(rt, SetupFrom(o));

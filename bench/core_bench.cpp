@@ -19,8 +19,8 @@ void BuildIdle(engine::Scene& s, int count) {
 void BM_FrameWithIdleBehaviours(benchmark::State& state) {
   engine::Runtime rt;
   const int count = int(state.range(0));
-  rt.SetBuildList({{"Bench", [count](engine::Scene& s) { BuildIdle(s, count); }}});
-  rt.LoadSceneImmediate("Bench");
+  rt.GetScenes().SetBuildList({{"Bench", [count](engine::Scene& s) { BuildIdle(s, count); }}});
+  rt.GetScenes().LoadImmediate("Bench");
   rt.Frame(0);
   for (auto _ : state) rt.Frame(1.0 / 60);
   state.SetLabel(std::to_string(rt.BehaviourCount()) + " behaviours");
@@ -31,8 +31,8 @@ BENCHMARK(BM_FrameWithIdleBehaviours)->Arg(1000)->Unit(benchmark::kMicrosecond);
 void BM_DelayedCall(benchmark::State& state) {
   engine::Runtime rt;
   engine::Behaviour* host = nullptr;
-  rt.SetBuildList({{"Bench", [&](engine::Scene& s) { host = &s.CreateObject("Host").AddComponent<engine::Behaviour>(); }}});
-  rt.LoadSceneImmediate("Bench");
+  rt.GetScenes().SetBuildList({{"Bench", [&](engine::Scene& s) { host = &s.CreateObject("Host").AddComponent<engine::Behaviour>(); }}});
+  rt.GetScenes().LoadImmediate("Bench");
   rt.Frame(0);
   int ran = 0;
   for (auto _ : state) {
@@ -54,15 +54,15 @@ engine::Routine<> Forever(long& steps) {
 void BM_RoutineStep(benchmark::State& state) {
   engine::Runtime rt;
   engine::Behaviour* host = nullptr;
-  rt.SetBuildList({{"Bench", [&](engine::Scene& s) { host = &s.CreateObject("Host").AddComponent<engine::Behaviour>(); }}});
-  rt.LoadSceneImmediate("Bench");
+  rt.GetScenes().SetBuildList({{"Bench", [&](engine::Scene& s) { host = &s.CreateObject("Host").AddComponent<engine::Behaviour>(); }}});
+  rt.GetScenes().LoadImmediate("Bench");
   rt.Frame(0);
   long steps = 0;
   (void)host->StartRoutine("Forever", Forever(steps));
   auto& clock = rt.GetClock();
   for (auto _ : state) {
     clock.BeginFrame(1.0 / 60);
-    rt.Routines().ResumeDue();
+    rt.GetRoutines().ResumeDue();
   }
   benchmark::DoNotOptimize(steps);
 }

@@ -39,7 +39,7 @@ void MenuFrame(benchmark::State& state, bool onLevels) {
     rt->Frame(1.0 / 60);
     engine::GetInput().BeginFrame();
   };
-  while (rt->ActiveScene()->Name() != std::string(game::SceneNames::MAIN_MENU)) frame();
+  while (rt->GetScenes().Active()->Name() != std::string(game::SceneNames::MAIN_MENU)) frame();
   for (int i = 0; i < 60; ++i) frame();
   auto* view = rt->Find("Canvas")->GetComponent<game::MainView>();
   view->OnAcceptClick();

@@ -2,10 +2,11 @@
 // fixed step shared with everything else, so the physics should stay far below.
 #include <benchmark/benchmark.h>
 
+#include "engine/controllers/boat_model.h"
+#include "engine/controllers/walker_model.h"
 #include "engine/core/random.h"
-#include "engine/physics/boat_model.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/walker_model.h"
+#include "game/scenes/play_actors.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ struct Level {
 
 void BM_StepLevel(benchmark::State& state) {
   Level level(int(state.range(0)), int(state.range(1)));
-  BoatModel boat(level.world, level.boatBody, BoatTuning::Preset(2));
+  BoatModel boat(level.world, level.boatBody, game::BoatTuningOf(2));
   WalkerModel walker(level.world, level.walkerBody);
   boat.SetInput({.throttle = 1, .steer = 0.3f});
   walker.SetInput({.move = {0.6f, 0.8f}, .sprint = true});

@@ -26,7 +26,7 @@ void Start(benchmark::State& state, bool toMenu) {
     game::StartGame(*rt, setup);
     engine::HeadlessDriver driver(*rt, 60);
     driver.RunFrames(1);
-    while (toMenu && rt->ActiveScene()->Name() != std::string(game::SceneNames::MAIN_MENU)) driver.RunFrames(1);
+    while (toMenu && rt->GetScenes().Active()->Name() != std::string(game::SceneNames::MAIN_MENU)) driver.RunFrames(1);
     state.PauseTiming();
     rt.reset();
     state.ResumeTiming();

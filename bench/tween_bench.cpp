@@ -15,7 +15,7 @@ void AdvanceScaleTweensOneFrame(benchmark::State& state) {
   engine::Runtime rt;
   engine::TweenSystem& tweens = engine::Tweens();
   for (int i = 0; i < count; ++i) {
-    engine::GameObject& obj = rt.PersistentScene().CreateObject("Button" + std::to_string(i));
+    engine::GameObject& obj = rt.GetScenes().Persistent().CreateObject("Button" + std::to_string(i));
     // Endless so that the set stays the same however long the run.
     tweens.ScaleTo(obj, {1.01f, 1.01f, 1.01f}, 0.3f + 0.001f * float(i), engine::Ease::OutBack)
         .SetLoops(-1);

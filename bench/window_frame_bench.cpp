@@ -22,6 +22,7 @@
 #include "engine/front/sdl/sdl_window.h"
 #include "engine/platform/platform.h"
 #include "game/autopilot/autopilot.h"
+#include "game/core/data_provider.h"
 #include "game/scenes/game_runtime.h"
 
 namespace {
@@ -36,31 +37,47 @@ long ResidentKiB() {
   return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// The game in a real window at High quality, the autopilot at the controls.
+struct PlayedWindow {
+  engine::Runtime rt;
+  std::unique_ptr<engine::SdlWindow> window;
+  game::Autopilot pilot;
+
+  explicit PlayedWindow(const std::filesystem::path& dir) {
+    game::RunSetup setup;
+    setup.dataDir = dir;
+    setup.game.assetsDir = RB_ASSETS_DIR;
+    game::StartGame(rt, setup);
+    window = std::make_unique<engine::SdlWindow>(rt);
+  }
+  // Skips the benchmark when no window opens.
+  bool Open(benchmark::State& state, bool softwareRenderer = false) {
+    engine::WindowSettings settings;
+    settings.vsync = false;
+    settings.audio = false;
+    settings.softwareRenderer = softwareRenderer;
+    if (!window->Open(settings)) {
+      state.SkipWithError(("no window: " + window->Error() + " (run under Xvfb)").c_str());
+      return false;
+    }
+    rt.FindService<engine::Platform>()->SetQualityLevel(2);
+    pilot.SetEnabled(true);
+    window->SetBeforeFrame([this] { pilot.Step(rt); });
+    window->Step(0);
+    window->Present();
+    return true;
+  }
+};
+
 void WindowFrames(benchmark::State& state, bool softwareRenderer) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("rb-window-bench-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   for (auto _ : state) {
-    engine::Runtime rt;
-    game::RunSetup setup;
-    setup.dataDir = dir;
-    setup.game.assetsDir = RB_ASSETS_DIR;
-    game::StartGame(rt, setup);
-    engine::SdlWindow window(rt);
-    engine::WindowSettings settings;
-    settings.vsync = false;
-    settings.audio = false;
-    settings.softwareRenderer = softwareRenderer;
-    if (!window.Open(settings)) {
-      state.SkipWithError(("no window: " + window.Error() + " (run under Xvfb)").c_str());
-      break;
-    }
-    rt.FindService<engine::Platform>()->SetQualityLevel(2);
-    game::Autopilot pilot;
-    pilot.SetEnabled(true);
-    window.SetBeforeFrame([&] { pilot.Step(rt); });
-    window.Step(0);
-    window.Present();
+    PlayedWindow played(dir);
+    if (!played.Open(state, softwareRenderer)) break;
+    engine::Runtime& rt = played.rt;
+    engine::SdlWindow& window = *played.window;
     if (!game::StartLevel(rt, kBusiestLevel, 1).empty()) {
       state.SkipWithError("the level does not start");
       break;
@@ -111,28 +128,13 @@ void PictureCacheOverAllLevels(benchmark::State& state) {
       std::filesystem::temp_directory_path() / ("rb-window-cache-bench-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   for (auto _ : state) {
-    engine::Runtime rt;
-    game::RunSetup setup;
-    setup.dataDir = dir;
-    setup.game.assetsDir = RB_ASSETS_DIR;
-    game::StartGame(rt, setup);
-    engine::SdlWindow window(rt);
-    engine::WindowSettings settings;
-    settings.vsync = false;
-    settings.audio = false;
-    if (!window.Open(settings)) {
-      state.SkipWithError(("no window: " + window.Error() + " (run under Xvfb)").c_str());
-      break;
-    }
-    rt.FindService<engine::Platform>()->SetQualityLevel(2);
-    game::Autopilot pilot;
-    pilot.SetEnabled(true);
-    window.SetBeforeFrame([&] { pilot.Step(rt); });
-    window.Step(0);
-    window.Present();
+    PlayedWindow played(dir);
+    if (!played.Open(state)) break;
+    engine::Runtime& rt = played.rt;
+    engine::SdlWindow& window = *played.window;
     const long residentBefore = ResidentKiB();
-    for (int level = 1; level <= 15; ++level) {
-      if (!game::StartLevel(rt, level, 1 + level % 3).empty()) continue;
+    for (int level = 1; level <= game::kLevelCount; ++level) {
+      if (!game::StartLevel(rt, level, 1 + level % game::kBoatCount).empty()) continue;
       for (int i = 0; i < 900; ++i) {
         window.Step(1.0 / 60);
         window.Present();

@@ -14,12 +14,13 @@
 
 namespace engine {
 
-GameObject& SwimmingEffects::Create(GameObject& rescuer, const std::vector<AudioClipPtr>& clips) {
-  GameObject& container = rescuer.GetScene().CreateObject(kContainer, &rescuer);
-  for (std::size_t i = 0; i < clips.size(); ++i) {
-    GameObject& obj = container.GetScene().CreateObject("SwimmingSound" + std::to_string(i + 1), &container);
+GameObject& SwimmingEffects::Create(GameObject& rescuer, std::string name, const std::vector<Sound>& sounds) {
+  GameObject& container = rescuer.GetScene().CreateObject(std::move(name), &rescuer);
+  container.AddComponent<SwimmingEffects>();
+  for (const Sound& sound : sounds) {
+    GameObject& obj = container.GetScene().CreateObject(sound.name, &container);
     auto& source = obj.AddComponent<AudioSource>();
-    source.SetClip(clips[i]);
+    source.SetClip(sound.clip);
     source.SetLoop(true);
     source.SetPlayOnAwake(false);
   }
@@ -82,8 +83,9 @@ void CharacterController::FixedUpdate() {
 
 void CharacterController::SetSwimmingEffects(bool on) {
   effectsOn_ = int(on);
-  GameObject* container = Owner().Find(SwimmingEffects::kContainer);
-  if (!container) return;
+  auto* effects = Owner().GetComponentInChildren<SwimmingEffects>(true);
+  if (!effects) return;
+  GameObject* container = &effects->Owner();
   if (auto* spray = container->GetComponent<ParticleEmitter>()) spray->SetEmitting(on);
   for (GameObject* child : container->Children()) {
     auto* source = child->GetComponent<AudioSource>();

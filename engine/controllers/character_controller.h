@@ -5,28 +5,34 @@
 // wherever there is no land, hopping on request. The hop lifts the object and
 // sets it down again; the plane position stays the body's.
 //
-// The swimming effects live under the child "Swimming_ Particles & Sounds"
-// (SwimmingEffects): its sources play and its particle emitter throws spray
-// while the rescuer swims, and stop on land. A WorldPicture beside the
+// The swimming effects live in a child that SwimmingEffects marks: its sources
+// play and its particle emitter throws spray while the rescuer swims, and stop
+// on land. A WorldPicture beside the
 // controller is played as "swim", "walk" or "idle".
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/controllers/walker_model.h"
 #include "engine/core/behaviour.h"
-#include "engine/physics/walker_model.h"
 
 namespace engine {
 
 class GameObject;
 
-struct SwimmingEffects {
-  static constexpr const char* kContainer = "Swimming_ Particles & Sounds";
+// Marks the container of the rescuer's swimming effects; the game names the
+// container and its sounds.
+class SwimmingEffects : public Behaviour {
+ public:
+  struct Sound {
+    std::string name;
+    AudioClipPtr clip;  // null makes a silent source
+  };
 
-  // Makes the container under `rescuer` with one looping source per clip, each
-  // on its own child ("SwimmingSound1", ...), silent until the rescuer swims. A
-  // null clip makes a silent source.
-  static GameObject& Create(GameObject& rescuer, const std::vector<AudioClipPtr>& clips);
+  // Makes the container `name` under `rescuer` with one looping source per
+  // sound, each on a child of the sound's name, silent until the rescuer swims.
+  static GameObject& Create(GameObject& rescuer, std::string name, const std::vector<Sound>& sounds);
 };
 
 class CharacterController : public Behaviour {

@@ -2,14 +2,14 @@
 // Drives a boat. Sits beside a RigidBody (a dynamic Boat body) and runs a
 // BoatModel on it, fed each fixed step from the Input service's throttle, steer
 // and brake (the on-screen controls' say included) while the
-// object is active. The tuning sets how the boat feels; BoatTuning::Preset gives
-// the catalogue's three boats. Each frame the engine's pitch and the water's
+// object is active. The tuning sets how the boat feels (the game gives each of
+// its boats its own). Each frame the engine's pitch and the water's
 // volume (BoatAudio) follow the speed.
 #include <memory>
 
+#include "engine/controllers/boat_model.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/weak_ref.h"
-#include "engine/physics/boat_model.h"
 
 namespace engine {
 

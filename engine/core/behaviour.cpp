@@ -17,9 +17,17 @@ void Behaviour::SetPriority(int priority) {
   if (owner_ && Runtime::HasCurrent()) Runtime::Current().OrderChanged();
 }
 
+void Behaviour::SetUpdateWanted(bool wanted) {
+  const bool idle = (idlePhases_ & kIdleUpdate) != 0;
+  if (idle == !wanted) return;
+  idlePhases_ = static_cast<unsigned char>(wanted ? idlePhases_ & ~kIdleUpdate : idlePhases_ | kIdleUpdate);
+  if (owner_ && Runtime::HasCurrent()) Runtime::Current().OrderChanged();
+}
+
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled || destroyed_) return;
   enabled_ = enabled;
+  if (owner_ && Runtime::HasCurrent()) Runtime::Current().OrderChanged();
   if (!owner_ || !owner_->ActiveInHierarchy() || !owner_->GetScene().IsLive()) return;
   Runtime& rt = Runtime::Current();
   if (enabled) {
@@ -48,15 +56,15 @@ bool Behaviour::IsInvoking(std::string_view name) const {
 RoutineHandle Behaviour::StartRoutine(std::string name, Routine<> routine) {
   // Like a switched-off object, a destroyed one runs nothing.
   if (destroyed_ || !owner_ || !owner_->ActiveInHierarchy()) return RoutineHandle();
-  return Runtime::Current().Routines().Start(this, std::move(name), std::move(routine));
+  return Runtime::Current().GetRoutines().Start(this, std::move(name), std::move(routine));
 }
 
-void Behaviour::StopRoutine(std::string_view name) { Runtime::Current().Routines().Stop(this, name); }
+void Behaviour::StopRoutine(std::string_view name) { Runtime::Current().GetRoutines().Stop(this, name); }
 
-void Behaviour::StopAllRoutines() { Runtime::Current().Routines().StopAll(this); }
+void Behaviour::StopAllRoutines() { Runtime::Current().GetRoutines().StopAll(this); }
 
 bool Behaviour::IsRoutineRunning(std::string_view name) const {
-  return Runtime::Current().Routines().IsRunning(this, name);
+  return Runtime::Current().GetRoutines().IsRunning(this, name);
 }
 
 }  // namespace engine

@@ -75,6 +75,11 @@ class Behaviour {
   virtual void OnTriggerStay(GameObject& /*zone*/) {}
   virtual void OnTriggerExit(GameObject& /*zone*/) {}
 
+ protected:
+  // Whether Update has work to do: a behaviour with none (a still picture)
+  // says so and is left out of the update walk until it says otherwise.
+  void SetUpdateWanted(bool wanted);
+
  private:
   friend class Runtime;
   friend class GameObject;

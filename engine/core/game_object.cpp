@@ -33,6 +33,7 @@ void GameObject::SetParent(GameObject* parent) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  transform_.Touch();
   bool wasActive = activeInHierarchy_;
   std::vector<GameObject*> changed;
   RefreshActiveInHierarchy(changed);

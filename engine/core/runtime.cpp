@@ -100,6 +100,7 @@ void Runtime::WakeTree(GameObject& root) {
 }
 
 void Runtime::ActiveChanged(const std::vector<GameObject*>& changed, bool active) {
+  OrderChanged();
   std::vector<WeakRef<GameObject>> objects(changed.begin(), changed.end());
   for (auto& ref : objects) {
     GameObject* obj = ref.Get();
@@ -152,13 +153,17 @@ void Runtime::Destroy(GameObject& obj) {
   }
   if (obj.parent_) std::erase(obj.parent_->children_, &obj);
   obj.parent_ = nullptr;
-  for (GameObject* o : subtree) {
-    auto& owned = o->scene_->objects_;
-    auto it = std::find_if(owned.begin(), owned.end(), [o](auto& p) { return p.get() == o; });
-    if (it != owned.end()) {
-      graveyard_.push_back(std::move(*it));
-      owned.erase(it);
-    }
+  obj.transform_.Touch();
+  // One pass over each scene the tree lived in (a scene's end destroys every
+  // root in turn, and a search per object made that quadratic).
+  std::vector<Scene*> scenes;
+  for (GameObject* o : subtree)
+    if (std::find(scenes.begin(), scenes.end(), o->scene_) == scenes.end()) scenes.push_back(o->scene_);
+  for (Scene* scene : scenes) {
+    auto& owned = scene->objects_;
+    auto gone = std::stable_partition(owned.begin(), owned.end(), [](const auto& p) { return !p->destroyed_; });
+    for (auto it = gone; it != owned.end(); ++it) graveyard_.push_back(std::move(*it));
+    owned.erase(gone, owned.end());
   }
 }
 
@@ -210,8 +215,11 @@ void Runtime::WalkPhase(std::size_t index, unsigned char idleBit, void (Behaviou
   PhaseList& phase = phases_[index];
   if (phase.stale) {
     phase.members.clear();
+    // Only what can run: the content of every level but the one played sits
+    // switched off in the play scene, and walking it was most of the frame.
     for (Behaviour* b : behaviours_)
-      if (b && !(b->idlePhases_ & idleBit)) phase.members.push_back(b);
+      if (b && !(b->idlePhases_ & idleBit) && b->enabled_ && b->owner_->activeInHierarchy_)
+        phase.members.push_back(b);
     std::stable_sort(phase.members.begin(), phase.members.end(),
                      [](const Behaviour* a, const Behaviour* b) { return a->priority_ < b->priority_; });
     phase.stale = false;

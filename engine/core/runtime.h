@@ -47,12 +47,13 @@ class Runtime {
   static Runtime& Current();
   static bool HasCurrent();
 
+  // Accessors are named Get and what they return.
   Clock& GetClock() { return clock_; }
-  EventBus& Events() { return events_; }
+  EventBus& GetEvents() { return events_; }
   Log& GetLog() { return log_; }
   Scheduler& GetScheduler() { return scheduler_; }
-  RoutineRunner& Routines() { return routines_; }
-  MainThreadQueue& MainThread() { return mainThread_; }
+  RoutineRunner& GetRoutines() { return routines_; }
+  MainThreadQueue& GetMainThread() { return mainThread_; }
   Random& GetRandom() { return random_; }
 
   // Sets the time scale and reports it as a "time_scale" event.
@@ -65,19 +66,10 @@ class Runtime {
   template <class T>
   T* FindService() const;
 
-  // Scenes and their loading (see scene_manager.h). The members below are
-  // shorthands for the scene manager's own.
-  SceneManager& Scenes() { return scenes_; }
-  const SceneManager& Scenes() const { return scenes_; }
-  void SetBuildList(std::vector<SceneEntry> list) { scenes_.SetBuildList(std::move(list)); }
-  const std::vector<SceneEntry>& BuildList() const { return scenes_.BuildList(); }
-  bool LoadScene(std::string_view name) { return scenes_.Load(name); }
-  bool LoadScene(int index) { return scenes_.Load(index); }
-  bool LoadSceneAsync(std::string_view name, int frames = 2) { return scenes_.LoadAsync(name, frames); }
-  bool LoadSceneImmediate(std::string_view name) { return scenes_.LoadImmediate(name); }
-  Scene* ActiveScene() const { return scenes_.Active(); }
-  Scene& PersistentScene() { return scenes_.Persistent(); }
-  void DontDestroyOnLoad(GameObject& obj) { scenes_.DontDestroyOnLoad(obj); }
+  // Scenes and their loading: the build list, loads, the objects that survive
+  // them (scene_manager.h).
+  SceneManager& GetScenes() { return scenes_; }
+  const SceneManager& GetScenes() const { return scenes_; }
 
   // Object at a path of names ("Canvas/Pause/Resume") in the active scene, then
   // among the objects that survive loads.

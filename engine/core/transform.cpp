@@ -1,10 +1,16 @@
 #include "engine/core/transform.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "engine/core/game_object.h"
 
 namespace engine {
 
 namespace {
+// Shared by every transform; a test may run runtimes on several threads.
+std::atomic<std::uint64_t> g_stamps{0};
+
 const Transform* ParentOf(const Transform& t) {
   GameObject* p = t.Owner().Parent();
   return p ? &p->GetTransform() : nullptr;
@@ -23,30 +29,46 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   return SafeDivide(Rotation().Inverse().Rotate(world - Position()), LossyScale());
 }
 
-Vec3 Transform::Position() const {
-  const Transform* p = ParentOf(*this);
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+void Transform::Touch() { stamp_ = g_stamps.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+std::uint64_t Transform::ChainStamp() const {
+  std::uint64_t newest = stamp_;
+  for (const Transform* p = ParentOf(*this); p; p = ParentOf(*p)) newest = std::max(newest, p->stamp_);
+  return newest;
 }
+
+const Transform::WorldPose& Transform::World() const {
+  const std::uint64_t stamp = ChainStamp();
+  if (stamp == worldStamp_) return world_;
+  if (const Transform* p = ParentOf(*this)) {
+    const WorldPose& up = p->World();
+    world_.scale = up.scale.Scaled(localScale_);
+    world_.position = up.position + up.rotation.Rotate(localPosition_.Scaled(up.scale));
+    world_.rotation = (up.rotation * localRotation_).Normalized();
+  } else {
+    world_ = {localPosition_, localRotation_, localScale_};
+  }
+  worldStamp_ = stamp;
+  return world_;
+}
+
+Vec3 Transform::Position() const { return World().position; }
 
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = ParentOf(*this);
   localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  Touch();
 }
 
-Quat Transform::Rotation() const {
-  const Transform* p = ParentOf(*this);
-  return p ? (p->Rotation() * localRotation_).Normalized() : localRotation_;
-}
+Quat Transform::Rotation() const { return World().rotation; }
 
 void Transform::SetRotation(Quat world) {
   const Transform* p = ParentOf(*this);
   localRotation_ = (p ? p->Rotation().Inverse() * world : world).Normalized();
+  Touch();
 }
 
-Vec3 Transform::LossyScale() const {
-  const Transform* p = ParentOf(*this);
-  return p ? p->LossyScale().Scaled(localScale_) : localScale_;
-}
+Vec3 Transform::LossyScale() const { return World().scale; }
 
 void Transform::LookAt(Vec3 target, Vec3 up) {
   Vec3 dir = target - Position();

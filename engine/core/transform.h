@@ -1,6 +1,11 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent. World
-// values are composed through the parent chain on demand; the trees are shallow.
+// values are composed through the parent chain on demand and kept until the
+// object or one of its parents moves (or it changes parent): every change
+// takes a fresh stamp from one counter, so a chain whose newest stamp is the
+// one the world values were made for has not moved since.
+#include <cstdint>
+
 #include "engine/core/math.h"
 
 namespace engine {
@@ -12,11 +17,20 @@ class Transform {
   explicit Transform(GameObject& owner) : owner_(owner) {}
 
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Touch();
+  }
   Quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q.Normalized();
+    Touch();
+  }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Touch();
+  }
 
   Vec3 Position() const;
   void SetPosition(Vec3 world);
@@ -34,11 +48,26 @@ class Transform {
 
   GameObject& Owner() const { return owner_; }
 
+  // Marks the world values stale; the object calls it when its parent changes.
+  void Touch();
+
  private:
+  struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  const WorldPose& World() const;
+  // The newest stamp along the parent chain.
+  std::uint64_t ChainStamp() const;
+
   GameObject& owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  std::uint64_t stamp_ = 0;
+  mutable std::uint64_t worldStamp_ = ~std::uint64_t{0};
+  mutable WorldPose world_{};
 };
 
 }  // namespace engine

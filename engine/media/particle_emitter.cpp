@@ -75,7 +75,12 @@ void ParticleEmitter::OnDisable() {
   steadyOwed_ = travelOwed_ = 0;
 }
 
-void ParticleEmitter::Update() { Advance(Runtime::Current().GetClock().DeltaTime()); }
+void ParticleEmitter::Update() {
+  // Particles are only ever looked at: without a view they are not simulated.
+  const Platform* platform = Runtime::Current().FindService<Platform>();
+  if (platform && !platform->HasView()) return;
+  Advance(Runtime::Current().GetClock().DeltaTime());
+}
 
 void ParticleEmitter::Advance(double seconds) {
   const float dt = float(std::max(0.0, seconds));

@@ -23,9 +23,15 @@ const VectorPicture* PictureLibrary::Find(const std::string& name) {
     error = "picture name \"" + name + "\" is not a plain word";
   } else {
     const std::filesystem::path file = folder_ / (name + ".svg");
+    // Named as the assets name it, not by where this copy of them sits.
+    const std::string shown = "pictures/" + name + ".svg";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) error = file.string() + ": no such picture file";
-    else pic = VectorPicture::Load(file.string(), error);
+    if (!std::filesystem::is_regular_file(file, ec)) {
+      error = shown + ": no such picture file";
+    } else {
+      pic = VectorPicture::Load(file.string(), error);
+      if (!pic && error.starts_with(file.string())) error.replace(0, file.string().size(), shown);
+    }
   }
   if (!pic && log_) log_->Error("pictures: " + error + "; drawing a plain shape instead");
   return (pictures_[name] = std::move(pic)).get();

@@ -91,7 +91,7 @@ DecodedPicture PictureWorker::Work(const Job& job) const {
 PictureWorker& GetPictures() {
   Runtime& rt = Runtime::Current();
   if (auto* worker = rt.FindService<PictureWorker>()) return *worker;
-  return rt.AddService(std::make_unique<PictureWorker>(rt.MainThread()));
+  return rt.AddService(std::make_unique<PictureWorker>(rt.GetMainThread()));
 }
 
 }  // namespace engine

@@ -54,6 +54,10 @@ class Platform {
   void SetReachability(Reachability r) { config_.reachability = r; }
 
   int QualityLevel() const { return quality_; }
+  // Whether a front end draws the game (a window does; a headless run does
+  // not): purely visual work, such as particles, is skipped when nothing sees it.
+  bool HasView() const { return hasView_; }
+  void SetHasView(bool on) { hasView_ = on; }
   void SetQualityLevel(int level);
   int SleepTimeout() const { return sleepTimeout_; }
   void SetSleepTimeout(int value);
@@ -66,6 +70,7 @@ class Platform {
   std::function<bool(const std::string&)> urlOpener_;
   std::function<void(const std::string&)> toastHandler_;
   int quality_ = 1;
+  bool hasView_ = false;
   int sleepTimeout_ = 0;
 };
 

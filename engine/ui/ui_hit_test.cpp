@@ -68,8 +68,8 @@ UiHit HitTest(const std::vector<GameObject*>& roots, Vec2 canvasPoint) {
 UiHit HitTest(Vec2 canvasPoint) {
   Runtime& rt = Runtime::Current();
   std::vector<GameObject*> roots;
-  if (Scene* active = rt.ActiveScene()) roots = active->Roots();
-  for (GameObject* r : rt.PersistentScene().Roots()) roots.push_back(r);
+  if (Scene* active = rt.GetScenes().Active()) roots = active->Roots();
+  for (GameObject* r : rt.GetScenes().Persistent().Roots()) roots.push_back(r);
   return HitTest(roots, canvasPoint);
 }
 

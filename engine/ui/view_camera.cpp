@@ -18,7 +18,7 @@ void Search(const GameObject& obj, ViewCamera*& best) {
 
 ViewCamera* FindViewCamera(Runtime& runtime) {
   ViewCamera* best = nullptr;
-  Scene* scenes[] = {runtime.ActiveScene(), &runtime.PersistentScene()};
+  Scene* scenes[] = {runtime.GetScenes().Active(), &runtime.GetScenes().Persistent()};
   for (Scene* scene : scenes)
     if (scene)
       for (GameObject* root : scene->Roots()) Search(*root, best);

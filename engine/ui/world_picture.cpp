@@ -33,6 +33,7 @@ void WorldPicture::Play(const std::string& name) {
   for (const Animation& a : animations_)
     if (a.name == name) current_ = &a;
   clock_ = 0;
+  if (current_) SetUpdateWanted(true);
 }
 
 void WorldPicture::SetFill(const Image* gauge, std::string picture) {
@@ -46,6 +47,12 @@ float WorldPicture::Fill() const {
 }
 
 void WorldPicture::Update() {
+  // Most pictures stand still: they leave the frame's walk until an animation
+  // or a heading gives them work again.
+  if (!current_ && !facesMotion_) {
+    SetUpdateWanted(false);
+    return;
+  }
   clock_ += Runtime::Current().GetClock().DeltaTime();
   if (!facesMotion_) return;
   const Vec3 p = GetTransform().Position();

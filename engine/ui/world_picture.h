@@ -47,7 +47,10 @@ class WorldPicture : public Behaviour {
   bool Upright() const { return upright_; }
   void SetUpright(bool on) { upright_ = on; }
   bool FacesMotion() const { return facesMotion_; }
-  void SetFacesMotion(bool on) { facesMotion_ = on; }
+  void SetFacesMotion(bool on) {
+    facesMotion_ = on;
+    if (on) SetUpdateWanted(true);
+  }
   // Radians clockwise from +z of the plane, as last moved; only with FacesMotion.
   float MotionHeading() const { return motionHeading_; }
 

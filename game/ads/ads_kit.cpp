@@ -19,7 +19,7 @@ const char* ToString(AdFormat format) {
 
 void AdsKit::Awake() {
   // The kit lives as long as the ad manager that obtained its managers.
-  engine::Runtime::Current().DontDestroyOnLoad(Owner());
+  engine::Runtime::Current().GetScenes().DontDestroyOnLoad(Owner());
 }
 
 void AdsKit::LateUpdate() {
@@ -27,7 +27,7 @@ void AdsKit::LateUpdate() {
 }
 
 void AdsKit::Report(std::string_view action, AdFormat format, const std::string& adUnit) const {
-  engine::Runtime::Current().Events().Emit(
+  engine::Runtime::Current().GetEvents().Emit(
       "ad", {{"action", action}, {"format", ToString(format)}, {"ad_unit", adUnit}});
 }
 

@@ -23,7 +23,7 @@ void HuaweiAdsManager::Awake() {
     return;
   }
   Instance = this;
-  Rt().DontDestroyOnLoad(Owner());
+  Rt().GetScenes().DontDestroyOnLoad(Owner());
 }
 
 void HuaweiAdsManager::OnDestroy() {
@@ -51,7 +51,7 @@ void HuaweiAdsManager::InitRewardedAds() {
   rewardAdManager->SetAdUnitId(REWARD_AD_ID);
   // Runs on the kit's thread: nothing but the hand-over may happen here.
   rewardAdManager->SetRewardListener(
-      [queue = &Rt().MainThread(), self = engine::WeakRef<HuaweiAdsManager>(this)](const Reward& reward) {
+      [queue = &Rt().GetMainThread(), self = engine::WeakRef<HuaweiAdsManager>(this)](const Reward& reward) {
         queue->Post([self, reward] {
           if (HuaweiAdsManager* manager = self.Get()) manager->OnRewarded(reward);
         });
@@ -67,7 +67,7 @@ void HuaweiAdsManager::InitInterstitialAds() {
   }
   interstitialAdManager->SetAdUnitId(INTERSTITIAL_AD_ID);
   interstitialAdManager->SetAdClosedListener(
-      [queue = &Rt().MainThread(), self = engine::WeakRef<HuaweiAdsManager>(this)] {
+      [queue = &Rt().GetMainThread(), self = engine::WeakRef<HuaweiAdsManager>(this)] {
         queue->Post([self] {
           if (HuaweiAdsManager* manager = self.Get()) manager->OnInterstitialAdClosed();
         });

@@ -42,7 +42,7 @@ SoundManager* SoundManager::Instance() {
     SoundManager* found = Rt().FindObjectOfType<SoundManager>();
     if (!found) return nullptr;
     Registered() = found;
-    Rt().DontDestroyOnLoad(found->Owner());
+    Rt().GetScenes().DontDestroyOnLoad(found->Owner());
   }
   return Registered().Get();
 }
@@ -50,7 +50,7 @@ SoundManager* SoundManager::Instance() {
 void SoundManager::Awake() {
   if (!Registered()) {
     Registered() = this;
-    Rt().DontDestroyOnLoad(Owner());
+    Rt().GetScenes().DontDestroyOnLoad(Owner());
   } else if (Registered().Get() != this) {
     Rt().Destroy(Owner());
   }
@@ -88,7 +88,7 @@ void SoundManager::PlayFailure() { PlayOnce(FailureClip); }
 void SoundManager::PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip) {
   if (!clip || !SoundEffects || !SoundEffects->IsActiveAndEnabled()) return;
   SoundEffects->PlayOneShot(clip);
-  Rt().Events().Emit("sound", {{"clip", clip->Name()}, {"group", SoundEffects->OutputGroup()}});
+  Rt().GetEvents().Emit("sound", {{"clip", clip->Name()}, {"group", SoundEffects->OutputGroup()}});
 }
 
 void SoundManager::Describe(engine::Json& state) const {

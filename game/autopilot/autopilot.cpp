@@ -177,11 +177,20 @@ void Autopilot::PressSkipWhenShown(engine::Runtime& rt) {
 }
 
 void Autopilot::UpdateHazards(GameObject& level, double now) {
+  if (hazardLevel_.Get() != &level) {
+    hazardLevel_ = &level;
+    hazardZones_.clear();
+    ForEachDescendant(level, [&](GameObject& obj) {
+      if (obj.CompareTag(ZoneTags::GameOVer)) hazardZones_.emplace_back(&obj);
+    });
+  }
   std::vector<TrackedHazard> seen;
-  ForEachDescendant(level, [&](GameObject& obj) {
-    if (!obj.ActiveInHierarchy() || !obj.CompareTag(ZoneTags::GameOVer)) return;
+  for (const auto& zone : hazardZones_) {
+    GameObject* found = zone.Get();
+    if (!found || found->IsDestroyed() || !found->ActiveInHierarchy()) continue;
+    GameObject& obj = *found;
     const float radius = ColliderRadius(obj, true);
-    if (radius <= 0) return;
+    if (radius <= 0) continue;
     TrackedHazard h{&obj, Plane(obj), {}, now, radius};
     for (const TrackedHazard& old : hazards_)
       if (old.object.Get() == &obj) {
@@ -190,7 +199,7 @@ void Autopilot::UpdateHazards(GameObject& level, double now) {
         if (dt <= 1e-6) h.seenAt = old.seenAt, h.position = old.position;
       }
     seen.push_back(h);
-  });
+  }
   hazards_ = std::move(seen);
 }
 
@@ -425,9 +434,11 @@ void Autopilot::Step(engine::Runtime& rt) {
     holding_ = false;
     slowSince_ = reverseUntil_ = -1;
     Plan(at, goal, hazards, now);
-  } else if (now >= reverseUntil_ && now - plannedAt_ >= settings_.replanSeconds &&
-             (path_.empty() || !PathStillClear(at, hazards))) {
-    Plan(at, goal, hazards, now);
+  } else if (now >= reverseUntil_ && now - plannedAt_ >= settings_.replanSeconds) {
+    // Looked at again once a replanning period has passed, whether or not the
+    // way turned out clear: checking every frame cost more than the driving.
+    if (path_.empty() || !PathStillClear(at, hazards)) Plan(at, goal, hazards, now);
+    else plannedAt_ = now;
   }
 
   if (mode == Mode::Walker) {

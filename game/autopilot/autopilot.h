@@ -90,6 +90,10 @@ class Autopilot {
   NavTraveller walker_, boat_;
   float boatRadius_ = 2;
   std::vector<TrackedHazard> hazards_;
+  // The level's danger zones, found once per level: its tree is large (every
+  // prop and picture) and its tags never change while it is played.
+  engine::WeakRef<engine::GameObject> hazardLevel_;
+  std::vector<engine::WeakRef<engine::GameObject>> hazardZones_;
 
   Mode mode_ = Mode::None;
   engine::WeakRef<engine::GameObject> target_;

@@ -37,7 +37,7 @@ LevelResult PlayLevel(engine::Runtime& rt, int level, int boat, const FrameRunne
   // scene logs why as it loads, and that is what the result reports.
   std::string fileFault;
   const std::string fileName = LevelFileName(level) + ": ";
-  const int listener = rt.Events().Subscribe([&](const engine::Json& e) {
+  const int listener = rt.GetEvents().Subscribe([&](const engine::Json& e) {
     if (!fileFault.empty() || e.value("type", "") != "log" || e.value("level", "") != "error") return;
     const std::string text = e.value("text", "");
     if (const std::size_t at = text.find(fileName); at != std::string::npos) fileFault = text.substr(at);
@@ -46,7 +46,7 @@ LevelResult PlayLevel(engine::Runtime& rt, int level, int boat, const FrameRunne
     engine::EventBus& bus;
     int id;
     ~Unsubscribe() { bus.Unsubscribe(id); }
-  } unsubscribe{rt.Events(), listener};
+  } unsubscribe{rt.GetEvents(), listener};
 
   if (std::string e = StartLevel(rt, level, boat); !e.empty()) {
     r.note = e;

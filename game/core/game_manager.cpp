@@ -23,7 +23,7 @@ GameManager* GameManager::Instance() {
     GameManager* found = Rt().FindObjectOfType<GameManager>();
     if (!found) return nullptr;
     Registered() = found;
-    Rt().DontDestroyOnLoad(found->Owner());
+    Rt().GetScenes().DontDestroyOnLoad(found->Owner());
   }
   return Registered().Get();
 }
@@ -32,7 +32,7 @@ void GameManager::Awake() {
   GameLog().Info("Awake Called");
   if (!Registered()) {
     Registered() = this;
-    Rt().DontDestroyOnLoad(Owner());
+    Rt().GetScenes().DontDestroyOnLoad(Owner());
   } else if (Registered().Get() != this) {
     Rt().Destroy(Owner());
   }

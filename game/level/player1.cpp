@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
-#include "engine/controllers/character_controller.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/services.h"
@@ -58,7 +57,7 @@ void Player1::Start() {
 }
 
 void Player1::SetEngineSoundVolume() {
-  RouteSoundsToGameSound(Owner(), engine::SwimmingEffects::kContainer, engineSoundAudioSource, totalChildsOfEngineSound);
+  RouteSoundsToGameSound(Owner(), kSwimmingEffects, engineSoundAudioSource, totalChildsOfEngineSound);
 }
 
 void Player1::OnTriggerEnter(engine::GameObject& zone) {

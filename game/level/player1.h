@@ -11,6 +11,11 @@ namespace game {
 
 class Player1 : public engine::Behaviour {
  public:
+  // The rescuer's child that holds its swimming sounds and spray; the sounds,
+  // kSwimmingSound1 and on, go to the game's sound group.
+  static constexpr const char* kSwimmingEffects = "Swimming_ Particles & Sounds";
+  static constexpr const char* kSwimmingSound1 = "SwimmingSound1";
+
   // The levels in which seating the last person takes everybody aboard the boat.
   static bool HandsOverToBoat(int level);
 

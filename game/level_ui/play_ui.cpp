@@ -128,7 +128,7 @@ void PlayUI::OnRestartClick() {
   ClickSound();
   StopSuccessSound();
   SetActive(Loading, true);
-  Rt().LoadScene(SceneNames::GAME_PLAY);
+  Rt().GetScenes().Load(SceneNames::GAME_PLAY);
 }
 
 void PlayUI::OnNextLevelClick() {
@@ -140,7 +140,7 @@ void PlayUI::OnNextLevelClick() {
   if (GameManager* gm = GameManager::Instance()) gm->IsNextLevelCicked = true;
   StopSuccessSound();
   SetActive(Loading, true);
-  Rt().LoadScene(SceneNames::MAIN_MENU);
+  Rt().GetScenes().Load(SceneNames::MAIN_MENU);
 }
 
 void PlayUI::OnHomeClick() {
@@ -149,7 +149,7 @@ void PlayUI::OnHomeClick() {
   StopSuccessSound();
   if (HuaweiAdsManager* ads = Ads()) ads->ShowInterstitialAd();
   SetActive(Loading, true);
-  Rt().LoadScene(SceneNames::MAIN_MENU);
+  Rt().GetScenes().Load(SceneNames::MAIN_MENU);
 }
 
 void PlayUI::OnRateUsButtonClicked() { ClickSound(); }

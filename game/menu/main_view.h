@@ -147,6 +147,9 @@ class MainView : public engine::Behaviour {
   void CloseSettings();
   void CloseWatchAd();
   void WriteCash();
+  // Shows the boat `step` places on round the carousel (1 next, -1 previous)
+  // from the first one shown, searching from the side it moves away from.
+  void StepVehicle(int step);
   // A new animation of an object takes over from the one still running on it,
   // so a pop-up closed while it still grows shrinks from where it got to.
   void Animate(engine::GameObject& obj, engine::TweenHandle handle);

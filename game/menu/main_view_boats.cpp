@@ -4,6 +4,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/data_provider.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/services.h"
@@ -53,34 +54,29 @@ void MainView::SetVehicleProperties() {
   SetActive(BuyButton, !owned);
 }
 
+void MainView::StepVehicle(int step) {
+  const int n = kBoatCount;
+  if (int(Vehicles.size()) < n) return;
+  for (int k = 0; k < n; ++k) {
+    const int from = step > 0 ? k : n - 1 - k;
+    if (!IsActive(Vehicles[std::size_t(from)])) continue;
+    const int to = (from + step + n) % n;
+    SetActive(Vehicles[std::size_t(from)], false);
+    SetActive(Vehicles[std::size_t(to)], true);
+    SelectedVehicleIndex = to;
+    SetVehicleProperties();
+    return;
+  }
+}
+
 void MainView::NextButtonClick() {
   PlayClick();
-  if (Vehicles.size() < 3) return;
-  auto move = [this](std::size_t from, std::size_t to) {
-    SetActive(Vehicles[from], false);
-    SetActive(Vehicles[to], true);
-    SelectedVehicleIndex = int(to);
-  };
-  if (IsActive(Vehicles[0])) move(0, 1);
-  else if (IsActive(Vehicles[1])) move(1, 2);
-  else if (IsActive(Vehicles[2])) move(2, 0);
-  else return;
-  SetVehicleProperties();
+  StepVehicle(1);
 }
 
 void MainView::PreviousClick() {
   PlayClick();
-  if (Vehicles.size() < 3) return;
-  auto move = [this](std::size_t from, std::size_t to) {
-    SetActive(Vehicles[from], false);
-    SetActive(Vehicles[to], true);
-    SelectedVehicleIndex = int(to);
-  };
-  if (IsActive(Vehicles[2])) move(2, 1);
-  else if (IsActive(Vehicles[1])) move(1, 0);
-  else if (IsActive(Vehicles[0])) move(0, 2);
-  else return;
-  SetVehicleProperties();
+  StepVehicle(-1);
 }
 
 void MainView::OnBuyButtonYesClicked() {

@@ -81,6 +81,6 @@ void MainView::OnLevelSelectionPlayClicked() {
   Invoke("LoadLevel", MenuValues::kLoadLevelDelay, [this] { LoadLevel(); });
 }
 
-void MainView::LoadLevel() { Rt().LoadScene(SceneNames::GAME_PLAY); }
+void MainView::LoadLevel() { Rt().GetScenes().Load(SceneNames::GAME_PLAY); }
 
 }  // namespace game

@@ -2,8 +2,8 @@
 // quality are only applied and everything is only stored by the save control.
 #include <string>
 
-#include "engine/controllers/mobile_control_mode.h"
 #include "engine/core/game_object.h"
+#include "engine/input/mobile_control_mode.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/audio/sound_manager.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/controllers/mobile_control_mode.h"
+#include "engine/input/mobile_control_mode.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/audio/sound_manager.h"

@@ -9,16 +9,16 @@ void Loading::Start() { StartRoutine("LoadMenu", LoadMenu()); }
 
 engine::Routine<> Loading::LoadMenu() {
   co_await engine::WaitForSeconds(Delay);
-  Rt().LoadScene(SceneNames::MAIN_MENU);
+  Rt().GetScenes().Load(SceneNames::MAIN_MENU);
 }
 
 void Splash::Start() { StartRoutine("LoadMenu", LoadMenu()); }
 
 engine::Routine<> Splash::LoadMenu() {
   co_await engine::WaitForSeconds(Delay);
-  Rt().LoadSceneAsync(SceneNames::SPLASH_TARGET);
+  Rt().GetScenes().LoadAsync(SceneNames::SPLASH_TARGET);
 }
 
-void sceneSwitch::SwitchScene(int num) { Rt().LoadScene(num); }
+void sceneSwitch::SwitchScene(int num) { Rt().GetScenes().Load(num); }
 
 }  // namespace game

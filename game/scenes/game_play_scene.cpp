@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/controllers/driving_buttons.h"
 #include "engine/core/runtime.h"
+#include "engine/input/driving_buttons.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/land_area.h"
 #include "engine/ui/edge_indicator.h"

@@ -20,10 +20,10 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   pc.kind = setup.platform;
   pc.persistentDataPath = setup.dataDir;
   pc.reachability = setup.reachability;
-  auto& platform = rt.AddService(std::make_unique<engine::Platform>(pc, rt.Events(), rt.GetLog()));
+  auto& platform = rt.AddService(std::make_unique<engine::Platform>(pc, rt.GetEvents(), rt.GetLog()));
   platform.SetQuitHandler([&rt] { rt.RequestQuit(); });
   rt.AddService(std::make_unique<engine::Input>());
-  rt.AddService(engine::Preferences::Open(setup.dataDir / "prefs.sqlite3", rt.GetLog(), &rt.Events()));
+  rt.AddService(engine::Preferences::Open(setup.dataDir / "prefs.sqlite3", rt.GetLog(), &rt.GetEvents()));
   rt.AddService(std::make_unique<engine::WebSystem>(setup.web));
   rt.AddService(std::make_unique<engine::TweenSystem>(rt));
   engine::PhysicsSystem::Require(rt);
@@ -36,8 +36,8 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
 
 void StartGame(engine::Runtime& rt, const RunSetup& setup) {
   InstallServices(rt, setup);
-  rt.SetBuildList(BuildList(setup.game));
-  rt.LoadSceneImmediate(SceneNames::STARTUP);
+  rt.GetScenes().SetBuildList(BuildList(setup.game));
+  rt.GetScenes().LoadImmediate(SceneNames::STARTUP);
 }
 
 std::string StartLevel(engine::Runtime& rt, int level, int boat) {
@@ -51,7 +51,7 @@ std::string StartLevel(engine::Runtime& rt, int level, int boat) {
            std::to_string(gm->VehiclesDataList.size()) + ")";
   gm->SelectedLevel = gm->LevelsDataList[level - 1];
   gm->SelectedVehicle = gm->VehiclesDataList[boat - 1];
-  rt.LoadScene(SceneNames::GAME_PLAY);
+  rt.GetScenes().Load(SceneNames::GAME_PLAY);
   return "";
 }
 

@@ -76,7 +76,7 @@ class MenuBuilder {
                      Color color, const std::string& operation, std::function<void()> action,
                      float fontSize = 0) {
     GameObject& obj = ui_.Element(name, &parent, at, size);
-    obj.AddComponent<engine::Image>(color);
+    obj.AddComponent<engine::Image>(color).SetPictureName(UiBuilder::ButtonFace(size));
     auto& button = obj.AddComponent<engine::Button>();
     button.SetAction(std::move(action));
     button.SetOperation(operation);
@@ -258,6 +258,8 @@ void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
   // The list: a touch on its free space only puts the hint away.
   GameObject& list = b.Op("LevelsList", panel, {-170, -10}, {900, 470}, "", kCard, "OnScrollRectClick",
                           &MainView::OnScrollRectClick);
+  // It looks like the card it is, beside the mission card, not like a button.
+  list.GetComponent<engine::Image>()->SetPictureName("");
   const Vec2 cell{150, 125};
   for (int i = 0; i < kLevelCount; ++i) {
     const int row = i / kLevelColumns, col = i % kLevelColumns;

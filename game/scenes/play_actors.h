@@ -2,6 +2,7 @@
 // The boats and the rescuer as the "GamePlay" scene builds them: their bodies,
 // outlines, sounds and controllers. The test rig builds with the same calls, so
 // what a test drives cannot drift from what a player drives.
+#include "engine/controllers/boat_model.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 
@@ -9,6 +10,10 @@ namespace game {
 
 // Hull of boat `index` (0 to 2), width by length; its parked copy has the same outline.
 engine::Vec2 BoatHull(int index);
+
+// How boat `index` (0 to 2) drives: each faster, quicker off the mark and
+// tighter in the turn than the one before. Out of range clamps.
+engine::BoatTuning BoatTuningOf(int index);
 
 // Makes `boat` the drivable boat `index`: its body, hull, engine and water sounds
 // and controller.

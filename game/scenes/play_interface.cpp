@@ -1,16 +1,17 @@
 #include "game/scenes/play_interface.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
-#include "engine/controllers/driving_buttons.h"
-#include "engine/controllers/mobile_control_mode.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/input/driving_buttons.h"
 #include "engine/input/hold_button.h"
+#include "engine/input/mobile_control_mode.h"
 #include "engine/input/steering_wheel.h"
 #include "engine/input/tilt_gauge.h"
 #include "engine/input/touch_joystick.h"
-#include "engine/core/game_object.h"
-#include "engine/core/runtime.h"
 #include "engine/platform/platform.h"
 #include "engine/tween/ease.h"
 #include "engine/ui/button.h"
@@ -56,24 +57,30 @@ using Builder = UiBuilder;
 
 void SetScale(GameObject& obj, float scale) { obj.GetTransform().SetLocalScale({scale, scale, scale}); }
 
-constexpr Color kControlLit{1, 1, 1, 0.6f};
+// The controls' pictures are white on clear, so these tint them: a held one
+// turns bright aqua and solid (the guidance owns yellow).
+constexpr Color kControlRest{1, 1, 1, 0.75f};
+constexpr Color kControlLit{0.45f, 0.95f, 1.0f, 1};
 constexpr Color kKnob{1, 1, 1, 0.7f};
 // Where the left thumb rests: the walking joystick, the wheel, the boat's joystick.
 constexpr Vec2 kLeftPad{-450, -190};
 
-// A button held while pressed, lit while held or while its key is down.
+// A button held while pressed, lit while held or while its key is down. Its
+// picture, control_NAME, is a round pad with the icon in its upper half, so a
+// caption sits low; an arrow's picture says it all.
 GameObject& Hold(Builder& b, GameObject& parent, const char* name, Vec2 at, Vec2 size, const char* caption,
-                 engine::HoldAction action) {
+                 engine::HoldAction action, const char* picture) {
   GameObject& obj = b.Element(name, &parent, at, size);
-  obj.AddComponent<engine::Image>(kControl);
-  obj.AddComponent<engine::HoldButton>(action, kControl, kControlLit);
-  b.Label("Text", obj, {0, 0}, size, caption, size.y > 110 ? 30.0f : 24.0f);
+  obj.AddComponent<engine::Image>(kControlRest).SetPictureName(picture);
+  obj.AddComponent<engine::HoldButton>(action, kControlRest, kControlLit);
+  const float side = std::min(size.x, size.y);
+  if (*caption) b.Label("Text", obj, {0, -side * 0.25f}, {size.x, side * 0.3f}, caption, side * 0.18f);
   return obj;
 }
 
 GameObject& Joystick(Builder& b, GameObject& parent, const char* name, engine::JoystickAxes axes) {
   GameObject& pad = b.Element(name, &parent, kLeftPad, {240, 240});
-  pad.AddComponent<engine::Image>(kControl).SetPictureName("joystick_pad");
+  pad.AddComponent<engine::Image>(kControlRest).SetPictureName("joystick_pad");
   pad.AddComponent<engine::TouchJoystick>(axes);
   b.Box(engine::TouchJoystick::kKnob, &pad, {0, 0}, {90, 90}, kKnob)
       .GetComponent<engine::Image>()
@@ -150,8 +157,9 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   ui.ThirdPersonControls = &walking;
   out.thirdPersonControls = &walking;
   Joystick(b, walking, "Joystick", engine::JoystickAxes::Walk);
-  Hold(b, walking, "JumpButton", {520, -190}, {130, 130}, "Jump", engine::HoldAction::Jump);
-  Hold(b, walking, "SprintButton", {370, -280}, {110, 110}, "Sprint", engine::HoldAction::Sprint);
+  Hold(b, walking, "JumpButton", {520, -190}, {130, 130}, "Jump", engine::HoldAction::Jump, "control_jump");
+  Hold(b, walking, "SprintButton", {370, -280}, {110, 110}, "Sprint", engine::HoldAction::Sprint,
+       "control_sprint");
 
   if (keyboard) KeyLegend(b, walking, "WASD / arrow keys: walk and swim     Shift: sprint     Space: jump");
 
@@ -166,20 +174,22 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
     return g;
   };
   auto pedals = [&](GameObject& g) {
-    Hold(b, g, "Ahead", {520, -150}, {140, 140}, "^", engine::HoldAction::Ahead);
-    Hold(b, g, "Astern", {520, -290}, {140, 100}, "v", engine::HoldAction::Astern);
-    Hold(b, g, "Brake", {380, -290}, {120, 100}, "Brake", engine::HoldAction::Brake);
+    Hold(b, g, "Ahead", {520, -150}, {140, 140}, "", engine::HoldAction::Ahead, "control_ahead");
+    Hold(b, g, "Astern", {520, -290}, {140, 100}, "", engine::HoldAction::Astern, "control_astern");
+    Hold(b, g, "Brake", {380, -290}, {120, 100}, "Brake", engine::HoldAction::Brake, "control_brake");
   };
   GameObject& arrows = group(engine::MobileControlMode::ArrowButtons);
   pedals(arrows);
-  Hold(b, arrows, "Left", {-540, -260}, {140, 140}, "<", engine::HoldAction::Left);
-  Hold(b, arrows, "Right", {-390, -260}, {140, 140}, ">", engine::HoldAction::Right);
+  Hold(b, arrows, "Left", {-540, -260}, {140, 140}, "", engine::HoldAction::Left, "control_left");
+  Hold(b, arrows, "Right", {-390, -260}, {140, 140}, "", engine::HoldAction::Right, "control_right");
   GameObject& wheelGroup = group(engine::MobileControlMode::SteeringWheel);
   pedals(wheelGroup);
   GameObject& wheel = b.Element("SteeringWheel", &wheelGroup, kLeftPad, {280, 280});
-  wheel.AddComponent<engine::Image>(kControl).SetPictureName("steering_wheel");
+  wheel.AddComponent<engine::Image>(kControlRest).SetPictureName("steering_wheel");
   wheel.AddComponent<engine::SteeringWheel>();
-  b.Box(engine::SteeringWheel::kMark, &wheel, {0, 112}, {44, 44}, kKnob);
+  b.Box(engine::SteeringWheel::kMark, &wheel, {0, 112}, {44, 44}, kWhite)
+      .GetComponent<engine::Image>()
+      ->SetPictureName("wheel_mark");
   GameObject& tiltGroup = group(engine::MobileControlMode::Tilt);
   pedals(tiltGroup);
   GameObject& tilt = b.Box("TiltGauge", &tiltGroup, {-450, -300}, {360, 24}, kControl);
@@ -188,7 +198,7 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   b.Label("Text", tilt, {0, 50}, {360, 40}, "Tilt to steer", 24);
   GameObject& stickGroup = group(engine::MobileControlMode::Joystick);
   Joystick(b, stickGroup, "Joystick", engine::JoystickAxes::Drive);
-  Hold(b, stickGroup, "Brake", {520, -250}, {140, 120}, "Brake", engine::HoldAction::Brake);
+  Hold(b, stickGroup, "Brake", {520, -250}, {140, 120}, "Brake", engine::HoldAction::Brake, "control_brake");
 
   if (keyboard)
     KeyLegend(b, driving, "W S / \u2191 \u2193: ahead, astern     A D / \u2190 \u2192: steer     Space: brake");

@@ -6,6 +6,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/audio/sound_manager.h"
 #include "game/promo/self_cross_promotion_handler.h"
+#include "game/scenes/ui_builder.h"
 
 namespace game {
 
@@ -14,6 +15,22 @@ namespace {
 constexpr engine::Color kDim{0, 0, 0, 0.6f};
 constexpr engine::Color kPanel{0.12f, 0.28f, 0.45f, 1};
 constexpr engine::Color kButton{0.98f, 0.72f, 0.18f, 1};
+constexpr engine::Color kPromoTitle = engine::Color::White();
+constexpr engine::Color kPromoNote{0.8f, 0.88f, 0.96f, 1};
+
+// Until a refresh has a game to show, the window says so where the icon would
+// be, rather than standing empty: no promotion address, nothing cached, or a
+// failed download all look the same to a player.
+class EmptyNote : public engine::Behaviour {
+ public:
+  engine::WeakRef<engine::GameObject> Icon;
+  engine::WeakRef<engine::GameObject> Note;
+
+  void LateUpdate() override {
+    engine::GameObject* icon = Icon.Get();
+    if (engine::GameObject* note = Note.Get()) note->SetActive(!icon || !icon->ActiveSelf());
+  }
+};
 
 void Click() {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
@@ -26,7 +43,7 @@ engine::Button& MakeButton(engine::Scene& scene, const char* name, engine::GameO
   auto& obj = scene.CreateObject(name, parent);
   obj.GetTransform().SetLocalPosition(position);
   obj.AddComponent<engine::UiRect>(size.x, size.y);
-  obj.AddComponent<engine::Image>(kButton);
+  obj.AddComponent<engine::Image>(kButton).SetPictureName(UiBuilder::ButtonFace(size));
   obj.AddComponent<engine::Text>(label, 32);
   auto& button = obj.AddComponent<engine::Button>();
   button.SetOperation(operation);
@@ -44,13 +61,27 @@ void BuildPromoWindow(engine::Scene& scene, const GameConfig& config, engine::Ga
 
   auto& panel = scene.CreateObject("Panel", &window);
   panel.AddComponent<engine::UiRect>(560, 560);
-  panel.AddComponent<engine::Image>(kPanel);
+  panel.AddComponent<engine::Image>(kPanel).SetPictureName("dialog_1");
+
+  auto& title = scene.CreateObject("Title", &window);
+  title.GetTransform().SetLocalPosition({0, 230, 0});
+  title.AddComponent<engine::UiRect>(520, 70);
+  title.AddComponent<engine::Text>("More Games", 44).SetColor(kPromoTitle);
+
+  auto& note = scene.CreateObject("EmptyText", &window);
+  note.GetTransform().SetLocalPosition({0, 60, 0});
+  note.AddComponent<engine::UiRect>(460, 120);
+  note.AddComponent<engine::Text>("No games to show right now.\nCome back later!", 30).SetColor(kPromoNote);
 
   // Hidden until a refresh has an icon to show.
   auto& icon = scene.CreateObject("PromoImage", &window, false);
   icon.GetTransform().SetLocalPosition({0, 60, 0});
   icon.AddComponent<engine::UiRect>(256, 256);
   auto& image = icon.AddComponent<engine::Image>();
+
+  auto& empty = window.AddComponent<EmptyNote>();
+  empty.Icon = &icon;
+  empty.Note = &note;
 
   auto& play = MakeButton(scene, "PlayBtn", &window, {-130, -200, 0}, {220, 80}, "Play", "getBtnAction");
   auto& ok = MakeButton(scene, "OkBtn", &window, {130, -200, 0}, {220, 80}, "OK", "OkBtn");

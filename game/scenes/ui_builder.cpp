@@ -1,5 +1,7 @@
 #include "game/scenes/ui_builder.h"
 
+#include <cmath>
+
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
@@ -45,10 +47,31 @@ GameObject& UiBuilder::ButtonAt(const std::string& name, GameObject& parent, Vec
                                 const std::string& caption, std::function<void()> action,
                                 bool active) {
   GameObject& obj = Element(name, &parent, at, size, active);
-  obj.AddComponent<engine::Image>(style_.button);
+  obj.AddComponent<engine::Image>(style_.button).SetPictureName(ButtonFace(size));
   obj.AddComponent<engine::Button>().SetAction(std::move(action));
   Label("Text", obj, {0, 0}, size, caption, size.y * 0.45f, style_.caption);
   return obj;
+}
+
+const char* UiBuilder::ButtonFace(Vec2 size) {
+  // Width over height of each face in assets/pictures; a face keeps its
+  // proportions inside the button, so the nearest leaves the thinnest margin.
+  static constexpr struct {
+    float aspect;
+    const char* name;
+  } kFaces[] = {{0.7f, "button_0_7"}, {1, "button_1"},     {1.5f, "button_1_5"}, {2, "button_2"},
+                {2.5f, "button_2_5"}, {3, "button_3"}, {3.5f, "button_3_5"}, {4, "button_4"}};
+  const float aspect = size.y > 0 ? size.x / size.y : 1;
+  const char* best = kFaces[0].name;
+  float bestGap = INFINITY;
+  for (const auto& face : kFaces) {
+    const float gap = std::abs(std::log(aspect / face.aspect));
+    if (gap < bestGap) {
+      bestGap = gap;
+      best = face.name;
+    }
+  }
+  return best;
 }
 
 }  // namespace game

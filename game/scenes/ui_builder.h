@@ -34,10 +34,15 @@ class UiBuilder {
                       engine::Vec2 size, const std::string& text, float fontSize,
                       engine::Color color = engine::Color::White(),
                       engine::TextAlign align = engine::TextAlign::Center);
-  // A button with a caption child named "Text".
+  // A button with a caption child named "Text", on the game's rounded face.
   engine::GameObject& ButtonAt(const std::string& name, engine::GameObject& parent, engine::Vec2 at,
                                engine::Vec2 size, const std::string& caption,
                                std::function<void()> action, bool active = true);
+
+  // The game's rounded button face (a picture drawn in greys that the
+  // button's colour tints) whose proportions come nearest to `size`: every
+  // button, wherever it is built, wears one of these.
+  static const char* ButtonFace(engine::Vec2 size);
 
   engine::Scene& GetScene() { return scene_; }
   const Style& GetStyle() const { return style_; }

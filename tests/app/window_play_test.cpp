@@ -13,10 +13,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "engine/controllers/mobile_control_mode.h"
 #include "engine/core/game_object.h"
 #include "engine/front/sdl/sdl_window.h"
 #include "engine/input/hold_button.h"
+#include "engine/input/mobile_control_mode.h"
 #include "engine/input/steering_wheel.h"
 #include "engine/input/touch_joystick.h"
 #include "engine/ui/image.h"
@@ -268,6 +268,26 @@ TEST_F(WindowPlay, AnInterstitialKeepsPausePressesFromTheLevelUntilItIsClosed) {
   EXPECT_EQ(game_.Rt().Find("AdsManager/InterstitialAd"), nullptr) << "closed";
   Click({580, 300});
   EXPECT_TRUE(pausePanel.ActiveSelf()) << "now the pause button works";
+}
+
+TEST_F(WindowPlay, EscapeIsTheMenusBackKeyAndMeansNothingInALevel) {
+  auto clicks = [&] { return game_.EventsOf("sound").size(); };
+  Seconds(4);  // the start-up, then the menu
+  ASSERT_EQ(game_.Rt().GetScenes().Active()->Name(), "MainMenu");
+  const std::size_t before = clicks();
+  Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+  Key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+  Seconds(kStep);
+  EXPECT_EQ(clicks(), before + 1) << "the menu took the back key (its handler clicks first)";
+
+  StartLevel(2);
+  const std::size_t inLevel = clicks();
+  Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+  Key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+  Seconds(3 * kStep);
+  EXPECT_EQ(clicks(), inLevel);
+  EXPECT_FALSE(Find("Canvas/MissionPausePanel").ActiveSelf());
+  EXPECT_EQ(game_.Rt().GetClock().TimeScale(), 1.0f);
 }
 
 }  // namespace

@@ -25,13 +25,13 @@ class AudioSourceTest : public ::testing::Test {
   // One scene with a single object carrying a source; `setUp` configures it.
   AudioSource& Load(bool active, const std::function<void(AudioSource&)>& setUp) {
     AudioSource* made = nullptr;
-    rt_.SetBuildList({{"Test", [&](Scene& s) {
+    rt_.GetScenes().SetBuildList({{"Test", [&](Scene& s) {
                          GameObject& obj = s.CreateObject("Sound", nullptr, active);
                          made = &obj.AddComponent<AudioSource>();
                          setUp(*made);
                        }},
                       {"Empty", [](Scene&) {}}});
-    rt_.LoadSceneImmediate("Test");
+    rt_.GetScenes().LoadImmediate("Test");
     return *made;
   }
   float RenderLevel(std::size_t frames = 64) {
@@ -131,18 +131,18 @@ TEST_F(AudioSourceTest, LeavingTheSceneStopsEverything) {
   });
   source.PlayOneShot(Constant(0.5f, 5000));
   EXPECT_EQ(mixer_.VoiceCount(), 2u);
-  rt_.LoadSceneImmediate("Empty");
+  rt_.GetScenes().LoadImmediate("Empty");
   EXPECT_EQ(mixer_.VoiceCount(), 0u);
 }
 
 TEST(AudioSourceWithoutMixer, StaysQuiet) {
   Runtime rt;
   AudioSource* source = nullptr;
-  rt.SetBuildList({{"Test", [&](Scene& s) {
+  rt.GetScenes().SetBuildList({{"Test", [&](Scene& s) {
                       source = &s.CreateObject("Sound").AddComponent<AudioSource>();
                       source->SetClip(Constant(0.5f, 100));
                     }}});
-  rt.LoadSceneImmediate("Test");
+  rt.GetScenes().LoadImmediate("Test");
   source->Play();
   source->PlayOneShot(Constant(0.5f, 100));
   source->SetPitch(1.5f);

@@ -1,11 +1,12 @@
-// links: rb_engine_physics
-#include "engine/physics/boat_model.h"
+// links: rb_engine_controllers rb_game_scenes
+#include "engine/controllers/boat_model.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/physics/physics_world.h"
+#include "game/scenes/play_actors.h"
 
 namespace engine {
 namespace {
@@ -37,7 +38,7 @@ struct Handling {
 };
 
 Handling Measure(int preset) {
-  Rig rig(BoatTuning::Preset(preset));
+  Rig rig(game::BoatTuningOf(preset));
   float top = rig.boat.Tuning().maxSpeed, t = 0;
   while (rig.boat.ForwardSpeed() < 0.8f * top && t < 30) {
     rig.Run(PhysicsWorld::kFixedStep, {.throttle = 1});
@@ -53,7 +54,7 @@ Handling Measure(int preset) {
 TEST(BoatModelTest, EachPresetIsFasterQuickerAndTighterThanTheLast) {
   Handling h[3] = {Measure(0), Measure(1), Measure(2)};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_NEAR(h[i].topSpeed, BoatTuning::Preset(i).maxSpeed, 0.02f * BoatTuning::Preset(i).maxSpeed) << i;
+    EXPECT_NEAR(h[i].topSpeed, game::BoatTuningOf(i).maxSpeed, 0.02f * game::BoatTuningOf(i).maxSpeed) << i;
     RecordProperty("preset" + std::to_string(i),
                    std::to_string(h[i].topSpeed) + " u/s, 80% in " + std::to_string(h[i].timeTo80) +
                        " s, radius " + std::to_string(h[i].turnRadius));
@@ -68,7 +69,7 @@ TEST(BoatModelTest, EachPresetIsFasterQuickerAndTighterThanTheLast) {
 }
 
 TEST(BoatModelTest, LandStopsTheBoat) {
-  Rig rig(BoatTuning::Preset(2));
+  Rig rig(game::BoatTuningOf(2));
   (void)rig.world.CreateBody(
       {.category = BodyCategory::Land, .position = {0, 30}, .shapes = {ShapeDesc::Box({20, 5})}});
   rig.Run(10, {.throttle = 1});
@@ -79,20 +80,20 @@ TEST(BoatModelTest, LandStopsTheBoat) {
 }
 
 TEST(BoatModelTest, ABoatAtRestCannotTurn) {
-  Rig rig(BoatTuning::Preset(1));
+  Rig rig(game::BoatTuningOf(1));
   rig.Run(1, {.steer = 1});
   EXPECT_FLOAT_EQ(rig.world.Angle(rig.body), 0);
 }
 
 TEST(BoatModelTest, PositiveSteerTurnsToStarboard) {
-  Rig rig(BoatTuning::Preset(1));
+  Rig rig(game::BoatTuningOf(1));
   rig.Run(2, {.throttle = 1});
   rig.Run(0.5f, {.throttle = 1, .steer = 1});
   EXPECT_GT(rig.world.Forward(rig.body).x, 0.3f);
 }
 
 TEST(BoatModelTest, BrakeStopsWithoutGoingAstern) {
-  Rig rig(BoatTuning::Preset(1));
+  Rig rig(game::BoatTuningOf(1));
   rig.Run(5, {.throttle = 1});
   float v = rig.boat.ForwardSpeed(), y0 = rig.world.Position(rig.body).y;
   rig.Run(3, {.throttle = 1, .brake = true});
@@ -101,14 +102,14 @@ TEST(BoatModelTest, BrakeStopsWithoutGoingAstern) {
 }
 
 TEST(BoatModelTest, AsternIsSlowerThanAhead) {
-  Rig rig(BoatTuning::Preset(1));
+  Rig rig(game::BoatTuningOf(1));
   rig.Run(20, {.throttle = -1});
   EXPECT_LT(rig.boat.ForwardSpeed(), -1);
   EXPECT_GT(rig.boat.ForwardSpeed(), -0.7f * rig.boat.Tuning().maxSpeed);
 }
 
 TEST(BoatModelTest, ReleasedThrottleCoastsToAHalt) {
-  Rig rig(BoatTuning::Preset(0));
+  Rig rig(game::BoatTuningOf(0));
   rig.Run(5, {.throttle = 1});
   rig.Run(20, {});
   EXPECT_LT(rig.world.Velocity(rig.body).Length(), 0.1f);

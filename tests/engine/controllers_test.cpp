@@ -1,4 +1,4 @@
-// links: rb_engine_controllers rb_engine_input rb_engine_ui
+// links: rb_engine_controllers rb_engine_input rb_engine_ui rb_game_scenes
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,21 +11,22 @@
 #include "engine/audio/audio_source.h"
 #include "engine/controllers/boat_audio.h"
 #include "engine/controllers/character_controller.h"
-#include "engine/controllers/driving_buttons.h"
-#include "engine/controllers/mobile_control_mode.h"
 #include "engine/controllers/vehicle_controller.h"
 #include "engine/core/runtime.h"
+#include "engine/input/driving_buttons.h"
 #include "engine/input/hold_button.h"
 #include "engine/input/input.h"
+#include "engine/input/mobile_control_mode.h"
 #include "engine/input/steering_wheel.h"
 #include "engine/input/tilt_gauge.h"
 #include "engine/input/touch_joystick.h"
-#include "engine/ui/image.h"
-#include "engine/ui/ui_rect.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/land_area.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_rect.h"
+#include "game/scenes/play_actors.h"
 #include "support/frame_stepper.h"
 
 namespace engine {
@@ -37,8 +38,8 @@ struct Game {
   PhysicsSystem& physics = PhysicsSystem::Require(rt);
 
   void Load(std::function<void(Scene&)> build) {
-    rt.SetBuildList({{"Test", std::move(build)}});
-    rt.LoadSceneImmediate("Test");
+    rt.GetScenes().SetBuildList({{"Test", std::move(build)}});
+    rt.GetScenes().LoadImmediate("Test");
     rt.Frame(0);
   }
   void Steps(int n) { testing_support::RunSteps(rt, n); }
@@ -52,7 +53,7 @@ VehicleController& MakeBoat(Scene& s, int preset, Vec3 at) {
   boat.AddComponent<RigidBody>(BodyCategory::Boat);
   boat.AddComponent<BoxCollider>(Vec2{1.2f, 3.0f});
   BoatAudio::Create(boat, Tone(), Tone());
-  return boat.AddComponent<VehicleController>(BoatTuning::Preset(preset));
+  return boat.AddComponent<VehicleController>(game::BoatTuningOf(preset));
 }
 
 struct BoatRun {
@@ -83,7 +84,7 @@ std::vector<BoatRun> DriveThreeBoatsStraight() {
 TEST(VehicleControllerTest, TheThreeBoatsAreEachFasterQuickerAndTighterThanTheOneBefore) {
   std::vector<BoatRun> straight = DriveThreeBoatsStraight();
   for (int i = 0; i < 3; ++i) {
-    EXPECT_NEAR(straight[i].topSpeed, BoatTuning::Preset(i).maxSpeed, 0.3f) << "boat " << i + 1;
+    EXPECT_NEAR(straight[i].topSpeed, game::BoatTuningOf(i).maxSpeed, 0.3f) << "boat " << i + 1;
     ASSERT_GT(straight[i].secondsTo6, 0) << "boat " << i + 1;
   }
   EXPECT_LT(straight[0].topSpeed, straight[1].topSpeed);
@@ -147,7 +148,8 @@ Rescuer MakeRescuer(Scene& s, Vec3 at) {
   player.AddComponent<RigidBody>(BodyCategory::Walker);
   player.AddComponent<CircleCollider>(0.3f);
   Rescuer r;
-  r.effects = &SwimmingEffects::Create(player, {Tone(), Tone()});
+  r.effects = &SwimmingEffects::Create(player, "Swimming_ Particles & Sounds",
+                                       {{"SwimmingSound1", Tone()}, {"SwimmingSound2", Tone()}});
   r.controller = &player.AddComponent<CharacterController>();
   return r;
 }
@@ -207,7 +209,7 @@ TEST(CharacterControllerTest, AHopLiftsTheRescuerAndSetsItDownWhereItWas) {
 TEST(MobileControlModeTest, IsUnsetUntilChosenAndReportsEachChoice) {
   Runtime rt;
   std::vector<std::string> reported;
-  rt.Events().Subscribe([&](const Json& e) {
+  rt.GetEvents().Subscribe([&](const Json& e) {
     if (e["type"] == "control_mode") reported.push_back(e["mode"]);
   });
   EXPECT_EQ(GetMobileControlMode(), std::nullopt);

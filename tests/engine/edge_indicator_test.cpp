@@ -68,7 +68,7 @@ TEST(EdgeIndicatorTest, InsetsWiderThanTheViewKeepTheBadgeInsideIt) {
 
 TEST(EdgeIndicatorTest, TellsTheGroundDistanceOnlyWhileTargetAndReferenceAreLive) {
   Runtime rt;
-  Scene& s = rt.PersistentScene();
+  Scene& s = rt.GetScenes().Persistent();
   GameObject& from = s.CreateObject("Boat");
   GameObject& target = s.CreateObject("Zone");
   GameObject& holder = s.CreateObject("Indicator");

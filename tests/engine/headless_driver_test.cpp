@@ -70,11 +70,11 @@ struct Fixture {
 
   Fixture() {
     rt.AddService(std::make_unique<engine::Input>());
-    rt.Events().Subscribe([this](const engine::Json& e) {
+    rt.GetEvents().Subscribe([this](const engine::Json& e) {
       if (e["type"] == "state") states.push_back(e);
       if (e["type"] == "log") logs.push_back(e);
     });
-    rt.SetBuildList({{"UI", [this](engine::Scene& s) {
+    rt.GetScenes().SetBuildList({{"UI", [this](engine::Scene& s) {
                         GameObject& canvas = Element(s, "Canvas", nullptr, {0, 0}, engine::kCanvasSize);
                         ButtonAt(s, "Play Button", &canvas, {0, 200}, "OnMainMenuPlayButtonClicked");
                         ButtonAt(s, "Hidden", &canvas, {-400, 200}).SetActive(false);
@@ -107,12 +107,12 @@ struct Fixture {
                         cover->AddComponent<engine::Image>();
                         s.CreateObject("Watcher").AddComponent<BackWatcher>(backs, jumpFrames);
                       }}});
-    rt.LoadSceneImmediate("UI");
+    rt.GetScenes().LoadImmediate("UI");
   }
   // A full-screen ad among the objects that survive loads, drawn over the scene.
   void ShowAd() {
-    GameObject& ads = rt.PersistentScene().CreateObject("Ads");
-    GameObject& ad = rt.PersistentScene().CreateObject("RewardedAd", &ads);
+    GameObject& ads = rt.GetScenes().Persistent().CreateObject("Ads");
+    GameObject& ad = rt.GetScenes().Persistent().CreateObject("RewardedAd", &ads);
     ad.AddComponent<engine::UiRect>(engine::kCanvasSize.x, engine::kCanvasSize.y);
     ad.AddComponent<engine::Image>();
   }

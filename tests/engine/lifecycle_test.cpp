@@ -17,8 +17,8 @@ struct World {
   Runtime rt;
   Calls calls;
   void Load(std::function<void(Scene&, Calls&)> build) {
-    rt.SetBuildList({{"Test", [this, build](Scene& s) { build(s, calls); }}});
-    rt.LoadSceneImmediate("Test");
+    rt.GetScenes().SetBuildList({{"Test", [this, build](Scene& s) { build(s, calls); }}});
+    rt.GetScenes().LoadImmediate("Test");
   }
 };
 

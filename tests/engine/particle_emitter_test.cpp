@@ -11,12 +11,12 @@ namespace {
 
 struct World {
   Runtime rt;
-  Platform& platform = rt.AddService(std::make_unique<Platform>(PlatformConfig{}, rt.Events(), rt.GetLog()));
+  Platform& platform = rt.AddService(std::make_unique<Platform>(PlatformConfig{}, rt.GetEvents(), rt.GetLog()));
   Scene* scene = nullptr;
   explicit World(int quality = 2) {
     platform.SetQualityLevel(quality);
-    rt.SetBuildList({{"Test", [this](Scene& s) { scene = &s; }}});
-    rt.LoadSceneImmediate("Test");
+    rt.GetScenes().SetBuildList({{"Test", [this](Scene& s) { scene = &s; }}});
+    rt.GetScenes().LoadImmediate("Test");
   }
   ParticleEmitter& Emitter(const ParticleSettings& s, std::uint64_t seed = 5, bool active = true) {
     GameObject& o = scene->CreateObject("Thrower", nullptr, active);

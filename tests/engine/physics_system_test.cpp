@@ -45,8 +45,8 @@ struct Game {
   Calls calls;
 
   void Load(std::function<void(Scene&)> build) {
-    rt.SetBuildList({{"Test", std::move(build)}});
-    rt.LoadSceneImmediate("Test");
+    rt.GetScenes().SetBuildList({{"Test", std::move(build)}});
+    rt.GetScenes().LoadImmediate("Test");
     // The first frame runs at time 0: Start, no fixed step.
     rt.Frame(0);
   }
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlockingTest,
 TEST(PhysicsSystemTest, ABadColliderIsLeftOutWithAMessageNamingItsObject) {
   Game g;
   std::vector<std::string> errors;
-  g.rt.Events().Subscribe([&](const Json& e) {
+  g.rt.GetEvents().Subscribe([&](const Json& e) {
     if (e.value("type", "") == "log") errors.push_back(e.value("text", ""));
   });
   GameObject* rock = nullptr;

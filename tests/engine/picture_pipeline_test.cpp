@@ -46,7 +46,7 @@ TEST(VectorPictureTest, RendersTheWholeDocumentAtTheSizeAskedWithStraightAlpha) 
 TEST(PictureLibraryTest, AMissingBrokenOrBadlyNamedPictureIsLoggedOnceNamingTheFile) {
   Runtime rt;
   std::vector<std::string> errors;
-  rt.Events().Subscribe([&](const Json& e) {
+  rt.GetEvents().Subscribe([&](const Json& e) {
     if (e.value("type", "") == "log" && e.value("level", "") == "error") errors.push_back(e.value("text", ""));
   });
   PictureLibrary library(kFixtures, &rt.GetLog());

@@ -9,8 +9,8 @@ namespace {
 
 struct Fixture {
   engine::Runtime rt;
-  engine::Platform platform{{}, rt.Events(), rt.GetLog()};
-  testing_support::EventRecorder events{rt.Events()};
+  engine::Platform platform{{}, rt.GetEvents(), rt.GetLog()};
+  testing_support::EventRecorder events{rt.GetEvents()};
   int Count(const std::string& type) const { return int(events.Of(type).size()); }
 };
 

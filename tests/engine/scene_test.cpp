@@ -22,11 +22,11 @@ struct Fixture {
   std::vector<std::string> loads;
   std::vector<std::string> errors;
   Fixture() {
-    rt.SetBuildList({
+    rt.GetScenes().SetBuildList({
         {"Startup", [this](Scene& s) { s.CreateObject("StartupObj").AddComponent<Recorder>(calls); }},
         {"Menu", [this](Scene& s) { s.CreateObject("MenuObj").AddComponent<Recorder>(calls); }},
     });
-    rt.Events().Subscribe([this](const Json& e) {
+    rt.GetEvents().Subscribe([this](const Json& e) {
       if (e["type"] == "scene") loads.push_back(e["name"]);
       if (e["type"] == "log" && e["level"] == "error") errors.push_back(e["text"]);
     });
@@ -35,10 +35,10 @@ struct Fixture {
 
 TEST(Scenes, LoadReplacesAtEndOfFrameAndNewObjectsStartNextFrame) {
   Fixture f;
-  f.rt.LoadSceneImmediate("Startup");
+  f.rt.GetScenes().LoadImmediate("Startup");
   RunFrames(f.rt, 1);
   f.calls.clear();
-  ASSERT_TRUE(f.rt.LoadScene("Menu"));
+  ASSERT_TRUE(f.rt.GetScenes().Load("Menu"));
   EXPECT_NE(f.rt.Find("StartupObj"), nullptr);  // still there until the frame ends
   RunFrames(f.rt, 1);
   EXPECT_EQ(f.rt.Find("StartupObj"), nullptr);
@@ -51,44 +51,44 @@ TEST(Scenes, LoadReplacesAtEndOfFrameAndNewObjectsStartNextFrame) {
 
 TEST(Scenes, ByPositionAndUnknownTargetsLoadNothing) {
   Fixture f;
-  f.rt.LoadSceneImmediate("Startup");
-  EXPECT_FALSE(f.rt.LoadScene("Main Menu"));
-  EXPECT_FALSE(f.rt.LoadScene(7));
-  EXPECT_FALSE(f.rt.LoadScene(-1));
+  f.rt.GetScenes().LoadImmediate("Startup");
+  EXPECT_FALSE(f.rt.GetScenes().Load("Main Menu"));
+  EXPECT_FALSE(f.rt.GetScenes().Load(7));
+  EXPECT_FALSE(f.rt.GetScenes().Load(-1));
   RunFrames(f.rt, 2);
-  EXPECT_EQ(f.rt.ActiveScene()->Name(), "Startup");
+  EXPECT_EQ(f.rt.GetScenes().Active()->Name(), "Startup");
   ASSERT_EQ(f.errors.size(), 3u);
   EXPECT_NE(f.errors[0].find("Main Menu"), std::string::npos);
-  EXPECT_TRUE(f.rt.LoadScene(1));
+  EXPECT_TRUE(f.rt.GetScenes().Load(1));
   RunFrames(f.rt, 1);
-  EXPECT_EQ(f.rt.ActiveScene()->Name(), "Menu");
+  EXPECT_EQ(f.rt.GetScenes().Active()->Name(), "Menu");
 }
 
 TEST(Scenes, BackgroundLoadCompletesLaterWhileTheCurrentSceneRuns) {
   Fixture f;
-  f.rt.LoadSceneImmediate("Startup");
-  ASSERT_TRUE(f.rt.LoadSceneAsync("Menu", 3));
+  f.rt.GetScenes().LoadImmediate("Startup");
+  ASSERT_TRUE(f.rt.GetScenes().LoadAsync("Menu", 3));
   RunFrames(f.rt, 2);
-  EXPECT_EQ(f.rt.ActiveScene()->Name(), "Startup");
+  EXPECT_EQ(f.rt.GetScenes().Active()->Name(), "Startup");
   RunFrames(f.rt, 1);
-  EXPECT_EQ(f.rt.ActiveScene()->Name(), "Menu");
+  EXPECT_EQ(f.rt.GetScenes().Active()->Name(), "Menu");
 }
 
 TEST(Scenes, DontDestroyOnLoadSurvivesAndKeepsItsChildren) {
   Fixture f;
-  f.rt.LoadSceneImmediate("Startup");
-  GameObject& svc = f.rt.ActiveScene()->CreateObject("Service");
-  f.rt.ActiveScene()->CreateObject("Part", &svc);
-  f.rt.DontDestroyOnLoad(svc);
-  f.rt.LoadScene("Menu");
+  f.rt.GetScenes().LoadImmediate("Startup");
+  GameObject& svc = f.rt.GetScenes().Active()->CreateObject("Service");
+  f.rt.GetScenes().Active()->CreateObject("Part", &svc);
+  f.rt.GetScenes().DontDestroyOnLoad(svc);
+  f.rt.GetScenes().Load("Menu");
   RunFrames(f.rt, 2);
   EXPECT_EQ(f.rt.Find("Service/Part")->Name(), "Part");
-  EXPECT_EQ(&f.rt.Find("Service")->GetScene(), &f.rt.PersistentScene());
+  EXPECT_EQ(&f.rt.Find("Service")->GetScene(), &f.rt.GetScenes().Persistent());
 }
 
 TEST(Scenes, FindObjectOfTypeSeesOnlyActiveObjects) {
   Fixture f;
-  f.rt.LoadSceneImmediate("Startup");
+  f.rt.GetScenes().LoadImmediate("Startup");
   GameObject* obj = f.rt.Find("StartupObj");
   EXPECT_EQ(f.rt.FindObjectOfType<Recorder>(), obj->GetComponent<Recorder>());
   obj->SetActive(false);
@@ -97,8 +97,8 @@ TEST(Scenes, FindObjectOfTypeSeesOnlyActiveObjects) {
 
 TEST(Transforms, WorldComposesThroughParentsAndLookAtUsesWorldUp) {
   Fixture f;
-  f.rt.LoadSceneImmediate("Startup");
-  Scene& s = *f.rt.ActiveScene();
+  f.rt.GetScenes().LoadImmediate("Startup");
+  Scene& s = *f.rt.GetScenes().Active();
   GameObject& parent = s.CreateObject("P");
   GameObject& child = s.CreateObject("C", &parent);
   parent.GetTransform().SetLocalPosition({10, 0, 0});
@@ -119,19 +119,47 @@ TEST(Transforms, WorldComposesThroughParentsAndLookAtUsesWorldUp) {
   EXPECT_NEAR(up.y, 1, 1e-4);
 }
 
+// World values are kept between reads: every way a world pose can change
+// underneath a kept one must show at the next read.
+TEST(Transforms, KeptWorldValuesFollowEveryChangeUpTheChain) {
+  Fixture f;
+  f.rt.GetScenes().LoadImmediate("Startup");
+  Scene& s = *f.rt.GetScenes().Active();
+  GameObject& grand = s.CreateObject("G");
+  GameObject& parent = s.CreateObject("P", &grand);
+  GameObject& child = s.CreateObject("C", &parent);
+  GameObject& other = s.CreateObject("O");
+  other.GetTransform().SetLocalPosition({0, 0, 100});
+  child.GetTransform().SetLocalPosition({1, 0, 0});
+  auto x = [&] { return child.GetTransform().Position(); };
+  EXPECT_NEAR(x().x, 1, 1e-5);
+  grand.GetTransform().SetLocalPosition({10, 0, 0});
+  EXPECT_NEAR(x().x, 11, 1e-5) << "a grandparent moved";
+  parent.GetTransform().SetLocalScale({3, 3, 3});
+  EXPECT_NEAR(x().x, 13, 1e-5) << "a parent grew";
+  grand.GetTransform().SetLocalRotation(engine::Quat::Euler(0, 90, 0));
+  EXPECT_NEAR(x().z, -3, 1e-4) << "a grandparent turned";
+  EXPECT_NEAR(child.GetTransform().Rotation().YawDegrees(), 90, 1e-3);
+  child.SetParent(&other);
+  EXPECT_NEAR(x().z, 100, 1e-4) << "another parent";
+  EXPECT_NEAR(x().x, 1, 1e-4);
+  child.SetParent(nullptr);
+  EXPECT_NEAR(x().z, 0, 1e-5) << "no parent";
+}
+
 }  // namespace
 
 namespace {
 
 TEST(Scenes, AChildMadeInTheSceneUnderASurvivorEndsWithTheScene) {
   Fixture f;
-  f.rt.LoadSceneImmediate("Startup");
-  GameObject& survivor = f.rt.ActiveScene()->CreateObject("Survivor");
-  f.rt.DontDestroyOnLoad(survivor);
-  GameObject& view = f.rt.ActiveScene()->CreateObject("View", &survivor);
+  f.rt.GetScenes().LoadImmediate("Startup");
+  GameObject& survivor = f.rt.GetScenes().Active()->CreateObject("Survivor");
+  f.rt.GetScenes().DontDestroyOnLoad(survivor);
+  GameObject& view = f.rt.GetScenes().Active()->CreateObject("View", &survivor);
   view.AddComponent<Recorder>(f.calls);
   f.calls.clear();
-  f.rt.LoadScene("Menu");
+  f.rt.GetScenes().Load("Menu");
   RunFrames(f.rt, 2);
   EXPECT_TRUE(survivor.Children().empty());
   EXPECT_EQ(f.rt.Find("Survivor/View"), nullptr);

@@ -313,13 +313,13 @@ struct TestGame {
   TestGame(std::function<void(Scene&)> extra = {}) {
     PhysicsSystem::Require(rt);
     rt.AddService(std::make_unique<Input>());
-    rt.AddService(std::make_unique<Platform>(PlatformConfig{}, rt.Events(), rt.GetLog()));
-    rt.SetBuildList({{"Test", [this, extra](Scene& s) {
+    rt.AddService(std::make_unique<Platform>(PlatformConfig{}, rt.GetEvents(), rt.GetLog()));
+    rt.GetScenes().SetBuildList({{"Test", [this, extra](Scene& s) {
                         BuildTestScene(s);
                         s.CreateObject("Quit").AddComponent<QuitRecorder>(quit);
                         if (extra) extra(s);
                       }}});
-    rt.LoadSceneImmediate("Test");
+    rt.GetScenes().LoadImmediate("Test");
   }
 };
 

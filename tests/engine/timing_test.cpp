@@ -19,8 +19,8 @@ struct Fixture {
   Runtime rt;
   engine::Behaviour* host = nullptr;
   Fixture() {
-    rt.SetBuildList({{"S", [this](Scene& s) { host = &s.CreateObject("Host").AddComponent<engine::Behaviour>(); }}});
-    rt.LoadSceneImmediate("S");
+    rt.GetScenes().SetBuildList({{"S", [this](Scene& s) { host = &s.CreateObject("Host").AddComponent<engine::Behaviour>(); }}});
+    rt.GetScenes().LoadImmediate("S");
     rt.Frame(0);  // the first frame adds no time; start the clocks at frame 1
   }
   double Game() { return rt.GetClock().Time(); }
@@ -187,7 +187,7 @@ TEST(Routines, StopByNameDeactivationAndSelfStop) {
   (void)f.host->StartRoutine("S", SelfStopper(*f.host, steps));
   RunFrames(f.rt, 10);
   EXPECT_EQ(steps, 2);
-  EXPECT_EQ(f.rt.Routines().Count(), 0u);
+  EXPECT_EQ(f.rt.GetRoutines().Count(), 0u);
 }
 
 TEST(Routines, InactiveObjectCannotStartRoutines) {
@@ -202,7 +202,7 @@ TEST(Routines, InactiveObjectCannotStartRoutines) {
 TEST(MainThread, PostedWorkRunsAtTheStartOfTheNextFrame) {
   Fixture f;
   int value = 0;
-  std::thread t([&] { f.rt.MainThread().Post([&] { value = 7; }); });
+  std::thread t([&] { f.rt.GetMainThread().Post([&] { value = 7; }); });
   t.join();
   EXPECT_EQ(value, 0);
   RunFrames(f.rt, 1);

@@ -19,7 +19,7 @@ class TweenTest : public ::testing::Test {
  protected:
   // The first frame runs at time 0; tests count frames after it.
   TweenTest() { rt_.Frame(0); }
-  GameObject& Make(const char* name) { return rt_.PersistentScene().CreateObject(name); }
+  GameObject& Make(const char* name) { return rt_.GetScenes().Persistent().CreateObject(name); }
   void Frames(int n, double dt = kFrame) { testing_support::RunFramesOf(rt_, n, dt); }
   Runtime rt_;
 };
@@ -55,7 +55,7 @@ TEST(EaseTest, CurvesAtStartMiddleAndEnd) {
 TEST(EaseTest, NamesFromDataFiles) {
   Runtime rt;
   std::vector<std::string> logs;
-  rt.Events().Subscribe([&](const Json& e) {
+  rt.GetEvents().Subscribe([&](const Json& e) {
     if (e["type"] == "log") logs.push_back(e.dump());
   });
   EXPECT_EQ(EaseFromName("inOutSine"), Ease::InOutSine);
@@ -177,7 +177,7 @@ TEST_F(TweenTest, StaleIdDoesNotReachTheTweenThatReusedItsSlot) {
 
 TEST_F(TweenTest, DestroyingTheOwnerOrItsParentKillsAtOnce) {
   GameObject& panel = Make("Panel");
-  GameObject& child = rt_.PersistentScene().CreateObject("Badge", &panel);
+  GameObject& child = rt_.GetScenes().Persistent().CreateObject("Badge", &panel);
   int calls = 0;
   auto a = MoveLocalY(panel, -3000, 0.3f).OnComplete([&] { ++calls; });
   auto b = ScaleTo(child, {0, 0, 0}, 0.3f).OnComplete([&] { ++calls; });
@@ -314,7 +314,7 @@ std::vector<Vec3> RecordShake(std::uint64_t seed, Vec3 base, int frames) {
   Runtime rt;
   rt.GetRandom().Seed(seed);
   rt.Frame(0);
-  GameObject& obj = rt.PersistentScene().CreateObject("LevelButton");
+  GameObject& obj = rt.GetScenes().Persistent().CreateObject("LevelButton");
   obj.GetTransform().SetLocalScale(base);
   auto h = ShakeScale(obj, 1, 0.1f, 10, 45, true).SetLoops(-1);
   std::vector<Vec3> out;

@@ -20,7 +20,7 @@ class UiTest : public ::testing::Test {
  protected:
   GameObject& Make(const char* name, GameObject* parent = nullptr, Vec2 size = {100, 100},
                    Vec2 at = {0, 0}) {
-    GameObject& obj = rt_.PersistentScene().CreateObject(name, parent);
+    GameObject& obj = rt_.GetScenes().Persistent().CreateObject(name, parent);
     obj.AddComponent<UiRect>(size.x, size.y);
     obj.GetTransform().SetLocalPosition({at.x, at.y, 0});
     return obj;

@@ -1,5 +1,5 @@
-// links: rb_engine_physics
-#include "engine/physics/walker_model.h"
+// links: rb_engine_controllers
+#include "engine/controllers/walker_model.h"
 
 #include <gtest/gtest.h>
 

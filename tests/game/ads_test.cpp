@@ -51,15 +51,15 @@ class AdsTest : public ::testing::Test {
     }
     config_.adsFill = fill;
     rt_ = std::make_unique<engine::Runtime>();
-    events_.Listen(rt_->Events());
+    events_.Listen(rt_->GetEvents());
     InstallServices(*rt_, setup);
-    rt_->SetBuildList({{"First", [this](engine::Scene& s) { PlaceServices(s, config_); }},
+    rt_->GetScenes().SetBuildList({{"First", [this](engine::Scene& s) { PlaceServices(s, config_); }},
                        {"Second", [this](engine::Scene& s) {
                           PlaceServices(s, config_);
                           copy_ = &s.CreateObject("HuaweiAdsManager").AddComponent<HuaweiAdsManager>();
                           copyMade_ = true;
                         }}});
-    rt_->LoadSceneImmediate("First");
+    rt_->GetScenes().LoadImmediate("First");
     Frames(1);
   }
 
@@ -176,7 +176,7 @@ TEST_F(AdsTest, RestartVideoWithoutAMarkLogsTheRewardAndPaysNothing) {
 TEST_F(AdsTest, GiveRewardPaysAPendingMarkOnceAndOtherwiseNothing) {
   Start();
   ASSERT_TRUE(AwaitLoadedVideo());
-  auto& giver = rt_->ActiveScene()->CreateObject("Reward").AddComponent<OnRewardedComplete>();
+  auto& giver = rt_->GetScenes().Active()->CreateObject("Reward").AddComponent<OnRewardedComplete>();
   EXPECT_EQ(OnRewardedComplete::instance, &giver);
   const int before = Game()->Currency;
 
@@ -196,7 +196,7 @@ TEST_F(AdsTest, GiveRewardPaysAPendingMarkOnceAndOtherwiseNothing) {
   EXPECT_EQ(HmsLogs(), logs);
   ExpectOnlyBalanceWrites({before + 100, before + 200});
 
-  auto& second = rt_->ActiveScene()->CreateObject("Reward2").AddComponent<OnRewardedComplete>();
+  auto& second = rt_->GetScenes().Active()->CreateObject("Reward2").AddComponent<OnRewardedComplete>();
   EXPECT_TRUE(second.IsDestroyed());
   EXPECT_EQ(OnRewardedComplete::instance, &giver);
 }
@@ -261,7 +261,7 @@ TEST_F(AdsTest, SecondManagerRemovesItselfAndTheFirstKeepsItsState) {
   RewardAdManager* rewarded = first->rewardAdManager.Get();
   Ads()->ShowBanner();
   Ads()->ShowFreeCash();  // nothing is loaded yet: the mark waits
-  rt_->LoadScene("Second");
+  rt_->GetScenes().Load("Second");
   Frames(2);
 
   EXPECT_TRUE(copyMade_);

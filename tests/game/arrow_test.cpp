@@ -95,7 +95,7 @@ TEST(ArrowFollowTargetTest, HoversAboveTheRescuerOrBesideTheSelectedBoatAndFaces
 
 TEST(LookAtTest, StartsDisabledAndOnceEnabledFacesTheSelectedBoat) {
   PlayRig rig(RigOptions().Boat(3));
-  engine::GameObject& statue = rig.rt.ActiveScene()->CreateObject("Statue");
+  engine::GameObject& statue = rig.rt.GetScenes().Active()->CreateObject("Statue");
   statue.GetTransform().SetPosition({0, 0, 0});
   auto& look = statue.AddComponent<game::LookAt>();
   rig.Frames(2);
@@ -117,12 +117,12 @@ struct Pulse {
   game::BubbleFastMine* bubble = nullptr;
   Pulse() {
     rt.AddService(std::make_unique<engine::TweenSystem>(rt));
-    rt.SetBuildList({{"UI", [this](engine::Scene& s) {
+    rt.GetScenes().SetBuildList({{"UI", [this](engine::Scene& s) {
                         element = &s.CreateObject("Play");
                         element->GetTransform().SetLocalScale({2, 2, 2});
                         bubble = &element->AddComponent<game::BubbleFastMine>();
                       }}});
-    rt.LoadSceneImmediate("UI");
+    rt.GetScenes().LoadImmediate("UI");
     rt.Frame(0);
   }
   void Seconds(double s) { testing_support::RunSeconds(rt, s, 50); }

@@ -46,12 +46,12 @@ TEST(ButtonOperations, EveryButtonOfTheScenesNamesTheHandlerItCalls) {
     h.Frames(1);
     c.open(h);
     h.Frames(2);
-    ASSERT_EQ(h.Rt().ActiveScene()->Name(), c.scene);
+    ASSERT_EQ(h.Rt().GetScenes().Active()->Name(), c.scene);
     std::size_t buttons = 0;
     // What a player could press now, by operation: never two, or `press` could
     // not choose.
     std::map<std::string, std::vector<std::string>> reachable;
-    for (GameObject* root : h.Rt().ActiveScene()->Roots())
+    for (GameObject* root : h.Rt().GetScenes().Active()->Roots())
       Walk(*root, [&](GameObject& obj) {
         if (auto* button = obj.GetComponent<engine::Button>()) {
           ++buttons;

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/controllers/driving_buttons.h"
+#include "engine/input/driving_buttons.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/image.h"
 #include "game/core/game_manager.h"

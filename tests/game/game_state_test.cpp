@@ -182,7 +182,7 @@ TEST(GameState, ALaterCopyRemovesItselfAndLeavesTheStateAlone) {
   GameManager* gm = GameManager::Instance();
   gm->Currency = 1234;
   gm->IsNextLevelCicked = true;
-  h.Rt().ActiveScene()->CreateObject("GameManager").AddComponent<GameManager>();
+  h.Rt().GetScenes().Active()->CreateObject("GameManager").AddComponent<GameManager>();
   h.Frames(2);
   EXPECT_EQ(GameManager::Instance(), gm);
   EXPECT_EQ(gm->Currency, 1234);
@@ -193,7 +193,7 @@ TEST(GameState, ALaterCopyRemovesItselfAndLeavesTheStateAlone) {
   EXPECT_EQ(std::count(logs.begin(), logs.end(), "OnApplicationQuit Called"), 1);  // the copy's end
   EXPECT_TRUE(GameManager::ApplicationIsQuitting);
   int managers = 0;
-  for (auto* root : h.Rt().PersistentScene().Roots())
+  for (auto* root : h.Rt().GetScenes().Persistent().Roots())
     if (root->GetComponent<GameManager>()) ++managers;
   EXPECT_EQ(managers, 1);
 }

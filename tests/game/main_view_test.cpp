@@ -3,9 +3,9 @@
 #include <fstream>
 #include <limits>
 
-#include "engine/controllers/mobile_control_mode.h"
 #include "engine/core/event_bus.h"
 #include "engine/core/log.h"
+#include "engine/input/mobile_control_mode.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/image.h"
 #include "game/core/scene_names.h"
@@ -377,7 +377,7 @@ TEST(MainViewNavigation, NextLevelChoiceOpensOnTheLevelsWithTheBoatBoughtLast) {
   gm.UpdatedVehicleIndex = 2;
   gm.SelectedVehicle = gm.VehiclesDataList[0];  // played with the first boat
   gm.IsNextLevelCicked = true;
-  m.Rt().LoadScene(game::SceneNames::MAIN_MENU);
+  m.Rt().GetScenes().Load(game::SceneNames::MAIN_MENU);
   m.Frames(2);
   EXPECT_FALSE(gm.IsNextLevelCicked);
   EXPECT_TRUE(m.View().IsLevelSelectionOn);

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/audio/audio_mixer.h"
-#include "engine/controllers/mobile_control_mode.h"
 #include "engine/input/input.h"
+#include "engine/input/mobile_control_mode.h"
 #include "engine/prefs/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
@@ -34,18 +34,18 @@ class OwnScene {
  public:
   explicit OwnScene(std::function<void(engine::Scene&)> build) {
     rt_ = std::make_unique<engine::Runtime>();
-    rt_->Events().Subscribe([this](const engine::Json& e) { events_.push_back(e); });
+    rt_->GetEvents().Subscribe([this](const engine::Json& e) { events_.push_back(e); });
     game::RunSetup setup;
     setup.dataDir = dir_.Path();
     game::InstallServices(*rt_, setup);
-    rt_->SetBuildList({{"Services", [](engine::Scene& s) { game::PlaceServices(s, {}); }},
+    rt_->GetScenes().SetBuildList({{"Services", [](engine::Scene& s) { game::PlaceServices(s, {}); }},
                        {"Own", [build](engine::Scene& s) { build(s); }}});
-    rt_->LoadSceneImmediate("Services");
+    rt_->GetScenes().LoadImmediate("Services");
     rt_->Frame(0);  // the game state starts and builds the catalogue
   }
   ~OwnScene() { rt_.reset(); }
   void Load() {
-    rt_->LoadSceneImmediate("Own");
+    rt_->GetScenes().LoadImmediate("Own");
     Frame();
   }
   void Frame() {

@@ -36,7 +36,7 @@ class MenuFixture {
     Seconds(1.0);
   }
   bool InMenu() {
-    engine::Scene* s = h_.Rt().ActiveScene();
+    engine::Scene* s = h_.Rt().GetScenes().Active();
     return s && s->Name() == "MainMenu";
   }
 

@@ -81,10 +81,10 @@ class PlayArtWindowTest : public testing::Test {
     if (!xvfb_.Available()) GTEST_SKIP() << "Xvfb is not available";
     engine::PhysicsSystem::Require(rt_);
     rt_.AddService(std::make_unique<engine::Input>());
-    platform_ = &rt_.AddService(std::make_unique<engine::Platform>(engine::PlatformConfig{}, rt_.Events(), rt_.GetLog()));
+    platform_ = &rt_.AddService(std::make_unique<engine::Platform>(engine::PlatformConfig{}, rt_.GetEvents(), rt_.GetLog()));
     rt_.AddService(std::make_unique<engine::PictureLibrary>(std::string(RB_ASSETS_DIR) + "/pictures", &rt_.GetLog()));
-    rt_.SetBuildList({{"Showcase", BuildShowcase}});
-    rt_.LoadSceneImmediate("Showcase");
+    rt_.GetScenes().SetBuildList({{"Showcase", BuildShowcase}});
+    rt_.GetScenes().LoadImmediate("Showcase");
     window_ = std::make_unique<SdlWindow>(rt_);
     engine::WindowSettings settings;
     settings.vsync = false;

@@ -3,7 +3,7 @@
 // reachable by a touch on a 1280 × 720 canvas.
 #include <gtest/gtest.h>
 
-#include "engine/controllers/driving_buttons.h"
+#include "engine/input/driving_buttons.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/level/arrow_follow_target.h"

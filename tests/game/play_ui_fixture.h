@@ -32,13 +32,13 @@ class PlayUiFixture {
 
   explicit PlayUiFixture(engine::PlatformKind platform = engine::PlatformKind::Android) {
     rt_ = std::make_unique<engine::Runtime>();
-    events_.Listen(rt_->Events());
+    events_.Listen(rt_->GetEvents());
     game::RunSetup setup;
     setup.dataDir = temp_.Path();
     // The phone the game is made for by default: banners show only there.
     setup.platform = platform;
     game::InstallServices(*rt_, setup);
-    rt_->SetBuildList({
+    rt_->GetScenes().SetBuildList({
         {game::SceneNames::MAIN_MENU, [](engine::Scene& s) { game::PlaceServices(s, {}); }},
         {game::SceneNames::GAME_PLAY,
          [this](engine::Scene& s) {
@@ -46,7 +46,7 @@ class PlayUiFixture {
            play_ = game::BuildPlayInterface(s, {});
          }},
     });
-    rt_->LoadSceneImmediate(game::SceneNames::MAIN_MENU);
+    rt_->GetScenes().LoadImmediate(game::SceneNames::MAIN_MENU);
     rt_->Frame(0);  // the game state manager starts and builds the catalogue
   }
 
@@ -56,7 +56,7 @@ class PlayUiFixture {
     gm->SelectedLevel = gm->LevelsDataList.at(std::size_t(levelId - 1));
     gm->SelectedVehicle = gm->VehiclesDataList.at(0);
     if (edit) edit(*gm->SelectedLevel);
-    rt_->LoadSceneImmediate(game::SceneNames::GAME_PLAY);
+    rt_->GetScenes().LoadImmediate(game::SceneNames::GAME_PLAY);
     events_.Clear();
   }
 

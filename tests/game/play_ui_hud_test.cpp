@@ -39,7 +39,7 @@ TEST(PlayUiStartUp, RegistersResetsTheRunAndStartsTyping) {
 TEST(PlayUiStartUp, TheInstanceGoesWithItsScene) {
   PlayUiFixture f;
   f.Play(2);
-  f.Rt().LoadScene("MainMenu");
+  f.Rt().GetScenes().Load("MainMenu");
   f.Frames(1);
   EXPECT_EQ(game::PlayUI::Instance, nullptr);
 }

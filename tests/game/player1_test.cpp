@@ -22,7 +22,7 @@ struct RescuerRig : PlayRig {
     Frames(1);
   }
   engine::GameObject& Zone(const std::string& tag) {
-    engine::GameObject& z = rt.ActiveScene()->CreateObject(tag + "Zone");
+    engine::GameObject& z = rt.GetScenes().Active()->CreateObject(tag + "Zone");
     z.SetTag(tag);
     return z;
   }
@@ -49,7 +49,7 @@ TEST_P(SeatedSetTest, FirstFrameTakesTheSelectedBoatsSeatsTheLevelsCountAndRoute
   // The shipped rescuer has one swimming sound; a second shows that each is counted and routed.
   engine::GameObject* swimming = rig.player->Find("Swimming_ Particles & Sounds");
   ASSERT_NE(swimming, nullptr);
-  rig.rt.ActiveScene()->CreateObject("SwimmingSound2", swimming).AddComponent<engine::AudioSource>();
+  rig.rt.GetScenes().Active()->CreateObject("SwimmingSound2", swimming).AddComponent<engine::AudioSource>();
   rig.thirdPerson->SetActive(true);
   rig.logs.clear();
   rig.Frames(1);

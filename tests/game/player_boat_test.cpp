@@ -21,7 +21,7 @@ struct BoatRig : PlayRig {
     Frames(1);
   }
   engine::GameObject& Zone(const std::string& tag, engine::Vec3 at = {}, bool collider = false) {
-    engine::GameObject& z = rt.ActiveScene()->CreateObject(tag + "Zone");
+    engine::GameObject& z = rt.GetScenes().Active()->CreateObject(tag + "Zone");
     z.SetTag(tag);
     z.GetTransform().SetPosition(at);
     if (collider) z.AddComponent<engine::BoxCollider>(engine::Vec2{8, 8}, true);

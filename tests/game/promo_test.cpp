@@ -204,20 +204,20 @@ class PromoRun {
   // A decoder given here stands in for the picture worker's own.
   void Launch(engine::WebSettings web = ShortTimeouts(), engine::PictureWorker::Decoder decoder = {}) {
     rt_ = std::make_unique<engine::Runtime>();
-    if (decoder) rt_->AddService(std::make_unique<engine::PictureWorker>(rt_->MainThread(), std::move(decoder)));
-    rt_->Events().Subscribe([this](const engine::Json& e) {
+    if (decoder) rt_->AddService(std::make_unique<engine::PictureWorker>(rt_->GetMainThread(), std::move(decoder)));
+    rt_->GetEvents().Subscribe([this](const engine::Json& e) {
       if (e["type"] == "log") logs_.push_back(std::string(e["level"]) + ": " + std::string(e["text"]));
       if (e["type"] == "open_url") opened_.push_back(e["url"]);
     });
     engine::PlatformConfig pc;
     pc.identifier = kOwnId;
     pc.persistentDataPath = dir_.Path();
-    rt_->AddService(std::make_unique<engine::Platform>(pc, rt_->Events(), rt_->GetLog()));
+    rt_->AddService(std::make_unique<engine::Platform>(pc, rt_->GetEvents(), rt_->GetLog()));
     rt_->AddService(std::make_unique<engine::WebSystem>(web));
-    rt_->SetBuildList({{"MainMenu", [this](engine::Scene& s) {
+    rt_->GetScenes().SetBuildList({{"MainMenu", [this](engine::Scene& s) {
                           game::BuildPromoWindow(s, config_, &s.CreateObject("Canvas"));
                         }}});
-    rt_->LoadSceneImmediate("MainMenu");
+    rt_->GetScenes().LoadImmediate("MainMenu");
   }
 
   static engine::WebSettings ShortTimeouts() {
@@ -260,7 +260,7 @@ class PromoRun {
   }
   // Leaves the menu and comes back in the same run of the game.
   void ReloadMenu() {
-    rt_->LoadScene("MainMenu");
+    rt_->GetScenes().Load("MainMenu");
     rt_->Frame(1.0 / 60);
   }
 
@@ -288,6 +288,16 @@ class PromoRun {
     ASSERT_TRUE(press("Canvas/PromoWindow/PlayBtn"));
     ASSERT_TRUE(press("Canvas/PromoWindow/OkBtn"));
     EXPECT_FALSE(Object("Canvas/PromoWindow").ActiveInHierarchy());
+  }
+
+  // Opens the window for a frame and closes it: whether it said it had nothing to show.
+  bool SaysNothingToShow() {
+    auto press = [this](const char* path) { return engine::ClickAt(engine::CanvasCenter(Object(path))); };
+    EXPECT_TRUE(press("Canvas/MoreGamesButton"));
+    rt_->Frame(1.0 / 60);
+    const bool says = Object("Canvas/PromoWindow/EmptyText").ActiveInHierarchy();
+    EXPECT_TRUE(press("Canvas/PromoWindow/OkBtn"));
+    return says;
   }
 
   std::filesystem::path CachePath() const { return dir_.Path() / kCacheName; }
@@ -356,6 +366,7 @@ TEST_F(Promo, FirstStartDownloadsCachesAndShowsOneAppThenNotAgainInThatRun) {
   EXPECT_EQ(sprite->Pivot().x, 0.5f);
   EXPECT_EQ(sprite->Pivot().y, 0.5f);
   EXPECT_EQ(sprite->PixelsPerUnit(), 40.0f);
+  EXPECT_FALSE(run.SaysNothingToShow());
   run.PressPlay();
   EXPECT_THAT(run.Opened(), ElementsAre(StoreUrl(AppId(picked))));
 
@@ -572,6 +583,7 @@ TEST_F(Promo, WithoutServerOrCacheEveryStartTriesAgainAndShowsNothing) {
   }
   EXPECT_FALSE(std::filesystem::exists(run.CachePath()));
   EXPECT_FALSE(run.IconObject().ActiveSelf());
+  EXPECT_TRUE(run.SaysNothingToShow());
   EXPECT_TRUE(SelfCrossPromotionHandler::UpdatesChecked());
 }
 
@@ -752,6 +764,7 @@ TEST_F(Promo, NoDescriptorAddressMeansNoDownload) {
   ASSERT_TRUE(run.Settle());
   EXPECT_TRUE(run.LogsWith("error:").empty()) << ::testing::PrintToString(run.Logs());
   EXPECT_FALSE(std::filesystem::exists(run.CachePath()));
+  EXPECT_TRUE(run.SaysNothingToShow());
 }
 
 // ---- parsing, without any scene ----
@@ -787,7 +800,7 @@ TEST(PromoParse, DescriptorsAndTheirFaults) {
   };
   engine::Runtime rt;
   std::vector<std::string> errors;
-  rt.Events().Subscribe([&](const engine::Json& e) {
+  rt.GetEvents().Subscribe([&](const engine::Json& e) {
     if (e["type"] == "log" && e["level"] == "error") errors.push_back(e["text"]);
   });
   for (const ParseCase& c : cases) {
@@ -868,7 +881,7 @@ TEST(PromoParse, AppFieldsAreStringsOrAbsent) {
 TEST(PromoParse, RecordsPrintTheirFields) {
   engine::Runtime rt;
   std::vector<std::string> lines;
-  rt.Events().Subscribe([&](const engine::Json& e) {
+  rt.GetEvents().Subscribe([&](const engine::Json& e) {
     if (e["type"] == "log") lines.push_back(e["text"]);
   });
   auto desc = SelfCrossPromotionHandler::parseResponse(
@@ -922,8 +935,8 @@ engine::Routine<int> AfterFrames(int frames, int value) {
 TEST(CoroutineWithData, WaitingCallerReadsTheProducedValue) {
   engine::Runtime rt;
   engine::Behaviour* host = nullptr;
-  rt.SetBuildList({{"S", [&](engine::Scene& s) { host = &s.CreateObject("Host").AddComponent<engine::Behaviour>(); }}});
-  rt.LoadSceneImmediate("S");
+  rt.GetScenes().SetBuildList({{"S", [&](engine::Scene& s) { host = &s.CreateObject("Host").AddComponent<engine::Behaviour>(); }}});
+  rt.GetScenes().LoadImmediate("S");
   std::vector<std::optional<int>> seen;
   auto caller = [&](int frames, int value) -> engine::Routine<> {
     game::CoroutineWithData<int> cwd(*host, AfterFrames(frames, value));

@@ -66,12 +66,12 @@ class SoundManagerTest : public ::testing::Test {
     rt_.reset();
     events_.Clear();
     rt_ = std::make_unique<engine::Runtime>();
-    events_.Listen(rt_->Events());
+    events_.Listen(rt_->GetEvents());
     RunSetup setup;
     setup.dataDir = temp_.Path();
     InstallServices(*rt_, setup);
     if (beforeLoad) beforeLoad(Prefs());
-    rt_->SetBuildList({{"First", [this](engine::Scene& s) { PlaceServices(s, config_); }},
+    rt_->GetScenes().SetBuildList({{"First", [this](engine::Scene& s) { PlaceServices(s, config_); }},
                        {"Other", [this](engine::Scene& s) { PlaceServices(s, config_); }},
                        {"Copy", [this](engine::Scene& s) {
                           PlaceServices(s, config_);
@@ -83,7 +83,7 @@ class SoundManagerTest : public ::testing::Test {
                           music.SetClip(SoundClips::Get(SoundClips::kFireworks));
                           music.SetLoop(true);
                         }}});
-    rt_->LoadSceneImmediate("First");
+    rt_->GetScenes().LoadImmediate("First");
     rt_->Frame(1.0 / 60);
     sound_ = SoundManager::Instance();
     mixer_ = rt_->FindService<AudioMixer>();
@@ -223,7 +223,7 @@ TEST_F(SoundManagerTest, EachSceneStartSwitchesTheLoops) {
   EXPECT_TRUE(Silent(Render()));
   menuStart();
   EXPECT_EQ(playing(), (std::vector<bool>{true, false, false}));
-  rt_->LoadScene("Other");
+  rt_->GetScenes().Load("Other");
   rt_->Frame(1.0 / 60);
   levelStart();
   EXPECT_EQ(playing(), (std::vector<bool>{false, true, true}));
@@ -243,7 +243,7 @@ TEST_F(SoundManagerTest, SecondSoundManagerDestroysItselfAndTheMusicGoesOn) {
   AudioClipPtr music = sound_->MainBackgroundLoop->Clip();
   Samples before = Render();
 
-  rt_->LoadScene("Copy");
+  rt_->GetScenes().Load("Copy");
   rt_->Frame(1.0 / 60);
   EXPECT_TRUE(copyMade_);
   EXPECT_FALSE(copy_);
@@ -293,7 +293,7 @@ TEST_F(SoundManagerTest, SuccessSoundsAcrossALoadUntilStopped) {
   sound_->PlaySuccess();
   EXPECT_TRUE(sound_->FireSound->Owner().ActiveSelf());
   EXPECT_EQ(Render(), Alone(sound_->FireSound->Clip(), true, 0, kBlock));
-  rt_->LoadScene("Other");
+  rt_->GetScenes().Load("Other");
   rt_->Frame(1.0 / 60);
   EXPECT_GT(Rms(Render()), 0.01f);
   sound_->StopSuccess();

@@ -83,9 +83,9 @@ TEST(Startup, PausedGameTimeHoldsTheMenuBack) {
 TEST(Startup, ServicesSurviveTheLoadAndTheMenuPlacesNoCopies) {
   GameHarness h;
   h.Seconds(4);
-  EXPECT_EQ(h.Rt().ActiveScene()->Name(), "MainMenu");
+  EXPECT_EQ(h.Rt().GetScenes().Active()->Name(), "MainMenu");
   EXPECT_NE(h.Rt().Find("GameManager"), nullptr);
-  EXPECT_EQ(h.Rt().ActiveScene()->Find("GameManager"), nullptr);
+  EXPECT_EQ(h.Rt().GetScenes().Active()->Find("GameManager"), nullptr);
   auto logs = h.LogTexts();
   for (const char* line : {"Awake Called", "OnEnable Called", "Start Called"})
     EXPECT_EQ(std::count(logs.begin(), logs.end(), line), 1) << line;
@@ -93,10 +93,10 @@ TEST(Startup, ServicesSurviveTheLoadAndTheMenuPlacesNoCopies) {
 
 TEST(Startup, SplashAsksForASceneTheBuildDoesNotHave) {
   GameHarness h;
-  h.Rt().ActiveScene()->Find("Loading")->SetActive(false);
-  h.Rt().ActiveScene()->CreateObject("Splash").AddComponent<game::Splash>();
+  h.Rt().GetScenes().Active()->Find("Loading")->SetActive(false);
+  h.Rt().GetScenes().Active()->CreateObject("Splash").AddComponent<game::Splash>();
   h.Seconds(5);
-  EXPECT_EQ(h.Rt().ActiveScene()->Name(), "Startup");
+  EXPECT_EQ(h.Rt().GetScenes().Active()->Name(), "Startup");
   bool reported = false;
   for (auto& e : h.EventsOf("log"))
     if (e["level"] == "error" && std::string(e["text"]).find("'Main Menu'") != std::string::npos) reported = true;
@@ -105,13 +105,13 @@ TEST(Startup, SplashAsksForASceneTheBuildDoesNotHave) {
 
 TEST(Startup, SceneSwitchLoadsByPositionAndIgnoresUnknownOnes) {
   GameHarness h;
-  auto& sw = h.Rt().ActiveScene()->CreateObject("Switch").AddComponent<game::sceneSwitch>();
+  auto& sw = h.Rt().GetScenes().Active()->CreateObject("Switch").AddComponent<game::sceneSwitch>();
   sw.SwitchScene(9);
   h.Frames(1);
-  EXPECT_EQ(h.Rt().ActiveScene()->Name(), "Startup");
+  EXPECT_EQ(h.Rt().GetScenes().Active()->Name(), "Startup");
   sw.SwitchScene(1);
   h.Frames(1);
-  EXPECT_EQ(h.Rt().ActiveScene()->Name(), game::SceneNames::MAIN_MENU);
+  EXPECT_EQ(h.Rt().GetScenes().Active()->Name(), game::SceneNames::MAIN_MENU);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class GameHarness {
   explicit GameHarness(game::RunSetup setup = {}, const std::filesystem::path& dataDir = {}) {
     setup.dataDir = dataDir.empty() ? temp_.Path() : dataDir;
     rt_ = std::make_unique<engine::Runtime>();
-    events_.Listen(rt_->Events());
+    events_.Listen(rt_->GetEvents());
     game::StartGame(*rt_, setup);
   }
   // The runtime goes first: its teardown still reports (a last flush).

@@ -11,9 +11,9 @@
 
 #include "engine/controllers/boat_audio.h"
 #include "engine/controllers/character_controller.h"
-#include "engine/controllers/driving_buttons.h"
 #include "engine/controllers/vehicle_controller.h"
 #include "engine/core/runtime.h"
+#include "engine/input/driving_buttons.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/image.h"
@@ -56,22 +56,22 @@ struct RigOptions {
 class PlayRig {
  public:
   explicit PlayRig(RigOptions options = {}) : o(std::move(options)) {
-    rt.Events().Subscribe([this](const engine::Json& e) {
+    rt.GetEvents().Subscribe([this](const engine::Json& e) {
       if (e["type"] == "log") logs.push_back(e["text"]);
     });
     game::RunSetup setup;
     setup.dataDir = temp_.Path();
     setup.platform = o.platform;
     game::InstallServices(rt, setup);
-    rt.SetBuildList({{"Services", [](engine::Scene& s) { game::PlaceServices(s, {}); }},
+    rt.GetScenes().SetBuildList({{"Services", [](engine::Scene& s) { game::PlaceServices(s, {}); }},
                      {"GamePlay", [this](engine::Scene& s) { Build(s); }}});
-    rt.LoadSceneImmediate("Services");
+    rt.GetScenes().LoadImmediate("Services");
     rt.Frame(0);  // the game state manager starts and builds the catalogue
     gm = game::GameManager::Instance();
     gm->SelectedLevel = gm->LevelsDataList[std::size_t(o.level - 1)];
     gm->SelectedVehicle = gm->VehiclesDataList[std::size_t(o.boat - 1)];
     logs.clear();
-    rt.LoadSceneImmediate("GamePlay");
+    rt.GetScenes().LoadImmediate("GamePlay");
   }
 
   void Frames(int n) { RunSteps(rt, n); }

@@ -57,7 +57,7 @@ TEST(AdsRewardStress, RewardsFromTheKitThreadPayExactlyOncePerMarkWhileTheCashCh
   StoreFolder temp;
   auto rt = std::make_unique<engine::Runtime>();
   int rewardedLogs = 0, kitRewards = 0, cashWrites = 0, lastCashWritten = 0;
-  rt->Events().Subscribe([&](const engine::Json& e) {
+  rt->GetEvents().Subscribe([&](const engine::Json& e) {
     if (e["type"] == "log" && e["text"] == "[HMS] AdsManager rewarded!") ++rewardedLogs;
     if (e["type"] == "ad" && e["action"] == "rewarded") ++kitRewards;
     if (e["type"] == "pref_set" && e["key"] == PrefKeys::FREE_CASH) {
@@ -70,8 +70,8 @@ TEST(AdsRewardStress, RewardsFromTheKitThreadPayExactlyOncePerMarkWhileTheCashCh
   InstallServices(*rt, setup);
   GameConfig config;
   config.rewardAdId = "reward-unit";
-  rt->SetBuildList({{"First", [&config](engine::Scene& s) { PlaceServices(s, config); }}});
-  rt->LoadSceneImmediate("First");
+  rt->GetScenes().SetBuildList({{"First", [&config](engine::Scene& s) { PlaceServices(s, config); }}});
+  rt->GetScenes().LoadImmediate("First");
   rt->Frame(1.0 / 60);
 
   // Videos as short as a frame, loads at once, and no waiting for the kit's

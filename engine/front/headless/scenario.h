@@ -22,7 +22,7 @@ struct ScenarioLine {
 // Splits the text into lines; blank and comment-only lines are dropped.
 std::vector<ScenarioLine> ParseScenario(std::istream& in);
 
-// Object paths may hold blanks ("Swimming_ Particles & Sounds"): the arguments
+// Object paths may hold blanks ("Canvas/Main Panel"): the arguments
 // from `first` up to `end` (exclusive; default the last one) joined by one blank.
 std::string JoinArgs(const std::vector<std::string>& args, std::size_t first, std::size_t end = std::string::npos);
 

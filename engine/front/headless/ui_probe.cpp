@@ -33,9 +33,9 @@ void Walk(GameObject& obj, const std::function<void(GameObject&)>& fn) {
 
 // Every object of the loaded scenes, the active scene first.
 void ForEachObject(Runtime& rt, const std::function<void(GameObject&)>& fn) {
-  if (Scene* active = rt.ActiveScene())
+  if (Scene* active = rt.GetScenes().Active())
     for (GameObject* r : active->Roots()) Walk(*r, fn);
-  for (GameObject* r : rt.PersistentScene().Roots()) Walk(*r, fn);
+  for (GameObject* r : rt.GetScenes().Persistent().Roots()) Walk(*r, fn);
 }
 
 std::string Point(Vec2 p) {
@@ -256,7 +256,7 @@ std::string ReportState(Runtime& rt, const std::string& name) {
   }
   for (auto& b : obj->Behaviours())
     if (auto* inspectable = dynamic_cast<const Inspectable*>(b.get())) inspectable->Describe(state);
-  rt.Events().Emit("state", std::move(state));
+  rt.GetEvents().Emit("state", std::move(state));
   return "";
 }
 

@@ -33,7 +33,7 @@ void Collect(GameObject& obj, std::vector<const EdgeIndicator*>& out) {
 void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView& world,
                              const CanvasMapping& mapping, TextCache& text) {
   std::vector<const EdgeIndicator*> indicators;
-  for (Scene* scene : {runtime.ActiveScene(), &runtime.PersistentScene()})
+  for (Scene* scene : {runtime.GetScenes().Active(), &runtime.GetScenes().Persistent()})
     if (scene)
       for (GameObject* root : scene->Roots()) Collect(*root, indicators);
 

@@ -8,10 +8,10 @@
 #include <sys/resource.h>
 
 #include "engine/audio/audio_mixer.h"
-#include "engine/controllers/driving_buttons.h"
 #include "engine/core/runtime.h"
 #include "engine/front/sdl/screenshot.h"
 #include "engine/front/sdl/sdl_audio_output.h"
+#include "engine/input/driving_buttons.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 
@@ -166,6 +166,7 @@ bool SdlWindow::HasSound() const { return audio_ && audio_->IsOpen(); }
 void SdlWindow::HookPlatform() {
   Platform* platform = rt_.FindService<Platform>();
   if (!platform) return;
+  platform->SetHasView(true);
   Runtime* rt = &rt_;
   platform->SetQuitHandler([rt] { rt->RequestQuit(); });
   // The platform has already refused anything but http and https and any

@@ -77,7 +77,7 @@ void UiView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mappi
   const SDL_Rect clip{int(std::floor(mapping.Left())), int(std::floor(mapping.Top())),
                       int(std::ceil(mapping.Width())), int(std::ceil(mapping.Height()))};
   painter.SetClip(&clip);
-  for (Scene* scene : {runtime.ActiveScene(), &runtime.PersistentScene()})
+  for (Scene* scene : {runtime.GetScenes().Active(), &runtime.GetScenes().Persistent()})
     if (scene)
       for (GameObject* root : scene->Roots()) DrawTree(*root, {0, 0}, {1, 1}, ctx);
   painter.SetClip(nullptr);

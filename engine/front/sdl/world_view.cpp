@@ -372,7 +372,7 @@ void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& ma
   };
 
   std::vector<Item> items;
-  for (Scene* scene : {runtime.ActiveScene(), &runtime.PersistentScene()})
+  for (Scene* scene : {runtime.GetScenes().Active(), &runtime.GetScenes().Persistent()})
     if (scene)
       for (GameObject* root : scene->Roots()) Collect(*root, false, 0, library, items);
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.layer < b.layer; });

@@ -1,4 +1,4 @@
-#include "engine/controllers/driving_buttons.h"
+#include "engine/input/driving_buttons.h"
 
 #include "engine/core/game_object.h"
 

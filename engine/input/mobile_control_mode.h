@@ -2,7 +2,8 @@
 // How the on-screen driving controls work on a phone: arrow buttons, a steering
 // wheel, tilting the device, or a joystick. The setting belongs to the running
 // game (the menu's settings choose it); none is set until somebody does, and
-// without one the on-screen driving buttons stay inert.
+// until then the driving buttons show DrivingButtons::kDefaultMode, the
+// arrow buttons.
 #include <optional>
 #include <string_view>
 

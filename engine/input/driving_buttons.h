@@ -8,14 +8,14 @@
 // The component starts disabled; the level enables it when the player takes the
 // boat. While enabled it shows the group of the mode in force (ArrowButtons,
 // the settings' own default, until a mode is chosen) and hides the others;
-// disabled, it hides them all. The controls themselves (engine/input) turn the
+// disabled, it hides them all. The controls themselves (on_screen_control.h) turn the
 // pointers into the Input service's drive values before each frame's steps,
 // and only the axes a held control governs, so a keyboard keeps the others.
 #include <array>
 
-#include "engine/controllers/mobile_control_mode.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/weak_ref.h"
+#include "engine/input/mobile_control_mode.h"
 
 namespace engine {
 

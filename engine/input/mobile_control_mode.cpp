@@ -1,4 +1,4 @@
-#include "engine/controllers/mobile_control_mode.h"
+#include "engine/input/mobile_control_mode.h"
 
 #include <memory>
 #include <string>
@@ -39,7 +39,7 @@ void SetMobileControlMode(MobileControlMode mode) {
   ControlModeSetting* setting = Find();
   if (!setting) setting = &rt.AddService(std::make_unique<ControlModeSetting>());
   setting->mode = mode;
-  rt.Events().Emit("control_mode", {{"mode", std::string(ToString(mode))}});
+  rt.GetEvents().Emit("control_mode", {{"mode", std::string(ToString(mode))}});
 }
 
 std::optional<MobileControlMode> GetMobileControlMode() {

@@ -1,4 +1,4 @@
-#include "engine/physics/walker_model.h"
+#include "engine/controllers/walker_model.h"
 
 #include <algorithm>
 #include <cmath>

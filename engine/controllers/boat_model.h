@@ -19,10 +19,6 @@ struct BoatTuning {
   float turnSpeed = 0.35f;       // share of maxSpeed at which turning reaches full rate
   float grip = 0.12f;            // share of the sideways velocity removed each 0.02 s step
   float mass = 600.0f;
-
-  // The catalogue's three boats, 0 to 2, each faster, quicker off the mark and
-  // tighter in the turn than the one before. Out of range clamps.
-  static BoatTuning Preset(int index);
 };
 
 struct BoatInput {

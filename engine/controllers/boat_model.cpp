@@ -1,4 +1,4 @@
-#include "engine/physics/boat_model.h"
+#include "engine/controllers/boat_model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,21 +14,6 @@ float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 constexpr float kDrivingAgainstMotion = 0.2f;
 
 }  // namespace
-
-BoatTuning BoatTuning::Preset(int index) {
-  // Catalogue ratings (speed / acceleration / handling): 0.6/0.5/0.45,
-  // 0.7/0.6/0.65, 0.8/0.75/0.8. Measured: 80 % of the top speed after 2.6, 2.2
-  // and 1.7 s; a full-throttle, full-lock turn settles on radii of 7.0, 5.3, 4.3.
-  static constexpr BoatTuning kPresets[] = {
-      {.maxSpeed = 9.0f, .acceleration = 4.5f, .brake = 10.0f, .reverseFraction = 0.35f, .coastDrag = 0.3f,
-       .turnRate = 1.0f, .turnSpeed = 0.35f, .grip = 0.08f, .mass = 700.0f},
-      {.maxSpeed = 11.0f, .acceleration = 6.5f, .brake = 12.0f, .reverseFraction = 0.35f, .coastDrag = 0.3f,
-       .turnRate = 1.5f, .turnSpeed = 0.35f, .grip = 0.12f, .mass = 600.0f},
-      {.maxSpeed = 13.0f, .acceleration = 9.5f, .brake = 14.0f, .reverseFraction = 0.35f, .coastDrag = 0.3f,
-       .turnRate = 2.1f, .turnSpeed = 0.35f, .grip = 0.16f, .mass = 500.0f},
-  };
-  return kPresets[std::clamp(index, 0, 2)];
-}
 
 BoatModel::BoatModel(PhysicsWorld& world, BodyId body, const BoatTuning& tuning)
     : world_(world), body_(body) {
