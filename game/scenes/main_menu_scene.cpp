@@ -129,10 +129,17 @@ class MenuBuilder {
     return text;
   }
 
-  GameObject& TopBar(GameObject& panel, const std::string& title) {
+  // The bar along the top of the boat and level panels: title, Back (with the
+  // panel's own argument), the cash and Settings. Returns the cash text.
+  engine::Text& TopBar(GameObject& panel, const std::string& title, int backArgument, const std::string& cashName) {
     GameObject& bar = ui_.Box("TopBar", &panel, {0, 310}, {kFull.x, 100}, kBar);
     ui_.Label("Title", bar, {-210, 0}, {520, 80}, title, 44, kWhite);
-    return bar;
+    OpInt("BackButton", panel, {-570, 310}, {120, 60}, "Back", kRed, "OnBackClicked", &MainView::OnBackClicked,
+          backArgument, 26);
+    engine::Text& cash = Cash(cashName, panel, {250, 310});
+    Op("SettingsButton", panel, {560, 310}, {140, 56}, "Settings", kBlue, "OnSettingsButtonClicked",
+       &MainView::OnSettingsButtonClicked, 24);
+    return cash;
   }
 
  private:
@@ -198,12 +205,7 @@ void BuildBoatPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
   UiBuilder& ui = b.Ui();
   GameObject& panel = ui.Element("BoatPanel", &menu, {0, 0}, kFull);
   view.BoatPanel = &panel;
-  b.TopBar(panel, "Choose Your Boat");
-  b.OpInt("BackButton", panel, {-570, 310}, {120, 60}, "Back", kRed, "OnBackClicked", &MainView::OnBackClicked, 1,
-          26);
-  view.CashTextBoatPanel = &b.Cash("CashTextBoatPanel", panel, {250, 310});
-  b.Op("SettingsButton", panel, {560, 310}, {140, 56}, "Settings", kBlue, "OnSettingsButtonClicked",
-       &MainView::OnSettingsButtonClicked, 24);
+  view.CashTextBoatPanel = &b.TopBar(panel, "Choose Your Boat", 1, "CashTextBoatPanel");
 
   b.Op("PreviousButton", panel, {-570, 40}, {100, 140}, "<", kBlue, "PreviousClick", &MainView::PreviousClick, 70);
   b.Op("NextButton", panel, {570, 40}, {100, 140}, ">", kBlue, "NextButtonClick", &MainView::NextButtonClick, 70);
@@ -248,12 +250,7 @@ void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
   UiBuilder& ui = b.Ui();
   GameObject& panel = ui.Element("LevelsPanel", &menu, {0, 0}, kFull);
   view.LevelsPanel = &panel;
-  b.TopBar(panel, "Select Level");
-  b.OpInt("BackButton", panel, {-570, 310}, {120, 60}, "Back", kRed, "OnBackClicked", &MainView::OnBackClicked, 2,
-          26);
-  view.CashTextLevelsPanel = &b.Cash("CashTextLevelsPanel", panel, {250, 310});
-  b.Op("SettingsButton", panel, {560, 310}, {140, 56}, "Settings", kBlue, "OnSettingsButtonClicked",
-       &MainView::OnSettingsButtonClicked, 24);
+  view.CashTextLevelsPanel = &b.TopBar(panel, "Select Level", 2, "CashTextLevelsPanel");
 
   // The list: a touch on its free space only puts the hint away.
   GameObject& list = b.Op("LevelsList", panel, {-170, -10}, {900, 470}, "", kCard, "OnScrollRectClick",
