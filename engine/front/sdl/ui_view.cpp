@@ -101,6 +101,10 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Cont
     }();
     const SDL_FRect box{topLeft.x, topLeft.y, size.x * px, size.y * px};
 
+    // A button whose face is a picture is shaded in that picture's shape, not
+    // as a rectangle with square corners around a rounded face.
+    SDL_Texture* face = nullptr;
+    SDL_FRect faceRect = box;
     if (const Image* image = Live<Image>(obj)) {
       const SDL_Color tint = ToSdl(image->GetColor());
       const std::shared_ptr<const Sprite>& sprite = image->GetSprite();
@@ -116,6 +120,10 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Cont
         picture = ctx.pictures.Get(*ctx.library, image->PictureName(), fitted.w, fitted.h, &opaquePicture);
       }
       const float fill = image->GetFillMethod() == FillMethod::None ? 1.0f : image->FillAmount();
+      if (picture && fill >= 1.0f) {
+        face = picture;
+        faceRect = fitted;
+      }
       if (picture) {
         // Drawn whole, however its sprite would have been cut.
         if (image->GetFillMethod() == FillMethod::Radial) ctx.painter.FillRadial(fitted, fill, tint, picture);
@@ -145,9 +153,12 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Cont
     }
 
     if (const Button* button = Live<Button>(obj)) {
-      if (!button->Interactable()) ctx.painter.FillRect(box, kDisabled);
-      else if (button == ctx.state.pressed) ctx.painter.FillRect(box, kPressed);
-      else if (button == ctx.state.hovered) ctx.painter.FillRect(box, kHover);
+      const SDL_Color* shade = !button->Interactable()         ? &kDisabled
+                               : button == ctx.state.pressed ? &kPressed
+                               : button == ctx.state.hovered ? &kHover
+                                                             : nullptr;
+      if (shade && face) ctx.painter.Texture(face, nullptr, faceRect, *shade);
+      else if (shade) ctx.painter.FillRect(box, *shade);
     }
 
     if (const Slider* slider = Live<Slider>(obj); slider && !ChildDrawsImage(obj)) {
