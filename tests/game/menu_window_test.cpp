@@ -1,8 +1,7 @@
 // links: rb_game rb_front_sdl
 // The menu in a real window on an X display, driven by pointer and Escape events
 // through SDL's event queue: each panel and pop-up is drawn and shows what it
-// should. Uses $DISPLAY, or starts Xvfb on a display of its own; skipped when
-// there is neither.
+// should. Starts Xvfb on a display of its own; skipped without it.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -22,48 +21,13 @@
 #include "game/scenes/game_runtime.h"
 #include "support/temp_dir.h"
 #include "support/window_driver_leaks.h"
+#include "support/xvfb_display.h"
 
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::Vec2;
-
-// An X server for this test alone, when the environment has none.
-class OwnXServer {
- public:
-  OwnXServer() {
-    if (const char* d = std::getenv("DISPLAY"); d && *d) {
-      ready_ = true;
-      return;
-    }
-    if (!fs::exists("/usr/bin/Xvfb")) return;
-    const int display = 180 + int(getpid() % 600);
-    const std::string name = ":" + std::to_string(display);
-    pid_ = fork();
-    if (pid_ == 0) {
-      execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(display);
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    if (!fs::exists(socket)) return;
-    setenv("DISPLAY", name.c_str(), 1);
-    ready_ = true;
-  }
-  ~OwnXServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool Ready() const { return ready_; }
-
- private:
-  pid_t pid_ = -1;
-  bool ready_ = false;
-};
 
 struct Rgb {
   int r, g, b;
@@ -206,8 +170,8 @@ const std::string kBoat = "Canvas/MenuPannel/BoatPanel/";
 const std::string kLevels = "Canvas/MenuPannel/LevelsPanel/";
 
 TEST(MenuWindow, EveryPanelAndPopUpShowsWhatItShould) {
-  OwnXServer x;
-  if (!x.Ready()) GTEST_SKIP() << "no X display and no Xvfb";
+  testing_support::XvfbDisplay x;
+  if (!x.Available()) GTEST_SKIP() << "no Xvfb";
   unsetenv("SDL_VIDEODRIVER");
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 
