@@ -15,6 +15,7 @@
 #include <fstream>
 #include <memory>
 #include <unistd.h>
+#include <sys/resource.h>
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -29,6 +30,14 @@ namespace {
 
 constexpr int kBusiestLevel = 15;
 constexpr int kFrames = 2400;
+
+// User and system time of every thread, the rasteriser's too.
+double ProcessCpuSeconds() {
+  rusage u{};
+  if (getrusage(RUSAGE_SELF, &u) != 0) return 0;
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+  return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
 
 long ResidentKiB() {
   std::ifstream in("/proc/self/statm");
@@ -83,6 +92,7 @@ void WindowFrames(benchmark::State& state, bool softwareRenderer) {
       break;
     }
     const long residentBefore = ResidentKiB();
+    const double cpuBefore = ProcessCpuSeconds();
     std::vector<double> ms;
     ms.reserve(kFrames);
     for (int i = 0; i < kFrames; ++i) {
@@ -91,6 +101,7 @@ void WindowFrames(benchmark::State& state, bool softwareRenderer) {
       window.Present();
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    const double cpuPerFrame = (ProcessCpuSeconds() - cpuBefore) / kFrames;
     const long residentGrowth = ResidentKiB() - residentBefore;
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
@@ -99,6 +110,9 @@ void WindowFrames(benchmark::State& state, bool softwareRenderer) {
                 softwareRenderer ? "SDL software" : "default", kBusiestLevel, kFrames);
     std::printf("frame ms: p50 %.2f  p90 %.2f  p99 %.2f  p99.9 %.2f  max %.2f\n", at(0.5), at(0.9), at(0.99),
                 at(0.999), sorted.back());
+    // Every frame here is drawn; a played level in the window draws up to 60 a second.
+    std::printf("CPU per frame %.2f ms: %.1f %% of a core at 60 frames a second\n", cpuPerFrame * 1e3,
+                cpuPerFrame * 60 * 100);
     const double edges[] = {1, 2, 3, 4, 5, 6, 8.3, 12, 16.7, 1e9};
     double low = 0;
     for (double high : edges) {
@@ -115,6 +129,7 @@ void WindowFrames(benchmark::State& state, bool softwareRenderer) {
     state.counters["p50_ms"] = at(0.5);
     state.counters["p99_ms"] = at(0.99);
     state.counters["max_ms"] = sorted.back();
+    state.counters["cpu_ms_per_frame"] = cpuPerFrame * 1e3;
     state.counters["cache_peak_MB"] = double(cache.PeakBytes()) / (1 << 20);
     rt.Shutdown();
   }
