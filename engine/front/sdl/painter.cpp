@@ -19,9 +19,13 @@ std::uint64_t Fold(std::uint64_t h, const void* data, std::size_t bytes) {
   return h;
 }
 
-enum Op { kClear = 1, kRect, kGeometry, kTexture, kClip };
+enum Op { kClear = 1, kRect, kGeometry, kTexture, kClip, kTiles };
 
 }  // namespace
+
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+Painter::~Painter() = default;
 
 void Painter::BeginSigning() {
   signing_ = true;
@@ -83,6 +87,7 @@ void Painter::SetClip(const SDL_Rect* rect) {
     clip_ = rect ? std::optional<SDL_Rect>(*rect) : std::nullopt;
     return;
   }
+  clipped_ = rect != nullptr;
   SDL_RenderSetClipRect(renderer_, rect);
 }
 
@@ -233,6 +238,30 @@ void Painter::Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect re
   // The software renderer turns a picture through a scratch copy; unturned ones skip it.
   if (degrees == 0) SDL_RenderCopyF(renderer_, texture, source, &rect);
   else SDL_RenderCopyExF(renderer_, texture, source, &rect, degrees, nullptr, SDL_FLIP_NONE);
+}
+
+void Painter::Tiles(SDL_Texture* texture, const std::vector<SDL_FRect>& rects) {
+  if (!texture || rects.empty()) return;
+  float x0 = rects[0].x, y0 = rects[0].y, x1 = x0, y1 = y0;
+  for (const SDL_FRect& r : rects) {
+    x0 = std::min(x0, r.x);
+    y0 = std::min(y0, r.y);
+    x1 = std::max(x1, r.x + r.w);
+    y1 = std::max(y1, r.y + r.h);
+  }
+  if (Sign(kTiles, &texture, sizeof texture, Covers({x0, y0, x1 - x0, y1 - y0}))) {
+    if (signing_) hash_ = Fold(hash_, rects.data(), rects.size() * sizeof(SDL_FRect));
+    return;
+  }
+  if (!glTried_) {
+    glTried_ = true;
+    glTiles_ = std::make_unique<GlTiles>(renderer_);
+  }
+  if (!clipped_ && glTiles_->Ready() && glTiles_->Draw(texture, rects)) return;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  for (const SDL_FRect& r : rects) SDL_RenderCopyF(renderer_, texture, nullptr, &r);
 }
 
 void Painter::Spots(SDL_Texture* texture, const std::vector<Spot>& dots) {

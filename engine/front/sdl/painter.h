@@ -11,11 +11,13 @@
 // full-screen ad, a menu's backdrop): nothing before it counts in the hash, and
 // the painting that follows (BeginPainting) skips it, since none of it shows.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include <SDL.h>
 
+#include "engine/front/sdl/gl_tiles.h"
 #include "engine/ui/color.h"
 
 namespace engine {
@@ -29,7 +31,8 @@ struct Spot {
 
 class Painter {
  public:
-  explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit Painter(SDL_Renderer* renderer);
+  ~Painter();
 
   SDL_Renderer* Renderer() const { return renderer_; }
 
@@ -63,6 +66,9 @@ class Painter {
   // `degrees` clockwise on screen; an `opaque` one replaces what is under it.
   void Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, SDL_Color tint,
                double degrees = 0, bool opaque = false);
+  // The whole texture, opaque and untinted, over each of `rects`, which lie
+  // edge to edge (a sea of tiles): where OpenGL allows, through GlTiles.
+  void Tiles(SDL_Texture* texture, const std::vector<SDL_FRect>& rects);
   // Many spots in one draw call, each the whole texture tinted by its colour
   // (plain squares without a texture).
   void Spots(SDL_Texture* texture, const std::vector<Spot>& dots);
@@ -81,6 +87,11 @@ class Painter {
   // Drawing calls counted from the start of a signing or a painting.
   std::size_t calls_ = 0, coverCall_ = 0, signedCover_ = 0, hiddenBelow_ = 0;
   std::optional<SDL_Rect> clip_;
+  // While painting: a clip is in force, which GlTiles does not honour.
+  bool clipped_ = false;
+  // Made at the first painting, when the renderer's context is surely current.
+  std::unique_ptr<GlTiles> glTiles_;
+  bool glTried_ = false;
   int outputWidth_ = 0, outputHeight_ = 0;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

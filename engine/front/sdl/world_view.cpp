@@ -319,28 +319,25 @@ void WorldView::DrawWater(Painter& painter, const CanvasMapping& mapping, Pictur
     }
     return;
   }
-  auto tile = [&](SDL_Texture* texture, Vec2 drift, Uint8 alpha, bool opaque) {
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    // The tile is drawn at the size it was rendered: the sea's pattern may be a
-    // few per cent off the zoom, but it is never stretched.
-    const float fw = float(tw), fh = float(th);
-    const float t = float(waterClock_);
-    const float ox = std::fmod((centre_.x + drift.x * t) * pixelsPerUnit - width * 0.5f, fw);
-    const float oy = std::fmod(-(centre_.y + drift.y * t) * pixelsPerUnit - height * 0.5f, fh);
-    const float x0 = -(ox < 0 ? ox + fw : ox), y0 = -(oy < 0 ? oy + fh : oy);
-    // Drawn pixel for pixel, so the cheapest sampling looks the same.
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    for (float y = y0; y < height; y += fh)
-      for (float x = x0; x < width; x += fw)
-        painter.Texture(texture, nullptr, {std::floor(x), std::floor(y), fw, fh}, {255, 255, 255, alpha}, 0, opaque);
-  };
+  int tw = 0, th = 0;
+  SDL_QueryTexture(water, nullptr, nullptr, &tw, &th);
+  // The tile is drawn at the size it was rendered: the sea's pattern may be a
+  // few per cent off the zoom, but it is never stretched.
+  const float fw = float(tw), fh = float(th);
+  const float t = float(waterClock_);
+  const float ox = std::fmod((centre_.x + kWaterDrift.x * t) * pixelsPerUnit - width * 0.5f, fw);
+  const float oy = std::fmod(-(centre_.y + kWaterDrift.y * t) * pixelsPerUnit - height * 0.5f, fh);
+  const float x0 = -(ox < 0 ? ox + fw : ox), y0 = -(oy < 0 ? oy + fh : oy);
+  // Drawn pixel for pixel, so the cheapest sampling looks the same.
+  SDL_SetTextureScaleMode(water, SDL_ScaleModeNearest);
+  waterTiles_.clear();
+  for (float y = y0; y < height; y += fh)
+    for (float x = x0; x < width; x += fw) waterTiles_.push_back({std::floor(x), std::floor(y), fw, fh});
   // The opaque tiles cover the window: no clearing under them.
-  tile(water, kWaterDrift, 255, true);
+  painter.Tiles(water, waterTiles_);
   if (quality < 2) return;
   SDL_Texture* glint = pictures.Get(*library, kGlintPicture, kGlintSize.x * pixelsPerUnit, kGlintSize.y * pixelsPerUnit);
   if (!glint) return;
-  const float t = float(waterClock_);
   const float halfW = width * 0.5f / pixelsPerUnit + kGlintCell, halfH = height * 0.5f / pixelsPerUnit + kGlintCell;
   for (float cz = std::floor((centre_.y - halfH) / kGlintCell); cz * kGlintCell <= centre_.y + halfH; ++cz)
     for (float cx = std::floor((centre_.x - halfW) / kGlintCell); cx * kGlintCell <= centre_.x + halfW; ++cx) {

@@ -83,6 +83,8 @@ class WorldView {
   float zoomGoal_ = kDefaultZoom;
   Vec2 centre_{};
   double waterClock_ = 0;
+  // Kept between frames so the sea allocates nothing while it drifts.
+  std::vector<SDL_FRect> waterTiles_;
   bool tracking_ = false;
   std::function<GameObject*()> target_;
   std::map<std::string, ZoneStyle> zoneStyles_;

@@ -1,0 +1,199 @@
+#include "engine/front/sdl/gl_tiles.h"
+
+#include <cstring>
+#include <iterator>
+#include <type_traits>
+
+#include <SDL_opengl.h>
+
+namespace engine {
+
+// Entry points come from SDL, so the game links no OpenGL library of its own.
+struct GlTiles::Gl {
+  PFNGLCREATESHADERPROC CreateShader;
+  PFNGLSHADERSOURCEPROC ShaderSource;
+  PFNGLCOMPILESHADERPROC CompileShader;
+  PFNGLGETSHADERIVPROC GetShaderiv;
+  PFNGLDELETESHADERPROC DeleteShader;
+  PFNGLCREATEPROGRAMPROC CreateProgram;
+  PFNGLATTACHSHADERPROC AttachShader;
+  PFNGLBINDATTRIBLOCATIONPROC BindAttribLocation;
+  PFNGLLINKPROGRAMPROC LinkProgram;
+  PFNGLGETPROGRAMIVPROC GetProgramiv;
+  PFNGLDELETEPROGRAMPROC DeleteProgram;
+  PFNGLUSEPROGRAMPROC UseProgram;
+  PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation;
+  PFNGLUNIFORM1IPROC Uniform1i;
+  PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer;
+  PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray;
+  PFNGLDISABLEVERTEXATTRIBARRAYPROC DisableVertexAttribArray;
+  PFNGLACTIVETEXTUREPROC ActiveTexture;
+  void(APIENTRY* GetIntegerv)(GLenum, GLint*);
+  GLboolean(APIENTRY* IsEnabled)(GLenum);
+  void(APIENTRY* Enable)(GLenum);
+  void(APIENTRY* Disable)(GLenum);
+  void(APIENTRY* Viewport)(GLint, GLint, GLsizei, GLsizei);
+  void(APIENTRY* DrawArrays)(GLenum, GLint, GLsizei);
+
+  bool Load() {
+    bool all = true;
+    auto get = [&all](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_GL_GetProcAddress(name));
+      all = all && fn;
+    };
+    get(CreateShader, "glCreateShader");
+    get(ShaderSource, "glShaderSource");
+    get(CompileShader, "glCompileShader");
+    get(GetShaderiv, "glGetShaderiv");
+    get(DeleteShader, "glDeleteShader");
+    get(CreateProgram, "glCreateProgram");
+    get(AttachShader, "glAttachShader");
+    get(BindAttribLocation, "glBindAttribLocation");
+    get(LinkProgram, "glLinkProgram");
+    get(GetProgramiv, "glGetProgramiv");
+    get(DeleteProgram, "glDeleteProgram");
+    get(UseProgram, "glUseProgram");
+    get(GetUniformLocation, "glGetUniformLocation");
+    get(Uniform1i, "glUniform1i");
+    get(VertexAttribPointer, "glVertexAttribPointer");
+    get(EnableVertexAttribArray, "glEnableVertexAttribArray");
+    get(DisableVertexAttribArray, "glDisableVertexAttribArray");
+    get(ActiveTexture, "glActiveTexture");
+    get(GetIntegerv, "glGetIntegerv");
+    get(IsEnabled, "glIsEnabled");
+    get(Enable, "glEnable");
+    get(Disable, "glDisable");
+    get(Viewport, "glViewport");
+    get(DrawArrays, "glDrawArrays");
+    return all;
+  }
+};
+
+namespace {
+
+// Position on generic attribute 0: in a compatibility context that is the one
+// that makes a vertex, whatever the renderer left in its fixed-function arrays.
+constexpr GLuint kPosition = 0, kCorner = 1;
+
+constexpr const char* kVertexShader =
+    "attribute vec2 position;\n"
+    "attribute vec2 corner;\n"
+    "varying vec2 uv;\n"
+    "void main() { gl_Position = vec4(position, 0.0, 1.0); uv = corner; }\n";
+constexpr const char* kFragmentShader =
+    "varying vec2 uv;\n"
+    "uniform sampler2D picture;\n"
+    "void main() { gl_FragColor = texture2D(picture, uv); }\n";
+
+}  // namespace
+
+GlTiles::GlTiles(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  // Only the desktop OpenGL renderer keeps its vertices in client memory and
+  // off the generic attributes; the ES 2 one would need its buffers restored.
+  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "opengl") != 0) return;
+  SDL_RenderFlush(renderer);
+  gl_ = new Gl();
+  if (!gl_->Load()) return;
+  auto compile = [this](GLenum kind, const char* source) {
+    const GLuint shader = gl_->CreateShader(kind);
+    gl_->ShaderSource(shader, 1, &source, nullptr);
+    gl_->CompileShader(shader);
+    GLint ok = 0;
+    gl_->GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      gl_->DeleteShader(shader);
+      return GLuint(0);
+    }
+    return shader;
+  };
+  const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  if (vs && fs) {
+    GLint previous = 0;
+    gl_->GetIntegerv(GL_CURRENT_PROGRAM, &previous);
+    const GLuint program = gl_->CreateProgram();
+    gl_->AttachShader(program, vs);
+    gl_->AttachShader(program, fs);
+    gl_->BindAttribLocation(program, kPosition, "position");
+    gl_->BindAttribLocation(program, kCorner, "corner");
+    gl_->LinkProgram(program);
+    GLint linked = 0;
+    gl_->GetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked) {
+      gl_->UseProgram(program);
+      gl_->Uniform1i(gl_->GetUniformLocation(program, "picture"), 0);
+      gl_->UseProgram(GLuint(previous));
+      program_ = program;
+    } else {
+      gl_->DeleteProgram(program);
+    }
+  }
+  if (vs) gl_->DeleteShader(vs);
+  if (fs) gl_->DeleteShader(fs);
+}
+
+GlTiles::~GlTiles() {
+  if (program_ && renderer_) {
+    SDL_RenderFlush(renderer_);
+    gl_->DeleteProgram(program_);
+  }
+  delete gl_;
+}
+
+bool GlTiles::Draw(SDL_Texture* texture, const std::vector<SDL_FRect>& rects) {
+  if (!program_ || !texture || rects.empty()) return false;
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+  // The window only: a target texture has a viewport and flip of its own.
+  if (SDL_GetRenderTarget(renderer_)) return false;
+  // Everything queued before goes first, and its state with it.
+  SDL_RenderFlush(renderer_);
+  GLint arrayBuffer = 0, activeTexture = 0;
+  gl_->GetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+  gl_->GetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
+  if (arrayBuffer != 0 || activeTexture != GL_TEXTURE0) return false;
+  float texW = 0, texH = 0;
+  if (SDL_GL_BindTexture(texture, &texW, &texH) != 0) return false;
+  // A rectangle texture (no power-of-two-free textures) is addressed in
+  // texels, which a 2D sampler cannot read.
+  if (texW > 1.001f || texH > 1.001f) {
+    SDL_GL_UnbindTexture(texture);
+    return false;
+  }
+
+  vertices_.clear();
+  const float sx = 2.0f / float(width), sy = 2.0f / float(height);
+  for (const SDL_FRect& r : rects) {
+    const float x0 = r.x * sx - 1, x1 = (r.x + r.w) * sx - 1;
+    const float y0 = 1 - r.y * sy, y1 = 1 - (r.y + r.h) * sy;
+    // Two triangles, counter-clockwise on screen as OpenGL counts it.
+    const float quad[] = {x0, y1, 0, texH, x1, y1, texW, texH, x1, y0, texW, 0,
+                          x0, y1, 0, texH, x1, y0, texW, 0,    x0, y0, 0,    0};
+    vertices_.insert(vertices_.end(), std::begin(quad), std::end(quad));
+  }
+
+  GLint program = 0, viewport[4] = {0, 0, 0, 0};
+  gl_->GetIntegerv(GL_CURRENT_PROGRAM, &program);
+  gl_->GetIntegerv(GL_VIEWPORT, viewport);
+  const GLboolean blend = gl_->IsEnabled(GL_BLEND), scissor = gl_->IsEnabled(GL_SCISSOR_TEST);
+  gl_->Disable(GL_BLEND);
+  gl_->Disable(GL_SCISSOR_TEST);
+  gl_->Viewport(0, 0, width, height);
+  gl_->UseProgram(program_);
+  gl_->EnableVertexAttribArray(kPosition);
+  gl_->EnableVertexAttribArray(kCorner);
+  gl_->VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), vertices_.data());
+  gl_->VertexAttribPointer(kCorner, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), vertices_.data() + 2);
+  gl_->DrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size() / 4));
+  gl_->DisableVertexAttribArray(kPosition);
+  gl_->DisableVertexAttribArray(kCorner);
+  gl_->UseProgram(GLuint(program));
+  gl_->Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  if (scissor) gl_->Enable(GL_SCISSOR_TEST);
+  if (blend) gl_->Enable(GL_BLEND);
+  SDL_GL_UnbindTexture(texture);
+  return true;
+}
+
+}  // namespace engine

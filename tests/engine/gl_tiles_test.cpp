@@ -1,0 +1,124 @@
+// links: rb_front_sdl
+// The sea's tiles drawn straight through OpenGL, in a real window on a private
+// Xvfb display: pixel for pixel the tile, the right way up, and the renderer's
+// own drawing afterwards as if nothing had come between.
+#include "engine/front/sdl/gl_tiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/front/sdl/painter.h"
+#include "engine/front/sdl/screenshot.h"
+#include "tests/support/xvfb_display.h"
+
+namespace engine {
+namespace {
+
+constexpr int kW = 160, kH = 96;
+// Odd sizes and a pattern with no symmetry, so a flip or an off-by-one shows.
+constexpr int kTileW = 37, kTileH = 23;
+
+SDL_Color TileAt(int x, int y) {
+  return {Uint8(x * 6), Uint8(y * 11), Uint8((x * 7 + y * 3) & 255), 255};
+}
+
+class GlTilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!xvfb_.Available()) GTEST_SKIP() << "Xvfb is not available";
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    window_ = SDL_CreateWindow("tiles", 0, 0, kW, kH, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) GTEST_SKIP() << "no OpenGL renderer: " << SDL_GetError();
+    std::vector<SDL_Color> pixels;
+    for (int y = 0; y < kTileH; ++y)
+      for (int x = 0; x < kTileW; ++x) pixels.push_back(TileAt(x, y));
+    tile_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kTileW, kTileH);
+    ASSERT_NE(tile_, nullptr) << SDL_GetError();
+    SDL_UpdateTexture(tile_, nullptr, pixels.data(), kTileW * 4);
+    SDL_SetTextureScaleMode(tile_, SDL_ScaleModeNearest);
+  }
+  void TearDown() override {
+    if (tile_) SDL_DestroyTexture(tile_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  // Tiles edge to edge from (x0, y0) over the whole output.
+  static std::vector<SDL_FRect> Sea(int x0, int y0) {
+    std::vector<SDL_FRect> rects;
+    for (int y = y0; y < kH; y += kTileH)
+      for (int x = x0; x < kW; x += kTileW) rects.push_back({float(x), float(y), float(kTileW), float(kTileH)});
+    return rects;
+  }
+
+  Screenshot Shoot() {
+    Screenshot shot;
+    std::string error;
+    EXPECT_TRUE(ReadScreenshot(renderer_, shot, error)) << error;
+    return shot;
+  }
+
+  testing_support::XvfbDisplay xvfb_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* tile_ = nullptr;
+};
+
+TEST_F(GlTilesTest, TheWindowShowsTheTilePixelForPixelAndTheRendererDrawsOnUndisturbed) {
+  GlTiles direct(renderer_);
+  ASSERT_TRUE(direct.Ready()) << "the OpenGL renderer should take the direct path";
+  Painter painter(renderer_);
+  painter.BeginPainting();
+  painter.Clear({0, 0, 0, 255});
+  const int x0 = -11, y0 = -5;
+  painter.Tiles(tile_, Sea(x0, y0));
+  // The renderer's own drawing after the tiles: blending on, a clip, a tint.
+  painter.FillRect({0, 0, 40, 40}, {255, 255, 255, 128});
+  const SDL_Rect clip{100, 0, 60, 48};
+  painter.SetClip(&clip);
+  painter.FillRect({80, 0, 80, 96}, {0, 0, 255, 255});
+  painter.SetClip(nullptr);
+  const Screenshot shot = Shoot();
+
+  auto tile = [&](int x, int y) { return TileAt(((x - x0) % kTileW), ((y - y0) % kTileH)); };
+  for (const auto& [x, y] : {std::pair{50, 50}, std::pair{70, 60}, std::pair{kW - 1, kH - 1}, std::pair{90, 10},
+                             std::pair{45, 95}}) {
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    const SDL_Color want = tile(x, y), got = shot.At(x, y);
+    EXPECT_EQ(got.r, want.r);
+    EXPECT_EQ(got.g, want.g);
+    EXPECT_EQ(got.b, want.b);
+  }
+  const SDL_Color blended = shot.At(10, 10), under = tile(10, 10);
+  EXPECT_NEAR(blended.r, (under.r + 255) / 2, 2) << "blending is back on after the tiles";
+  EXPECT_EQ(shot.At(120, 20).b, 255) << "inside the clip";
+  EXPECT_EQ(shot.At(120, 60).b, tile(120, 60).b) << "the clip is honoured after the tiles";
+  EXPECT_EQ(shot.At(90, 20).b, tile(90, 20).b) << "left of the clip";
+}
+
+TEST_F(GlTilesTest, UnderAClipTheTilesFallBackToTheRendererAndStayInside) {
+  Painter painter(renderer_);
+  painter.BeginPainting();
+  painter.Clear({0, 0, 0, 255});
+  const SDL_Rect clip{20, 10, 50, 40};
+  painter.SetClip(&clip);
+  painter.Tiles(tile_, Sea(0, 0));
+  painter.SetClip(nullptr);
+  const Screenshot shot = Shoot();
+  const SDL_Color inside = shot.At(30, 20), want = TileAt(30, 20);
+  EXPECT_EQ(inside.r, want.r);
+  EXPECT_EQ(inside.g, want.g);
+  const SDL_Color outside = shot.At(100, 70);
+  EXPECT_EQ(outside.r + outside.g + outside.b, 0) << "nothing drawn outside the clip";
+}
+
+}  // namespace
+}  // namespace engine
