@@ -25,6 +25,8 @@ std::string Usage() {
   --offline              the network reachability query reports no network
   --frames N             window: stop after N frames
   --screenshot FILE      window: write the last frame to FILE as PNG (needs --frames)
+  --draw-rate N          window: draw at most N frames a second, 1-60 (default 60,
+                         or 30 where no GPU draws and the CPU does it all)
   --frame-stats          window: log what the loop cost every 5 s (CPU, frames drawn, frame times)
   --gallery DIR          window: screenshots of the start-up and the menu panels, or
                          with --level of each level's moments, into DIR, then end
@@ -131,6 +133,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
         return false;
       }
       o.frames = n;
+    } else if (a == "--draw-rate") {
+      if (!value(v)) return false;
+      if (!engine::ParseInt(v, n) || n < 1 || n > 60) {
+        error = "--draw-rate " + engine::Quoted(v) + " is not a number of frames a second from 1 to 60";
+        return false;
+      }
+      o.drawRate = int(n);
     } else if (a == "--frame-stats") {
       o.frameStats = true;
     } else if (a == "--screenshot") {
@@ -150,8 +159,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
       return false;
     }
   }
-  if (o.headless && (o.frames > 0 || !o.screenshotPath.empty() || o.frameStats || !o.galleryDir.empty())) {
-    error = "--frames, --screenshot, --frame-stats and --gallery are for the window, not --headless";
+  if (o.headless &&
+      (o.frames > 0 || !o.screenshotPath.empty() || o.frameStats || !o.galleryDir.empty() || o.drawRate > 0)) {
+    error = "--frames, --screenshot, --draw-rate, --frame-stats and --gallery are for the window, not --headless";
     return false;
   }
   if (!o.galleryDir.empty() && (o.frames > 0 || !o.screenshotPath.empty())) {

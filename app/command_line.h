@@ -35,6 +35,8 @@ struct AppOptions {
   // the last one to a PNG file.
   long long frames = 0;
   std::string screenshotPath;
+  // Window only: the most frames drawn a second (0: the window chooses).
+  int drawRate = 0;
   // Window only: log the loop's cost every few seconds.
   bool frameStats = false;
   // Window only: write the gallery of screenshots into this folder and end.

@@ -46,7 +46,9 @@ int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
   game::StartGame(rt, setup);
 
   engine::SdlWindow window(rt);
-  if (!window.Open()) {
+  engine::WindowSettings settings;
+  settings.drawRate = o.drawRate;
+  if (!window.Open(settings)) {
     std::fprintf(stderr, "rescue-boat: %s\nrescue-boat: without a display, run with --headless\n",
                  window.Error().c_str());
     return 1;

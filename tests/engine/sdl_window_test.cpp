@@ -552,40 +552,51 @@ struct RedrawCase {
   // Called on every frame with its number, from 1.
   std::function<void(Runtime&, int)> change;
   long long drawn;  // of 6 frames
+  // Of the same 6 at 30 frames drawn a second, the rate where the CPU draws:
+  // every second frame at most, yet a change is drawn on the frame it happens
+  // when the frame before it had nothing new to show.
+  long long drawnAt30;
 };
 
 TEST(SdlWindowTest, DrawsAndPresentsOnlyFramesThatLookDifferent) {
   UseDummyDrivers();
   auto element = [](Runtime& rt, const char* path) { return rt.Find(path); };
   const RedrawCase cases[] = {
-      {"nothing moves", [](Runtime&, int) {}, 1},
+      {"nothing moves", [](Runtime&, int) {}, 1, 1},
       {"an element moves every frame",
-       [&](Runtime& rt, int n) { element(rt, "Canvas/Red")->GetTransform().SetLocalPosition({float(n), 0, 0}); }, 6},
+       [&](Runtime& rt, int n) { element(rt, "Canvas/Red")->GetTransform().SetLocalPosition({float(n), 0, 0}); }, 6,
+       3},
       {"a text changes on frame 4",
        [&](Runtime& rt, int n) {
          if (n == 4) element(rt, "Canvas/Label")->GetComponent<Text>()->SetText("Rescue 4/5");
        },
-       2},
+       2, 2},
       {"a fill grows by a hair",
        [&](Runtime& rt, int n) { element(rt, "Canvas/Half")->GetComponent<Image>()->SetFillAmount(0.5f + 0.001f * float(n)); },
-       6},
+       6, 3},
       {"a body turns a little on frame 3",
        [&](Runtime& rt, int n) {
          if (n == 3) element(rt, "World/Boat")->GetTransform().SetLocalRotation(Quat::Euler(0, 91, 0));
        },
-       2},
+       2, 2},
   };
-  for (const RedrawCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    int frame = 0;
-    TestGame game([&](Scene& s) {
-      s.CreateObject("Changer").AddComponent<EveryFrame>([&] { c.change(Runtime::Current(), ++frame); });
-    });
-    SdlWindow window(game.rt);
-    ASSERT_TRUE(window.Open(TestWindow())) << window.Error();
-    ASSERT_TRUE(window.Run({6, ""}));
-    EXPECT_EQ(window.Stats().frames, 6);
-    EXPECT_EQ(window.Stats().drawn, c.drawn);
+  for (const int rate : {60, 30, 0}) {
+    for (const RedrawCase& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", draw rate " + std::to_string(rate));
+      int frame = 0;
+      TestGame game([&](Scene& s) {
+        s.CreateObject("Changer").AddComponent<EveryFrame>([&] { c.change(Runtime::Current(), ++frame); });
+      });
+      SdlWindow window(game.rt);
+      WindowSettings settings = TestWindow();
+      settings.drawRate = rate;
+      ASSERT_TRUE(window.Open(settings)) << window.Error();
+      // 0 lets the window choose; SDL's software renderer here is the CPU drawing.
+      EXPECT_EQ(window.DrawEvery(), rate == 60 ? 1 : 2);
+      ASSERT_TRUE(window.Run({6, ""}));
+      EXPECT_EQ(window.Stats().frames, 6);
+      EXPECT_EQ(window.Stats().drawn, rate == 60 ? c.drawn : c.drawnAt30);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/front/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -52,8 +53,9 @@ bool SdlWindow::Open(const WindowSettings& settings) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   // Mesa's llvmpipe rasterises with a thread per core by default, which costs
   // the most CPU; one thread cannot fill a busy level's frame in time (p99
-  // about 21 ms against 7 ms with four, for about a fifth more CPU; see the
-  // README). Only read where OpenGL has no GPU; a player's own setting wins.
+  // 9.7 ms against 3.4-4.1 ms with four, for a fifth more CPU a frame drawn;
+  // see the README). Only read where OpenGL has no GPU; a player's own
+  // setting wins.
   setenv("LP_NUM_THREADS", "4", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error_ = std::string("cannot open a display: ") + SDL_GetError();
@@ -147,10 +149,14 @@ bool SdlWindow::MakeRenderer(const WindowSettings& settings) {
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     rendererName_ = info.name;
-    rt_.GetLog().Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + " display, " + info.name +
-                      " renderer" + (glIsSoftware_ ? " (OpenGL rasterises in software here)" : "") +
-                      (vsync_ ? " with vsync" : ", paced without vsync"));
   }
+  const bool cpuDraws = glIsSoftware_ || rendererName_ == "software";
+  const int rate = settings.drawRate > 0 ? settings.drawRate : cpuDraws ? kSoftwareDrawRate : int(kFrameRate);
+  drawEvery_ = std::max(1, int(std::lround(kFrameRate / double(std::clamp(rate, 1, int(kFrameRate))))));
+  rt_.GetLog().Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + " display, " + rendererName_ +
+                    " renderer" + (glIsSoftware_ ? " (OpenGL rasterises in software here)" : "") +
+                    (vsync_ ? " with vsync" : ", paced without vsync") + ", drawing at most " +
+                    std::to_string(int(std::lround(kFrameRate / drawEvery_))) + " frames a second");
   return true;
 }
 
@@ -323,7 +329,10 @@ bool SdlWindow::Run(const RunLimits& limits) {
     const bool shoot = lastFrame && !limits.screenshotPath.empty();
     const Uint64 drawFrom = SDL_GetPerformanceCounter();
     double drawSeconds = 0, presentSeconds = 0;
-    if (!closed_ && DrawIfChanged(shoot)) {
+    // A frame due for drawing that shows nothing new leaves the next one due.
+    const bool drawDue = ++sinceDrawn_ >= drawEvery_ || shoot || exposed_;
+    if (!closed_ && drawDue && DrawIfChanged(shoot)) {
+      sinceDrawn_ = 0;
       if (shoot) {
         Screenshot shot;
         if (!ReadScreenshot(renderer_, shot, error_) || !WritePng(shot, limits.screenshotPath, error_)) ok = false;

@@ -8,6 +8,10 @@
 // look exactly like the one on show (the painter's signature of it is the same)
 // is neither drawn nor presented, and between frames the loop sleeps until the
 // next frame is due or an event comes in. So a still menu costs next to nothing.
+// A moving picture is drawn at most WindowSettings::drawRate times a second:
+// every frame where there is a GPU, every second one (30 a second) where only
+// the CPU rasterises, which halves what a level costs there while the game,
+// its input and its sound still run at the full rate.
 //
 // The renderer: an accelerated one where there is a GPU. Where OpenGL only runs
 // on a software rasteriser (llvmpipe, softpipe), SDL's own software renderer is
@@ -46,6 +50,10 @@ struct WindowSettings {
   bool softwareRenderer = false;
   bool hidden = false;
   bool audio = true;
+  // At most this many frames drawn a second (1 to kFrameRate, taken as a
+  // whole fraction of kFrameRate: 60, 30, 20, ...); 0 chooses kFrameRate with
+  // a GPU, kSoftwareDrawRate where the CPU rasterises.
+  int drawRate = 0;
   std::string fontFile = "DejaVuSans.ttf";
   std::vector<std::filesystem::path> fontFolders = FontSearchFolders();
 };
@@ -67,6 +75,7 @@ class SdlWindow {
  public:
   static constexpr double kMaxFrameSeconds = 0.1;
   static constexpr double kFrameRate = 60.0;
+  static constexpr int kSoftwareDrawRate = 30;
   // Frames woken early by input are still kept at least this far apart.
   static constexpr double kMinFrameSeconds = 1.0 / 120.0;
   // Measured under Xvfb on llvmpipe (see the README): the GL renderer drew the
@@ -91,6 +100,8 @@ class SdlWindow {
   const std::string& RendererName() const { return rendererName_; }
   // Whether OpenGL runs on a software rasteriser here.
   bool GlIsSoftware() const { return glIsSoftware_; }
+  // A moving picture is drawn every this many frames (1: every frame).
+  int DrawEvery() const { return drawEvery_; }
   bool HasSound() const;
 
   // The loop; ends the runtime normally on the way out. False with Error()
@@ -141,6 +152,9 @@ class SdlWindow {
   std::uint64_t signature_ = 0;
   std::string rendererName_;
   bool glIsSoftware_ = false;
+  int drawEvery_ = 1;
+  // Frames run since the last one drawn.
+  int sinceDrawn_ = 0;
   FrameStats stats_;
   double reportSeconds_ = 0;
   struct Report;
