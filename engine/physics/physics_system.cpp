@@ -1,5 +1,7 @@
 #include "engine/physics/physics_system.h"
 
+#include <cstring>
+
 #include "engine/core/runtime.h"
 #include "engine/core/weak_ref.h"
 #include "engine/physics/collider.h"
@@ -15,6 +17,15 @@ Vec2 PlanePosition(const Transform& t) {
 }
 
 float PlaneAngle(const Transform& t) { return -t.Rotation().YawDegrees() * kDegToRad; }
+
+// Bit for bit: -0 and +0 compare equal yet can turn an arc tangent half a turn.
+float YawOf(const Quat& q, Quat& yawOf, float& yawDegrees) {
+  if (std::memcmp(&q, &yawOf, sizeof q) != 0) {
+    yawOf = q;
+    yawDegrees = q.YawDegrees();
+  }
+  return yawDegrees;
+}
 
 template <class T>
 T* FindEnabled(const GameObject& obj) {
@@ -170,11 +181,13 @@ void PhysicsSystem::OnDestroyed(GameObject& obj) {
 void PhysicsSystem::PushPose(GameObject& obj, Entry& e) {
   const Transform& t = obj.GetTransform();
   const Vec2 p = PlanePosition(t);
-  const float a = PlaneAngle(t);
+  const float yaw = YawOf(t.Rotation(), e.yawOf, e.yawDegrees);
+  // As PlaneAngle computes it.
+  const float a = -yaw * kDegToRad;
   if (world_.IsValid(e.body)) {
     if (e.type != BodyType::Dynamic) {
       if (world_.Position(e.body) != p || world_.Angle(e.body) != a) world_.SetTransform(e.body, p, a);
-    } else if (e.written && (t.Position() != e.writtenPosition || t.Rotation().YawDegrees() != e.writtenYaw)) {
+    } else if (e.written && (t.Position() != e.writtenPosition || yaw != e.writtenYaw)) {
       // Moved by hand since the last step: the body jumps there and keeps its velocity.
       world_.SetTransform(e.body, p, a);
     }
@@ -193,7 +206,7 @@ void PhysicsSystem::PullPose(GameObject& obj, Entry& e) {
   const float yaw = -world_.Angle(e.body) * kRadToDeg;
   t.SetRotation(Quat::AxisAngle(Vec3::Up(), (yaw - q.YawDegrees()) * kDegToRad) * q);
   e.writtenPosition = t.Position();
-  e.writtenYaw = t.Rotation().YawDegrees();
+  e.writtenYaw = YawOf(t.Rotation(), e.yawOf, e.yawDegrees);
   e.written = true;
 }
 

@@ -24,6 +24,7 @@
 // since its zone or body is on the way out; the game treats a zone that is
 // switched off as gone. A reactivated object's dynamic body comes back at the
 // object's pose, at rest.
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -74,6 +75,11 @@ class PhysicsSystem : public System {
     bool written = false;
     Vec3 writtenPosition;
     float writtenYaw = 0;
+    // The yaw of the rotation last asked about: every body is compared every
+    // step, and the arc tangent was a fifteenth of a headless autopilot run,
+    // while a body whose rotation changed is the rarer case.
+    Quat yawOf{std::numeric_limits<float>::quiet_NaN(), 0, 0, 0};
+    float yawDegrees = 0;
   };
 
   void Remove(Entry& e);
