@@ -75,11 +75,19 @@ class GlTilesTest : public ::testing::Test {
 TEST_F(GlTilesTest, TheWindowShowsTheTilePixelForPixelAndTheRendererDrawsOnUndisturbed) {
   GlTiles direct(renderer_);
   ASSERT_TRUE(direct.Ready()) << "the OpenGL renderer should take the direct path";
+  // A texture the renderer drew last before the tiles, and draws again after
+  // them: it must not believe it still has it bound.
+  const SDL_Color red[4] = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}};
+  SDL_Texture* mark = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 2, 2);
+  ASSERT_NE(mark, nullptr) << SDL_GetError();
+  SDL_UpdateTexture(mark, nullptr, red, 2 * 4);
   Painter painter(renderer_);
   painter.BeginPainting();
   painter.Clear({0, 0, 0, 255});
+  painter.Texture(mark, nullptr, {0, 0, 4, 4}, {255, 255, 255, 255});
   const int x0 = -11, y0 = -5;
   painter.Tiles(tile_, Sea(x0, y0));
+  painter.Texture(mark, nullptr, {60, 80, 8, 8}, {255, 255, 255, 255});
   // The renderer's own drawing after the tiles: blending on, a clip, a tint.
   painter.FillRect({0, 0, 40, 40}, {255, 255, 255, 128});
   const SDL_Rect clip{100, 0, 60, 48};
@@ -97,6 +105,10 @@ TEST_F(GlTilesTest, TheWindowShowsTheTilePixelForPixelAndTheRendererDrawsOnUndis
     EXPECT_EQ(got.g, want.g);
     EXPECT_EQ(got.b, want.b);
   }
+  const SDL_Color marked = shot.At(64, 84);
+  EXPECT_EQ(marked.r, 255) << "the renderer binds its own texture again";
+  EXPECT_EQ(marked.g, 0);
+  SDL_DestroyTexture(mark);
   const SDL_Color blended = shot.At(10, 10), under = tile(10, 10);
   EXPECT_NEAR(blended.r, (under.r + 255) / 2, 2) << "blending is back on after the tiles";
   EXPECT_EQ(shot.At(120, 20).b, 255) << "inside the clip";
