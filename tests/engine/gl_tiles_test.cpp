@@ -12,7 +12,8 @@
 
 #include "engine/front/sdl/painter.h"
 #include "engine/front/sdl/screenshot.h"
-#include "tests/support/xvfb_display.h"
+#include "support/window_driver_leaks.h"
+#include "support/xvfb_display.h"
 
 namespace engine {
 namespace {
