@@ -204,7 +204,7 @@ void PhysicsSystem::PullPose(GameObject& obj, Entry& e) {
   // Turning about the world's up axis keeps whatever tilt the object has.
   const Quat q = t.Rotation();
   const float yaw = -world_.Angle(e.body) * kRadToDeg;
-  t.SetRotation(Quat::AxisAngle(Vec3::Up(), (yaw - q.YawDegrees()) * kDegToRad) * q);
+  t.SetRotation(Quat::AxisAngle(Vec3::Up(), (yaw - YawOf(q, e.yawOf, e.yawDegrees)) * kDegToRad) * q);
   e.writtenPosition = t.Position();
   e.writtenYaw = YawOf(t.Rotation(), e.yawOf, e.yawDegrees);
   e.written = true;
