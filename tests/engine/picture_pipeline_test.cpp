@@ -82,7 +82,7 @@ class PictureCacheTest : public testing::Test {
 };
 
 TEST_F(PictureCacheTest, RendersOncePerSizeStep) {
-  PictureCache cache(renderer_);
+  PictureCache cache(renderer_, PictureCache::kDefaultBudget, 0);
   const float step = float(PictureCache::StepUp(100));
   SDL_Texture* a = cache.Get(library_, "two_tone", step, step / 2);
   ASSERT_NE(a, nullptr);
@@ -102,7 +102,7 @@ TEST_F(PictureCacheTest, RendersOncePerSizeStep) {
 
 TEST_F(PictureCacheTest, StaysWithinItsBudgetButKeepsWhatThisFrameDraws) {
   constexpr std::size_t kBudget = 100 * 100 * 4 * 3;
-  PictureCache cache(renderer_, kBudget);
+  PictureCache cache(renderer_, kBudget, 0);
   std::vector<SDL_Texture*> drawn;
   for (int frame = 0; frame < 10; ++frame) {
     // Each frame draws one new size, about 40 KB.
@@ -118,6 +118,32 @@ TEST_F(PictureCacheTest, StaysWithinItsBudgetButKeepsWhatThisFrameDraws) {
   cache.EndFrame();
   EXPECT_LE(cache.Bytes(), kBudget);
   EXPECT_GE(cache.PeakBytes(), cache.Bytes());
+}
+
+TEST_F(PictureCacheTest, AFrameRendersOneNewSizeAndDrawsTheRestFromTheNearestCachedOne) {
+  PictureCache cache(renderer_);
+  SDL_Texture* small = cache.Get(library_, "two_tone", 64, 64);
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(cache.Get(library_, "two_tone", 64, 32), small) << "one new size a frame";
+  cache.EndFrame();
+  SDL_Texture* other = cache.Get(library_, "two_tone", 64, 32);
+  EXPECT_NE(other, small);
+  EXPECT_NE(cache.Get(library_, "dot", 64, 64), nullptr) << "a picture seen for the first time is rendered";
+  EXPECT_EQ(cache.Renders(), 3u);
+  cache.EndFrame();
+  // A zoom step later both want a bigger size: one is rendered now, the other
+  // shows its nearest cached size this frame and gets its own next frame.
+  SDL_Texture* grown = cache.Get(library_, "two_tone", 80, 80);
+  EXPECT_NE(grown, small);
+  EXPECT_EQ(cache.Get(library_, "two_tone", 80, 40), other) << "nearest: 64 x 32, of the same shape";
+  EXPECT_EQ(cache.Get(library_, "two_tone", 80, 40), other) << "the same within the frame";
+  EXPECT_EQ(cache.Renders(), 4u);
+  cache.EndFrame();
+  SDL_Texture* wide = cache.Get(library_, "two_tone", 80, 40);
+  EXPECT_NE(wide, grown);
+  EXPECT_NE(wide, other);
+  EXPECT_EQ(cache.Renders(), 5u);
+  EXPECT_EQ(cache.Get(library_, "missing", 10, 10), nullptr) << "a missing picture has no size to stand in";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/media/picture_library.h"
 
@@ -30,11 +31,13 @@ SDL_Texture* PictureCache::Get(PictureLibrary& library, const std::string& name,
   const int other = std::clamp(int(std::ceil(float(side) * ratio)), 1, side);
   Key key{name, width >= height ? side : other, width >= height ? other : side};
   auto it = entries_.find(key);
+  if (it == entries_.end() && rendersPerFrame_ > 0 && rendersThisFrame_ >= rendersPerFrame_) it = Nearest(key);
   if (it == entries_.end()) {
     std::shared_ptr<const Texture> pixels = library.Render(name, std::get<1>(key), std::get<2>(key));
     Entry e;
     if (pixels) {
       ++renders_;
+      ++rendersThisFrame_;
       e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->Width(),
                                     pixels->Height());
       if (e.texture) {
@@ -61,6 +64,18 @@ SDL_Texture* PictureCache::Get(PictureLibrary& library, const std::string& name,
   return it->second.texture;
 }
 
+std::map<PictureCache::Key, PictureCache::Entry>::iterator PictureCache::Nearest(const Key& key) {
+  const auto& [name, width, height] = key;
+  auto best = entries_.end();
+  int bestGap = 0;
+  for (auto it = entries_.lower_bound(Key{name, 0, 0}); it != entries_.end() && std::get<0>(it->first) == name; ++it) {
+    if (!it->second.texture) continue;
+    const int gap = std::abs(std::get<1>(it->first) - width) + std::abs(std::get<2>(it->first) - height);
+    if (best == entries_.end() || gap < bestGap) best = it, bestGap = gap;
+  }
+  return best;
+}
+
 void PictureCache::Evict() {
   while (bytes_ > budget_ && !ages_.empty()) {
     auto it = entries_.find(ages_.front());
@@ -76,6 +91,7 @@ void PictureCache::Evict() {
 
 void PictureCache::EndFrame() {
   ++frame_;
+  rendersThisFrame_ = 0;
   Evict();
 }
 

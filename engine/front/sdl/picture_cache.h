@@ -7,6 +7,12 @@
 // The cache holds at most `budgetBytes` of pixels (four bytes a pixel): past
 // that the textures drawn longest ago go first, never one drawn this frame.
 // A picture the library cannot find gives null, and the caller draws a shape.
+//
+// Rendering a picture takes milliseconds, so a frame renders at most
+// `rendersPerFrame` new sizes of pictures it has some size of already (0: no
+// limit); the others are drawn from their nearest cached size until a later
+// frame renders theirs. A camera easing its zoom then never stalls a frame on
+// a burst of renders; a picture seen for the first time is always rendered.
 #include <cstddef>
 #include <list>
 #include <map>
@@ -22,9 +28,11 @@ class PictureLibrary;
 class PictureCache {
  public:
   static constexpr std::size_t kDefaultBudget = 40u << 20;
+  static constexpr int kDefaultRendersPerFrame = 1;
 
-  explicit PictureCache(SDL_Renderer* renderer, std::size_t budgetBytes = kDefaultBudget)
-      : renderer_(renderer), budget_(budgetBytes) {}
+  explicit PictureCache(SDL_Renderer* renderer, std::size_t budgetBytes = kDefaultBudget,
+                        int rendersPerFrame = kDefaultRendersPerFrame)
+      : renderer_(renderer), budget_(budgetBytes), rendersPerFrame_(rendersPerFrame) {}
   ~PictureCache();
   PictureCache(const PictureCache&) = delete;
   PictureCache& operator=(const PictureCache&) = delete;
@@ -54,10 +62,14 @@ class PictureCache {
     std::list<Key>::iterator age;
   };
   void Evict();
+  // The cached size of the picture nearest to `key`'s, or entries_.end().
+  std::map<Key, Entry>::iterator Nearest(const Key& key);
 
   SDL_Renderer* renderer_;
   std::size_t budget_;
+  int rendersPerFrame_;
   std::size_t bytes_ = 0, peak_ = 0, renders_ = 0;
+  int rendersThisFrame_ = 0;
   std::uint64_t frame_ = 1;
   std::map<Key, Entry> entries_;
   std::list<Key> ages_;  // least recently drawn first
