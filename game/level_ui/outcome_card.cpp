@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -42,7 +43,19 @@ void OutcomeCard::Fill() {
   const int wanted = level ? level->NoOfPassengersToPick : 0;
   const int saved = PlayUI::Instance ? PlayUI::Instance->TotalRescued : 0;
   const int shown = std::clamp(std::max(saved, 0), 0, int(SavedFigures.size()));
-  for (std::size_t i = 0; i < SavedFigures.size(); ++i) SetActive(SavedFigures[i], int(i) < shown);
+  // The ones shown stand in a row centred where the builder put the row,
+  // as far apart as it put the first two.
+  const engine::GameObject* first = SavedFigures.empty() ? nullptr : SavedFigures[0].Get();
+  const engine::GameObject* second = SavedFigures.size() < 2 ? nullptr : SavedFigures[1].Get();
+  const float spacing = first && second ? second->GetTransform().LocalPosition().x - first->GetTransform().LocalPosition().x : 0;
+  for (std::size_t i = 0; i < SavedFigures.size(); ++i) {
+    SetActive(SavedFigures[i], int(i) < shown);
+    if (engine::GameObject* figure = SavedFigures[i].Get(); figure && int(i) < shown && spacing != 0) {
+      engine::Vec3 p = figure->GetTransform().LocalPosition();
+      p.x = spacing * (float(i) - float(shown - 1) * 0.5f);
+      figure->GetTransform().SetLocalPosition(p);
+    }
+  }
   if (SavedText) {
     const bool all = saved >= wanted;
     SavedText->SetText(all ? std::to_string(saved) + (saved == 1 ? " person saved" : " people saved")

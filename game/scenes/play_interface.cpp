@@ -81,14 +81,14 @@ GameObject& Picture(Builder& b, const std::string& name, GameObject* parent, Vec
 // title, the level's emblem in its round window with the level's name, and
 // the row of people saved. The title keeps its name, "Title", on the panel.
 OutcomeCard& OutcomeParts(Builder& b, GameObject& panel, const char* title, Color cardColour, Color ribbon,
-                          Color emblemTint) {
-  Picture(b, "Card", &panel, {0, -5}, {800, 600}, "card", cardColour);
+                          Color titleColour, Color emblemTint) {
+  Picture(b, "Card", &panel, {0, -10}, {800, 600}, "card_tall", cardColour);
   Picture(b, "Ribbon", &panel, {0, 262}, {600, 120}, "ribbon", ribbon);
-  b.Label("Title", panel, {0, 272}, {440, 64}, title, 46, kRibbonText);
+  b.Label("Title", panel, {0, 272}, {440, 64}, title, 46, titleColour);
   OutcomeCard& card = panel.AddComponent<OutcomeCard>();
-  GameObject& frame = Picture(b, "EmblemFrame", &panel, {-235, 70}, {230, 230}, "emblem_frame");
+  GameObject& frame = Picture(b, "EmblemFrame", &panel, {-235, 50}, {230, 230}, "emblem_frame");
   card.Emblem = Picture(b, "Emblem", &frame, {0, 0}, {150, 150}, "person_swim1a", emblemTint).GetComponent<engine::Image>();
-  card.LevelText = &b.Label("LevelText", panel, {0, 195}, {720, 44}, "", 30, kStatText);
+  card.LevelText = &b.Label("LevelText", panel, {0, 185}, {720, 44}, "", 30, kStatText);
   GameObject& saved = b.Element("Saved", &panel, {140, 120}, {360, 70});
   for (int i = 0; i < kSavedFigures; ++i)
     card.SavedFigures.push_back(
@@ -288,7 +288,9 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
 
   GameObject& pause = b.Panel("MissionPausePanel", &canvas, kShade, false);
   ui.MissionPausePanel = &pause;
-  b.Label("Title", pause, {0, 180}, {600, 90}, "Paused", 60);
+  Picture(b, "Card", &pause, {0, -40}, {480, 420}, "dialog_1", kWonCard);
+  Picture(b, "Ribbon", &pause, {0, 190}, {460, 92}, "ribbon", kWonRibbon);
+  b.Label("Title", pause, {0, 198}, {340, 60}, "Paused", 44, kRibbonText);
   control("ResumeButton", pause, {0, 60}, {320, 80}, "Resume", "OnResumeClick", &PlayUI::OnResumeClick);
   control("RestartButton", pause, {0, -40}, {320, 80}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
   control("HomeButton", pause, {0, -140}, {320, 80}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
@@ -298,7 +300,7 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   GameObject& fail = b.Panel("MissionFailPanel", &canvas, kLostShade);
   SetScale(fail, 0);
   ui.MissionFailPanel = &fail;
-  out.failCard = &OutcomeParts(b, fail, "Mission Failed", kLostCard, kLostRibbon, kGreyEmblem);
+  out.failCard = &OutcomeParts(b, fail, "Mission Failed", kLostCard, kLostRibbon, kWhite, kGreyEmblem);
   Picture(b, "Adrift", fail.Find("EmblemFrame"), {62, -62}, {84, 84}, "lifebuoy");
   // Why, beside the emblem: set by whoever reports the failure.
   engine::Text& reason = b.Label("FailReasonText", fail, {140, 0}, {400, 90}, "", 32, kReasonText);
@@ -313,7 +315,7 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   // who was saved, the time taken and the reward counted up.
   GameObject& complete = b.Panel("MissionCompletePanel", &canvas, kWonShade, false);
   ui.MissionCompletePanel = &complete;
-  OutcomeCard& won = OutcomeParts(b, complete, "Mission Complete", kWonCard, kWonRibbon, kWhite);
+  OutcomeCard& won = OutcomeParts(b, complete, "Mission Complete", kWonCard, kWonRibbon, kRibbonText, kWhite);
   out.completeCard = &won;
   won.ShowSound = std::string(SoundClips::kLevelWon);
   Picture(b, "TimeIcon", &complete, {-20, 10}, {44, 48}, "stopwatch");
@@ -326,13 +328,13 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   won.CountUp = &b.Label("EarningCountUp", complete, {160, -55}, {260, 60}, "", 44, kCheer, engine::TextAlign::Left);
   won.CountUp->SetEnabled(false);
   // Free for the level's records: its best time, and a new best.
-  b.Element("RecordsRow", &complete, {0, -112}, {720, 44});
-  control("NextLevelButton", complete, {0, -172}, {340, 84}, "Next Level", "OnNextLevelClick",
+  b.Element("RecordsRow", &complete, {0, -100}, {720, 36});
+  control("NextLevelButton", complete, {0, -163}, {340, 84}, "Next Level", "OnNextLevelClick",
           &PlayUI::OnNextLevelClick)
       .AddComponent<BubbleFastMine>();
-  control("RestartButton", complete, {-250, -255}, {220, 64}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
-  control("HomeButton", complete, {0, -255}, {220, 64}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
-  control("RateUsButton", complete, {250, -255}, {220, 64}, "Rate Us", "OnRateUsButtonClicked",
+  control("RestartButton", complete, {-250, -243}, {220, 64}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
+  control("HomeButton", complete, {0, -243}, {220, 64}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
+  control("RateUsButton", complete, {250, -243}, {220, 64}, "Rate Us", "OnRateUsButtonClicked",
           &PlayUI::OnRateUsButtonClicked);
 
   // Clear boxes: the fireworks are their particles.
