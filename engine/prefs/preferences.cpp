@@ -83,7 +83,8 @@ std::string Bytes(std::uintmax_t n) { return std::to_string(n) + (n == 1 ? " byt
 // size must be whole pages of the size the header declares. The WAL is left to
 // SQLite: a frame cut short there is ordinary crash recovery.
 std::optional<Failure> InspectFile(const fs::path& file) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a FIFO in the file's place would hold the game here for good.
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;
     return Failure{std::strerror(errno)};

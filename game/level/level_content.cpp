@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/json/json_entry.h"
+#include "engine/platform/file_system.h"
 #include "game/core/catalogue_items.h"
 #include "game/core/data_provider.h"
 #include "game/level/zone_tags.h"
@@ -412,14 +412,18 @@ std::string ParseLevelContent(std::string_view text, const std::string& fileName
 
 std::string LoadLevelContent(const std::filesystem::path& path, LevelContent& out) {
   const std::string name = path.filename().string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return name + ": cannot be read from " + path.parent_path().string();
-  // One byte past the limit is enough to refuse the file without reading it all.
-  std::string text(LevelLimits::kFileBytes + 1, '\0');
-  in.read(text.data(), std::streamsize(text.size()));
-  if (in.bad()) return name + ": reading failed";
-  text.resize(std::size_t(in.gcount()));
-  return ParseLevelContent(text, name, out);
+  auto text = engine::ReadFileText(path, LevelLimits::kFileBytes);
+  switch (text.fault) {
+    case engine::ReadFault::None:
+      return ParseLevelContent(*text.value, name, out);
+    case engine::ReadFault::TooLarge:
+      return name + ": larger than the " + std::to_string(LevelLimits::kFileBytes / 1024) +
+             " kB a level file can be";
+    case engine::ReadFault::NotRegular:
+      return name + ": " + text.reason + " in " + path.parent_path().string();
+    default:
+      return name + ": cannot be read from " + path.parent_path().string() + " (" + text.reason + ")";
+  }
 }
 
 std::string CheckAgainstCatalogue(const LevelContent& content, const LevelItem& item) {
