@@ -390,12 +390,40 @@ float DistanceToShape(const ShapeDesc& shape, const Placement& place, Vec2 point
   return engine::DistanceToShape(shape, place.at, -place.heading * engine::kDegToRad, point);
 }
 
+namespace {
+
+// Named as the other faults name their entry: zones[1] "Shark".
+std::string DuplicateKeyFault(const Json& root, const engine::JsonDuplicateKey& d) {
+  std::string where;
+  const Json* at = &root;
+  for (const auto& step : d.path) {
+    if (const std::string* key = std::get_if<std::string>(&step)) {
+      where += (where.empty() ? "" : ".") + *key;
+      at = at && at->is_object() && at->contains(*key) ? &(*at)[*key] : nullptr;
+    } else {
+      const std::size_t i = std::get<std::size_t>(step);
+      where += "[" + std::to_string(i) + "]";
+      at = at && at->is_array() && i < at->size() ? &(*at)[i] : nullptr;
+    }
+  }
+  if (at && at->is_object() && !where.empty()) {
+    if (auto name = at->find("name"); name != at->end() && name->is_string())
+      where += " " + engine::JsonQuoted(name->get<std::string>());
+  }
+  return (where.empty() ? "" : where + ": ") + "key " + engine::JsonQuoted(d.key) +
+         " is given twice (one object holds each key once)";
+}
+
+}  // namespace
+
 std::string ParseLevelContent(std::string_view text, const std::string& fileName, LevelContent& out) {
   if (text.size() > LevelLimits::kFileBytes)
     return fileName + ": larger than the " + std::to_string(LevelLimits::kFileBytes / 1024) +
            " kB a level file can be";
-  Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+  std::optional<engine::JsonDuplicateKey> duplicate;
+  Json root = engine::ParseJsonOnce(text, duplicate);
   if (root.is_discarded()) return fileName + ": not valid JSON";
+  if (duplicate) return fileName + ": " + DuplicateKeyFault(root, *duplicate);
   LevelContent c;
   c.file = fileName;
   try {
