@@ -23,7 +23,12 @@ std::unique_ptr<VectorPicture> VectorPicture::Load(const std::string& path, std:
     error = path + ": " + bytes.reason;
     return nullptr;
   }
-  if (std::string fault = VetPicture(*bytes.value, bounds); !fault.empty()) {
+  return FromBytes(*bytes.value, path, error);
+}
+
+std::unique_ptr<VectorPicture> VectorPicture::FromBytes(std::span<const std::uint8_t> bytes, const std::string& path,
+                                                        std::string& error) {
+  if (std::string fault = VetPicture(bytes); !fault.empty()) {
     error = path + ": " + fault;
     return nullptr;
   }
@@ -31,7 +36,7 @@ std::unique_ptr<VectorPicture> VectorPicture::Load(const std::string& path, std:
   // names beside itself (an <image> or another document) is opened by the
   // library, where no bound and no regular-file check would apply.
   GError* gerror = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_data(bytes.value->data(), bytes.value->size(), &gerror);
+  RsvgHandle* handle = rsvg_handle_new_from_data(bytes.data(), bytes.size(), &gerror);
   if (!handle) {
     error = path + ": " + (gerror && gerror->message ? gerror->message : "cannot read the picture");
     if (gerror) g_error_free(gerror);

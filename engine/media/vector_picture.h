@@ -3,7 +3,9 @@
 // pixels at whatever size the window asks for. librsvg does the parsing and
 // cairo the drawing; the result is a plain RGBA Texture, so nothing above this
 // file knows either library.
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/media/texture.h"
@@ -16,6 +18,9 @@ class VectorPicture {
   // over a bound of VetPicture (checked before librsvg sees a byte), or is not
   // an SVG librsvg understands.
   static std::unique_ptr<VectorPicture> Load(const std::string& path, std::string& error);
+  // The same from bytes already read; `name` stands for the file in `error`.
+  static std::unique_ptr<VectorPicture> FromBytes(std::span<const std::uint8_t> bytes, const std::string& name,
+                                                  std::string& error);
   ~VectorPicture();
   VectorPicture(const VectorPicture&) = delete;
   VectorPicture& operator=(const VectorPicture&) = delete;
