@@ -67,6 +67,10 @@ class SoundManager : public engine::Behaviour, public engine::Inspectable {
   void PlaySuccess();
   void StopSuccess();
   void PlayFailure();
+  // The menu's music goes quiet while the window is away and comes back as it
+  // was; nothing is stored. Reported in the state as "music_muted".
+  void SetMusicMuted(bool muted);
+  bool MusicMuted() const { return musicMuted_; }
 
   void Awake() override;
   void Start() override;
@@ -76,6 +80,8 @@ class SoundManager : public engine::Behaviour, public engine::Inspectable {
  private:
   static engine::WeakRef<SoundManager>& Registered();
   void PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip);
+  bool musicMuted_ = false;
+  float mutedVolume_ = 1.0f;
 };
 
 }  // namespace game
