@@ -69,8 +69,7 @@ GameObject* Nearest(const std::vector<GameObject*>& targets, Vec2 to) {
   return best;
 }
 
-// The target the way `d` points from `from`: along the way counts once, off
-// to the side twice, so a button straight below beats a nearer one askew.
+// A button straight below beats a nearer one askew.
 GameObject* Toward(const std::vector<GameObject*>& targets, const GameObject* from, Vec2 d) {
   const Vec2 at = CanvasCenter(*from);
   GameObject* best = nullptr;
@@ -90,6 +89,11 @@ GameObject* Toward(const std::vector<GameObject*>& targets, const GameObject* fr
 }
 
 }  // namespace
+
+GameObject* UiNavigation::Neighbour(const std::vector<GameObject*>& targets, const GameObject* from, Key key) {
+  const Vec2 d = Direction(key);
+  return d.x == 0 && d.y == 0 ? nullptr : Toward(targets, from, d);
+}
 
 UiNavigation& UiNavigation::Of(Runtime& rt) {
   if (auto* n = rt.FindService<UiNavigation>()) return *n;
@@ -136,7 +140,7 @@ std::string UiNavigation::Navigate(Key key) {
     s->SetValue(s->Value() + d.x * (s->MaxValue() - s->MinValue()) * 0.1f);
     return "";
   }
-  if (GameObject* next = Toward(targets, focus, d)) {
+  if (GameObject* next = Neighbour(targets, focus, key)) {
     focused_ = next;
     lastAt_ = CanvasCenter(*next);
   }

@@ -48,6 +48,10 @@ class UiNavigation : public System {
 
   // What could take the focus now, in drawing order.
   static std::vector<GameObject*> Targets();
+  // Where a direction key moves the focus from `from` among `targets`:
+  // the nearest the way it points, along the way counting once and off to
+  // the side twice; nullptr when nothing lies that way.
+  static GameObject* Neighbour(const std::vector<GameObject*>& targets, const GameObject* from, Key key);
 
   void EarlyUpdate() override;
 
