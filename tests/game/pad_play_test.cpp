@@ -257,25 +257,30 @@ TEST(MenuNavigation, EveryPanelIsReachedAndEveryButtonPressedWithNavigationAlone
     t.Press({"OnSteeringWheelButtonClick", "OnTiltButtonClick", "OnArrowControlButtonClick",
              "OnNextGraphicsButtonClick", "OnPreviousGraphicsButtonClick", "OnSaveSettingsButtonClick"});
   };
-  Driven g;
-  g.Run("wait 4\n");
-  Tour tour{g};
-  // The main menu and its pop-ups: privacy, the promotion, free cash, quit.
-  tour.Press({"OnAcceptClick", "OnRateUsButtonClicked", "OnPrivacyPolicyButtonClicked", "OnAcceptClick",
-              "OnMoreFunButtonClicked", "getBtnAction", "OkBtn", "OnFreeCashClicked", "OnWatchAdNoClicked",
-              "OnFreeCashClicked", "OnWatchAdClicked", "OnExitClick", "OnExitYesNoClick 0"});
-  settings(tour);
-  // The boat panel, its no-cash message and its own top bar.
-  tour.Press({"OnMainMenuPlayButtonClicked", "NextButtonClick", "OnBuyButtonYesClicked", "OnFreeCashClicked",
-              "OnWatchAdNoClicked", "PopUpOffPanel NoCashAvailableMsg", "PreviousClick", "OnFreeCashClicked", "OnWatchAdNoClicked"});
-  settings(tour);
-  tour.Press({"OnBackClicked 1", "OnMainMenuPlayButtonClicked", "OnBoatSelectionPlayClicked"});
-  // The level panel, back and forth, and into the level.
-  tour.Press({"OnLevelButtonClick 1", "OnFreeCashClicked", "OnWatchAdNoClicked"});
-  settings(tour);
-  tour.Press({"OnBackClicked 2", "OnBoatSelectionPlayClicked", "OnLevelSelectionPlayClicked"});
-  g.Run("wait 2\n");
-  ASSERT_EQ(g.harness.EventsOf("scene").back()["name"], "GamePlay");
+  std::set<std::string> seen, pressed;
+  {
+    Driven g;
+    g.Run("wait 4\n");
+    Tour tour{g};
+    // The main menu and its pop-ups: privacy, the promotion, free cash, quit.
+    tour.Press({"OnAcceptClick", "OnRateUsButtonClicked", "OnPrivacyPolicyButtonClicked", "OnAcceptClick",
+                "OnMoreFunButtonClicked", "getBtnAction", "OkBtn", "OnFreeCashClicked", "OnWatchAdNoClicked",
+                "OnFreeCashClicked", "OnWatchAdClicked", "OnExitClick", "OnExitYesNoClick 0"});
+    settings(tour);
+    // The boat panel, its no-cash message and its own top bar.
+    tour.Press({"OnMainMenuPlayButtonClicked", "NextButtonClick", "OnBuyButtonYesClicked", "OnFreeCashClicked",
+                "OnWatchAdNoClicked", "PopUpOffPanel NoCashAvailableMsg", "PreviousClick", "OnFreeCashClicked", "OnWatchAdNoClicked"});
+    settings(tour);
+    tour.Press({"OnBackClicked 1", "OnMainMenuPlayButtonClicked", "OnBoatSelectionPlayClicked"});
+    // The level panel, back and forth, and into the level.
+    tour.Press({"OnLevelButtonClick 1", "OnFreeCashClicked", "OnWatchAdNoClicked"});
+    settings(tour);
+    tour.Press({"OnBackClicked 2", "OnBoatSelectionPlayClicked", "OnLevelSelectionPlayClicked"});
+    g.Run("wait 2\n");
+    ASSERT_EQ(g.harness.EventsOf("scene").back()["name"], "GamePlay");
+    seen = tour.seen;
+    pressed = tour.pressed;
+  }
 
   // The back key is the pad's too: the quit sequence from the main menu.
   Driven quit;
@@ -289,13 +294,13 @@ TEST(MenuNavigation, EveryPanelIsReachedAndEveryButtonPressedWithNavigationAlone
   second.Press({"OnExitClick", "OnExitYesNoClick 1"});
   EXPECT_EQ(quit.Count("quit_requested"), 1u);
 
-  for (const std::string& p : second.pressed) tour.pressed.insert(p);
-  for (const std::string& p : second.seen) tour.seen.insert(p);
+  pressed.insert(second.pressed.begin(), second.pressed.end());
+  seen.insert(second.seen.begin(), second.seen.end());
   std::vector<std::string> never;
-  for (const std::string& s : tour.seen)
-    if (!tour.pressed.count(s)) never.push_back(s);
+  for (const std::string& s : seen)
+    if (!pressed.count(s)) never.push_back(s);
   EXPECT_TRUE(never.empty()) << testing::PrintToString(never);
-  EXPECT_GE(tour.seen.size(), 30u);
+  EXPECT_GE(seen.size(), 30u);
 }
 
 }  // namespace
