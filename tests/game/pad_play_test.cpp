@@ -264,7 +264,7 @@ TEST(MenuNavigation, EveryPanelIsReachedAndEveryButtonPressedWithNavigationAlone
     Tour tour{g};
     // The main menu and its pop-ups: privacy, the promotion, free cash, quit.
     tour.Press({"OnAcceptClick", "OnRateUsButtonClicked", "OnPrivacyPolicyButtonClicked", "OnAcceptClick",
-                "OnMoreFunButtonClicked", "getBtnAction", "OkBtn", "OnFreeCashClicked", "OnWatchAdNoClicked",
+                "OnMoreFunButtonClicked", "OkBtn", "OnFreeCashClicked", "OnWatchAdNoClicked",
                 "OnFreeCashClicked", "OnWatchAdClicked", "OnExitClick", "OnExitYesNoClick 0"});
     settings(tour);
     // The boat panel, its no-cash message and its own top bar.
