@@ -1,5 +1,8 @@
 #include "engine/front/headless/headless_driver.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -260,9 +263,34 @@ std::string HeadlessDriver::PadLine(const std::vector<std::string>& a) {
 }
 
 void EventWriter::Write(const std::string& jsonLine) {
-  std::fputs(jsonLine.c_str(), out_);
-  std::fputc('\n', out_);
-  std::fflush(out_);
+  errno = 0;
+  const bool ok = std::fputs(jsonLine.c_str(), out_) >= 0 && std::fputc('\n', out_) != EOF &&
+                  std::fflush(out_) == 0;
+  if (!ok) {
+    Fail(errno);
+    // The stream's error flag would fail every later write by itself; the
+    // next one gets its own chance (space may have come back).
+    std::clearerr(out_);
+  }
+}
+
+void EventWriter::Fail(int err) {
+  if (!failed_) {
+    std::fprintf(stderr, "rescue-boat: cannot write events to %s: %s; events go on being tried, the run ends with status 1\n",
+                 name_.c_str(), err ? std::strerror(err) : "write error");
+  }
+  failed_ = true;
+}
+
+bool EventWriter::Finish() {
+  if (out_ && out_ != stdout && out_ != stderr) {
+    errno = 0;
+    if (std::fclose(out_) != 0) Fail(errno);
+    out_ = nullptr;
+  } else if (out_ && std::fflush(out_) != 0) {
+    Fail(errno);
+  }
+  return !failed_;
 }
 
 }  // namespace engine
