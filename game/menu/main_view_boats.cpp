@@ -87,7 +87,7 @@ void MainView::OnBuyButtonYesClicked() {
   if (!boat.IsLocked) return;
   if (gm->Currency < boat.Price) {
     PopUpOnPanel(NoCashAvailableMsg);
-    IsUnlockAllOn = true;
+    Panels.Open(MenuOverlay::NoCash);
     return;
   }
   Prefs().SetInt(PrefKeys::LockKey(boat.Name), PrefKeys::UNLOCKED);
