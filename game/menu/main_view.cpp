@@ -127,6 +127,8 @@ void MainView::WriteCash() {
 
 void MainView::Update() {
   if (engine::GetInput().BackKeyDown()) HandleBackKey();
+  // Away from the window the menu only goes quiet; it waits as it was.
+  if (SoundManager* sound = SoundManager::Instance()) sound->SetMusicMuted(!engine::GetInput().HasFocus());
   GameManager* gm = GameManager::Instance();
   if (gm && gm->IsVideoRewardEarned) {
     gm->IsVideoRewardEarned = false;
