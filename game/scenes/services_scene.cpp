@@ -63,7 +63,7 @@ void PlaceSoundManager(engine::Scene& scene, const GameConfig& config) {
 // this game itself. `turn` counts the ads made, so the next one shows the next app.
 std::optional<HouseAd> NextHouseAd(std::size_t& turn) {
   if (!SelfCrossPromoUtils::ConfigFileExists()) return std::nullopt;
-  auto text = engine::ReadFileText(SelfCrossPromoUtils::GetSettingsFilePath());
+  auto text = engine::ReadFileText(SelfCrossPromoUtils::GetSettingsFilePath(), SelfCrossPromoUtils::DESCRIPTOR_MAX_BYTES);
   if (!text) return std::nullopt;
   const auto desc = SelfCrossPromotionHandler::parseResponse(*text.value);
   if (!desc) return std::nullopt;
