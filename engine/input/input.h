@@ -8,10 +8,18 @@
 // The on-screen controls (on_screen_control.h) override, at the start of each
 // frame, the axes that a control held by a pointer governs; what nobody holds
 // on screen stays the device's. The getters give the result.
+//
+// The controllers do not read the getters: at the start of every fixed step the
+// result is taken once as that step's StepAxes, and the step filter (a replay's
+// recorder or player) sees it there and may replace it. That is the one point
+// where the player's input enters the world, so a replay of the StepAxes of
+// every step reproduces the run.
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/system.h"
 
 namespace engine {
 
@@ -47,7 +55,18 @@ struct ControlAxes {
   bool jump = false;
 };
 
-class Input {
+// What the controllers act on during one fixed step.
+struct StepAxes {
+  float throttle = 0;
+  float steer = 0;
+  bool brake = false;
+  Vec2 move{};
+  bool sprint = false;
+  bool jump = false;
+  bool operator==(const StepAxes&) const = default;
+};
+
+class Input : public System {
  public:
   static constexpr int kMouse = 0;
 
@@ -99,12 +118,21 @@ class Input {
   bool Sprint() const { return device_.sprint || controls_.sprint; }
   bool Jump() const { return device_.jump || controls_.jump; }
 
+  // The axes of the fixed step under way, as the filter left them.
+  const StepAxes& Step() const { return step_; }
+  // Sees, and may change, each step's axes before any controller reads them.
+  using StepFilter = std::function<void(StepAxes&)>;
+  void SetStepFilter(StepFilter filter) { filter_ = std::move(filter); }
+  void BeforeFixedStep() override;
+
  private:
   bool backDown_ = false;
   std::vector<Pointer> pointers_{Pointer{}};
   float tilt_ = 0;
   DriveAxes device_;
   ControlAxes controls_;
+  StepAxes step_;
+  StepFilter filter_;
 };
 
 // The input service of the current runtime.

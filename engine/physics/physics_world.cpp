@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include <box2d/box2d.h>
@@ -247,6 +248,42 @@ std::vector<OverlapEvent> PhysicsWorld::DestroyBody(BodyId id) {
 
 bool PhysicsWorld::IsValid(BodyId id) const { return impl_->Get(id) != nullptr; }
 std::size_t PhysicsWorld::BodyCount() const { return impl_->live; }
+
+namespace {
+
+// FNV-1a over the values' bytes: floats are compared bit for bit.
+struct Fnv {
+  std::uint64_t h = 14695981039346656037ull;
+  template <class T>
+  void Add(const T& v) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &v, sizeof(T));
+    for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+  }
+};
+
+}  // namespace
+
+std::uint64_t PhysicsWorld::StateHash() const {
+  Fnv f;
+  for (std::uint32_t i = 0; i < impl_->slots.size(); ++i) {
+    const b2Body* b = impl_->slots[i].body;
+    if (!b) continue;
+    f.Add(i);
+    f.Add(b->GetPosition().x);
+    f.Add(b->GetPosition().y);
+    f.Add(b->GetAngle());
+    f.Add(b->GetLinearVelocity().x);
+    f.Add(b->GetLinearVelocity().y);
+    f.Add(b->GetAngularVelocity());
+    f.Add(b->IsEnabled());
+  }
+  for (const Pair& p : impl_->pairs) {
+    f.Add(p.body.index);
+    f.Add(p.zone.index);
+  }
+  return f.h;
+}
 
 void PhysicsWorld::AddShape(BodyId id, const ShapeDesc& shape) {
   if (b2Body* b = impl_->Get(id)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/tween/tween_system.h"
@@ -168,6 +169,7 @@ void PlayUI::LevelComplete() {
   PopUpOffPanel(BoatControls);
   if (const LevelItem* level = Selected()) {
     SetText(EarningText, std::to_string(level->MaxReward) + " xp");
+    NoteBestTime(*level);
     gm->UpdateCurrencyStatus(level->MaxReward);
     SetText(TotalTImeTakeText, std::to_string(level->TimeSeconds - LevelTime) + " Sec");
   }
@@ -194,6 +196,35 @@ void PlayUI::SaveGameStatus() {
     }
   }
   Prefs().Flush();
+}
+
+namespace {
+
+std::string Seconds(int ms) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d.%02d s", ms / 1000, ms % 1000 / 10);
+  return buf;
+}
+
+}  // namespace
+
+void PlayUI::NoteBestTime(const LevelItem& level) {
+  const double used = countdownFrom_ < 0 ? 0.0 : Rt().GetClock().RealTime() - countdownFrom_;
+  TimeUsedMs = std::clamp(int(std::lround(used * 1000)), 0, level.TimeSeconds * 1000);
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->SelectedVehicle) return;
+  const std::string key = PrefKeys::BestTimeKey(level.Name, gm->SelectedVehicle->Name);
+  PreviousBestMs = std::max(0, Prefs().GetInt(key, 0));
+  IsNewBest = PreviousBestMs == 0 || TimeUsedMs < PreviousBestMs;
+  // 0 means no record, so even an instant run keeps one.
+  if (IsNewBest) Prefs().SetInt(key, std::max(1, TimeUsedMs));
+  if (IsNewBest && PreviousBestMs > 0)
+    SetText(BestTimeText, "New best! " + Seconds(PreviousBestMs - TimeUsedMs) + " faster than " +
+                              Seconds(PreviousBestMs));
+  else if (IsNewBest)
+    SetText(BestTimeText, "New best: " + Seconds(TimeUsedMs));
+  else
+    SetText(BestTimeText, "Best " + Seconds(PreviousBestMs) + ", this run +" + Seconds(TimeUsedMs - PreviousBestMs));
 }
 
 void PlayUI::LevelFail() {
@@ -257,6 +288,7 @@ void PlayUI::OnSkipClick() {
 }
 
 engine::Routine<> PlayUI::TimeLeft() {
+  countdownFrom_ = Rt().GetClock().RealTime();
   while (LevelTime > 0) {
     co_await engine::WaitForSecondsRealtime{kCountdownStep};
     SetText(TimeText, Clock(LevelTime));

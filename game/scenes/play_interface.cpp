@@ -45,6 +45,7 @@ constexpr Color kControl{1, 1, 1, 0.25f};
 constexpr Color kHint{1, 1, 1, 0.92f};
 constexpr Color kHintText{0.05f, 0.1f, 0.2f, 1};
 constexpr Color kReasonText{1.0f, 0.86f, 0.55f, 1};
+constexpr Color kBestText{1.0f, 0.9f, 0.35f, 1};
 constexpr Color kCheer{0.55f, 1.0f, 0.35f, 1};
 constexpr Color kLegend{0, 0, 0, 0.45f};
 constexpr Color kLegendText{1, 1, 1, 0.9f};
@@ -257,6 +258,8 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   b.Label("Title", complete, {0, 230}, {800, 100}, "Mission Complete", 64);
   ui.EarningText = &b.Label("EarningText", complete, {0, 130}, {600, 70}, "0 xp", 44);
   ui.TotalTImeTakeText = &b.Label("TotalTImeTakeText", complete, {0, 60}, {600, 60}, "0 Sec", 36);
+  // The time to beat: the gap to the best of this level and boat, or "New best".
+  ui.BestTimeText = &b.Label("BestTimeText", complete, {0, 8}, {800, 44}, "", 30, kBestText);
   control("NextLevelButton", complete, {0, -60}, {340, 90}, "Next Level", "OnNextLevelClick",
           &PlayUI::OnNextLevelClick)
       .AddComponent<BubbleFastMine>();

@@ -199,8 +199,13 @@ void SdlWindow::PollEvents(double realDelta) {
                                       e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                       e.window.event == SDL_WINDOWEVENT_RESTORED))
       exposed_ = true;
-    input_.HandleEvent(e, mapping_, input);
+    if (playerInput_) {
+      input_.HandleEvent(e, mapping_, input);
+    } else if (e.type == SDL_KEYDOWN && !e.key.repeat && keyHandler_) {
+      keyHandler_(e.key.keysym.sym);
+    }
   }
+  if (!playerInput_) return;
   input_.ApplyHeldKeys(input, realDelta, DrivingButtons::ModeInForce() == MobileControlMode::Tilt);
   input_.EndEvents(input);
   pointer_.Update(input);
@@ -215,8 +220,16 @@ bool SdlWindow::Update(double realDelta) {
   const double delta = std::clamp(realDelta, 0.0, kMaxFrameSeconds);
   PollEvents(delta);
   if (closed_ || rt_.QuitRequested()) return false;
-  if (beforeFrame_) beforeFrame_();
-  rt_.Frame(delta);
+  frames_.clear();
+  if (framePlan_)
+    framePlan_(delta, frames_);
+  else
+    frames_.push_back(std::round(delta * 1e6) / 1e6);
+  for (double frame : frames_) {
+    if (beforeFrame_) beforeFrame_();
+    rt_.Frame(frame);
+    if (rt_.QuitRequested()) break;
+  }
   scene_->Advance(delta);
   ++stats_.frames;
   return !closed_ && !rt_.QuitRequested();
