@@ -28,9 +28,8 @@ std::string Usage() {
   --draw-rate N          window: draw at most N frames a second, 1-60 (default 60,
                          or 30 where no GPU draws and the CPU does it all)
   --frame-stats          window: log what the loop cost every 5 s (CPU, frames drawn, frame times)
-  --replay FILE          play a replay back (headless: as fast as it goes; window:
-                         Space pauses, 1 2 4 choose the speed, Escape ends)
-  --record FILE          also write the replay of the level played to FILE
+  --replay FILE          play a replay back (window: Space, 1 2 4 speed)
+  --record FILE          also write the level's replay to FILE
   --gallery DIR          window: screenshots of the start-up and the menu panels, or
                          with --level of each level's moments, into DIR, then end
   --help                 this text

@@ -9,6 +9,7 @@
 #include "engine/front/headless/headless_driver.h"
 #include "engine/front/headless/scenario.h"
 #include "engine/platform/file_system.h"
+#include "game/autopilot/level_runner.h"
 #include "game/replay/replay_system.h"
 
 namespace app {
@@ -97,20 +98,9 @@ int RunReplayHeadless(const AppOptions& o, game::RunSetup setup) {
       if (out != stdout) std::fclose(out);
       return 2;
     }
-    replays.Play(replay);
     engine::HeadlessDriver driver(rt, 60);
     driver.RunFrames(1);
-    std::string fault = game::StartLevel(rt, replay.level, replay.boat);
-    for (int i = 0; fault.empty() && i < 10 && !replays.PlaybackStarted(); ++i) driver.RunFrames(1);
-    if (fault.empty() && !replays.PlaybackStarted()) fault = "the play scene did not load";
-    engine::Input* input = rt.FindService<engine::Input>();
-    while (fault.empty() && replays.PlaybackStarted() && !rt.QuitRequested()) {
-      replays.BeforeFrame();
-      if (!replays.PlaybackStarted()) break;
-      rt.Frame(replays.NextFrame());
-      if (input) input->BeginFrame();
-    }
-    if (fault.empty()) fault = replays.PlaybackFault();
+    const std::string fault = game::PlayReplay(rt, replay, [&driver] { return driver.RunFrames(1); });
     std::fputs(ReplayVerdict(o.replayPath, replay, fault, replays.StepsPlayed(), replays.HashesChecked()).c_str(),
                stderr);
     status = fault.empty() ? 0 : 1;

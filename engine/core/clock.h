@@ -28,6 +28,7 @@ class Clock {
   struct State {
     double gameTime = 0, realTime = 0, fixedTime = 0, accumulator = 0;
     float timeScale = 1.0f;
+    bool operator==(const State&) const = default;
   };
   State GetState() const { return {gameTime_, realTime_, fixedTime_, accumulator_, timeScale_}; }
   void SetState(const State& s) {

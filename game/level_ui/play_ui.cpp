@@ -212,7 +212,9 @@ void PlayUI::NoteBestTime(const LevelItem& level) {
   const double used = countdownFrom_ < 0 ? 0.0 : Rt().GetClock().RealTime() - countdownFrom_;
   TimeUsedMs = std::clamp(int(std::lround(used * 1000)), 0, level.TimeSeconds * 1000);
   GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->SelectedVehicle) return;
+  // Without a countdown there is no time to keep (level 1 finished before its
+  // tutorial was skipped).
+  if (!gm || !gm->SelectedVehicle || countdownFrom_ < 0) return;
   const std::string key = PrefKeys::BestTimeKey(level.Name, gm->SelectedVehicle->Name);
   PreviousBestMs = std::max(0, Prefs().GetInt(key, 0));
   IsNewBest = PreviousBestMs == 0 || TimeUsedMs < PreviousBestMs;

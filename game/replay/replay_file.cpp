@@ -279,7 +279,7 @@ std::string ReadReplay(std::string_view bytes, Replay& out) {
     return in.Error();
   // Each frame of game time at most 0.1 s makes at most 5 steps; a file
   // claiming more steps than its frames could run is not believed.
-  if (steps > frames * 16) return "more steps than its frames could run";
+  if (steps > frames * 16) return "a file claiming more steps than its frames could run";
 
   r.frames.reserve(std::size_t(frames));
   while (r.frames.size() < frames) {

@@ -179,8 +179,11 @@ void ReplaySystem::EarlyUpdate() {
     replay_.frames.push_back(rt_.GetClock().UnscaledDeltaTime());
     for (std::string& p : pendingPresses_) replay_.presses.push_back({frame_, std::move(p)});
     pendingPresses_.clear();
-  } else if (mode_ == Mode::Playing && frame_ == 0 && BoatHash(rt_) != replay_.boatHash) {
-    Diverged("boat " + std::to_string(replay_.boat) + " steers differently from the one the run was recorded with");
+  } else if (mode_ == Mode::Playing && frame_ == 0) {
+    if (BoatHash(rt_) != replay_.boatHash)
+      Diverged("boat " + std::to_string(replay_.boat) + " steers differently from the one the run was recorded with");
+    else
+      SpawnGhost();
   }
   if (mode_ == Mode::Recording || mode_ == Mode::Playing) ++frame_;
 }
