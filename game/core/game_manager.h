@@ -38,6 +38,10 @@ class GameManager : public engine::Behaviour, public engine::Inspectable {
   static GameManager* Instance();
   static bool HasInstance();
 
+  // The selected boat's position in VehiclesDataList (its Id − 1), or −1 with
+  // none selected: the one place the play scene's boat index comes from.
+  int SelectedBoatIndex() const { return SelectedVehicle ? SelectedVehicle->Id - 1 : -1; }
+
   void SetSavedStates();
   void SetData();
   void UpdateCurrencyStatus(int value);

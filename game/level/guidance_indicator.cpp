@@ -10,14 +10,10 @@ namespace game {
 
 namespace {
 
-bool Fading() {
+// Nothing to point at while the view is faded or once the level is over.
+bool Hidden() {
   const LevelManager* director = LevelManager::Instance;
-  return director && (IsActive(director->BlackIn) || IsActive(director->BlackOut));
-}
-
-bool Ended() {
-  const GameManager* gm = GameManager::Instance();
-  return gm && gm->IsGameEnded;
+  return director && (director->FadeOn() || director->Phase() == PlayPhase::Outcome);
 }
 
 }  // namespace
@@ -26,7 +22,7 @@ void GuidanceIndicator::LateUpdate() {
   auto* indicator = Owner().GetComponent<engine::EdgeIndicator>();
   if (!indicator) return;
   const ArrowFollowTarget* arrow = ArrowFollowTarget::Instance;
-  if (!arrow || Fading() || Ended()) {
+  if (!arrow || Hidden()) {
     indicator->SetTarget(nullptr);
     return;
   }

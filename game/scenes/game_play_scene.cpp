@@ -18,6 +18,7 @@
 #include "game/level/arrow_follow_target.h"
 #include "game/level/guidance_indicator.h"
 #include "game/level/hazard.h"
+#include "game/level/hazard_watch.h"
 #include "game/level/level_content.h"
 #include "game/level/level_manager.h"
 #include "game/level/levels_data.h"
@@ -25,6 +26,7 @@
 #include "game/level/play_cameras.h"
 #include "game/level/player1.h"
 #include "game/level/player_boat.h"
+#include "game/level/rescue_cheer.h"
 #include "game/level/zone_tags.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/play_actors.h"
@@ -60,6 +62,7 @@ constexpr float kFigureSize = 0.8f;
 constexpr Color kBoatColors[kBoatCount] = {{0.95f, 0.55f, 0.1f, 1}, {0.85f, 0.15f, 0.15f, 1}, {0.2f, 0.3f, 0.85f, 1}};
 constexpr Color kPersonColor{1.0f, 0.85f, 0.6f, 1};
 constexpr Color kArrowColor{1.0f, 0.9f, 0.1f, 1};
+constexpr Color kDangerColor{0.95f, 0.18f, 0.12f, 1};
 
 // Figures that the shared rescuer and boats carry for every level: the
 // rescuer's and the dummy boats' figures line up by index with the names of
@@ -139,7 +142,7 @@ GameObject& Figure(engine::Scene& s, const std::string& name, GameObject* parent
 // a file (or with a broken one) the level still gets its anchors, so that the
 // director and the interface run on it.
 GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelContent* c, const Cast& cast,
-                       const engine::Image* gauge) {
+                       ObjRefs& dangers, const engine::Image* gauge) {
   GameObject& root = Make(s, "Level" + std::to_string(id), &world, false);
   LevelsData& data = root.AddComponent<LevelsData>();
   GameObject& camera = Make(s, "StartCamera", &root);
@@ -170,7 +173,10 @@ GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelC
     AddCollider(obj, z.shape, true);
     if (z.path) obj.AddComponent<PathPatrol>(z.path->points, z.path->speed);
     if (z.tag == ZoneTags::Look) obj.AddComponent<LookAt>();
-    if (z.tag == ZoneTags::GameOVer) obj.AddComponent<Hazard>(DangerReason(z.danger));
+    if (z.tag == ZoneTags::GameOVer) {
+      obj.AddComponent<Hazard>(DangerReason(z.danger));
+      dangers.push_back(&obj);
+    }
     if (z.tag == ZoneTags::Character)
       obj.AddComponent<WorldMarker>(kPersonColor, kFigureSize, WorldMarker::Shape::Dot, z.name);
     PlayArt::DressZone(obj, z, gauge);
@@ -223,9 +229,14 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   if (!drivingButtons && iface.canvas) drivingButtons = &iface.canvas->AddComponent<engine::DrivingButtons>();
 
   GameObject& world = Make(scene, "World", nullptr);
+  GameObject& cheer = Make(scene, "RescueCheer", &world);
+  cheer.AddComponent<RescueCheer>();
+  PlayArt::DressRescueCheer(cheer);
   std::array<GameObject*, kLevelCount> levelRoots{};
+  ObjRefs dangers;
   for (int id = 1; id <= kLevelCount; ++id)
-    levelRoots[std::size_t(id - 1)] = &BuildLevel(scene, world, id, levels[std::size_t(id - 1)], cast, iface.parkingImage);
+    levelRoots[std::size_t(id - 1)] =
+        &BuildLevel(scene, world, id, levels[std::size_t(id - 1)], cast, dangers, iface.parkingImage);
 
   // The boats: driven in the boat phases, only the selected one ever on.
   GameObject& boatsRoot = Make(scene, "Boats", &world);
@@ -315,6 +326,11 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
                        {ZoneTags::PickPassengers, PlayArt::kPickUpWord},
                        {ZoneTags::EndPoint, PlayArt::kFinishWord},
                        {"Untagged", "To the boat"}};
+
+  // Warns of a danger near and out of sight, in a shape and colour of its own.
+  GameObject& warning = Make(scene, "HazardWarning", &world);
+  warning.AddComponent<engine::EdgeIndicator>(kDangerColor, engine::EdgeIndicator::Style::Warning);
+  warning.AddComponent<HazardWatch>().Hazards = dangers;
 
   // The director wakes when the scene goes live, with its fields set as a
   // scene file would have them.

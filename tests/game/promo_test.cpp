@@ -26,6 +26,7 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_hit_test.h"
 #include "engine/ui/ui_rect.h"
 #include "game/promo/coroutine_with_data.h"
@@ -280,12 +281,19 @@ class PromoRun {
     const engine::Sprite* s = ShownSprite();
     return IconObject().ActiveSelf() && s ? s->Rect().width : 0;
   }
-  // Opens the window the way the player does, then presses its play button.
+  // Opens the window the way the player does, then presses its play button;
+  // with nothing to promote the window offers no Play, only Back.
   void PressPlay() {
     auto press = [this](const char* path) { return engine::ClickAt(engine::CanvasCenter(Object(path))); };
     ASSERT_TRUE(press("Canvas/MoreGamesButton"));
     ASSERT_TRUE(Object("Canvas/PromoWindow").ActiveInHierarchy());
-    ASSERT_TRUE(press("Canvas/PromoWindow/PlayBtn"));
+    rt_->Frame(1.0 / 60);
+    if (Handler()->randomNumberofApps < 0) {
+      EXPECT_FALSE(Object("Canvas/PromoWindow/PlayBtn").ActiveInHierarchy()) << "nothing to play";
+      EXPECT_EQ(Object("Canvas/PromoWindow/OkBtn").GetComponent<engine::Text>()->GetText(), "Back");
+    } else {
+      ASSERT_TRUE(press("Canvas/PromoWindow/PlayBtn"));
+    }
     ASSERT_TRUE(press("Canvas/PromoWindow/OkBtn"));
     EXPECT_FALSE(Object("Canvas/PromoWindow").ActiveInHierarchy());
   }

@@ -15,6 +15,7 @@
 #include "engine/input/driving_buttons.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/draw_rate_cap.h"
 
 namespace engine {
 
@@ -192,6 +193,7 @@ void SdlWindow::HookPlatform() {
 void SdlWindow::PollEvents(double realDelta) {
   Input& input = InputOf(rt_);
   input_.BeginFrame(input);
+  inputThisFrame_ = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) closed_ = true;
@@ -203,6 +205,14 @@ void SdlWindow::PollEvents(double realDelta) {
       input_.HandleEvent(e, mapping_, input);
     } else if (e.type == SDL_KEYDOWN && !e.key.repeat && keyHandler_) {
       keyHandler_(e.key.keysym.sym);
+    }
+    switch (e.type) {
+      case SDL_KEYDOWN: case SDL_KEYUP: case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEWHEEL: case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
+      case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP: case SDL_CONTROLLERAXISMOTION:
+        inputThisFrame_ = true;
+        break;
+      default: break;
     }
   }
   if (!playerInput_) return;
@@ -255,6 +265,13 @@ bool SdlWindow::Step(double realDelta) {
 
 void SdlWindow::Present() {
   if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+int SdlWindow::DrawEveryNow() {
+  if (inputThisFrame_ || sinceDrawn_ < drawEvery_) return drawEvery_;
+  const int cap = FindDrawRateCap(rt_);
+  if (cap <= 0) return drawEvery_;
+  return std::max(drawEvery_, int(std::lround(kFrameRate / double(std::min(cap, int(kFrameRate))))));
 }
 
 void SdlWindow::WaitUntil(Uint64 until, Uint64 earliest) {
@@ -343,7 +360,8 @@ bool SdlWindow::Run(const RunLimits& limits) {
     const Uint64 drawFrom = SDL_GetPerformanceCounter();
     double drawSeconds = 0, presentSeconds = 0;
     // A frame due for drawing that shows nothing new leaves the next one due.
-    const bool drawDue = ++sinceDrawn_ >= drawEvery_ || shoot || exposed_;
+    ++sinceDrawn_;
+    const bool drawDue = sinceDrawn_ >= DrawEveryNow() || shoot || exposed_;
     if (!closed_ && drawDue && DrawIfChanged(shoot)) {
       sinceDrawn_ = 0;
       if (shoot) {

@@ -11,7 +11,8 @@
 // A moving picture is drawn at most WindowSettings::drawRate times a second:
 // every frame where there is a GPU, every second one (30 a second) where only
 // the CPU rasterises, which halves what a level costs there while the game,
-// its input and its sound still run at the full rate.
+// its input and its sound still run at the full rate. A scene that moves only
+// gently may ask for fewer still (draw_rate_cap.h).
 //
 // The renderer: an accelerated one where there is a GPU. Where OpenGL only runs
 // on a software rasteriser (llvmpipe, softpipe), SDL's own software renderer is
@@ -149,6 +150,9 @@ class SdlWindow {
   bool Update(double realDelta);
   // Draws when the picture changed (or `force`); returns whether it drew.
   bool DrawIfChanged(bool force);
+  // Frames between two drawn ones now: drawEvery_, or more where the scene
+  // caps its rate (draw_rate_cap.h) and no input came in this frame.
+  int DrawEveryNow();
   // Sleeps until `until` (a performance counter value) or an input event.
   void WaitUntil(Uint64 until, Uint64 earliest);
 
@@ -165,6 +169,8 @@ class SdlWindow {
   std::string rendererName_;
   bool glIsSoftware_ = false;
   int drawEvery_ = 1;
+  // The player pressed, moved or typed something in this frame.
+  bool inputThisFrame_ = false;
   // Frames run since the last one drawn.
   int sinceDrawn_ = 0;
   FrameStats stats_;
