@@ -10,6 +10,7 @@
 #include "game/ads/huawei_ads_manager.h"
 #include "game/audio/sound_clips.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/best_times.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
@@ -201,35 +202,27 @@ void PlayUI::SaveGameStatus() {
   Prefs().Flush();
 }
 
-namespace {
-
-std::string Seconds(int ms) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%d.%02d s", ms / 1000, ms % 1000 / 10);
-  return buf;
-}
-
-}  // namespace
-
 void PlayUI::NoteBestTime(const LevelItem& level) {
-  const double used = countdownFrom_ < 0 ? 0.0 : Rt().GetClock().RealTime() - countdownFrom_;
-  TimeUsedMs = std::clamp(int(std::lround(used * 1000)), 0, level.TimeSeconds * 1000);
+  // The seconds the countdown took, as the panel shows them, and the part of a
+  // second since its last tick: a best time never disagrees with "N Sec".
+  const double sinceTick = lastTick_ < 0 ? 0.0 : std::clamp(Rt().GetClock().RealTime() - lastTick_, 0.0, 0.999);
+  TimeUsedMs = std::clamp((level.TimeSeconds - LevelTime) * 1000 + int(sinceTick * 1000), 0, level.TimeSeconds * 1000);
   GameManager* gm = GameManager::Instance();
   // Without a countdown there is no time to keep (level 1 finished before its
   // tutorial was skipped).
-  if (!gm || !gm->SelectedVehicle || countdownFrom_ < 0) return;
+  if (!gm || !gm->SelectedVehicle || lastTick_ < 0) return;
   const std::string key = PrefKeys::BestTimeKey(level.Name, gm->SelectedVehicle->Name);
-  PreviousBestMs = std::max(0, Prefs().GetInt(key, 0));
+  PreviousBestMs = BestTimeMs(Prefs(), level.Name, gm->SelectedVehicle->Name);
   IsNewBest = PreviousBestMs == 0 || TimeUsedMs < PreviousBestMs;
   // 0 means no record, so even an instant run keeps one.
   if (IsNewBest) Prefs().SetInt(key, std::max(1, TimeUsedMs));
   if (IsNewBest && PreviousBestMs > 0)
-    SetText(BestTimeText, "New best! " + Seconds(PreviousBestMs - TimeUsedMs) + " faster than " +
-                              Seconds(PreviousBestMs));
+    SetText(BestTimeText, "New best! " + SecondsText(PreviousBestMs - TimeUsedMs) + " faster than " +
+                              SecondsText(PreviousBestMs));
   else if (IsNewBest)
-    SetText(BestTimeText, "New best: " + Seconds(TimeUsedMs));
+    SetText(BestTimeText, "New best: " + SecondsText(TimeUsedMs));
   else
-    SetText(BestTimeText, "Best " + Seconds(PreviousBestMs) + ", this run +" + Seconds(TimeUsedMs - PreviousBestMs));
+    SetText(BestTimeText, "Best " + SecondsText(PreviousBestMs) + ", this run +" + SecondsText(TimeUsedMs - PreviousBestMs));
 }
 
 void PlayUI::LevelFail() {
@@ -293,9 +286,10 @@ void PlayUI::OnSkipClick() {
 }
 
 engine::Routine<> PlayUI::TimeLeft() {
-  countdownFrom_ = Rt().GetClock().RealTime();
+  lastTick_ = Rt().GetClock().RealTime();
   while (LevelTime > 0) {
     co_await engine::WaitForSecondsRealtime{kCountdownStep};
+    lastTick_ = Rt().GetClock().RealTime();
     SetText(TimeText, Clock(LevelTime));
     if (LevelTime <= kTickingSeconds)
       if (GameManager* gm = GameManager::Instance(); gm && !gm->IsGameEnded)

@@ -40,8 +40,9 @@ class PlayUI : public engine::Behaviour {
   // The best time of the level with this boat, under the time taken.
   engine::Text* BestTimeText = nullptr;
   int LevelTime = 0;
-  // Set on completion: the countdown's time used, in milliseconds of real
-  // time; the best before this run (0: none); whether this run beat it.
+  // Set on completion: the countdown's time used in milliseconds (its whole
+  // seconds as "N Sec" shows them, and the real time since its last tick);
+  // the best before this run (0: none); whether this run beat it.
   int TimeUsedMs = 0;
   int PreviousBestMs = 0;
   bool IsNewBest = false;
@@ -107,8 +108,9 @@ class PlayUI : public engine::Behaviour {
   static const LevelItem* Selected();
 
   std::unordered_map<const engine::GameObject*, engine::TweenHandle> pops_;
-  // Real time when the countdown began; negative until it does.
-  double countdownFrom_ = -1;
+  // Real time of the countdown's last tick (or its start); negative until it
+  // starts.
+  double lastTick_ = -1;
 };
 
 }  // namespace game
