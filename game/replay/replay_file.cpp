@@ -324,6 +324,7 @@ std::string ReadReplay(std::string_view bytes, Replay& out) {
     unsigned char mask = 0;
     if (!in.Varint(gap, "the step axes") || !in.Byte(mask, "the step axes")) return in.Error();
     if (mask & 0x80) return "an unknown field in the step axes";
+    if (gap >= steps) return "step axes out of order or after the last step";
     const std::uint64_t at = r.steps.empty() ? 0 : r.steps.size() - 1 + gap;
     if ((i == 0 && gap != 0) || (i > 0 && gap == 0) || at >= steps)
       return "step axes out of order or after the last step";

@@ -96,10 +96,14 @@ std::string PlayBack(const Replay& replay) {
 }
 
 TEST(Replay, AutopilotRunPlaysBackBitForBitAndAnEditedStepIsNamed) {
-  testing_support::PilotedGame game(60);
-  game.pilot.SetEnabled(true);
-  ASSERT_TRUE(game.Play(kLevel, 1).Completed());
-  const Replay recorded = *ReplaySystem::Find()->LastRecorded();
+  Replay recorded;
+  {
+    // One runtime at a time: the recording game goes before the playbacks.
+    testing_support::PilotedGame game(60);
+    game.pilot.SetEnabled(true);
+    ASSERT_TRUE(game.Play(kLevel, 1).Completed());
+    recorded = *ReplaySystem::Find()->LastRecorded();
+  }
   ASSERT_EQ(recorded.outcome, Replay::Outcome::Complete);
   ASSERT_GT(recorded.hashes.size(), 20u);
   EXPECT_EQ(PlayBack(recorded), "");
@@ -173,6 +177,7 @@ TEST(ReplayCommandLine, BadFilesExitTwoNamingTheFault) {
       {"empty.rbr", "", "not a replay"},
       {"build.rbr", WriteReplay(foreignBuild), "another build of the game (0123456789abcdef"},
       {"level.rbr", good, "level 7 has changed"},
+      {"huge.rbr", good + std::string(Replay::kMaxFileBytes, '\0'), "is too large"},
   };
   for (const auto& c : cases) {
     const auto path = dir.Path() / c.name;
