@@ -16,15 +16,8 @@ namespace app {
 
 std::string LoadReplay(const std::string& path, game::Replay& out) {
   const std::string shown = "replay " + engine::Quoted(path, engine::kPathChars);
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return shown + " is a folder, not a file";
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) return "cannot read " + shown + ": " + ec.message();
-  if (size > game::Replay::kMaxFileBytes)
-    return shown + " is too large: " + std::to_string(size) + " bytes, a replay has at most " +
-           std::to_string(game::Replay::kMaxFileBytes);
-  auto text = engine::ReadFileText(path);
-  if (!text) return "cannot read " + shown + ": " + text.error;
+  auto text = engine::ReadFileText(path, game::Replay::kMaxFileBytes);
+  if (!text) return "cannot read " + shown + ": " + text.reason;
   if (std::string e = game::ReadReplay(*text.value, out); !e.empty()) return shown + " is " + e;
   return "";
 }

@@ -19,7 +19,17 @@ inline constexpr const char* TILT_CONTROL = "_TiltControl";
 inline constexpr const char* QUALITY = "_Quality";
 inline constexpr const char* KRBN_CURRENCY = "KRBN_Curreny";
 
-// The game's own keys beyond the table above. Each starts with "rb.", which no
+// The desktop's own settings. Each begins with "desktop.", which none of the
+// keys above has and no lock key can have (level and boat names hold no dot),
+// so the two sets never meet.
+inline constexpr const char* DESKTOP_WINDOW_WIDTH = "desktop.window.width";
+inline constexpr const char* DESKTOP_WINDOW_HEIGHT = "desktop.window.height";
+inline constexpr const char* DESKTOP_WINDOW_X = "desktop.window.x";
+inline constexpr const char* DESKTOP_WINDOW_Y = "desktop.window.y";
+inline constexpr const char* DESKTOP_FULLSCREEN = "desktop.window.fullscreen";
+inline constexpr const char* DESKTOP_RUMBLE = "desktop.pad.rumble";
+
+// The records and the ghost. Each starts with "rb.", which no
 // key of the table does, so the two sets can never meet.
 // Best completion time of a level with a boat, in milliseconds of countdown:
 // "rb.best.Level3.Boat2". Written in the flush that pays the level's reward.

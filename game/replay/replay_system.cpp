@@ -77,7 +77,7 @@ ReplaySystem::ReplaySystem(engine::Runtime& rt, Settings settings) : rt_(rt), se
 ReplaySystem::~ReplaySystem() { rt_.GetEvents().Unsubscribe(listener_); }
 
 std::uint64_t ReplaySystem::LevelHash(int level) const {
-  const auto text = engine::ReadFileText(settings_.assetsDir / "levels" / LevelFileName(level));
+  const auto text = engine::ReadFileText(settings_.assetsDir / "levels" / LevelFileName(level), LevelLimits::kFileBytes);
   return text ? Fnv1a(*text.value) : 0;
 }
 
@@ -333,11 +333,8 @@ void ReplaySystem::SpawnGhost() {
   if (!std::filesystem::exists(path, ec)) return;
   std::string fault;
   Replay best;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > Replay::kMaxFileBytes) {
-    fault = ec ? ec.message() : "too large";
-  } else if (auto text = engine::ReadFileText(path); !text) {
-    fault = text.error;
+  if (auto text = engine::ReadFileText(path, Replay::kMaxFileBytes); !text) {
+    fault = text.reason;
   } else if (fault = ReadReplay(*text.value, best); fault.empty()) {
     if (best.level != replay_.level || best.boat != replay_.boat) fault = "it is a run of another level or boat";
     else if (best.levelHash != replay_.levelHash) fault = "its level has changed since";

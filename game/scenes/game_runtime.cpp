@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/input/input.h"
+#include "engine/input/ui_navigation.h"
 #include "engine/media/picture_library.h"
 #include "engine/net/web_system.h"
 #include "engine/physics/physics_system.h"
@@ -24,6 +25,7 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   auto& platform = rt.AddService(std::make_unique<engine::Platform>(pc, rt.GetEvents(), rt.GetLog()));
   platform.SetQuitHandler([&rt] { rt.RequestQuit(); });
   rt.AddService(std::make_unique<engine::Input>());
+  engine::UiNavigation::Of(rt);
   // Every played level is recorded as its input; the best and last runs are
   // kept beside the preferences.
   ReplaySystem::Install(rt, {std::filesystem::path(setup.game.assetsDir), setup.dataDir, {}});

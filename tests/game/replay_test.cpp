@@ -177,7 +177,7 @@ TEST(ReplayCommandLine, BadFilesExitTwoNamingTheFault) {
       {"empty.rbr", "", "not a replay"},
       {"build.rbr", WriteReplay(foreignBuild), "another build of the game (0123456789abcdef"},
       {"level.rbr", good, "level 7 has changed"},
-      {"huge.rbr", good + std::string(Replay::kMaxFileBytes, '\0'), "is too large"},
+      {"huge.rbr", good + std::string(Replay::kMaxFileBytes, '\0'), "more than"},
   };
   for (const auto& c : cases) {
     const auto path = dir.Path() / c.name;
