@@ -198,13 +198,13 @@ TEST_F(NavigationTest, ArrowsMoveBetweenWhatCanBePressedAndConfirmPresses) {
   off.SetInteractable(false);
 
   EXPECT_EQ(nav_->Navigate(Key::Down), "");
-  EXPECT_EQ(FocusName(), "Play") << "the first key shows the focus at the top left and moves nothing";
+  EXPECT_EQ(FocusName(), "Shop") << "the first key shows the focus nearest the middle and moves nothing";
   struct Step {
     Key key;
     const char* focus;
   };
   // Right of Shop the covered Rate is passed over for the nearest the way it points.
-  for (Step s : {Step{Key::Right, "Settings"}, Step{Key::Down, "Shop"}, Step{Key::Right, "Settings"},
+  for (Step s : {Step{Key::Up, "Play"}, Step{Key::Right, "Settings"}, Step{Key::Down, "Shop"}, Step{Key::Right, "Settings"},
                  Step{Key::Down, "Shop"}, Step{Key::Down, "Quit"}, Step{Key::Down, "Quit"}, Step{Key::Up, "Shop"}, Step{Key::Up, "Play"}}) {
     nav_->Navigate(s.key);
     EXPECT_EQ(FocusName(), s.focus);
@@ -224,7 +224,6 @@ TEST_F(NavigationTest, AFocusThatGoesAwayMovesToTheNearestAndKeysArriveThroughTh
   Button& middle = MakeButton("Middle", {0, 0}, &pressed);
   MakeButton("Right", {300, 0}, &pressed);
   auto& slider = Make("Volume", {0, -200}).AddComponent<Slider>(0.0f, 1.0f, 0.5f);
-  nav_->Navigate(Key::Right);
   nav_->Navigate(Key::Right);
   ASSERT_EQ(FocusName(), "Middle");
   middle.Owner().SetActive(false);
