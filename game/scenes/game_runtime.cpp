@@ -9,6 +9,7 @@
 #include "engine/tween/tween_system.h"
 #include "engine/prefs/preferences.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/desktop_controls.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_names.h"
 #include "game/scenes/build_list.h"
@@ -26,6 +27,7 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   rt.AddService(std::make_unique<engine::Input>());
   engine::UiNavigation::Of(rt);
   rt.AddService(engine::Preferences::Open(setup.dataDir / "prefs.sqlite3", rt.GetLog(), &rt.GetEvents()));
+  ApplyStoredControls(rt);
   rt.AddService(std::make_unique<engine::WebSystem>(setup.web));
   rt.AddService(std::make_unique<engine::TweenSystem>(rt));
   engine::PhysicsSystem::Require(rt);

@@ -157,6 +157,24 @@ TEST(Gamepad, FocusLossShowsForOneFrame) {
   EXPECT_FALSE(input.FocusLost());
 }
 
+TEST(Gamepad, RumbleReachesThePadsOnlyWhenOnAndAPadIsThere) {
+  Input input;
+  input.Rumble(0.5f, 0.2);
+  EXPECT_FALSE(input.TakeRumble()) << "no pad";
+  input.SetPadsConnected(1, PadLayout::Xbox);
+  input.Rumble(0.4f, 0.2);
+  input.Rumble(0.9f, 0.5);
+  input.Rumble(0.6f, 0.3);
+  const auto r = input.TakeRumble();
+  ASSERT_TRUE(r);
+  EXPECT_FLOAT_EQ(r->strength, 0.9f) << "the strongest of a frame's asks";
+  EXPECT_DOUBLE_EQ(r->seconds, 0.5);
+  EXPECT_FALSE(input.TakeRumble());
+  input.SetRumbleEnabled(false);
+  input.Rumble(1, 1);
+  EXPECT_FALSE(input.TakeRumble()) << "turned off";
+}
+
 class NavigationTest : public ::testing::Test {
  protected:
   NavigationTest() {

@@ -249,4 +249,26 @@ TEST(PadWindow, TheDpadMovesARingedFocusThroughTheMenuAndConfirmPresses) {
   EXPECT_TRUE(pressed) << focus->Path();
 }
 
+TEST(PadWindow, ReboundKeysDriveAndTheOldOnesNoLonger) {
+  engine::Input input;
+  engine::KeyBindings keys;
+  keys.Set(engine::Action::Jump, SDL_SCANCODE_Q);
+  keys.Set(engine::Action::Ahead, SDL_SCANCODE_I);
+  keys.Set(engine::Action::Sprint, SDL_SCANCODE_RSHIFT);
+  input.SetKeyBindings(keys);
+  Uint8 held[SDL_NUM_SCANCODES] = {};
+  held[SDL_SCANCODE_Q] = held[SDL_SCANCODE_I] = held[SDL_SCANCODE_W] = held[SDL_SCANCODE_LSHIFT] = 1;
+  engine::SdlInput::ApplyKeys(held, SDL_NUM_SCANCODES, input);
+  EXPECT_TRUE(input.Jump());
+  EXPECT_FALSE(input.Brake()) << "Brake stays on Space";
+  EXPECT_TRUE(input.Sprint()) << "either Shift, while a Shift sprints";
+  EXPECT_FLOAT_EQ(input.Throttle(), 1);
+  held[SDL_SCANCODE_I] = 0;
+  engine::SdlInput::ApplyKeys(held, SDL_NUM_SCANCODES, input);
+  EXPECT_FLOAT_EQ(input.Throttle(), 0) << "W no longer drives";
+  held[SDL_SCANCODE_UP] = 1;
+  engine::SdlInput::ApplyKeys(held, SDL_NUM_SCANCODES, input);
+  EXPECT_FLOAT_EQ(input.Throttle(), 1) << "the arrows always do";
+}
+
 }  // namespace
