@@ -237,16 +237,8 @@ void PlayUI::SetLevelComplete() {
 void PlayUI::SaveGameStatus() {
   GameManager* gm = GameManager::Instance();
   const LevelItem* level = Selected();
-  if (gm && level) {
-    // Ids count from 1, so the finished level's Id is the next level's position.
-    const int next = level->Id;
-    if (next >= 0 && next < int(gm->LevelsDataList.size())) {
-      LevelItem& item = *gm->LevelsDataList[std::size_t(next)];
-      Prefs().SetInt(PrefKeys::LockKey(item.Name), PrefKeys::UNLOCKED);
-      item.IsLocked = false;
-    }
-  }
-  Prefs().Flush();
+  if (gm && level) gm->CompleteLevel(*level);
+  else Prefs().Flush();
 }
 
 void PlayUI::LevelFail() {
