@@ -22,8 +22,6 @@
 
 namespace game {
 
-PlayUI* PlayUI::Instance = nullptr;
-
 namespace {
 
 // A pop-off is this much quicker than a pop-on, so a panel closing never lags
@@ -130,14 +128,6 @@ void PlayUI::ReleaseCountdown() {
   if (!countdownHeld_) return;
   countdownHeld_ = false;
   StartRoutine(kTimeLeft, TimeLeft(kCountdownStep - heldAfter_));
-}
-
-void PlayUI::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
-PlayUI::~PlayUI() {
-  if (Instance == this) Instance = nullptr;
 }
 
 // --- pop animations ----------------------------------------------------------------
