@@ -425,6 +425,7 @@ void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
 
   // Shown at half size: drawn twice as large as it is meant to look.
   GameObject& unlocked = ui.Box("NewVehicleUnlockedMsg", &canvas, {0, 0}, {1100, 300}, kDialog);
+  unlocked.GetComponent<engine::Image>()->SetPictureName(UiBuilder::ButtonFace({1100, 300}));
   ui.Label("Title", unlocked, {0, 40}, {1060, 140}, "New boat unlocked!", 104, kGold);
   ui.Label("Body", unlocked, {0, -80}, {1060, 80}, "It is yours to drive in every level.", 54, kWhite);
   SetScale(unlocked, 0);
