@@ -16,6 +16,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/core/data_provider.h"
 #include "game/menu/controls_view.h"
+#include "game/menu/ghost_switch.h"
 #include "game/menu/loading_bar.h"
 #include "game/menu/main_view.h"
 #include "game/menu/menu_motion.h"
@@ -324,8 +325,10 @@ void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
     press.SetAction([v = &view, level] { v->OnLevelButtonClick(level); });
     press.SetOperation("OnLevelButtonClick " + std::to_string(level));
     press.SetInteractable(false);
-    ui.Label("Number", button, {0, 14}, {cell.x, 80}, std::to_string(level), 58, kDarkText);
+    ui.Label("Number", button, {0, 8}, {cell.x, 72}, std::to_string(level), 56, kDarkText);
     ui.Label("LevelStatusText", button, {0, -42}, {cell.x, 34}, "Locked", 22, kDarkText);
+    // The level's best time with the chosen boat, once it has one.
+    ui.Label("BestTimeText", button, {0, 47}, {cell.x, 26}, "", 19, kDarkText);
     // Dims the face and hangs a padlock in its top corner, clear of the two
     // digits of levels 10 to 15.
     GameObject& lock = ui.Box("Lock", &button, {0, 0}, cell, kLock);
@@ -406,8 +409,14 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
 
   b.Op("SaveButton", *dialog, {0, -225}, {260, 76}, "Save", kGreen, "OnSaveSettingsButtonClick",
        &MainView::OnSaveSettingsButtonClick, 38);
-  // The desktop's own page, beside the save: keys, pad buttons and rumble.
-  b.Button("ControlsButton", *dialog, {-270, -225}, {190, 64}, "Controls", kBlue, "OnControlsButtonClicked",
+  // Whether a level shows the ghost of its best run.
+  GameObject& ghost = b.Button("GhostToggleButton", *dialog, {-255, -225}, {200, 64}, "Ghost: On", kBlue,
+                               "OnGhostToggleClick", {}, 26);
+  auto& ghostSwitch = ghost.AddComponent<GhostSwitch>();
+  ghostSwitch.Caption = ghost.Find("Text")->GetComponent<engine::Text>();
+  ghost.GetComponent<engine::Button>()->SetAction([s = &ghostSwitch] { s->OnGhostToggleClick(); });
+  // The desktop's own page, on the other side of the save: keys, pad buttons and rumble.
+  b.Button("ControlsButton", *dialog, {265, -225}, {190, 64}, "Controls", kBlue, "OnControlsButtonClicked",
            [v = &view] {
              if (v->Controls) v->Controls->OnControlsButtonClicked();
            },

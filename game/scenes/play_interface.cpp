@@ -45,6 +45,7 @@ constexpr Color kBadge{0.08f, 0.22f, 0.42f, 0.9f};
 constexpr Color kShade{0, 0, 0, 0.6f};
 constexpr Color kControl{1, 1, 1, 0.25f};
 constexpr Color kReasonText{1.0f, 0.86f, 0.55f, 1};
+constexpr Color kBestText{1.0f, 0.9f, 0.35f, 1};
 constexpr Color kCheer{0.55f, 1.0f, 0.35f, 1};
 constexpr Color kLegend{0, 0, 0, 0.45f};
 constexpr Color kLegendText{1, 1, 1, 0.9f};
@@ -330,7 +331,9 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   won.CountUp = &b.Label("EarningCountUp", complete, {160, -55}, {260, 60}, "", 44, kCheer, engine::TextAlign::Left);
   won.CountUp->SetEnabled(false);
   // Free for the level's records: its best time, and a new best.
-  b.Element("RecordsRow", &complete, {0, -100}, {720, 36});
+  GameObject& records = b.Element("RecordsRow", &complete, {0, -100}, {720, 36});
+  // The time to beat: the gap to the best of this level and boat, or "New best".
+  ui.BestTimeText = &b.Label("BestTimeText", records, {0, 0}, {720, 36}, "", 28, kBestText);
   control("NextLevelButton", complete, {0, -163}, {340, 84}, "Next Level", "OnNextLevelClick",
           &PlayUI::OnNextLevelClick)
       .AddComponent<BubbleFastMine>();
