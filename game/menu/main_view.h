@@ -51,6 +51,8 @@ class MainView : public engine::Behaviour, public engine::Inspectable {
   ObjRef WatchAdPopUp;
   ObjRef QuitPopUp;
   ObjRef PressAgainMsg;
+  // The cross-promotion window ("More Games"), opened over the whole menu.
+  ObjRef MoreGamesWindow;
   // What is on screen. The flags below are its fields under the menu's names,
   // read and (by tests) written through; the menu itself changes them only
   // through the model.
