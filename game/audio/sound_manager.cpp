@@ -36,29 +36,14 @@ std::unique_ptr<engine::AudioMixer> SoundManager::MakeMixer() {
   return mixer;
 }
 
-engine::WeakRef<SoundManager>& SoundManager::Registered() {
-  static engine::WeakRef<SoundManager> registered;
+ServiceInstance<SoundManager>& SoundManager::Registered() {
+  static ServiceInstance<SoundManager> registered;
   return registered;
 }
 
-SoundManager* SoundManager::Instance() {
-  if (!Registered()) {
-    SoundManager* found = Rt().FindObjectOfType<SoundManager>();
-    if (!found) return nullptr;
-    Registered() = found;
-    Rt().GetScenes().DontDestroyOnLoad(found->Owner());
-  }
-  return Registered().Get();
-}
+SoundManager* SoundManager::Instance() { return Registered().Find(); }
 
-void SoundManager::Awake() {
-  if (!Registered()) {
-    Registered() = this;
-    Rt().GetScenes().DontDestroyOnLoad(Owner());
-  } else if (Registered().Get() != this) {
-    Rt().Destroy(Owner());
-  }
-}
+void SoundManager::Awake() { Registered().Claim(*this); }
 
 void SoundManager::Start() { SetDefaults(); }
 
@@ -151,7 +136,18 @@ void SoundManager::Describe(engine::Json& state) const {
              {"limited_frames", m.limitedFrames},
              {"full_scale_samples", m.fullScaleSamples}};
   }
-  state["sound"] = {{"levels", levels}, {"playing", playing}, {"meter", meter}};
+  state["sound"] = {{"levels", levels}, {"playing", playing}, {"meter", meter}, {"music_muted", musicMuted_}};
+}
+
+void SoundManager::SetMusicMuted(bool muted) {
+  if (muted == musicMuted_ || !MainBackgroundLoop) return;
+  musicMuted_ = muted;
+  if (muted) {
+    mutedVolume_ = MainBackgroundLoop->Volume();
+    MainBackgroundLoop->SetVolume(0);
+  } else {
+    MainBackgroundLoop->SetVolume(mutedVolume_);
+  }
 }
 
 void SoundManager::PlaySuccess() { SetSourceActive(FireSound, true); }

@@ -19,9 +19,30 @@ inline constexpr const char* TILT_CONTROL = "_TiltControl";
 inline constexpr const char* QUALITY = "_Quality";
 inline constexpr const char* KRBN_CURRENCY = "KRBN_Curreny";
 
+// The desktop's own settings. Each begins with "desktop.", which none of the
+// keys above has and no lock key can have (level and boat names hold no dot),
+// so the two sets never meet.
+inline constexpr const char* DESKTOP_WINDOW_WIDTH = "desktop.window.width";
+inline constexpr const char* DESKTOP_WINDOW_HEIGHT = "desktop.window.height";
+inline constexpr const char* DESKTOP_WINDOW_X = "desktop.window.x";
+inline constexpr const char* DESKTOP_WINDOW_Y = "desktop.window.y";
+inline constexpr const char* DESKTOP_FULLSCREEN = "desktop.window.fullscreen";
+inline constexpr const char* DESKTOP_RUMBLE = "desktop.pad.rumble";
+
+// The records and the ghost. Each starts with "rb.", which no
+// key of the table does, so the two sets can never meet.
+// Best completion time of a level with a boat, in milliseconds of countdown:
+// "rb.best.Level3.Boat2". Written in the flush that pays the level's reward.
+inline constexpr const char* BEST_TIME_PREFIX = "rb.best.";
+// 0 hides the ghost of the best run; absent or any other value shows it.
+inline constexpr const char* GHOST = "rb.ghost";
+
 inline constexpr int LOCKED_WHEN_ABSENT = 1;
 inline constexpr int UNLOCKED = 0;
 
 inline std::string LockKey(std::string_view name) { return std::string(name) + LOCK_SUFFIX; }
+inline std::string BestTimeKey(std::string_view level, std::string_view boat) {
+  return std::string(BEST_TIME_PREFIX) + std::string(level) + "." + std::string(boat);
+}
 
 }  // namespace game::PrefKeys

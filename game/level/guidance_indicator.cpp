@@ -1,6 +1,7 @@
 #include "game/level/guidance_indicator.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/ui/edge_indicator.h"
 #include "game/core/game_manager.h"
 #include "game/level/arrow_follow_target.h"
@@ -10,10 +11,12 @@ namespace game {
 
 namespace {
 
-// Nothing to point at while the view is faded or once the level is over.
+// Nothing to point at while the view is faded, while the pause menu covers it
+// or once the level is over.
 bool Hidden() {
   const LevelManager* director = LevelManager::Instance;
-  return director && (director->FadeOn() || director->Phase() == PlayPhase::Outcome);
+  return (director && (director->FadeOn() || director->Phase() == PlayPhase::Outcome)) ||
+         engine::Runtime::Current().GetClock().TimeScale() == 0;
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ void HazardWatch::LateUpdate() {
   auto* badge = Owner().GetComponent<engine::EdgeIndicator>();
   const LevelManager* director = LevelManager::Instance;
   engine::GameObject* player = director ? director->ControlTarget() : nullptr;
+  // Paused, the pause menu covers the view and the badge would sit on it.
   const bool playing = director && player && !director->FadeOn() &&
+                       engine::Runtime::Current().GetClock().TimeScale() > 0 &&
                        (director->Phase() == PlayPhase::OnFoot || director->Phase() == PlayPhase::Boat);
   engine::GameObject* nearest = nullptr;
   float best = 0;

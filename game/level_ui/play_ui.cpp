@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/input/ui_navigation.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ads/huawei_ads_manager.h"
 #include "game/audio/sound_clips.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/best_times.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
@@ -17,8 +23,6 @@
 #include "game/level_ui/fail_reason.h"
 
 namespace game {
-
-PlayUI* PlayUI::Instance = nullptr;
 
 namespace {
 
@@ -81,14 +85,51 @@ void PlayUI::Awake() {
   SetText(LevelDescriptionText, "");
   StartRoutine(kPlayText, PlayText());
   if (GameManager* gm = GameManager::Instance()) gm->IsGameEnded = false;
+  if (SoundManager* sound = SoundManager::Instance()) sound->SetMusicMuted(false);
 }
 
-void PlayUI::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+void PlayUI::Update() {
+  engine::Input* input = Rt().FindService<engine::Input>();
+  if (!input) return;
+  GameManager* gm = GameManager::Instance();
+  const bool ended = gm && gm->IsGameEnded;
+  const engine::GameObject* pause = MissionPausePanel.Get();
+  const bool paused = pause && pause->ActiveSelf();
+  // The pad and the keys play the level; they move the focus only where a
+  // panel waits for a choice (pause, the outcomes, the tutorial's Skip).
+  engine::UiNavigation::Of(Rt()).SetEnabled(ended || paused || IsRoutineRunning(kTutorial));
+  if (!ended && input->FocusLost()) PauseForAbsence("the window lost the focus");
+  if (!ended && input->PadRemoved()) PauseForAbsence("a pad was disconnected");
+  if (input->KeyDown(engine::Key::Pause) && !PressReachable("OnPauseClick")) PressReachable("OnResumeClick");
 }
 
-PlayUI::~PlayUI() {
-  if (Instance == this) Instance = nullptr;
+bool PlayUI::PressReachable(const std::string& operation) {
+  for (engine::GameObject* o : engine::UiNavigation::Targets())
+    if (auto* b = o->GetComponent<engine::Button>(); b && b->Operation() == operation) return b->Press();
+  return false;
+}
+
+void PlayUI::PauseForAbsence(const char* why) {
+  GameLog().Info(std::string("PlayUI: paused, ") + why);
+  const engine::GameObject* pause = MissionPausePanel.Get();
+  if (!pause || !pause->ActiveSelf()) {
+    SetActive(MissionPausePanel, true);
+    Rt().SetTimeScale(0);
+  }
+  HoldCountdown();
+}
+
+void PlayUI::HoldCountdown() {
+  if (countdownHeld_ || !IsRoutineRunning(kTimeLeft)) return;
+  StopRoutine(kTimeLeft);
+  countdownHeld_ = true;
+  heldAfter_ = std::clamp(Rt().GetClock().RealTime() - stepStarted_, 0.0, kCountdownStep);
+}
+
+void PlayUI::ReleaseCountdown() {
+  if (!countdownHeld_) return;
+  countdownHeld_ = false;
+  StartRoutine(kTimeLeft, TimeLeft(kCountdownStep - heldAfter_));
 }
 
 // --- pop animations ----------------------------------------------------------------
@@ -121,6 +162,7 @@ void PlayUI::OnResumeClick() {
   SetActive(MissionPausePanel, false);
   ClickSound();
   Rt().SetTimeScale(1);
+  ReleaseCountdown();
 }
 
 void PlayUI::OnRestartClick() {
@@ -171,6 +213,7 @@ void PlayUI::LevelComplete() {
   PopUpOffPanel(BoatControls);
   if (const LevelItem* level = Selected()) {
     SetText(EarningText, std::to_string(level->MaxReward) + " xp");
+    NoteBestTime(*level);
     gm->UpdateCurrencyStatus(level->MaxReward);
     SetText(TotalTImeTakeText, std::to_string(level->TimeSeconds - LevelTime) + " Sec");
   }
@@ -187,16 +230,32 @@ void PlayUI::SetLevelComplete() {
 void PlayUI::SaveGameStatus() {
   GameManager* gm = GameManager::Instance();
   const LevelItem* level = Selected();
-  if (gm && level) {
-    // Ids count from 1, so the finished level's Id is the next level's position.
-    const int next = level->Id;
-    if (next >= 0 && next < int(gm->LevelsDataList.size())) {
-      LevelItem& item = *gm->LevelsDataList[std::size_t(next)];
-      Prefs().SetInt(PrefKeys::LockKey(item.Name), PrefKeys::UNLOCKED);
-      item.IsLocked = false;
-    }
-  }
-  Prefs().Flush();
+  if (gm && level) gm->CompleteLevel(*level);
+  else Prefs().Flush();
+}
+
+void PlayUI::NoteBestTime(const LevelItem& level) {
+  // The seconds the countdown took, as the panel shows them, and the part of
+  // its running second gone by: a best time never disagrees with "N Sec".
+  const double running = countdownHeld_ ? heldAfter_ : Rt().GetClock().RealTime() - stepStarted_;
+  TimeUsedMs = std::clamp((level.TimeSeconds - LevelTime) * 1000 + int(std::clamp(running, 0.0, 0.999) * 1000), 0,
+                          level.TimeSeconds * 1000);
+  GameManager* gm = GameManager::Instance();
+  // Without a countdown there is no time to keep (level 1 finished before its
+  // tutorial was skipped).
+  if (!gm || !gm->SelectedVehicle || !countdownStarted_) return;
+  const std::string key = PrefKeys::BestTimeKey(level.Name, gm->SelectedVehicle->Name);
+  PreviousBestMs = BestTimeMs(Prefs(), level.Name, gm->SelectedVehicle->Name);
+  IsNewBest = PreviousBestMs == 0 || TimeUsedMs < PreviousBestMs;
+  // 0 means no record, so even an instant run keeps one.
+  if (IsNewBest) Prefs().SetInt(key, std::max(1, TimeUsedMs));
+  if (IsNewBest && PreviousBestMs > 0)
+    SetText(BestTimeText, "New best! " + SecondsText(PreviousBestMs - TimeUsedMs) + " faster than " +
+                              SecondsText(PreviousBestMs));
+  else if (IsNewBest)
+    SetText(BestTimeText, "New best: " + SecondsText(TimeUsedMs));
+  else
+    SetText(BestTimeText, "Best " + SecondsText(PreviousBestMs) + ", this run +" + SecondsText(TimeUsedMs - PreviousBestMs));
 }
 
 void PlayUI::LevelFail() {
@@ -234,7 +293,7 @@ void PlayUI::DisableDescriptionImage() {
     return;
   }
   if (HuaweiAdsManager* ads = Ads()) ads->ShowBanner();
-  StartRoutine(kTimeLeft, TimeLeft());
+  StartRoutine(kTimeLeft, TimeLeft(kCountdownStep));
 }
 
 engine::Routine<> PlayUI::Tutorial() {
@@ -256,12 +315,17 @@ void PlayUI::OnSkipClick() {
   PopUpOnPanel(MainPanel);
   if (HuaweiAdsManager* ads = Ads()) ads->ShowBanner();
   StopRoutine(kTutorial);
-  StartRoutine(kTimeLeft, TimeLeft());
+  StartRoutine(kTimeLeft, TimeLeft(kCountdownStep));
 }
 
-engine::Routine<> PlayUI::TimeLeft() {
+engine::Routine<> PlayUI::TimeLeft(double firstStep) {
+  double step = firstStep;
+  countdownStarted_ = true;
   while (LevelTime > 0) {
-    co_await engine::WaitForSecondsRealtime{kCountdownStep};
+    // A second cut short by a hold counts from where it really began.
+    stepStarted_ = Rt().GetClock().RealTime() - (kCountdownStep - step);
+    co_await engine::WaitForSecondsRealtime{step};
+    step = kCountdownStep;
     SetText(TimeText, Clock(LevelTime));
     if (LevelTime <= kTickingSeconds)
       if (GameManager* gm = GameManager::Instance(); gm && !gm->IsGameEnded)

@@ -12,6 +12,7 @@
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_handle.h"
 #include "game/core/object_ref.h"
+#include "game/core/instance.h"
 
 namespace engine {
 class Text;
@@ -23,7 +24,7 @@ struct LevelItem;
 
 class PlayUI : public engine::Behaviour {
  public:
-  static PlayUI* Instance;
+  static inline SceneInstance<PlayUI> Instance;
 
   // Outcome side.
   ObjRef Loading;
@@ -37,7 +38,15 @@ class PlayUI : public engine::Behaviour {
   ObjRef FireWorks2;
   engine::Text* EarningText = nullptr;
   engine::Text* TotalTImeTakeText = nullptr;
+  // The best time of the level with this boat, under the time taken.
+  engine::Text* BestTimeText = nullptr;
   int LevelTime = 0;
+  // Set on completion: the countdown's time used in milliseconds (its whole
+  // seconds as "N Sec" shows them, and the real time since its last tick);
+  // the best before this run (0: none); whether this run beat it.
+  int TimeUsedMs = 0;
+  int PreviousBestMs = 0;
+  bool IsNewBest = false;
   engine::Ease EaseIn = engine::Ease::OutBack;
   engine::Ease EaseOut = engine::Ease::InBack;
   float EaseTime = 0.4f;
@@ -79,24 +88,42 @@ class PlayUI : public engine::Behaviour {
   void UpdatePeopleText();
   void UpdatePassengerText();
 
+  // The window lost the player (focus lost, minimised) or a pad was pulled
+  // out: pause as the Pause control does, but with no ad (the player pressed
+  // nothing), and hold the countdown until Resume, so that a level never runs
+  // out unseen. Nothing resumes by itself.
+  void PauseForAbsence(const char* why);
+  bool IsCountdownHeld() const { return countdownHeld_; }
+
   void Awake() override;
-  void OnDestroy() override;
-  // A runtime's teardown frees objects without OnDestroy.
-  ~PlayUI() override;
+  void Update() override;
 
  private:
   engine::Routine<> PlayText();
   engine::Routine<> Tutorial();
-  engine::Routine<> TimeLeft();
+  engine::Routine<> TimeLeft(double firstStep);
+  // Presses the one button bound to `operation` a player could press now.
+  static bool PressReachable(const std::string& operation);
+  void HoldCountdown();
+  void ReleaseCountdown();
 
   // Pops run on real time, so panels still open and close while the game is
   // frozen. A new pop of a panel takes over from the one still running on it.
   void Pop(const ObjRef& panel, engine::Vec3 scale, float duration, engine::Ease ease);
   void WriteCounter();
+  // Notes this run's time against the level's record; a new best is stored
+  // before the reward's flush, so that both become durable together.
+  void NoteBestTime(const LevelItem& level);
   // The level being played; null only in a scene started without a selection.
   static const LevelItem* Selected();
 
   std::unordered_map<const engine::GameObject*, engine::TweenHandle> pops_;
+  // Real time at which the countdown's running second began.
+  double stepStarted_ = 0;
+  bool countdownHeld_ = false;
+  double heldAfter_ = 0;
+  // Whether the countdown has begun: a run without one keeps no best time.
+  bool countdownStarted_ = false;
 };
 
 }  // namespace game

@@ -140,6 +140,8 @@ void MainView::Update() {
     Panels.MoreGamesOn = window && window->ActiveInHierarchy();
     HandleBackKey();
   }
+  // Away from the window the menu only goes quiet; it waits as it was.
+  if (SoundManager* sound = SoundManager::Instance()) sound->SetMusicMuted(!engine::GetInput().HasFocus());
   GameManager* gm = GameManager::Instance();
   if (gm && gm->IsVideoRewardEarned) {
     gm->IsVideoRewardEarned = false;

@@ -30,6 +30,7 @@
 #include "game/level/zone_tags.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/play_actors.h"
+#include "game/level_ui/outcome_card.h"
 #include "game/scenes/play_art.h"
 #include "game/scenes/play_interface.h"
 
@@ -49,12 +50,17 @@ constexpr float kStandFromStern = 0.9f;
 // The riding cameras: on foot close enough to see the rescuer's steps, in the
 // boat wide enough to see where it goes, both wider with speed and when the
 // next target comes near, which they keep clear of the display along the top.
-constexpr ShotSettings kFootShot{.restWidth = 50, .fastWidth = 66, .fastSpeed = 7, .leadSeconds = 1.0f,
-                                 .framingWidth = 90, .framingShare = 0.65f, .easeRate = 1.5f,
-                                 .offset = {0, 14, -9}};
-constexpr ShotSettings kBoatShot{.restWidth = 100, .fastWidth = 165, .fastSpeed = 11, .leadSeconds = 1.5f,
-                                 .framingWidth = 200, .framingShare = 0.65f, .easeRate = 1.5f,
-                                 .offset = {0, 28, -18}};
+// Sized so that at 1280 x 720 a person reads at 24 pixels or more, the
+// rescuer at 32 and a boat at cruising speed at 48 (the slowest boat's 5.75 m
+// picture across at most 135 m of view). The body rides at the middle of what
+// the display along the top and the controls along the bottom leave open
+// (pixels 95 to 410 of 720), and a framed target stays inside that band.
+constexpr ShotSettings kFootShot{.restWidth = 46, .fastWidth = 58, .fastSpeed = 7, .leadSeconds = 1.0f,
+                                 .framingWidth = 70, .framingShare = 0.75f, .framingShareUp = 0.85f,
+                                 .bandTop = 0.74f, .bandBottom = 0.14f, .easeRate = 1.5f, .offset = {0, 14, -9}};
+constexpr ShotSettings kBoatShot{.restWidth = 90, .fastWidth = 122, .fastSpeed = 11, .leadSeconds = 1.5f,
+                                 .framingWidth = 135, .framingShare = 0.75f, .framingShareUp = 0.85f,
+                                 .bandTop = 0.74f, .bandBottom = 0.14f, .easeRate = 1.5f, .offset = {0, 28, -18}};
 // Above every other camera of the scene, so the opening flight gives way at once.
 constexpr int kRidingCameraPriority = 1;
 constexpr float kFigureSize = 0.8f;
@@ -225,6 +231,12 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   const Cast cast = CastOf(levels);
 
   PlayInterface iface = BuildPlayInterface(scene, config);
+  for (OutcomeCard* card : {iface.completeCard, iface.failCard})
+    if (card)
+      for (const LevelContent* level : levels)
+        card->Looks.push_back(level ? OutcomeCard::LevelLook{PlayArt::LevelEmblem(*level).picture,
+                                                             PlayArt::LevelEmblem(*level).caption}
+                                    : OutcomeCard::LevelLook{});
   engine::DrivingButtons* drivingButtons = iface.drivingButtons;
   if (!drivingButtons && iface.canvas) drivingButtons = &iface.canvas->AddComponent<engine::DrivingButtons>();
 

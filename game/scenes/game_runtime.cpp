@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/input/input.h"
+#include "engine/input/ui_navigation.h"
 #include "engine/media/picture_library.h"
 #include "engine/net/web_system.h"
 #include "engine/physics/physics_system.h"
@@ -10,6 +11,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_names.h"
+#include "game/replay/replay_system.h"
 #include "game/scenes/build_list.h"
 
 namespace game {
@@ -23,6 +25,10 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   auto& platform = rt.AddService(std::make_unique<engine::Platform>(pc, rt.GetEvents(), rt.GetLog()));
   platform.SetQuitHandler([&rt] { rt.RequestQuit(); });
   rt.AddService(std::make_unique<engine::Input>());
+  engine::UiNavigation::Of(rt);
+  // Every played level is recorded as its input; the best and last runs are
+  // kept beside the preferences.
+  ReplaySystem::Install(rt, {std::filesystem::path(setup.game.assetsDir), setup.dataDir, {}});
   rt.AddService(engine::Preferences::Open(setup.dataDir / "prefs.sqlite3", rt.GetLog(), &rt.GetEvents()));
   rt.AddService(std::make_unique<engine::WebSystem>(setup.web));
   rt.AddService(std::make_unique<engine::TweenSystem>(rt));

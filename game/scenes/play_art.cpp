@@ -209,7 +209,7 @@ void PlayArt::DressBoat(engine::GameObject& boat, int index, Vec2 hull, bool dri
 }
 
 void PlayArt::DressRescuer(engine::GameObject& player, engine::GameObject& swimmingEffects) {
-  auto& p = player.AddComponent<WorldPicture>("rescuer_idle", Vec2{2.4f, 2.4f}, Layer::Vehicle);
+  auto& p = player.AddComponent<WorldPicture>("rescuer_idle", Vec2{2.8f, 2.8f}, Layer::Vehicle);
   p.AddAnimation("idle", {"rescuer_idle"}, 1);
   p.AddAnimation("walk", {"rescuer_walk1", "rescuer_idle", "rescuer_walk2", "rescuer_idle"}, 8);
   p.AddAnimation("swim", {"rescuer_swim1", "rescuer_swim2"}, 3);
@@ -228,7 +228,7 @@ void PlayArt::DressRescuer(engine::GameObject& player, engine::GameObject& swimm
 }
 
 void PlayArt::DressPerson(engine::GameObject& figure, const std::string& name, bool splash) {
-  figure.AddComponent<WorldPicture>(PersonPicture("person", name), Vec2{1.6f, 1.6f}, Layer::Figure);
+  figure.AddComponent<WorldPicture>(PersonPicture("person", name), Vec2{2.0f, 2.0f}, Layer::Figure);
   if (splash) figure.AddComponent<ParticleEmitter>(Splash(), SeedOf(name));
 }
 
@@ -272,6 +272,24 @@ void PlayArt::DressFirework(engine::GameObject& firework, int index) {
   s.burstColors = index == 0 ? std::vector<Color>{{1, 0.55f, 0.15f, 1}, {0.4f, 0.9f, 1, 1}, {1, 0.3f, 0.6f, 1}}
                              : std::vector<Color>{{1, 0.92f, 0.25f, 1}, {0.5f, 1, 0.4f, 1}, {0.75f, 0.5f, 1, 1}};
   firework.AddComponent<ParticleEmitter>(s, 101 + std::uint64_t(index));
+}
+
+PlayArt::Emblem PlayArt::LevelEmblem(const LevelContent& level) {
+  auto hasLand = [&](const char* kind) {
+    for (const LandPiece& land : level.land)
+      if (land.kind == kind) return true;
+    return false;
+  };
+  auto hasDanger = [&](const char* danger) {
+    for (const ZoneEntry& zone : level.zones)
+      if (zone.danger == danger) return true;
+    return false;
+  };
+  if (hasLand("ship")) return {"ship", "Ship on fire"};
+  if (hasLand("wreck")) return {"heli_wreck", "Helicopter down"};
+  if (hasDanger("whale")) return {"whale1", "Whale in the bay"};
+  if (hasLand("island")) return {"island", "Lost on an island"};
+  return {"person_swim1a", "Swimmers in trouble"};
 }
 
 }  // namespace game

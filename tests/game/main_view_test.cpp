@@ -611,7 +611,7 @@ TEST(MainViewBoats, BuyingTheSecondBoatNeedsItsFullPriceAndStoresEverythingBefor
       continue;
     }
     EXPECT_EQ(stored, (std::vector<std::string>{"Boat2_isLocked", "_UpdatedVehicle", "FreeCash"}));
-    EXPECT_GE(flushes, 2u);
+    EXPECT_EQ(flushes, 1u) << "cash, unlock and selection in one flush";
     EXPECT_EQ(m.Gm().Currency, 0);
     EXPECT_EQ(m.PrefInt("Boat2_isLocked", 1), 0);
     EXPECT_EQ(m.PrefInt("_UpdatedVehicle", 0), 1);

@@ -58,6 +58,7 @@ class HeadlessDriver {
 
  private:
   std::string Execute(const ScenarioLine& line, bool& stop);
+  std::string PadLine(const std::vector<std::string>& args);
   long long FramesFor(double seconds) const;
   Runtime& rt_;
   double fps_;

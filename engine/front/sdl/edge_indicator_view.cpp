@@ -75,7 +75,8 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
   // The top and bottom insets are measured from the canvas, wherever it sits.
   const EdgeInsets insets{kSideInset * px, mapping.Top() + kTopInset * px, kSideInset * px,
                           float(mapping.WindowHeight()) - mapping.Top() - mapping.Height() + kBottomInset * px};
-  const EdgeInsets covered{0, mapping.Top() + kCoveredTop * px, 0, 0};
+  const EdgeInsets covered{0, mapping.Top() + kCoveredTop * px, 0,
+                           float(mapping.WindowHeight()) - mapping.Top() - mapping.Height() + kCoveredBottom * px};
   for (const EdgeIndicator* indicator : indicators) {
     const GameObject* target = indicator->Target();
     if (!target) continue;

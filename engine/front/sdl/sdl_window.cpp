@@ -76,9 +76,23 @@ bool SdlWindow::Open(const WindowSettings& settings) {
   // software rasteriser the skip of everything an opaque tile later covers:
   // without one a busy level took 8.3 ms of CPU a frame instead of 14.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | (settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(settings.width, 1), std::max(settings.height, 1), flags);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | (settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) |
+                       (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // A place kept from a display that is gone would open the window off
+  // every screen: only a place on one of today's displays is taken.
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (settings.x && settings.y) {
+    const SDL_Point at{*settings.x + 16, *settings.y + 16};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&at, &bounds)) {
+        x = *settings.x;
+        y = *settings.y;
+      }
+    }
+  }
+  windowed_ = {std::max(settings.width, 1), std::max(settings.height, 1), std::nullopt, std::nullopt, false};
+  window_ = SDL_CreateWindow(settings.title.c_str(), x, y, windowed_.width, windowed_.height, flags);
   if (!window_) {
     error_ = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -101,6 +115,11 @@ bool SdlWindow::Open(const WindowSettings& settings) {
 
   soundWanted_ = settings.audio;
   OpenSound();
+  const Platform* platform = rt_.FindService<Platform>();
+  pads_.Open(platform && !platform->PersistentDataPath().empty()
+                 ? platform->PersistentDataPath() / SdlGamepads::kMappingFile
+                 : std::filesystem::path(),
+             rt_.GetLog());
   HookPlatform();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -201,7 +220,21 @@ void SdlWindow::PollEvents(double realDelta) {
                                       e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                       e.window.event == SDL_WINDOWEVENT_RESTORED))
       exposed_ = true;
-    input_.HandleEvent(e, mapping_, input);
+    if (e.type == SDL_WINDOWEVENT && !Fullscreen() &&
+        (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+      SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+      int x = 0, y = 0;
+      SDL_GetWindowPosition(window_, &x, &y);
+      windowed_.x = x;
+      windowed_.y = y;
+    }
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && SdlInput::IsFullscreenKey(e.key.keysym)) SetFullscreen(!Fullscreen());
+    if (playerInput_) {
+      input_.HandleEvent(e, mapping_, input);
+      pads_.HandleEvent(e, input);
+    } else if (e.type == SDL_KEYDOWN && !e.key.repeat && keyHandler_) {
+      keyHandler_(e.key.keysym.sym);
+    }
     switch (e.type) {
       case SDL_KEYDOWN: case SDL_KEYUP: case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP:
       case SDL_MOUSEWHEEL: case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
@@ -211,6 +244,8 @@ void SdlWindow::PollEvents(double realDelta) {
       default: break;
     }
   }
+  if (!playerInput_) return;
+  pads_.Update(input);
   input_.ApplyHeldKeys(input, realDelta, DrivingButtons::ModeInForce() == MobileControlMode::Tilt);
   input_.EndEvents(input);
   pointer_.Update(input);
@@ -225,8 +260,16 @@ bool SdlWindow::Update(double realDelta) {
   const double delta = std::clamp(realDelta, 0.0, kMaxFrameSeconds);
   PollEvents(delta);
   if (closed_ || rt_.QuitRequested()) return false;
-  if (beforeFrame_) beforeFrame_();
-  rt_.Frame(delta);
+  frames_.clear();
+  if (framePlan_)
+    framePlan_(delta, frames_);
+  else
+    frames_.push_back(std::round(delta * 1e6) / 1e6);
+  for (double frame : frames_) {
+    if (beforeFrame_) beforeFrame_();
+    rt_.Frame(frame);
+    if (rt_.QuitRequested()) break;
+  }
   scene_->Advance(delta);
   ++stats_.frames;
   return !closed_ && !rt_.QuitRequested();
@@ -242,6 +285,23 @@ bool SdlWindow::DrawIfChanged(bool force) {
   exposed_ = false;
   ++stats_.drawn;
   return true;
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+  if (!window_ || on == Fullscreen()) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    rt_.GetLog().Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+  exposed_ = true;
+}
+
+bool SdlWindow::Fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+WindowPlacement SdlWindow::Placement() const {
+  WindowPlacement p = windowed_;
+  p.fullscreen = Fullscreen();
+  return p;
 }
 
 bool SdlWindow::Step(double realDelta) {
@@ -372,6 +432,7 @@ bool SdlWindow::Run(const RunLimits& limits) {
     delta = double(woke - last) * tick;
     last = woke;
   }
+  if (onClose_) onClose_(Placement());
   rt_.Shutdown();
   return ok;
 }

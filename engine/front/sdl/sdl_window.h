@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "engine/front/sdl/canvas_mapping.h"
 #include "engine/front/sdl/font_finder.h"
 #include "engine/front/sdl/scene_renderer.h"
+#include "engine/front/sdl/sdl_gamepads.h"
 #include "engine/front/sdl/sdl_input.h"
 #include "engine/front/sdl/ui_pointer.h"
 
@@ -42,10 +44,22 @@ namespace engine {
 class Runtime;
 class SdlAudioOutput;
 
+// Where the window is and how it shows, kept by the game for the next launch.
+struct WindowPlacement {
+  int width = 1280;
+  int height = 720;
+  // Unset: centred on the display.
+  std::optional<int> x, y;
+  bool fullscreen = false;
+};
+
 struct WindowSettings {
   std::string title = "Rescue Boat";
   int width = 1280;
   int height = 720;
+  std::optional<int> x, y;
+  // Desktop fullscreen (the display's own mode, no mode switch).
+  bool fullscreen = false;
   bool vsync = true;
   // The software renderer only, as tests under SDL's dummy video driver need.
   bool softwareRenderer = false;
@@ -125,9 +139,31 @@ class SdlWindow {
 
   const CanvasMapping& Mapping() const { return mapping_; }
 
+  // F11 and Alt+Enter switch between the window and desktop fullscreen.
+  void SetFullscreen(bool on);
+  bool Fullscreen() const;
+  // The windowed size and place (kept while fullscreen) and the state.
+  WindowPlacement Placement() const;
+  // Runs once as the loop ends, before the runtime shuts down (and flushes
+  // what the game keeps): where the game stores the placement.
+  void SetOnClose(std::function<void(const WindowPlacement&)> fn) { onClose_ = std::move(fn); }
+  int PadCount() const { return pads_.Count(); }
+
   // Runs before every frame, after the player's input is in: where a driver
   // (an autopilot) may take over the controls.
   void SetBeforeFrame(std::function<void()> fn) { beforeFrame_ = std::move(fn); }
+
+  // What the game runs for a pass of the loop that took `wallDelta` seconds:
+  // the real time of each frame to run, none to hold the game still. Without
+  // a plan one frame runs with the wall time rounded to whole microseconds
+  // (so that a replay can write it down exactly). A replay being watched
+  // plays its own frames here, faster or slower.
+  using FramePlan = std::function<void(double wallDelta, std::vector<double>& frames)>;
+  void SetFramePlan(FramePlan plan) { framePlan_ = std::move(plan); }
+  // While off, the mouse, fingers and keys do not reach the game; each key
+  // pressed goes to the key handler instead (a replay being watched).
+  void SetPlayerInput(bool on) { playerInput_ = on; }
+  void SetKeyHandler(std::function<void(SDL_Keycode)> fn) { keyHandler_ = std::move(fn); }
 
  private:
   void PollEvents(double realDelta);
@@ -175,6 +211,14 @@ class SdlWindow {
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<SdlAudioOutput> audio_;
   std::function<void()> beforeFrame_;
+  std::function<void(const WindowPlacement&)> onClose_;
+  SdlGamepads pads_;
+  // The last windowed size and place, for the placement kept while fullscreen.
+  WindowPlacement windowed_;
+  FramePlan framePlan_;
+  bool playerInput_ = true;
+  std::function<void(SDL_Keycode)> keyHandler_;
+  std::vector<double> frames_;
 };
 
 }  // namespace engine
