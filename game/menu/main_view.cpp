@@ -13,6 +13,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/services.h"
 #include "game/menu/click_sound.h"
+#include "game/menu/controls_view.h"
 #include "game/menu/menu_values.h"
 
 namespace game {
@@ -138,7 +139,9 @@ void MainView::Update() {
     Panels.AdShowing = ad;
     engine::GameObject* window = MoreGamesWindow.Get();
     Panels.MoreGamesOn = window && window->ActiveInHierarchy();
-    HandleBackKey();
+    // The Controls page sits over everything the menu's own order knows; an
+    // ad sits over it too.
+    if (ad || !(Controls && Controls->TakeBackKey())) HandleBackKey();
   }
   // Away from the window the menu only goes quiet; it waits as it was.
   if (SoundManager* sound = SoundManager::Instance()) sound->SetMusicMuted(!engine::GetInput().HasFocus());
