@@ -13,6 +13,7 @@
 #include "engine/tween/tween_handle.h"
 #include "game/core/game_manager.h"
 #include "game/core/object_ref.h"
+#include "game/core/instance.h"
 
 namespace engine {
 class Text;
@@ -24,7 +25,7 @@ struct LevelItem;
 
 class PlayUI : public engine::Behaviour {
  public:
-  static PlayUI* Instance;
+  static inline SceneInstance<PlayUI> Instance;
 
   // Outcome side.
   ObjRef Loading;
@@ -97,9 +98,6 @@ class PlayUI : public engine::Behaviour {
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
-  // A runtime's teardown frees objects without OnDestroy.
-  ~PlayUI() override;
 
  private:
   engine::Routine<> PlayText();
