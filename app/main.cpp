@@ -15,6 +15,7 @@
 #include "engine/front/headless/headless_driver.h"
 #include "engine/media/picture_worker.h"
 #include "game/autopilot/autopilot.h"
+#include "game/core/app_identity.h"
 #include "game/autopilot/level_runner.h"
 #include "game/level/level_manager.h"
 #include "game/replay/replay_system.h"
@@ -41,7 +42,7 @@ std::string AssetsFolder() {
 game::RunSetup SetupFrom(const app::AppOptions& o) {
   game::RunSetup setup;
   setup.game.assetsDir = AssetsFolder();
-  setup.dataDir = o.dataDir.empty() ? engine::DefaultDataFolder() : std::filesystem::path(o.dataDir);
+  setup.dataDir = o.dataDir.empty() ? engine::DefaultDataFolder(game::AppIdentity::kProgram) : std::filesystem::path(o.dataDir);
   setup.platform = o.platform;
   setup.seed = o.seed;
   if (o.offline) setup.reachability = engine::Reachability::NotReachable;
@@ -129,7 +130,8 @@ int RunHeadless(const app::AppOptions& o) {
   int status = 0;
   {
     engine::Runtime rt;
-    engine::EventWriter writer(out, o.eventsPath == "-" ? "standard output" : engine::Quoted(o.eventsPath, engine::kPathChars));
+    engine::EventWriter writer(out, o.eventsPath == "-" ? "standard output" : engine::Quoted(o.eventsPath, engine::kPathChars),
+                               game::AppIdentity::kProgram);
     rt.GetEvents().Subscribe([&writer](const engine::Json& e) {
       writer.Write(e.dump(-1, ' ', false, engine::Json::error_handler_t::replace));
     });
