@@ -10,6 +10,7 @@
 #include "engine/prefs/preferences.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/app_identity.h"
+#include "game/core/desktop_controls.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_names.h"
 #include "game/replay/replay_system.h"
@@ -32,6 +33,7 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   // kept beside the preferences.
   ReplaySystem::Install(rt, {std::filesystem::path(setup.game.assetsDir), setup.dataDir, {}});
   rt.AddService(engine::Preferences::Open(setup.dataDir / "prefs.sqlite3", rt.GetLog(), &rt.GetEvents()));
+  ApplyStoredControls(rt);
   engine::WebSettings web = setup.web;
   if (web.userAgent.empty()) web.userAgent = AppIdentity::kProgram;
   rt.AddService(std::make_unique<engine::WebSystem>(web));
