@@ -126,10 +126,11 @@ int RunHeadless(const app::AppOptions& o) {
     out = std::fopen(o.eventsPath.c_str(), "w");
     if (!out) return Fail("cannot write events to " + engine::Quoted(o.eventsPath, engine::kPathChars), 2);
   }
+  // Outlives the runtime: the store's last flush reports while the runtime ends.
+  engine::EventWriter writer(out, o.eventsPath == "-" ? "standard output" : engine::Quoted(o.eventsPath, engine::kPathChars));
   int status = 0;
   {
     engine::Runtime rt;
-    engine::EventWriter writer(out, o.eventsPath == "-" ? "standard output" : engine::Quoted(o.eventsPath, engine::kPathChars));
     rt.GetEvents().Subscribe([&writer](const engine::Json& e) {
       writer.Write(e.dump(-1, ' ', false, engine::Json::error_handler_t::replace));
     });
@@ -156,8 +157,8 @@ int RunHeadless(const app::AppOptions& o) {
       }
     }
     rt.Shutdown();
-    if (!writer.Finish() && status == 0) status = 1;
   }
+  if (!writer.Finish() && status == 0) status = 1;
   return status;
 }
 

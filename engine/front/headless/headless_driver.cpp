@@ -272,6 +272,7 @@ std::string HeadlessDriver::PadLine(const std::vector<std::string>& a) {
 }
 
 void EventWriter::Write(const std::string& jsonLine) {
+  if (!out_) return;  // finished
   errno = 0;
   const bool ok = std::fputs(jsonLine.c_str(), out_) >= 0 && std::fputc('\n', out_) != EOF &&
                   std::fflush(out_) == 0;
