@@ -27,8 +27,7 @@ std::string Usage() {
   --screenshot FILE      window: write the last frame to FILE as PNG (needs --frames)
   --draw-rate N          window: draw at most N frames a second, 1-60 (default 60,
                          or 30 where no GPU draws and the CPU does it all)
-  --window-size WxH      window: open at that size (320x180 to 16384x16384; default the size
-                         it had when last closed, else 1280x720)
+  --window-size WxH      window size
   --frame-stats          window: log what the loop cost every 5 s (CPU, frames drawn, frame times)
   --replay FILE          play a replay back (window: Space, 1 2 4 speed)
   --record FILE          also write the level's replay to FILE
