@@ -13,7 +13,7 @@
 #include "engine/core/inspectable.h"
 #include "engine/core/math.h"
 #include "engine/core/weak_ref.h"
-#include "engine/ui/color.h"
+#include "engine/core/color.h"
 
 namespace engine {
 

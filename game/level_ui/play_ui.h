@@ -37,7 +37,15 @@ class PlayUI : public engine::Behaviour {
   ObjRef FireWorks2;
   engine::Text* EarningText = nullptr;
   engine::Text* TotalTImeTakeText = nullptr;
+  // The best time of the level with this boat, under the time taken.
+  engine::Text* BestTimeText = nullptr;
   int LevelTime = 0;
+  // Set on completion: the countdown's time used in milliseconds (its whole
+  // seconds as "N Sec" shows them, and the real time since its last tick);
+  // the best before this run (0: none); whether this run beat it.
+  int TimeUsedMs = 0;
+  int PreviousBestMs = 0;
+  bool IsNewBest = false;
   engine::Ease EaseIn = engine::Ease::OutBack;
   engine::Ease EaseOut = engine::Ease::InBack;
   float EaseTime = 0.4f;
@@ -105,6 +113,9 @@ class PlayUI : public engine::Behaviour {
   // frozen. A new pop of a panel takes over from the one still running on it.
   void Pop(const ObjRef& panel, engine::Vec3 scale, float duration, engine::Ease ease);
   void WriteCounter();
+  // Notes this run's time against the level's record; a new best is stored
+  // before the reward's flush, so that both become durable together.
+  void NoteBestTime(const LevelItem& level);
   // The level being played; null only in a scene started without a selection.
   static const LevelItem* Selected();
 
@@ -113,6 +124,8 @@ class PlayUI : public engine::Behaviour {
   double stepStarted_ = 0;
   bool countdownHeld_ = false;
   double heldAfter_ = 0;
+  // Whether the countdown has begun: a run without one keeps no best time.
+  bool countdownStarted_ = false;
 };
 
 }  // namespace game
