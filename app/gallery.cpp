@@ -89,6 +89,9 @@ constexpr MenuStep kMenuSteps[] = {
     {kBackKey, "menu-02-press-again", kWaitOut},
     {"OnPrivacyPolicyButtonClicked", "menu-03-privacy", "OnAcceptClick"},
     {"OnSettingsButtonClicked", "menu-04-settings", "OnSaveSettingsButtonClick"},
+    {"OnSettingsButtonClicked", nullptr, nullptr},
+    {"OnControlsButtonClicked", "menu-04-settings-controls", "OnControlsBackClicked"},
+    {"OnSaveSettingsButtonClick", nullptr, nullptr},
     {"OnFreeCashClicked", "menu-05-free-cash", "OnWatchAdNoClicked"},
     // Again, this time to watch: the rewarded video, then its close control.
     {"OnFreeCashClicked", nullptr, nullptr},

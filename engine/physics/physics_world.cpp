@@ -8,6 +8,8 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/core/fault.h"
+
 namespace engine {
 namespace {
 
@@ -82,7 +84,12 @@ struct PhysicsWorld::Impl {
   }
 
   void AddFixture(b2Body* body, BodyCategory category, const ShapeDesc& desc) {
-    if (std::string fault = ValidateShape(desc); !fault.empty()) throw std::invalid_argument("physics shape: " + fault);
+    // The loaders check shapes first; one that gets here is a fault of ours,
+    // and is left out rather than handed to Box2D.
+    if (std::string fault = ValidateShape(desc); !fault.empty()) {
+      ProgrammingFault("physics shape: " + fault);
+      return;
+    }
     b2PolygonShape polygon;
     b2CircleShape circle;
     b2FixtureDef def;
@@ -203,8 +210,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
   for (const ShapeDesc& shape : desc.shapes)
-    if (std::string fault = ValidateShape(shape); !fault.empty())
-      throw std::invalid_argument("physics shape: " + fault);
+    if (std::string fault = ValidateShape(shape); !fault.empty()) ProgrammingFault("physics shape: " + fault);
   Impl& w = *impl_;
   if (w.live == 0 && !w.slots.empty()) {
     w.world = std::make_unique<b2World>(b2Vec2(0, 0));

@@ -26,17 +26,7 @@
 
 namespace game {
 
-PlayerBoat* PlayerBoat::Instance = nullptr;
-
 void PlayerBoat::Awake() { Instance = this; }
-
-void PlayerBoat::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
-PlayerBoat::~PlayerBoat() {
-  if (Instance == this) Instance = nullptr;
-}
 
 void PlayerBoat::Start() {
   if (GameManager* gm = GameManager::Instance(); gm && gm->SelectedVehicle) Boat = gm->SelectedBoatIndex();
@@ -111,7 +101,7 @@ void PlayerBoat::OnTriggerExit(engine::GameObject& zone) {
 }
 
 void PlayerBoat::OnTriggerEnter(engine::GameObject& zone) {
-  if (zone.CompareTag(ZoneTags::GameOVer)) FailLevel(FailReasonOf(zone));
+  if (zone.CompareTag(ZoneTags::GameOVer)) HitHazard(zone);
   if (zone.CompareTag(ZoneTags::Look))
     if (auto* look = zone.GetComponent<LookAt>()) look->SetEnabled(true);
   if (zone.CompareTag(ZoneTags::BoatTarget)) Rt().Destroy(zone);

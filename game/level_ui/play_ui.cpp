@@ -24,8 +24,6 @@
 
 namespace game {
 
-PlayUI* PlayUI::Instance = nullptr;
-
 namespace {
 
 // A pop-off is this much quicker than a pop-on, so a panel closing never lags
@@ -132,14 +130,6 @@ void PlayUI::ReleaseCountdown() {
   if (!countdownHeld_) return;
   countdownHeld_ = false;
   StartRoutine(kTimeLeft, TimeLeft(kCountdownStep - heldAfter_));
-}
-
-void PlayUI::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
-PlayUI::~PlayUI() {
-  if (Instance == this) Instance = nullptr;
 }
 
 // --- pop animations ----------------------------------------------------------------

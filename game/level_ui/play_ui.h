@@ -12,6 +12,7 @@
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_handle.h"
 #include "game/core/object_ref.h"
+#include "game/core/instance.h"
 
 namespace engine {
 class Text;
@@ -23,7 +24,7 @@ struct LevelItem;
 
 class PlayUI : public engine::Behaviour {
  public:
-  static PlayUI* Instance;
+  static inline SceneInstance<PlayUI> Instance;
 
   // Outcome side.
   ObjRef Loading;
@@ -96,9 +97,6 @@ class PlayUI : public engine::Behaviour {
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
-  // A runtime's teardown frees objects without OnDestroy.
-  ~PlayUI() override;
 
  private:
   engine::Routine<> PlayText();

@@ -13,6 +13,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/services.h"
 #include "game/menu/click_sound.h"
+#include "game/menu/controls_view.h"
 #include "game/menu/menu_values.h"
 
 namespace game {
@@ -126,7 +127,8 @@ void MainView::WriteCash() {
 // --- every frame ----------------------------------------------------------------------
 
 void MainView::Update() {
-  if (engine::GetInput().BackKeyDown()) HandleBackKey();
+  // The Controls page sits over everything the menu's own order knows.
+  if (engine::GetInput().BackKeyDown() && !(Controls && Controls->TakeBackKey())) HandleBackKey();
   // Away from the window the menu only goes quiet; it waits as it was.
   if (SoundManager* sound = SoundManager::Instance()) sound->SetMusicMuted(!engine::GetInput().HasFocus());
   GameManager* gm = GameManager::Instance();

@@ -9,6 +9,7 @@
 #include "engine/tween/tween_system.h"
 #include "engine/prefs/preferences.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/desktop_controls.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_names.h"
 #include "game/replay/replay_system.h"
@@ -30,6 +31,7 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   // kept beside the preferences.
   ReplaySystem::Install(rt, {std::filesystem::path(setup.game.assetsDir), setup.dataDir, {}});
   rt.AddService(engine::Preferences::Open(setup.dataDir / "prefs.sqlite3", rt.GetLog(), &rt.GetEvents()));
+  ApplyStoredControls(rt);
   rt.AddService(std::make_unique<engine::WebSystem>(setup.web));
   rt.AddService(std::make_unique<engine::TweenSystem>(rt));
   engine::PhysicsSystem::Require(rt);

@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/core/data_provider.h"
+#include "game/menu/controls_view.h"
 #include "game/menu/ghost_switch.h"
 #include "game/menu/loading_bar.h"
 #include "game/menu/main_view.h"
@@ -414,8 +415,61 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   auto& ghostSwitch = ghost.AddComponent<GhostSwitch>();
   ghostSwitch.Caption = ghost.Find("Text")->GetComponent<engine::Text>();
   ghost.GetComponent<engine::Button>()->SetAction([s = &ghostSwitch] { s->OnGhostToggleClick(); });
+  // The desktop's own page, on the other side of the save: keys, pad buttons and rumble.
+  b.Button("ControlsButton", *dialog, {265, -225}, {190, 64}, "Controls", kBlue, "OnControlsButtonClicked",
+           [v = &view] {
+             if (v->Controls) v->Controls->OnControlsButtonClicked();
+           },
+           28);
   ui.Label("Hint", *dialog, {0, -284}, {700, 30}, "Back key (Esc) closes without saving", 20,
            {0.8f, 0.86f, 0.95f, 1});
+}
+
+// Shown by activation, over the settings pop-up it is opened from.
+void BuildControlsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
+  UiBuilder& ui = b.Ui();
+  ControlsView& controls = canvas.AddComponent<ControlsView>();
+  view.Controls = &controls;
+  GameObject& panel = ui.Element("ControlsPanel", &canvas, {0, 0}, kFull, false);
+  panel.AddComponent<engine::Image>(kDim);
+  controls.ControlsPanel = &panel;
+  GameObject& dialog = ui.Box("Dialog", &panel, {0, 0}, {980, 680}, kDialog);
+  ui.Label("Title", dialog, {0, 295}, {700, 60}, "Controls", 46, kGold);
+  const Color kHead{0.8f, 0.86f, 0.95f, 1};
+  ui.Label("ActionHead", dialog, {-300, 245}, {260, 36}, "Action", 24, kHead);
+  ui.Label("KeyHead", dialog, {20, 245}, {230, 36}, "Key", 24, kHead);
+  ui.Label("PadHead", dialog, {290, 245}, {230, 36}, "Pad", 24, kHead);
+  // What rides the stick, the d-pad and the triggers, which stay as they are.
+  const char* fixed[] = {"RT, stick up*", "LT, stick down*", "Stick, d-pad", "Stick, d-pad"};
+  float y = 195;
+  for (engine::Action a : engine::kActions) {
+    const int i = int(a);
+    const std::string name(engine::Caption(a));
+    ui.Label(name + "Label", dialog, {-300, y}, {260, 44}, name, 28, kWhite);
+    GameObject& key = b.Button(name + "KeyButton", dialog, {20, y}, {230, 44}, "", kBlue,
+                               "OnKeyBindClicked " + std::to_string(i),
+                               [c = &controls, i] { c->OnKeyBindClicked(i); }, 24);
+    controls.KeyTexts[std::size_t(i)] = key.Find("Text")->GetComponent<engine::Text>();
+    if (i < 4) {
+      ui.Label(name + "PadText", dialog, {290, y}, {230, 44}, fixed[i], 22, kHead);
+    } else {
+      GameObject& pad = b.Button(name + "PadButton", dialog, {290, y}, {230, 44}, "", kBlue,
+                                 "OnPadBindClicked " + std::to_string(i),
+                                 [c = &controls, i] { c->OnPadBindClicked(i); }, 24);
+      controls.PadTexts[std::size_t(i)] = pad.Find("Text")->GetComponent<engine::Text>();
+    }
+    y -= 50;
+  }
+  ui.Label("Note", dialog, {0, -200}, {900, 30}, "* in the joystick mode. Arrows, Enter, Esc and F11 always work.",
+           18, kHead);
+  controls.Message = &ui.Label("Message", dialog, {0, -236}, {900, 36}, "", 24, kGold);
+  GameObject& rumble = b.Button("RumbleButton", dialog, {-300, -290}, {250, 60}, "Rumble: On", kBlue,
+                                "OnRumbleClicked", [c = &controls] { c->OnRumbleClicked(); }, 26);
+  controls.RumbleText = rumble.Find("Text")->GetComponent<engine::Text>();
+  b.Button("ResetButton", dialog, {0, -290}, {250, 60}, "Reset to defaults", kOrange, "OnResetControlsClicked",
+           [c = &controls] { c->OnResetControlsClicked(); }, 24);
+  b.Button("ControlsBackButton", dialog, {300, -290}, {250, 60}, "Back", kGreen, "OnControlsBackClicked",
+           [c = &controls] { c->OnControlsBackClicked(); }, 28);
 }
 
 void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
@@ -496,6 +550,7 @@ void Build(engine::Scene& scene, const GameConfig& config) {
   BuildPrivacyPanel(b, canvas, view);
   BuildSettingsPanel(b, canvas, view);
   BuildPopUps(b, canvas, view);
+  BuildControlsPanel(b, canvas, view);
 
   BuildPromoWindow(scene, config, &canvas, PromoButtonPlace{&mainMenu, {380, -310}});
   if (GameObject* more = mainMenu.Find("MoreGamesButton")) {

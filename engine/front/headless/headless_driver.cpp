@@ -118,8 +118,17 @@ std::string HeadlessDriver::Execute(const ScenarioLine& line, bool& stop) {
     return "";
   }
   if (c == "key") {
-    if (a.size() != 1 || a[0] != "back") return "expected: key back";
-    if (Input* input = rt_.FindService<Input>()) input->PressBack();
+    if (a.size() != 1) return "expected: key back or key NAME";
+    Input* input = rt_.FindService<Input>();
+    if (a[0] == "back") {
+      if (input) input->PressBack();
+    } else if (std::optional<int> code = KeyFromName(a[0])) {
+      // A key typed, as a page waiting for one reads it.
+      if (input) input->Type(*code);
+    } else {
+      return "expected: key back or key NAME; " + Quoted(a[0]) +
+             " is not a key (a-z, 0-9, f1-f12, space, tab, escape, left-shift, ...)";
+    }
     // The key is seen by the next frame.
     RunFrames(1);
     return "";
@@ -174,7 +183,7 @@ std::string HeadlessDriver::Execute(const ScenarioLine& line, bool& stop) {
       else if (k == "left" || k == "a") keys.left = true;
       else if (k == "right" || k == "d") keys.right = true;
       else if (k == "shift") keys.shift = true;
-      else if (k == "space") keys.space = true;
+      else if (k == "space") keys.space = keys.brake = true;
       else return Quoted(k) + " is not a key (up, down, left, right, w, a, s, d, shift, space)";
       from = plus + 1;
     }
