@@ -9,6 +9,7 @@
 #include "engine/tween/tween_system.h"
 #include "engine/prefs/preferences.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/app_identity.h"
 #include "game/core/desktop_controls.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_names.h"
@@ -21,6 +22,7 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   rt.GetRandom().Seed(setup.seed);
   engine::PlatformConfig pc;
   pc.kind = setup.platform;
+  pc.identifier = AppIdentity::kIdentifier;
   pc.persistentDataPath = setup.dataDir;
   pc.reachability = setup.reachability;
   auto& platform = rt.AddService(std::make_unique<engine::Platform>(pc, rt.GetEvents(), rt.GetLog()));
@@ -32,7 +34,9 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   ReplaySystem::Install(rt, {std::filesystem::path(setup.game.assetsDir), setup.dataDir, {}});
   rt.AddService(engine::Preferences::Open(setup.dataDir / "prefs.sqlite3", rt.GetLog(), &rt.GetEvents()));
   ApplyStoredControls(rt);
-  rt.AddService(std::make_unique<engine::WebSystem>(setup.web));
+  engine::WebSettings web = setup.web;
+  if (web.userAgent.empty()) web.userAgent = AppIdentity::kProgram;
+  rt.AddService(std::make_unique<engine::WebSystem>(web));
   rt.AddService(std::make_unique<engine::TweenSystem>(rt));
   engine::PhysicsSystem::Require(rt);
   rt.AddService(SoundManager::MakeMixer());

@@ -14,6 +14,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/audio/sound_manager.h"
 #include "game/core/data_provider.h"
 #include "game/menu/controls_view.h"
 #include "game/menu/ghost_switch.h"
@@ -374,7 +375,7 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   auto slider = [&](const std::string& name, const char* label, float y) {
     ui.Label(std::string(label) + "Label", *dialog, {-250, y}, {200, 50}, label, 30, kWhite, engine::TextAlign::Left);
     GameObject& obj = ui.Element(name, dialog, {90, y}, {440, 44});
-    return &obj.AddComponent<engine::Slider>(-80.0f, 0.0f, 0.0f);
+    return &obj.AddComponent<engine::Slider>(SoundManager::kVolumeMin, SoundManager::kVolumeMax, 0.0f);
   };
   view.BgMusicVolume = slider("BgMusicVolume", "Music", 165);
   view.SoundVolume = slider("SoundVolume", "Sound", 95);
@@ -483,7 +484,12 @@ void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
        &MainView::OnFreeCashClicked, 32);
   // Closes the message only, as the back key would after it.
   b.Button("OkButton", *dialog, {130, -100}, {220, 80}, "OK", kBlue, "PopUpOffPanel NoCashAvailableMsg",
-           [v = &view] { v->PopUpOffPanel(v->NoCashAvailableMsg); }, 32);
+           [v = &view] {
+             // Closed by its own OK, the message leaves no flag behind to swallow a back key.
+             v->PopUpOffPanel(v->NoCashAvailableMsg);
+             v->Panels.Close(MenuOverlay::NoCash);
+           },
+           32);
   view.NoCashAvailableMsg = &noCash;
 
   // Shown at half size: drawn twice as large as it is meant to look.
@@ -556,6 +562,7 @@ void Build(engine::Scene& scene, const GameConfig& config) {
   if (GameObject* more = mainMenu.Find("MoreGamesButton")) {
     auto* button = more->GetComponent<engine::Button>();
     GameObject* window = canvas.Find("PromoWindow");
+    view.MoreGamesWindow = window;
     button->SetOperation("OnMoreFunButtonClicked");
     if (auto* caption = more->GetComponent<engine::Text>()) caption->SetFontSize(26);
     button->SetAction([v = &view, w = ObjRef(window)] {
