@@ -15,6 +15,7 @@
 #include "game/core/scene_names.h"
 #include "game/replay/replay_system.h"
 #include "game/scenes/build_list.h"
+#include "game/scenes/play_actors.h"
 
 namespace game {
 
@@ -31,7 +32,9 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   engine::UiNavigation::Of(rt);
   // Every played level is recorded as its input; the best and last runs are
   // kept beside the preferences.
-  ReplaySystem::Install(rt, {std::filesystem::path(setup.game.assetsDir), setup.dataDir, {}});
+  ReplaySystem::Install(rt, {std::filesystem::path(setup.game.assetsDir), setup.dataDir, {}, [](int boat) {
+                             return ReplaySystem::TuningHash(BoatTuningOf(boat - 1));
+                           }});
   rt.AddService(engine::Preferences::Open(setup.dataDir / "prefs.sqlite3", rt.GetLog(), &rt.GetEvents()));
   ApplyStoredControls(rt);
   engine::WebSettings web = setup.web;
