@@ -261,7 +261,7 @@ class Gallery {
     for (double t = 0; t < 10 && game::LevelManager::Instance == before; t += kStep) rt_.Frame(kStep);
     auto onFoot = [] {
       const game::LevelManager* director = game::LevelManager::Instance;
-      return director && director->Phase() == game::PlayPhase::OnFoot && game::IsActive(director->ThirdPersonObject);
+      return director && director->Phase() == game::PlayPhase::OnFoot;
     };
     for (double t = 0; t < 60 && !(onFoot() && Revealed()); t += kStep) rt_.Frame(kStep);
     if (!adShots.empty()) PauseWithAd(adShots);
