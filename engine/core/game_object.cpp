@@ -57,6 +57,7 @@ std::string GameObject::Path() const {
 Behaviour& GameObject::Attach(std::unique_ptr<Behaviour> behaviour) {
   Behaviour& b = *behaviour;
   b.owner_ = this;
+  ForgetComponents();
   behaviours_.push_back(std::move(behaviour));
   Runtime& rt = Runtime::Current();
   rt.Register(b);

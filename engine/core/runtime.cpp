@@ -30,7 +30,10 @@ Runtime::~Runtime() {
   // Teardown is silent: no lifecycle calls reach behaviours whose services may
   // already be gone.
   for (auto* b : behaviours_)
-    if (b) b->destroyed_ = true;
+    if (b) {
+      b->destroyed_ = true;
+      b->owner_->ForgetComponents();
+    }
   routines_.Clear();
   scenes_.Clear();
   graveyard_.clear();
@@ -60,7 +63,14 @@ std::size_t Runtime::BehaviourCount() const {
 void Runtime::Register(Behaviour& b) {
   b.slot_ = behaviours_.size();
   behaviours_.push_back(&b);
-  for (PhaseList& phase : phases_) phase.stale = true;
+  // Made last, so it goes last in each phase it takes part in: objects made
+  // during play (splashes, carried people) do not refilter every behaviour.
+  constexpr unsigned char kPhaseIdleBits[3] = {Behaviour::kIdleFixed, Behaviour::kIdleUpdate, Behaviour::kIdleLate};
+  for (std::size_t i = 0; i < phases_.size(); ++i) {
+    PhaseList& phase = phases_[i];
+    phase.stale = true;
+    if (!phase.candidatesStale && !(b.idlePhases_ & kPhaseIdleBits[i])) phase.candidates.push_back(&b);
+  }
 }
 
 void Runtime::AwakeAndEnable(Behaviour& b) {
@@ -148,8 +158,10 @@ void Runtime::Destroy(GameObject& obj) {
       if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b.get())
         behaviours_[b->slot_] = nullptr;
       compactBehaviours_ = true;
-      for (PhaseList& phase : phases_) phase.stale = true;
+      OrderChanged();
     }
+    // After the whole object: an OnDestroy above may have looked one up.
+    o->ForgetComponents();
   }
   if (obj.parent_) std::erase(obj.parent_->children_, &obj);
   obj.parent_ = nullptr;
@@ -211,15 +223,25 @@ void Runtime::OrderChanged() {
   for (PhaseList& phase : phases_) phase.stale = true;
 }
 
+void Runtime::IdleChanged() {
+  for (PhaseList& phase : phases_) phase.stale = phase.candidatesStale = true;
+}
+
 void Runtime::WalkPhase(std::size_t index, unsigned char idleBit, void (Behaviour::*call)()) {
   PhaseList& phase = phases_[index];
+  if (phase.candidatesStale) {
+    phase.candidates.clear();
+    for (Behaviour* b : behaviours_)
+      if (b && !(b->idlePhases_ & idleBit)) phase.candidates.push_back(b);
+    phase.candidatesStale = false;
+    phase.stale = true;
+  }
   if (phase.stale) {
     phase.members.clear();
     // Only what can run: the content of every level but the one played sits
     // switched off in the play scene, and walking it was most of the frame.
-    for (Behaviour* b : behaviours_)
-      if (b && !(b->idlePhases_ & idleBit) && b->enabled_ && b->owner_->activeInHierarchy_)
-        phase.members.push_back(b);
+    for (Behaviour* b : phase.candidates)
+      if (!b->destroyed_ && b->enabled_ && b->owner_->activeInHierarchy_) phase.members.push_back(b);
     std::stable_sort(phase.members.begin(), phase.members.end(),
                      [](const Behaviour* a, const Behaviour* b) { return a->priority_ < b->priority_; });
     phase.stale = false;
@@ -235,10 +257,13 @@ void Runtime::WalkPhase(std::size_t index, unsigned char idleBit, void (Behaviou
     (b->*call)();
     if (b->idlePhases_ & idleBit) foundIdle = true;
   }
-  if (foundIdle) phase.stale = true;
+  if (foundIdle) phase.stale = phase.candidatesStale = true;
 }
 
 void Runtime::FreeDestroyed() {
+  if (compactBehaviours_)
+    for (PhaseList& phase : phases_)
+      std::erase_if(phase.candidates, [](const Behaviour* b) { return b->destroyed_; });
   graveyard_.clear();
   if (!compactBehaviours_) return;
   compactBehaviours_ = false;
