@@ -29,6 +29,7 @@ struct Voice {
   bool loop = false;
   float pitch = 1.0f;
   float volume = 1.0f;
+  float pan = 0.0f;
   std::uint64_t position = 0;
   bool finished = false;
 };
@@ -46,6 +47,19 @@ float ClampPitch(float pitch) {
 
 float ClampVolume(float volume) { return volume > 0.0f ? volume : 0.0f; }
 
+float ClampPan(float pan) {
+  if (!(pan == pan)) return 0.0f;
+  return std::clamp(pan, -1.0f, 1.0f);
+}
+
+struct SideGains {
+  float left, right;
+};
+
+SideGains Balance(float gain, float pan) {
+  return {gain * std::min(1.0f, 1.0f - pan), gain * std::min(1.0f, 1.0f + pan)};
+}
+
 std::uint64_t StepFor(const Voice& v) {
   double frames = static_cast<double>(v.pitch) * v.clip->SampleRate() / AudioMixer::kSampleRate;
   auto step = static_cast<std::uint64_t>(std::llround(frames * static_cast<double>(kOne)));
@@ -56,17 +70,16 @@ std::uint64_t StepFor(const Voice& v) {
 // so the inner loops need no bounds tests.
 template <int Channels>
 void MixRun(const float* samples, std::uint64_t& pos, std::uint64_t step, std::size_t n,
-            float gain, float* out) {
+            SideGains gain, float* out) {
   if (step == kOne && (pos & kFracMask) == 0) {
     const float* src = samples + (pos >> kFracBits) * Channels;
     for (std::size_t k = 0; k < n; ++k) {
       if constexpr (Channels == 1) {
-        float s = src[k] * gain;
-        out[2 * k] += s;
-        out[2 * k + 1] += s;
+        out[2 * k] += src[k] * gain.left;
+        out[2 * k + 1] += src[k] * gain.right;
       } else {
-        out[2 * k] += src[2 * k] * gain;
-        out[2 * k + 1] += src[2 * k + 1] * gain;
+        out[2 * k] += src[2 * k] * gain.left;
+        out[2 * k + 1] += src[2 * k + 1] * gain.right;
       }
     }
     pos += n * kOne;
@@ -76,19 +89,19 @@ void MixRun(const float* samples, std::uint64_t& pos, std::uint64_t step, std::s
     const float* a = samples + (pos >> kFracBits) * Channels;
     float f = static_cast<float>(pos & kFracMask) * kFracScale;
     if constexpr (Channels == 1) {
-      float s = (a[0] + (a[1] - a[0]) * f) * gain;
-      out[2 * k] += s;
-      out[2 * k + 1] += s;
+      float s = a[0] + (a[1] - a[0]) * f;
+      out[2 * k] += s * gain.left;
+      out[2 * k + 1] += s * gain.right;
     } else {
-      out[2 * k] += (a[0] + (a[2] - a[0]) * f) * gain;
-      out[2 * k + 1] += (a[1] + (a[3] - a[1]) * f) * gain;
+      out[2 * k] += (a[0] + (a[2] - a[0]) * f) * gain.left;
+      out[2 * k + 1] += (a[1] + (a[3] - a[1]) * f) * gain.right;
     }
     pos += step;
   }
 }
 
 template <int Channels>
-void MixVoice(Voice& v, float gain, float* out, std::size_t frames) {
+void MixVoice(Voice& v, SideGains gain, float* out, std::size_t frames) {
   const std::vector<float>& data = v.clip->Samples();
   const std::uint64_t count = v.clip->Frames();
   const std::uint64_t end = count << kFracBits;
@@ -117,7 +130,7 @@ void MixVoice(Voice& v, float gain, float* out, std::size_t frames) {
     for (int c = 0; c < 2; ++c) {
       int ch = Channels == 1 ? 0 : c;
       float next = v.loop ? data[ch] : 0.0f;
-      out[2 * done + c] += (a[ch] + (next - a[ch]) * f) * gain;
+      out[2 * done + c] += (a[ch] + (next - a[ch]) * f) * (c == 0 ? gain.left : gain.right);
     }
     v.position += step;
     ++done;
@@ -262,6 +275,7 @@ VoiceId AudioMixer::Play(const VoiceParams& params) {
   v.loop = params.loop;
   v.pitch = ClampPitch(params.pitch);
   v.volume = ClampVolume(params.volume);
+  v.pan = ClampPan(params.pan);
   state_->voices.push_back(std::move(v));
   return VoiceId{state_->voices.back().id};
 }
@@ -286,6 +300,11 @@ void AudioMixer::SetPitch(VoiceId id, float pitch) {
 void AudioMixer::SetVolume(VoiceId id, float volume) {
   std::lock_guard lock(state_->mutex);
   if (Voice* v = state_->FindVoice(id)) v->volume = ClampVolume(volume);
+}
+
+void AudioMixer::SetPan(VoiceId id, float pan) {
+  std::lock_guard lock(state_->mutex);
+  if (Voice* v = state_->FindVoice(id)) v->pan = ClampPan(pan);
 }
 
 void AudioMixer::SetGroup(VoiceId id, std::string_view group) {
@@ -381,9 +400,9 @@ void AudioMixer::Render(float* interleavedStereo, std::size_t frames) {
     if (gain == 0.0f) {
       Advance(v, frames);
     } else if (v.clip->Channels() == 2) {
-      MixVoice<2>(v, gain, interleavedStereo, frames);
+      MixVoice<2>(v, Balance(gain, v.pan), interleavedStereo, frames);
     } else {
-      MixVoice<1>(v, gain, interleavedStereo, frames);
+      MixVoice<1>(v, Balance(gain, v.pan), interleavedStereo, frames);
     }
   }
   Limit(interleavedStereo, frames);

@@ -35,6 +35,10 @@ struct VoiceParams {
   bool loop = false;
   float pitch = 1.0f;   // playback speed; 2 is an octave up. Kept within [1/64, 16].
   float volume = 1.0f;  // linear, not below 0
+  // −1 hard left .. 1 hard right, as a balance: the far side is turned down
+  // and the near one kept, so a centred voice (every voice not placed in the
+  // world) sounds exactly as it would without panning.
+  float pan = 0.0f;
 };
 
 class AudioMixer {
@@ -73,6 +77,7 @@ class AudioMixer {
   void SetPitch(VoiceId id, float pitch);
   void SetVolume(VoiceId id, float volume);
   void SetGroup(VoiceId id, std::string_view group);
+  void SetPan(VoiceId id, float pan);
   // True from Play until Stop, or until a one-shot's last frame has been rendered.
   bool IsPlaying(VoiceId id) const;
   std::size_t VoiceCount() const;

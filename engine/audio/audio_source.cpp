@@ -55,12 +55,12 @@ void AudioSource::Stop() {
   oneShots_.clear();
 }
 
-void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
+void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale, float pan) {
   if (!IsActiveAndEnabled() || !clip) return;
   AudioMixer* mixer = FindMixer();
   if (!mixer) return;
   PruneOneShots(*mixer);
-  VoiceId id = mixer->Play({std::move(clip), group_, false, pitch_, volume_ * volumeScale});
+  VoiceId id = mixer->Play({std::move(clip), group_, false, pitch_, volume_ * volumeScale, pan});
   if (id) oneShots_.push_back({id, volumeScale});
 }
 

@@ -39,8 +39,9 @@ class AudioSource : public Behaviour {
   // Stops the clip and every one-shot.
   void Stop();
   // Plays `clip` once over whatever this source already plays; `volumeScale`
-  // multiplies the source's volume. Ignored while the object is inactive.
-  void PlayOneShot(AudioClipPtr clip, float volumeScale = 1.0f);
+  // multiplies the source's volume, `pan` places it from −1 (left) to 1
+  // (right). Ignored while the object is inactive.
+  void PlayOneShot(AudioClipPtr clip, float volumeScale = 1.0f, float pan = 0.0f);
   // The main clip, not the one-shots.
   bool IsPlaying() const;
   std::size_t PlayingOneShots() const;

@@ -28,4 +28,13 @@ void Input::SetTilt(float tilt) { tilt_ = std::clamp(tilt, -1.0f, 1.0f); }
 
 Input& GetInput() { return *Runtime::Current().FindService<Input>(); }
 
+void Input::SetKeys(const PlayKeys& keys, bool keysTilt) {
+  const float forward = (keys.up ? 1.0f : 0.0f) - (keys.down ? 1.0f : 0.0f);
+  const float sideways = (keys.right ? 1.0f : 0.0f) - (keys.left ? 1.0f : 0.0f);
+  SetDrive(forward, keysTilt ? 0.0f : sideways, keys.space);
+  Vec2 move{sideways, forward};
+  if (float len = move.Length(); len > 1.0f) move = move * (1.0f / len);
+  SetWalk(move, keys.shift, keys.space);
+}
+
 }  // namespace engine

@@ -36,6 +36,13 @@ struct DriveAxes {
   bool jump = false;
 };
 
+// The keys of a keyboard that play the game (W A S D or the arrows, Shift,
+// Space), as the window reads them and as a headless scenario presses them.
+struct PlayKeys {
+  bool up = false, down = false, left = false, right = false;
+  bool shift = false, space = false;
+};
+
 // What the on-screen controls held this frame ask for; unset axes are left to
 // the device.
 struct ControlAxes {
@@ -86,6 +93,10 @@ class Input {
     device_.jump = jump;
   }
   const DriveAxes& Device() const { return device_; }
+  // The device's axes as those keys give them: ahead/astern and steer (none
+  // when the keys tilt the device instead), the brake on Space; the walk up
+  // the screen (world +z) and sideways, no faster on a diagonal.
+  void SetKeys(const PlayKeys& keys, bool keysTilt = false);
 
   // Replaces what the on-screen controls ask for (once a frame, by them).
   void SetControls(const ControlAxes& controls) { controls_ = controls; }

@@ -1,10 +1,18 @@
 #include "engine/ui/view_camera.h"
 
+#include <algorithm>
+
 #include "engine/core/runtime.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
 namespace {
+
+// A forward axis this far below the horizon counts as looking at the ground,
+// which is followed up to this many units away.
+constexpr float kLooksDown = 0.2f;
+constexpr float kLongestLook = 300.0f;
 
 void Search(const GameObject& obj, ViewCamera*& best) {
   if (obj.IsDestroyed() || !obj.ActiveInHierarchy()) return;
@@ -23,6 +31,13 @@ ViewCamera* FindViewCamera(Runtime& runtime) {
     if (scene)
       for (GameObject* root : scene->Roots()) Search(*root, best);
   return best;
+}
+
+Vec2 GroundPointOf(const Transform& camera) {
+  Vec3 p = camera.Position();
+  const Vec3 f = camera.Forward();
+  if (f.y < -kLooksDown && p.y > 0) p = p + f * std::min(-p.y / f.y, kLongestLook);
+  return {p.x, p.z};
 }
 
 }  // namespace engine

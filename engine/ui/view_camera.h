@@ -8,6 +8,7 @@
 // follows, easing from one camera to the next.
 #include "engine/core/behaviour.h"
 #include "engine/core/inspectable.h"
+#include "engine/core/math.h"
 
 namespace engine {
 
@@ -36,5 +37,11 @@ class ViewCamera : public Behaviour, public Inspectable {
 // The camera the window shows the active scene and the persistent objects
 // through, or null.
 ViewCamera* FindViewCamera(Runtime& runtime);
+
+class Transform;
+// The point of the ground (x, z) a camera placed so looks at: where its forward
+// axis meets the ground when it looks down (at most kLongestLook away), else
+// right under it. The window centres its view there.
+Vec2 GroundPointOf(const Transform& camera);
 
 }  // namespace engine

@@ -236,4 +236,11 @@ const std::vector<std::string_view>& SoundClips::Names() {
   return names;
 }
 
+const std::vector<std::string_view>& SoundClips::FileEffects() {
+  static const std::vector<std::string_view> names = {kSwimmerReached, kPeopleAboard, kHoldTick,
+                                                      kHoldComplete,   kBoatHitLand,  kCountdownTick,
+                                                      kLevelWon,       kLevelLost,    kHazardWarning};
+  return names;
+}
+
 }  // namespace game

@@ -5,7 +5,9 @@
 //
 // Loops: "MenuMusic", "GamePlayMusic", "Waves", "Fireworks", "BoatEngine",
 // "Water", "Swimming" (each ends where it begins). One-shots: "ButtonClick",
-// "Failure".
+// "Failure". The effects of play (a swimmer reached, a hold filling ...) are
+// not made here: each is a sound file (sound_file.h), listed in FileEffects;
+// all one-shots play through the effects group.
 #include <string_view>
 #include <vector>
 
@@ -24,6 +26,18 @@ class SoundClips {
   static constexpr std::string_view kBoatEngine = "BoatEngine";
   static constexpr std::string_view kWater = "Water";
   static constexpr std::string_view kSwimming = "Swimming";
+
+  // One-shots read from assets/sounds.
+  static constexpr std::string_view kSwimmerReached = "SwimmerReached";
+  static constexpr std::string_view kPeopleAboard = "PeopleAboard";
+  static constexpr std::string_view kHoldTick = "HoldTick";
+  static constexpr std::string_view kHoldComplete = "HoldComplete";
+  static constexpr std::string_view kBoatHitLand = "BoatHitLand";
+  static constexpr std::string_view kCountdownTick = "CountdownTick";
+  static constexpr std::string_view kLevelWon = "LevelWon";
+  static constexpr std::string_view kLevelLost = "LevelLost";
+  static constexpr std::string_view kHazardWarning = "HazardWarning";
+  static const std::vector<std::string_view>& FileEffects();
 
   // Null for a name that is not one of the game's clips. Safe from any thread.
   static engine::AudioClipPtr Get(std::string_view name);

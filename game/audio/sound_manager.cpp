@@ -1,7 +1,10 @@
 #include "game/audio/sound_manager.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
+#include "engine/ui/view_camera.h"
 #include "game/core/pref_keys.h"
 #include "game/core/services.h"
 
@@ -85,10 +88,38 @@ void SoundManager::SetBackgroundMusicPitch(float value) {
 void SoundManager::PlayButtonClickSound() { PlayOnce(ButtonClick); }
 void SoundManager::PlayFailure() { PlayOnce(FailureClip); }
 
-void SoundManager::PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip) {
+void SoundManager::PlayEffect(std::string_view name) {
+  if (auto it = Effects.find(name); it != Effects.end()) PlayOnce(it->second);
+}
+
+void SoundManager::PlayEffectAt(std::string_view name, engine::Vec3 where) {
+  if (auto it = Effects.find(name); it != Effects.end()) PlayOnce(it->second, where);
+}
+
+void SoundManager::PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip, std::optional<engine::Vec3> where) {
   if (!clip || !SoundEffects || !SoundEffects->IsActiveAndEnabled()) return;
-  SoundEffects->PlayOneShot(clip);
-  Rt().GetEvents().Emit("sound", {{"clip", clip->Name()}, {"group", SoundEffects->OutputGroup()}});
+  WorldSoundPlacement placed;
+  if (where)
+    if (engine::ViewCamera* camera = engine::FindViewCamera(Rt()))
+      placed = PlaceWorldSound(engine::GroundPointOf(camera->Owner().GetTransform()), camera->ViewWidth(),
+                               {where->x, where->z});
+  SoundEffects->PlayOneShot(clip, placed.volume, placed.pan);
+  engine::Json event{{"clip", clip->Name()}, {"group", SoundEffects->OutputGroup()}};
+  if (where) event["position"] = {where->x, where->y, where->z};
+  Rt().GetEvents().Emit("sound", event);
+}
+
+WorldSoundPlacement PlaceWorldSound(engine::Vec2 listener, float viewWidth, engine::Vec2 at) {
+  // Never quite one-sided, never quite gone: a sound the player should react
+  // to off screen still reaches both ears.
+  constexpr float kWidestPan = 0.8f, kFarthestVolume = 0.3f;
+  const float half = std::max(viewWidth * 0.5f, 1.0f);
+  const engine::Vec2 d = at - listener;
+  WorldSoundPlacement p;
+  p.pan = std::clamp(d.x / half, -1.0f, 1.0f) * kWidestPan;
+  const float beyond = std::max(d.Length() - half, 0.0f) / (2 * half);
+  p.volume = std::max(1.0f - beyond * (1.0f - kFarthestVolume), kFarthestVolume);
+  return p;
 }
 
 void SoundManager::Describe(engine::Json& state) const {

@@ -10,9 +10,20 @@
 // gets), -80 and below is silence. Change* previews on the mixer and stores
 // nothing; Set*Volume stores without flushing and leaves the mixer alone.
 //
-// Every one-shot played is reported as a "sound" event {clip, group}.
+// Every one-shot played is reported as a "sound" event {clip, group}, with
+// `position` [x, y, z] when it happens at a place in the world.
+//
+// The effects of play (a swimmer reached, a hold filling, the level won ...)
+// are clips in `Effects`, by name (SoundClips::FileEffects), played through the
+// same effects source. One played at a place is panned by where the place lies
+// across the view and turned down the further off screen it is.
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "engine/core/math.h"
 
 #include "engine/core/behaviour.h"
 #include "engine/core/inspectable.h"
@@ -43,6 +54,7 @@ class SoundManager : public engine::Behaviour, public engine::Inspectable {
   std::shared_ptr<const engine::AudioClip> FailureClip;
   MixerGroup GameSound{"GameSound", "gameSound"};
   MixerGroup MusicVolume{"Music", "musicVolume"};
+  std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> Effects;
 
   // The game's mixer: the groups above under the master, each level exposed
   // under its parameter name.
@@ -68,6 +80,12 @@ class SoundManager : public engine::Behaviour, public engine::Inspectable {
   void StopSuccess();
   void PlayFailure();
 
+  // One of `Effects`, heard as from the view's centre; an unknown name or a
+  // clip whose file failed plays nothing.
+  void PlayEffect(std::string_view name);
+  // The same, heard from `where` in the world.
+  void PlayEffectAt(std::string_view name, engine::Vec3 where);
+
   void Awake() override;
   void Start() override;
   // The two mixer levels and the loops that play, for state dumps.
@@ -75,7 +93,16 @@ class SoundManager : public engine::Behaviour, public engine::Inspectable {
 
  private:
   static engine::WeakRef<SoundManager>& Registered();
-  void PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip);
+  void PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip,
+                std::optional<engine::Vec3> where = std::nullopt);
 };
+
+// How a sound at a place is heard from a view centred on `listener` and
+// `viewWidth` metres across: pan −1 (left) .. 1 (right), volume 0..1.
+struct WorldSoundPlacement {
+  float pan = 0;
+  float volume = 1;
+};
+WorldSoundPlacement PlaceWorldSound(engine::Vec2 listener, float viewWidth, engine::Vec2 at);
 
 }  // namespace game

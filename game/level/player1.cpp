@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
+#include "game/audio/sound_clips.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/services.h"
@@ -11,6 +12,7 @@
 #include "game/level/level_manager.h"
 #include "game/level/levels_data.h"
 #include "game/level/player_boat.h"
+#include "game/level/rescue_cheer.h"
 #include "game/level/zone_tags.h"
 #include "game/level/hazard.h"
 #include "game/level_ui/fail_reason.h"
@@ -63,6 +65,7 @@ void Player1::SetEngineSoundVolume() {
 void Player1::OnTriggerEnter(engine::GameObject& zone) {
   if (zone.CompareTag(ZoneTags::Character) && !CheckCurrentDummyCharacterStatus()) {
     ShowDummyCharacterOnThirdPerson(zone.Name());
+    RescueCheer::Cheer(zone.GetTransform().Position(), SoundClips::kSwimmerReached);
     zone.SetActive(false);
     if (PlayUI::Instance) PlayUI::Instance->UpdatePeopleText();
     AdvanceArrow();
@@ -99,6 +102,7 @@ void Player1::ShowDummyCharacterOnDummyBoat() {
   if (const int i = CarriedIndex(DummyCharactersOnThirdPerson); i >= 0) {
     SetActive(DummyCharactersOnThirdPerson[std::size_t(i)], false);
     if (std::size_t(i) < CharactersOnDummyBoat.size()) SetActive(CharactersOnDummyBoat[std::size_t(i)], true);
+    PlayEffectAt(SoundClips::kPeopleAboard, Owner().GetTransform().Position());
     AdvanceArrow();
     ++PassengersPicked;
   }
@@ -116,6 +120,7 @@ void Player1::ShowDummyCharacterOnBeach() {
   SetActive(DummyCharactersOnThirdPerson[std::size_t(i)], false);
   if (LevelsData* data = LevelsData::Instance; data && std::size_t(i) < data->DummyCharactersOnBeach.size())
     SetActive(data->DummyCharactersOnBeach[std::size_t(i)], true);
+  PlayEffectAt(SoundClips::kPeopleAboard, Owner().GetTransform().Position());
   AdvanceArrow();
 }
 

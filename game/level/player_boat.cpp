@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ads/huawei_ads_manager.h"
+#include "game/audio/sound_clips.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/services.h"
@@ -17,6 +18,7 @@
 #include "game/level/levels_data.h"
 #include "game/level/fade.h"
 #include "game/level/hazard.h"
+#include "game/level/rescue_cheer.h"
 #include "game/level/zone_tags.h"
 #include "game/level_ui/fail_reason.h"
 #include "game/level_ui/play_ui.h"
@@ -73,7 +75,12 @@ void PlayerBoat::SetGauge(float fill) {
 bool PlayerBoat::FillGauge() {
   const float before = ParkingImage ? ParkingImage->FillAmount() : fillWithoutImage_;
   SetGauge(before + kHoldStep);
-  return (ParkingImage ? ParkingImage->FillAmount() : fillWithoutImage_) == 1.0f;
+  const float after = ParkingImage ? ParkingImage->FillAmount() : fillWithoutImage_;
+  // A tick at each quarter tells the player to keep still; the full gauge rings.
+  const engine::Vec3 here = Owner().GetTransform().Position();
+  if (after == 1.0f && before < 1.0f) PlayEffectAt(SoundClips::kHoldComplete, here);
+  else if (int(after * 4) > int(before * 4) && after < 1.0f) PlayEffectAt(SoundClips::kHoldTick, here);
+  return after == 1.0f;
 }
 
 void PlayerBoat::OnTriggerStay(engine::GameObject& zone) {
@@ -119,6 +126,7 @@ engine::Routine<> PlayerBoat::EnablePassengers() {
       fades,
       [this] {
         if (LevelsData* data = LevelsData::Instance) BoardPassengers(data->Passengers, CharactersOnPlayerBoat);
+        RescueCheer::Cheer(Owner().GetTransform().Position(), SoundClips::kPeopleAboard);
       },
       [] {
         if (ArrowFollowTarget::Instance) ArrowFollowTarget::Instance->UpdateArrowTarget();

@@ -7,6 +7,7 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/text.h"
 #include "game/ads/huawei_ads_manager.h"
+#include "game/audio/sound_clips.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
@@ -28,6 +29,8 @@ constexpr double kCompletePanelDelay = 2.0;
 constexpr double kFailFreezeDelay = 1.0;
 constexpr double kTypingInterval = 0.05;
 constexpr double kCountdownStep = 1.0;
+// The countdown ticks aloud through its last ten seconds.
+constexpr int kTickingSeconds = 10;
 constexpr double kTutorialPanelLead = 0.5;
 constexpr double kTutorialHintInterval = 2.0;
 
@@ -260,6 +263,9 @@ engine::Routine<> PlayUI::TimeLeft() {
   while (LevelTime > 0) {
     co_await engine::WaitForSecondsRealtime{kCountdownStep};
     SetText(TimeText, Clock(LevelTime));
+    if (LevelTime <= kTickingSeconds)
+      if (GameManager* gm = GameManager::Instance(); gm && !gm->IsGameEnded)
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundClips::kCountdownTick);
     --LevelTime;
   }
   GameManager* gm = GameManager::Instance();

@@ -25,6 +25,7 @@
 #include "game/level/play_cameras.h"
 #include "game/level/player1.h"
 #include "game/level/player_boat.h"
+#include "game/level/rescue_cheer.h"
 #include "game/level/zone_tags.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/play_actors.h"
@@ -223,6 +224,9 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   if (!drivingButtons && iface.canvas) drivingButtons = &iface.canvas->AddComponent<engine::DrivingButtons>();
 
   GameObject& world = Make(scene, "World", nullptr);
+  GameObject& cheer = Make(scene, "RescueCheer", &world);
+  cheer.AddComponent<RescueCheer>();
+  PlayArt::DressRescueCheer(cheer);
   std::array<GameObject*, kLevelCount> levelRoots{};
   for (int id = 1; id <= kLevelCount; ++id)
     levelRoots[std::size_t(id - 1)] = &BuildLevel(scene, world, id, levels[std::size_t(id - 1)], cast, iface.parkingImage);

@@ -10,6 +10,7 @@
 #include "engine/physics/rigid_body.h"
 #include "game/audio/sound_clips.h"
 #include "game/core/data_provider.h"
+#include "game/level/boat_impact.h"
 #include "game/level/player1.h"
 
 namespace game {
@@ -40,6 +41,7 @@ void EquipBoat(engine::GameObject& boat, int index) {
   boat.AddComponent<engine::BoxCollider>(BoatHull(index));
   engine::BoatAudio::Create(boat, SoundClips::Get(SoundClips::kBoatEngine), SoundClips::Get(SoundClips::kWater));
   boat.AddComponent<engine::VehicleController>(BoatTuningOf(index));
+  boat.AddComponent<BoatImpact>();
 }
 
 engine::GameObject& EquipRescuer(engine::GameObject& player) {

@@ -234,6 +234,27 @@ void PlayArt::DressPerson(engine::GameObject& figure, const std::string& name, b
 
 void PlayArt::HideMarker(engine::GameObject& marker) { marker.AddComponent<WorldPicture>("", Vec2{}, Layer::Ground); }
 
+void PlayArt::DressRescueCheer(engine::GameObject& cheer) {
+  ParticleSettings splash = Splash();
+  splash.burst = 0;  // only when cheered, not when the object wakes
+  splash.maxParticles = 120;
+  splash.jitter = 0.6f;
+  splash.speed = 3.5f, splash.speedJitter = 1.5f;
+  splash.life = 1.0f;
+  splash.sizeStart = 0.7f, splash.sizeEnd = 1.6f;
+  cheer.AddComponent<ParticleEmitter>(splash, 29);
+  ParticleSettings sparks;
+  sparks.maxParticles = 150;
+  sparks.jitter = 0.3f;
+  sparks.speed = 6.5f, sparks.speedJitter = 2.5f;
+  sparks.keep = 0.1f;
+  sparks.life = 1.1f, sparks.lifeJitter = 0.3f;
+  sparks.sizeStart = 0.55f, sparks.sizeEnd = 0.2f;
+  sparks.colorStart = {1, 1, 1, 1}, sparks.colorEnd = {1, 1, 1, 0};
+  sparks.burstColors = {{1, 0.85f, 0.2f, 1}, {0.4f, 1, 0.5f, 1}, {1, 0.45f, 0.7f, 1}};
+  cheer.AddComponent<ParticleEmitter>(sparks, 31);
+}
+
 void PlayArt::DressFirework(engine::GameObject& firework, int index) {
   ParticleSettings s;
   s.space = ParticleSettings::Space::Canvas;

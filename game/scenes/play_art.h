@@ -30,6 +30,9 @@ struct PlayArt {
   static void DressPerson(engine::GameObject& figure, const std::string& name, bool splash);
   // A point that is only there for the arrow (where a dummy boat parks): unseen.
   static void HideMarker(engine::GameObject& marker);
+  // The splash and the sparks of a rescue (RescueCheer): its first emitter
+  // the splash, its second the sparks.
+  static void DressRescueCheer(engine::GameObject& cheer);
   // A completion firework over the interface, bursting and falling while active.
   static void DressFirework(engine::GameObject& firework, int index);
 

@@ -1,9 +1,13 @@
+#include <filesystem>
+
 #include "engine/audio/audio_source.h"
+#include "engine/core/runtime.h"
 #include "game/ads/ads_kit.h"
 #include "game/ads/banner_ad_manager.h"
 #include "game/ads/full_screen_ad_manager.h"
 #include "game/ads/huawei_ads_manager.h"
 #include "game/audio/sound_clips.h"
+#include "game/audio/sound_file.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/scenes/build_list.h"
@@ -25,7 +29,7 @@ engine::AudioSource* AddSource(engine::GameObject& parent, const char* name, std
   return &source;
 }
 
-void PlaceSoundManager(engine::Scene& scene) {
+void PlaceSoundManager(engine::Scene& scene, const GameConfig& config) {
   engine::GameObject& obj = scene.CreateObject("SoundManager");
   auto& sound = obj.AddComponent<SoundManager>();
   const std::string& music = sound.MusicVolume.name;
@@ -39,6 +43,14 @@ void PlaceSoundManager(engine::Scene& scene) {
   sound.SoundEffects = AddSource(obj, "SoundEffects", "", effects, true);
   sound.ButtonClick = SoundClips::Get(SoundClips::kButtonClick);
   sound.FailureClip = SoundClips::Get(SoundClips::kFailure);
+  // Without an assets folder (a test's bare runtime) the effects are silent.
+  if (config.assetsDir.empty()) return;
+  const SoundLibrary& library = SoundLibrary::Shared(std::filesystem::path(config.assetsDir) / "sounds");
+  for (std::string_view name : SoundClips::FileEffects()) {
+    if (engine::AudioClipPtr clip = library.Clip(name)) sound.Effects.emplace(std::string(name), std::move(clip));
+  }
+  for (const auto& [name, error] : library.Errors())
+    engine::Runtime::Current().GetLog().Error("SoundManager: " + name + " is silent: " + error);
 }
 
 // The ads kit's object, which the ad manager finds by name.
@@ -65,7 +77,7 @@ void PlaceServices(engine::Scene& scene, const GameConfig& config) {
     auto& gm = scene.CreateObject("GameManager").AddComponent<GameManager>();
     gm.ShowDebugLogs = config.showDebugLogs;
   }
-  if (!SoundManager::Instance()) PlaceSoundManager(scene);
+  if (!SoundManager::Instance()) PlaceSoundManager(scene, config);
   if (!HuaweiAdsManager::Instance) {
     PlaceAdsKit(scene, config.adsFill, config.adsWaitForViewer);
     auto& ads = scene.CreateObject("HuaweiAdsManager").AddComponent<HuaweiAdsManager>();

@@ -147,6 +147,28 @@ TEST_F(AudioMixerTest, StereoClipKeepsItsChannels) {
   }
 }
 
+// A voice placed to one side turns the other side down and keeps its own; an
+// unplaced one is unchanged on both, and a moved voice follows at the next block.
+TEST_F(AudioMixerTest, PanTurnsDownTheFarSide) {
+  const struct {
+    float pan, left, right;
+  } cases[] = {{0, 0.2f, 0.2f}, {1, 0, 0.2f}, {-0.5f, 0.2f, 0.1f}, {7, 0, 0.2f}, {NAN, 0.2f, 0.2f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pan);
+    mixer_.StopAll();
+    (void)mixer_.Play({Constant(0.2f, 300), "Music", true, 1.0f, 1.0f, c.pan});
+    std::vector<float> out = Render(mixer_, 5);
+    EXPECT_FLOAT_EQ(out[0], c.left);
+    EXPECT_FLOAT_EQ(out[1], c.right);
+  }
+  mixer_.StopAll();
+  VoiceId id = mixer_.Play({Constant(0.2f, 300), "Music", true, 1.0f, 1.0f, 0.0f});
+  mixer_.SetPan(id, -1);
+  std::vector<float> out = Render(mixer_, 5);
+  EXPECT_FLOAT_EQ(out[8], 0.2f);
+  EXPECT_FLOAT_EQ(out[9], 0.0f);
+}
+
 struct PitchCase {
   float pitch;
   int sampleRate;

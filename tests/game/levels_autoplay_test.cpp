@@ -181,6 +181,40 @@ TEST(LevelsAutoplay, RoadOfALevelOnItsEvents) {
   }
 }
 
+// A player on the keyboard alone can steer boat 1 through levels 2 and 9 within
+// their limits: scripted taps of the arrow keys, not the autopilot. Each
+// moment of the rescue makes its sound, at the place it happens.
+TEST(LevelsAutoplay, KeyboardTapsCompleteLevelsTwoAndNineWithBoatOne) {
+  const struct {
+    int level;
+    std::vector<std::string> sounds;  // in order, each at least once
+  } cases[] = {{2, {"HoldTick", "HoldComplete", "PeopleAboard", "HoldTick", "HoldComplete"}},
+               {9, {"HoldComplete", "SwimmerReached", "PeopleAboard", "SwimmerReached", "PeopleAboard",
+                    "SwimmerReached", "PeopleAboard", "HoldComplete"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    TempDir dir;
+    std::ifstream in(std::string(RB_FIXTURES_DIR) + "/keyboard/level0" + std::to_string(c.level) + ".txt");
+    const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(script.empty());
+    const GameRun run = RunGameBinary(dir.Path(), "--level " + std::to_string(c.level) + " --boat 1", script);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string unlock = "Level" + std::to_string(c.level + 1) + "_isLocked";
+    const double t0 = run.FirstTime([](const json& e) { return e["type"] == "scene" && e["name"] == "GamePlay"; });
+    const double won = run.FirstTime([&](const json& e) { return e["type"] == "pref_set" && e["key"] == unlock; });
+    ASSERT_GE(won, 0) << "not completed";
+    EXPECT_LT(won - t0, 8 + 300);
+    std::size_t next = 0;
+    for (const json& e : run.Of("sound")) {
+      if (next < c.sounds.size() && e["clip"] == c.sounds[next]) ++next;
+      if (e["clip"] != "ButtonClick" && e["clip"] != "CountdownTick") {
+        EXPECT_TRUE(e.contains("position")) << e;
+      }
+    }
+    EXPECT_EQ(next, c.sounds.size());
+  }
+}
+
 TEST(LevelsAutoplay, NobodyAtTheControlsFailsAtTheTimeLimit) {
   TempDir dir;
   // Level 4 gives 200 s from the reveal at 8 s; the fail freezes 1 s later.

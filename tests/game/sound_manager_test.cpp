@@ -17,6 +17,7 @@
 #include "game/core/pref_keys.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/game_runtime.h"
+#include "engine/ui/view_camera.h"
 #include "support/event_recorder.h"
 #include "support/temp_dir.h"
 
@@ -287,6 +288,33 @@ TEST_F(SoundManagerTest, FailurePlaysOnceAndAMissingClipIsSkipped) {
   ASSERT_EQ(sounds.size(), 1u);
   EXPECT_EQ(sounds[0]["clip"], "Failure");
   EXPECT_EQ(sound_->SoundEffects->PlayingOneShots(), 1u);
+}
+
+// The shipped effects are the sound manager's; one at a place right of the view
+// is heard more on the right, and its event says where it happened.
+TEST_F(SoundManagerTest, AnEffectInTheWorldIsPannedAndReportedWithItsPlace) {
+  config_.assetsDir = RB_ASSETS_DIR;
+  Boot();
+  for (std::string_view name : SoundClips::FileEffects()) EXPECT_TRUE(sound_->Effects.contains(name)) << name;
+  engine::GameObject& cam = rt_->GetScenes().Active()->CreateObject("Cam");
+  cam.AddComponent<engine::ViewCamera>(100.0f);
+  sound_->PlayEffectAt(SoundClips::kBoatHitLand, {40, 0, 3});
+  Samples out = Render();
+  double left = 0, right = 0;
+  for (std::size_t f = 0; f < kBlock; ++f) {
+    left += std::abs(out[2 * f]);
+    right += std::abs(out[2 * f + 1]);
+  }
+  EXPECT_NEAR(left / right, 1 - 0.8 * 40 / 50, 0.01);
+  sound_->PlayEffect(SoundClips::kCountdownTick);
+  sound_->PlayEffect("NoSuchEffect");
+  auto sounds = Of("sound");
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_EQ(sounds[0]["clip"], "BoatHitLand");
+  EXPECT_EQ(sounds[0]["group"], "GameSound");
+  EXPECT_EQ(sounds[0]["position"], Json::array({40, 0, 3}));
+  EXPECT_EQ(sounds[1]["clip"], "CountdownTick");
+  EXPECT_FALSE(sounds[1].contains("position"));
 }
 
 TEST_F(SoundManagerTest, SuccessSoundsAcrossALoadUntilStopped) {

@@ -128,6 +128,34 @@ std::string HeadlessDriver::Execute(const ScenarioLine& line, bool& stop) {
     if (a.empty() || a.size() > 2) return "expected: press OPERATION [ARG]";
     return ui_probe::PressOperation(rt_, JoinArgs(a, 0));
   }
+  if (c == "keys") {
+    if (auto e = want(2, "keys KEY[+KEY...] SECONDS"); !e.empty()) return e;
+    double s = 0;
+    if (!ParseDouble(a[1], s) || s <= 0) return Quoted(a[1]) + " is not a number of seconds above 0";
+    if (s > kMaxWaitSeconds)
+      return Quoted(a[1]) + " is more than the longest wait, " + std::to_string(int(kMaxWaitSeconds)) + " seconds";
+    PlayKeys keys;
+    const std::string& list = a[0];
+    for (std::size_t from = 0; from <= list.size();) {
+      std::size_t plus = list.find('+', from);
+      if (plus == std::string::npos) plus = list.size();
+      const std::string k = list.substr(from, plus - from);
+      if (k == "up" || k == "w") keys.up = true;
+      else if (k == "down" || k == "s") keys.down = true;
+      else if (k == "left" || k == "a") keys.left = true;
+      else if (k == "right" || k == "d") keys.right = true;
+      else if (k == "shift") keys.shift = true;
+      else if (k == "space") keys.space = true;
+      else return Quoted(k) + " is not a key (up, down, left, right, w, a, s, d, shift, space)";
+      from = plus + 1;
+    }
+    Input* input = rt_.FindService<Input>();
+    if (!input) return "no input to press keys with";
+    input->SetKeys(keys);
+    RunFrames(std::max(1LL, FramesFor(s)));
+    input->SetKeys({});
+    return "";
+  }
   if (c == "hold") {
     if (auto e = want(2, "hold CONTROL SECONDS"); !e.empty()) return e;
     double s = 0;

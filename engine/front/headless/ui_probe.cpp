@@ -235,7 +235,9 @@ std::string ReportState(Runtime& rt, const std::string& name) {
   Json state{{"path", obj->Path()},
              {"active", obj->ActiveInHierarchy()},
              {"position", ToJson(obj->GetTransform().LocalPosition())},
-             {"scale", ToJson(obj->GetTransform().LocalScale())}};
+             {"scale", ToJson(obj->GetTransform().LocalScale())},
+             {"world_position", ToJson(obj->GetTransform().Position())},
+             {"forward", ToJson(obj->GetTransform().Forward())}};
   if (auto* text = obj->GetComponent<Text>()) state["text"] = text->GetText();
   if (auto* image = obj->GetComponent<Image>()) {
     state["fill"] = image->FillAmount();

@@ -26,17 +26,14 @@ bool SdlInput::IsBackKey(SDL_Scancode code) {
 }
 
 void SdlInput::ApplyKeys(const Uint8* keys, int count, Input& input, bool keysTilt) {
-  const float up = Held(keys, count, SDL_SCANCODE_W, SDL_SCANCODE_UP) ? 1.0f : 0.0f;
-  const float down = Held(keys, count, SDL_SCANCODE_S, SDL_SCANCODE_DOWN) ? 1.0f : 0.0f;
-  const float sideways = Sideways(keys, count);
-  const bool shift = Held(keys, count, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT);
-  const bool space = Held(keys, count, SDL_SCANCODE_SPACE, SDL_SCANCODE_SPACE);
-
-  input.SetDrive(up - down, keysTilt ? 0.0f : sideways, space);
-  // Screen up is world +z in the top-down view; diagonals walk no faster.
-  Vec2 move{sideways, up - down};
-  if (float len = move.Length(); len > 1.0f) move = move * (1.0f / len);
-  input.SetWalk(move, shift, space);
+  PlayKeys k;
+  k.up = Held(keys, count, SDL_SCANCODE_W, SDL_SCANCODE_UP);
+  k.down = Held(keys, count, SDL_SCANCODE_S, SDL_SCANCODE_DOWN);
+  k.left = Held(keys, count, SDL_SCANCODE_A, SDL_SCANCODE_LEFT);
+  k.right = Held(keys, count, SDL_SCANCODE_D, SDL_SCANCODE_RIGHT);
+  k.shift = Held(keys, count, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT);
+  k.space = Held(keys, count, SDL_SCANCODE_SPACE, SDL_SCANCODE_SPACE);
+  input.SetKeys(k, keysTilt);
 }
 
 void SdlInput::ApplyHeldKeys(Input& input, double realDelta, bool keysTilt) {

@@ -15,6 +15,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/surface_paint.h"
+#include "engine/ui/view_camera.h"
 #include "engine/ui/world_marker.h"
 #include "engine/ui/world_picture.h"
 
@@ -53,10 +54,6 @@ constexpr const char* kParticlePicture = "particle";
 constexpr float kLabelSize = 13.0f;  // canvas units
 constexpr float kCaptionSize = 20.0f;
 constexpr double kFollowRate = 6.0;  // per second; higher follows tighter
-// A forward axis this far below the horizon counts as looking at the ground,
-// which is followed up to this many units away.
-constexpr float kLooksDown = 0.2f;
-constexpr float kLongestLook = 300.0f;
 
 Vec2 Rotate(Vec2 p, float angle) {
   const float c = std::cos(angle), s = std::sin(angle);
@@ -275,11 +272,7 @@ void WorldView::Follow(double realDelta) {
     return;
   }
   waterClock_ += std::max(realDelta, 0.0);
-  const Transform& t = target->GetTransform();
-  Vec3 p = t.Position();
-  const Vec3 f = t.Forward();
-  if (f.y < -kLooksDown && p.y > 0) p = p + f * std::min(-p.y / f.y, kLongestLook);
-  const Vec2 goal{p.x, p.z};
+  const Vec2 goal = GroundPointOf(target->GetTransform());
   if (!tracking_) {
     centre_ = goal;
     tracking_ = true;

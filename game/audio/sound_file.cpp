@@ -1,0 +1,169 @@
+#include "game/audio/sound_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <memory>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/synth.h"
+#include "engine/json/json_entry.h"
+#include "game/audio/sound_clips.h"
+
+namespace game {
+namespace {
+
+using Json = nlohmann::json;
+using engine::JsonQuoted;
+using Range = engine::JsonRange;
+using Limits = SoundFileLimits;
+
+constexpr engine::JsonLimits kTextLimits{16, 16, "a sound can use"};
+constexpr Range kLength{0, Limits::kLongest, true};
+constexpr Range kStart{0, Limits::kLongest};
+constexpr Range kLevel{0, 1};
+constexpr Range kPeak{0, 1, true};
+constexpr Range kHz{Limits::kLowestHz, Limits::kHighestHz};
+constexpr Range kOpenHz{0, Limits::kHighestHz};
+constexpr Range kEnvelopeTime{0, Limits::kLongest};
+
+class Entry : public engine::JsonEntry {
+ public:
+  Entry(const Json& j, std::string where, std::initializer_list<const char*> keys)
+      : JsonEntry(j, std::move(where), keys, kTextLimits) {}
+};
+
+engine::Waveform ReadWave(const Entry& e) {
+  const std::string w = e.String("wave");
+  if (w == "sine") return engine::Waveform::Sine;
+  if (w == "triangle") return engine::Waveform::Triangle;
+  if (w == "square") return engine::Waveform::Square;
+  if (w == "saw") return engine::Waveform::Saw;
+  e.Fail("\"wave\" is " + JsonQuoted(w) + ", not sine, triangle, square or saw");
+}
+
+engine::Envelope ReadEnvelope(const Entry& part) {
+  engine::Envelope env;
+  if (!part.Has("envelope")) return env;
+  const Entry e(part.Raw("envelope"), part.Where() + ": envelope", {"attack", "decay", "sustain", "release"});
+  env.attack = e.Number("attack", kEnvelopeTime, env.attack);
+  env.decay = e.Number("decay", kEnvelopeTime, env.decay);
+  env.sustain = e.Number("sustain", kLevel, env.sustain);
+  env.release = e.Number("release", kEnvelopeTime, env.release);
+  return env;
+}
+
+void AddPart(engine::Synth& s, const Json& j, const std::string& where) {
+  if (!j.is_object() || !j.contains("kind") || !j["kind"].is_string())
+    throw engine::JsonFault{where, "needs a \"kind\": tone, sweep or noise"};
+  const std::string kind = j["kind"].get<std::string>();
+  if (kind == "tone") {
+    const Entry e(j, where, {"kind", "at", "length", "hz", "level", "wave", "envelope"});
+    s.Tone(e.Number("at", kStart, 0), e.Number("length", kLength), e.Number("hz", kHz), e.Number("level", kLevel),
+           ReadWave(e), ReadEnvelope(e));
+  } else if (kind == "sweep") {
+    const Entry e(j, where, {"kind", "at", "length", "fromHz", "toHz", "level", "wave", "envelope"});
+    s.Sweep(e.Number("at", kStart, 0), e.Number("length", kLength), e.Number("fromHz", kHz), e.Number("toHz", kHz),
+            e.Number("level", kLevel), ReadWave(e), ReadEnvelope(e));
+  } else if (kind == "noise") {
+    const Entry e(j, where, {"kind", "at", "length", "level", "lowHz", "highHz", "envelope", "seed"});
+    const engine::Band band{e.Number("lowHz", kOpenHz, 0), e.Number("highHz", kOpenHz, 0)};
+    if (band.highHz > 0 && band.lowHz >= band.highHz) e.Fail("\"lowHz\" must be below \"highHz\"");
+    const auto seed = std::uint32_t(e.Has("seed") ? e.Int("seed", 0, 1'000'000) : 1);
+    s.Noise(e.Number("at", kStart, 0), e.Number("length", kLength), e.Number("level", kLevel), band,
+            ReadEnvelope(e), seed);
+  } else {
+    throw engine::JsonFault{where, "unknown kind " + JsonQuoted(kind) + " (tone, sweep or noise)"};
+  }
+}
+
+}  // namespace
+
+std::string SoundFileName(std::string_view clipName) {
+  std::string file;
+  for (std::size_t i = 0; i < clipName.size(); ++i) {
+    const char c = clipName[i];
+    if (std::isupper(static_cast<unsigned char>(c))) {
+      if (i > 0) file += '_';
+      file += char(std::tolower(static_cast<unsigned char>(c)));
+    } else {
+      file += c;
+    }
+  }
+  return file + ".json";
+}
+
+engine::AudioClipPtr ParseSoundFile(std::string_view text, const std::string& fileName, const std::string& clipName,
+                                    std::string& error) {
+  if (text.size() > Limits::kFileBytes) {
+    error = fileName + ": larger than the " + std::to_string(Limits::kFileBytes / 1024) + " kB a sound file can be";
+    return nullptr;
+  }
+  const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (root.is_discarded()) {
+    error = fileName + ": not valid JSON";
+    return nullptr;
+  }
+  try {
+    const Entry top(root, "", {"length", "peak", "lowPass", "highPass", "parts"});
+    const double length = top.Number("length", kLength);
+    engine::Synth s(length, false);
+    const Json& parts = top.Array("parts", Limits::kParts);
+    if (parts.empty()) top.Fail("\"parts\" must hold at least one tone, sweep or noise");
+    for (std::size_t i = 0; i < parts.size(); ++i) AddPart(s, parts[i], "parts[" + std::to_string(i) + "]");
+    if (top.Has("lowPass")) s.LowPass(top.Number("lowPass", kHz));
+    if (top.Has("highPass")) s.HighPass(top.Number("highPass", kHz));
+    s.Normalize(top.Number("peak", kPeak));
+    error.clear();
+    return s.ToClip(clipName);
+  } catch (const engine::JsonFault& f) {
+    error = fileName + ": " + (f.where.empty() ? "" : f.where + ": ") + f.what;
+    return nullptr;
+  }
+}
+
+engine::AudioClipPtr LoadSoundFile(const std::filesystem::path& path, const std::string& clipName,
+                                   std::string& error) {
+  const std::string name = path.filename().string();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = name + ": cannot be read";
+    return nullptr;
+  }
+  std::string text(Limits::kFileBytes + 1, '\0');
+  in.read(text.data(), std::streamsize(text.size()));
+  if (in.bad()) {
+    error = name + ": reading failed";
+    return nullptr;
+  }
+  text.resize(std::size_t(in.gcount()));
+  return ParseSoundFile(text, name, clipName, error);
+}
+
+SoundLibrary::SoundLibrary(const std::filesystem::path& folder) {
+  for (std::string_view name : SoundClips::FileEffects()) {
+    std::string error;
+    if (engine::AudioClipPtr clip = LoadSoundFile(folder / SoundFileName(name), std::string(name), error))
+      clips_.emplace(std::string(name), std::move(clip));
+    else
+      errors_.emplace(std::string(name), "sounds/" + error);
+  }
+}
+
+const SoundLibrary& SoundLibrary::Shared(const std::filesystem::path& folder) {
+  static std::mutex mutex;
+  static std::map<std::filesystem::path, std::unique_ptr<SoundLibrary>> libraries;
+  std::lock_guard lock(mutex);
+  auto& slot = libraries[folder.lexically_normal()];
+  if (!slot) slot = std::make_unique<SoundLibrary>(folder);
+  return *slot;
+}
+
+engine::AudioClipPtr SoundLibrary::Clip(std::string_view name) const {
+  auto it = clips_.find(name);
+  return it == clips_.end() ? nullptr : it->second;
+}
+
+}  // namespace game

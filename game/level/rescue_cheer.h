@@ -1,0 +1,33 @@
+#pragma once
+// The payoff where a person is saved: a splash and a burst of coloured sparks
+// thrown at the spot, and the moment's sound heard from there. One object of
+// the play scene carries it with its two emitters (the builder dresses them);
+// the rescuer and the boat call Cheer when a rescue happens. It only shows and
+// sounds: the rescue itself stays theirs.
+#include <string_view>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/math.h"
+
+namespace game {
+
+class RescueCheer : public engine::Behaviour {
+ public:
+  static RescueCheer* Instance;
+
+  static constexpr int kSplash = 26;
+  static constexpr int kSparks = 36;
+
+  // Bursts both emitters at `where` and plays the effect `sound` there. Does
+  // nothing but the sound when there is no cheer in the scene.
+  static void Cheer(engine::Vec3 where, std::string_view sound);
+
+  void Awake() override { Instance = this; }
+  void OnDestroy() override;
+};
+
+// The effect `sound` at `where` through the sound manager, when there is one.
+void PlayEffectAt(std::string_view sound, engine::Vec3 where);
+void PlayEffect(std::string_view sound);
+
+}  // namespace game
