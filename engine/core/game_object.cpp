@@ -17,7 +17,7 @@ void GameObject::SetActive(bool active) {
   activeSelf_ = active;
   std::vector<GameObject*> changed;
   RefreshActiveInHierarchy(changed);
-  if (!changed.empty() && scene_->IsLive()) Runtime::Current().ActiveChanged(changed, active);
+  ActivityChanged(changed, active);
 }
 
 void GameObject::RefreshActiveInHierarchy(std::vector<GameObject*>& changed) {
@@ -37,7 +37,15 @@ void GameObject::SetParent(GameObject* parent) {
   bool wasActive = activeInHierarchy_;
   std::vector<GameObject*> changed;
   RefreshActiveInHierarchy(changed);
-  if (!changed.empty() && scene_->IsLive()) Runtime::Current().ActiveChanged(changed, !wasActive);
+  ActivityChanged(changed, !wasActive);
+}
+
+void GameObject::ActivityChanged(const std::vector<GameObject*>& changed, bool active) {
+  if (changed.empty()) return;
+  // A scene still being built runs no lifecycle calls, but the frame's walks
+  // trust their lists only while no object has been switched since.
+  if (scene_->IsLive()) Runtime::Current().ActiveChanged(changed, active);
+  else if (Runtime::HasCurrent()) Runtime::Current().OrderChanged();
 }
 
 GameObject* GameObject::Find(std::string_view path) const {

@@ -63,7 +63,12 @@ class GameObject {
 
   Scene& GetScene() const { return *scene_; }
   bool IsDestroyed() const { return destroyed_; }
-  std::weak_ptr<const void> LifeToken() const { return token_; }
+  // Made when first asked for: most objects are never watched, and two
+  // allocations fewer each made a level's scene quicker to build.
+  std::weak_ptr<const void> LifeToken() const {
+    if (!token_) token_ = std::make_shared<const int>(0);
+    return token_;
+  }
 
  private:
   friend class Runtime;
@@ -73,6 +78,7 @@ class GameObject {
   // Forgets what GetComponent found: a behaviour was added or destroyed.
   void ForgetComponents() const { found_.clear(); }
   void RefreshActiveInHierarchy(std::vector<GameObject*>& changed);
+  void ActivityChanged(const std::vector<GameObject*>& changed, bool active);
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -88,7 +94,7 @@ class GameObject {
   // each time was a twentieth of a headless run.
   mutable std::vector<std::pair<TypeKey, const void*>> found_;
   Scene* scene_;
-  std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
+  mutable std::shared_ptr<const int> token_;
 };
 
 }  // namespace engine

@@ -251,9 +251,18 @@ void Runtime::WalkPhase(std::size_t index, unsigned char idleBit, void (Behaviou
   // memory until the end of the frame and are passed over.
   const std::size_t n = phase.members.size();
   bool foundIdle = false;
+  // Each behaviour lies wherever it was allocated: with tens of thousands the
+  // walk waits on memory at every one unless the ones a few steps ahead are
+  // fetched while this one runs. Until something in the walk switches an
+  // object or a behaviour (which marks the list stale) every member is known
+  // to be alive, enabled and active, so its object need not be read at all.
+  constexpr std::size_t kAhead = 12;
+  Behaviour* const* members = phase.members.data();
   for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = phase.members[i];
-    if (b->destroyed_ || !b->started_ || !b->enabled_ || !b->owner_->activeInHierarchy_) continue;
+    if (i + kAhead < n) __builtin_prefetch(members[i + kAhead]);
+    Behaviour* b = members[i];
+    if (!b->started_) continue;
+    if (phase.stale && (b->destroyed_ || !b->enabled_ || !b->owner_->activeInHierarchy_)) continue;
     (b->*call)();
     if (b->idlePhases_ & idleBit) foundIdle = true;
   }
