@@ -10,7 +10,10 @@ namespace engine {
 
 namespace {
 RsvgHandle* AsHandle(void* p) { return static_cast<RsvgHandle*>(p); }
+thread_local long t_renders = 0;
 }  // namespace
+
+long VectorPicture::RendersOnThisThread() { return t_renders; }
 
 std::unique_ptr<VectorPicture> VectorPicture::Load(const std::string& path, std::string& error) {
   GError* gerror = nullptr;
@@ -51,6 +54,7 @@ VectorPicture::~VectorPicture() {
 
 std::shared_ptr<const Texture> VectorPicture::Render(int width, int height) const {
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
+  ++t_renders;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);

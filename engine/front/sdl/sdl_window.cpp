@@ -226,6 +226,12 @@ bool SdlWindow::DrawIfChanged(bool force) {
   const UiViewState state{pointer_.Hovered(), pointer_.Pressed()};
   const std::uint64_t signature = scene_->Sign(rt_, mapping_, state);
   if (!force && !exposed_ && haveSignature_ && signature == signature_) return false;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (const void* active = rt_.GetScenes().Active(); active != signedScene_) {
+    signedScene_ = active;
+    holdUntil_ = now + Uint64(kPictureHoldSeconds * double(SDL_GetPerformanceFrequency()));
+  }
+  if (!force && scene_->Pictures().Starved() > 0 && now < holdUntil_) return false;
   scene_->Paint(rt_, mapping_, state);
   signature_ = signature;
   haveSignature_ = true;
@@ -320,6 +326,9 @@ bool SdlWindow::Run(const RunLimits& limits) {
   const Uint64 spacing = Uint64(double(frequency) * kMinFrameSeconds);
   Uint64 last = SDL_GetPerformanceCounter();
   Uint64 due = last;
+  // Live, pictures render while the game goes on; a run that ends in a
+  // screenshot waits for them, so the shot shows every picture at its size.
+  Pictures().SetWaitForRenders(!limits.screenshotPath.empty());
   // The first frame runs at time 0, as in the headless driver.
   double delta = 0;
   for (long long frame = 1;; ++frame) {

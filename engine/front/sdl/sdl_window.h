@@ -150,6 +150,11 @@ class SdlWindow {
   bool exposed_ = true;
   bool haveSignature_ = false;
   std::uint64_t signature_ = 0;
+  // A scene just loaded keeps what was on show (the loading panel) until its
+  // pictures have come from the renderer, at most kPictureHoldSeconds.
+  static constexpr double kPictureHoldSeconds = 0.5;
+  const void* signedScene_ = nullptr;
+  Uint64 holdUntil_ = 0;
   std::string rendererName_;
   bool glIsSoftware_ = false;
   int drawEvery_ = 1;
