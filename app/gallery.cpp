@@ -179,12 +179,12 @@ class Gallery {
       game::LevelManager* director = game::LevelManager::Instance;
       if (director && loadedAt < 0) loadedAt = now;
       if (director && rt_.GetClock().TimeScale() > 0) {
-        const bool fading = game::IsActive(director->BlackIn) || game::IsActive(director->BlackOut);
+        const bool fading = director->FadeOn();
+        const game::PlayPhase phase = director->Phase();
         const game::ArrowFollowTarget* arrow = game::ArrowFollowTarget::Instance;
         const bool guided = arrow && arrow->Target.Get();
-        if (onFootAt < 0 && !fading && guided && game::IsActive(director->ThirdPersonObject)) onFootAt = now;
-        const engine::GameObject* driven = director->SelectedBoat();
-        if (boatAt < 0 && !fading && driven && driven->ActiveInHierarchy()) boatAt = now;
+        if (onFootAt < 0 && !fading && guided && phase == game::PlayPhase::OnFoot) onFootAt = now;
+        if (boatAt < 0 && !fading && phase == game::PlayPhase::Boat) boatAt = now;
         // The first rescue, once its "+1" shows (a boarding celebrates after
         // its fade).
         const engine::GameObject* plus = rt_.Find("Canvas/MainPanel/RescueFeedback/PlusText");

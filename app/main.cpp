@@ -1,5 +1,6 @@
 // rescue-boat: the game in a window, or headless on a virtual clock.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -126,7 +127,7 @@ int RunHeadless(const app::AppOptions& o) {
   int status = 0;
   {
     engine::Runtime rt;
-    engine::EventWriter writer(out);
+    engine::EventWriter writer(out, o.eventsPath == "-" ? "standard output" : engine::Quoted(o.eventsPath, engine::kPathChars));
     rt.GetEvents().Subscribe([&writer](const engine::Json& e) {
       writer.Write(e.dump(-1, ' ', false, engine::Json::error_handler_t::replace));
     });
@@ -152,14 +153,18 @@ int RunHeadless(const app::AppOptions& o) {
       }
     }
     rt.Shutdown();
+    if (!writer.Finish() && status == 0) status = 1;
   }
-  if (out != stdout) std::fclose(out);
   return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file size limit (a quota, `ulimit -f`) would otherwise kill the game at
+  // the first write past it; ignored, the write fails with EFBIG and each
+  // writer handles it as it handles a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   app::AppOptions options;
   std::string error;
   if (!app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error))

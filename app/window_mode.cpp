@@ -6,6 +6,8 @@
 #include "engine/core/runtime.h"
 #include "engine/front/sdl/sdl_window.h"
 #include "engine/front/sdl/view_camera_follow.h"
+#include "engine/prefs/preferences.h"
+#include "game/core/pref_keys.h"
 #include "game/autopilot/autopilot.h"
 #include "game/level/zone_tags.h"
 
@@ -35,6 +37,38 @@ void StyleZones(engine::WorldView& world) {
   world.SetDefaultZoneStyle({{1, 1, 1, 0.15f}, ""});
 }
 
+// The window as the player left it last time; a size below the window's
+// smallest is taken as no size.
+void PlaceFromPrefs(engine::Runtime& rt, engine::WindowSettings& settings) {
+  namespace K = game::PrefKeys;
+  const engine::Preferences* prefs = rt.FindService<engine::Preferences>();
+  if (!prefs) return;
+  const int w = prefs->GetInt(K::DESKTOP_WINDOW_WIDTH, 0), h = prefs->GetInt(K::DESKTOP_WINDOW_HEIGHT, 0);
+  if (w >= 320 && h >= 180 && w <= 16384 && h <= 16384) {
+    settings.width = w;
+    settings.height = h;
+  }
+  if (prefs->HasKey(K::DESKTOP_WINDOW_X) && prefs->HasKey(K::DESKTOP_WINDOW_Y)) {
+    settings.x = prefs->GetInt(K::DESKTOP_WINDOW_X, 0);
+    settings.y = prefs->GetInt(K::DESKTOP_WINDOW_Y, 0);
+  }
+  settings.fullscreen = prefs->GetInt(K::DESKTOP_FULLSCREEN, 0) == 1;
+}
+
+void KeepPlacement(engine::Runtime& rt, const engine::WindowPlacement& p) {
+  namespace K = game::PrefKeys;
+  engine::Preferences* prefs = rt.FindService<engine::Preferences>();
+  if (!prefs) return;
+  prefs->SetInt(K::DESKTOP_WINDOW_WIDTH, p.width);
+  prefs->SetInt(K::DESKTOP_WINDOW_HEIGHT, p.height);
+  if (p.x && p.y) {
+    prefs->SetInt(K::DESKTOP_WINDOW_X, *p.x);
+    prefs->SetInt(K::DESKTOP_WINDOW_Y, *p.y);
+  }
+  prefs->SetInt(K::DESKTOP_FULLSCREEN, p.fullscreen ? 1 : 0);
+  prefs->Flush();
+}
+
 }  // namespace
 
 int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
@@ -48,6 +82,9 @@ int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
   engine::SdlWindow window(rt);
   engine::WindowSettings settings;
   settings.drawRate = o.drawRate;
+  // Screenshots and the gallery are taken at the size they ask for.
+  const bool keepsPlace = o.galleryDir.empty() && o.screenshotPath.empty();
+  if (keepsPlace) PlaceFromPrefs(rt, settings);
   if (!window.Open(settings)) {
     std::fprintf(stderr, "rescue-boat: %s\nrescue-boat: without a display, run with --headless\n",
                  window.Error().c_str());
@@ -58,6 +95,8 @@ int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
   StyleZones(view);
 
   if (o.frameStats) window.ReportEvery(5.0);
+
+  if (keepsPlace) window.SetOnClose([&rt](const engine::WindowPlacement& p) { KeepPlacement(rt, p); });
 
   game::Autopilot autopilot;
   if (!o.galleryDir.empty()) return RunGallery(rt, window, autopilot, o);

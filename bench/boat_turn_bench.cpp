@@ -3,6 +3,8 @@
 // bow and letting go a reaction time after it points the new way. Reported per
 // boat (counters):
 //   tap_deg       what one 0.1 s tap turns the bow
+//   slow_tap_deg  the same at 2 m/s with the throttle held, as when easing
+//                 into a ring
 //   taps          taps the turn took
 //   overshoot_deg how far past 90 the bow and the course (the way the boat
 //                 actually moves) went, the larger of the two, the player's
@@ -80,6 +82,17 @@ float OneTap(int index) {
   return rig.Bow() - before;
 }
 
+float SlowTap(int index) {
+  Rig rig(index);
+  const float before = rig.Bow();
+  rig.world.SetVelocity(rig.body, {0, 2});
+  for (float t = 0; t < kTapSeconds - 1e-4f; t += kStep) {
+    rig.Step({.throttle = 1, .steer = 1});
+    rig.world.SetVelocity(rig.body, rig.world.Forward(rig.body) * 2.0f);
+  }
+  return rig.Bow() - before;
+}
+
 // The player presses while the bow they saw kReaction ago was short of 90.
 Turn TurnBy(int index, bool taps) {
   Rig rig(index);
@@ -139,6 +152,7 @@ void Report(benchmark::State& state, bool taps) {
     benchmark::DoNotOptimize(t);
   }
   state.counters["tap_deg"] = OneTap(index);
+  state.counters["slow_tap_deg"] = SlowTap(index);
   state.counters["taps"] = t.taps;
   state.counters["overshoot_deg"] = t.overshoot;
   state.counters["drift_deg"] = t.drift;

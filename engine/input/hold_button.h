@@ -4,7 +4,7 @@
 // and Sprint. It shows itself lit, in its element's Image, while held or while
 // the device (a key) asks for the same action.
 #include "engine/input/on_screen_control.h"
-#include "engine/ui/color.h"
+#include "engine/core/color.h"
 
 namespace engine {
 

@@ -1,13 +1,18 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/core/runtime.h"
 
 namespace engine {
 
 void Input::BeginFrame() {
-  backDown_ = false;
+  keys_.fill(false);
+  padBefore_ = pad_;
+  padRemoved_ = false;
+  focusLost_ = false;
   std::erase_if(pointers_, [](const Pointer& p) { return p.id != kMouse && !p.held; });
   for (Pointer& p : pointers_) p.pressed = p.released = false;
 }
@@ -25,6 +30,79 @@ void Input::SetPointer(int id, Vec2 position, bool held) {
 }
 
 void Input::SetTilt(float tilt) { tilt_ = std::clamp(tilt, -1.0f, 1.0f); }
+
+bool Input::KeyDown(Key key) const {
+  if (keys_[std::size_t(key)]) return true;
+  if (pads_ == 0) return false;
+  // A stick pushed past the mark this frame presses that way once.
+  auto pushed = [&](PadAxis a, float sign) {
+    return pad_.Axis(a) * sign >= kStickNavigate && padBefore_.Axis(a) * sign < kStickNavigate;
+  };
+  switch (key) {
+    case Key::Back: return PadPressed(PadButton::Back) || PadPressed(BackButton(layout_));
+    case Key::Confirm: return PadPressed(ConfirmButton(layout_));
+    case Key::Pause: return PadPressed(bindings_.pause);
+    case Key::Up: return PadPressed(PadButton::DpadUp) || pushed(PadAxis::LeftY, -1);
+    case Key::Down: return PadPressed(PadButton::DpadDown) || pushed(PadAxis::LeftY, 1);
+    case Key::Left: return PadPressed(PadButton::DpadLeft) || pushed(PadAxis::LeftX, -1);
+    case Key::Right: return PadPressed(PadButton::DpadRight) || pushed(PadAxis::LeftX, 1);
+  }
+  return false;
+}
+
+void Input::SetPadsConnected(int count, PadLayout layout) {
+  count = std::max(count, 0);
+  if (count < pads_) padRemoved_ = true;
+  pads_ = count;
+  layout_ = layout;
+  // What a pad held when it went away must not stay held.
+  if (count == 0) pad_ = padBefore_ = PadState{};
+}
+
+void Input::SetPad(const PadState& pad) {
+  if (pads_ == 0) return;
+  if (pad.buttons != pad_.buttons) lastDevice_ = InputDevice::Pad;
+  for (int i = 0; i < kPadAxisCount; ++i)
+    if (std::abs(pad.axes[std::size_t(i)]) >= kStickNavigate && std::abs(pad_.axes[std::size_t(i)]) < kStickNavigate)
+      lastDevice_ = InputDevice::Pad;
+  pad_ = pad;
+}
+
+PadDrive Input::PadAxes() const {
+  if (pads_ == 0) return {};
+  const auto mode = Runtime::HasCurrent() ? GetMobileControlMode() : std::nullopt;
+  return MapPad(pad_, bindings_, mode.value_or(MobileControlMode::ArrowButtons));
+}
+
+float Input::Throttle() const {
+  return controls_.throttle.value_or(std::clamp(device_.throttle + PadAxes().throttle, -1.0f, 1.0f));
+}
+
+float Input::Steer() const {
+  return controls_.steer.value_or(std::clamp(device_.steer + PadAxes().steer, -1.0f, 1.0f));
+}
+
+Vec2 Input::Move() const {
+  if (controls_.move) return *controls_.move;
+  Vec2 m = device_.move + PadAxes().move;
+  if (const float len = m.Length(); len > 1.0f) m = m * (1.0f / len);
+  return m;
+}
+
+void Input::SetFocus(bool focus) {
+  if (focus_ && !focus) focusLost_ = true;
+  focus_ = focus;
+}
+
+void Input::Rumble(float strength, double seconds) {
+  strength = std::clamp(strength, 0.0f, 1.0f);
+  if (Runtime::HasCurrent())
+    Runtime::Current().GetEvents().Emit("rumble", {{"strength", strength}, {"seconds", seconds}, {"enabled", rumbleOn_}});
+  if (!rumbleOn_ || pads_ == 0) return;
+  if (!rumble_ || rumble_->strength < strength) rumble_ = RumbleRequest{strength, seconds};
+}
+
+std::optional<Input::RumbleRequest> Input::TakeRumble() { return std::exchange(rumble_, std::nullopt); }
 
 Input& GetInput() { return *Runtime::Current().FindService<Input>(); }
 

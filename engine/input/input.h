@@ -7,15 +7,26 @@
 // for the player, such as the autopilot) sets them with SetDrive and SetWalk.
 // The on-screen controls (on_screen_control.h) override, at the start of each
 // frame, the axes that a control held by a pointer governs; what nobody holds
-// on screen stays the device's. The getters give the result.
+// on screen stays the device's. A gamepad (gamepad.h) adds its own values to
+// the device's, so the keyboard and the pad drive together. The getters give
+// the result: the one point where input becomes the controllers' axes.
+//
+// Keys here are what a player means, not what was pressed: the front ends turn
+// Escape, Enter, the arrows and the pad's buttons into them, and menus read
+// them the same way whichever device sent them.
 #include <optional>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/input/gamepad.h"
 
 namespace engine {
 
-enum class Key { Back, Pause, Confirm };
+enum class Key { Back, Pause, Confirm, Up, Down, Left, Right };
+inline constexpr int kKeyCount = 7;
+
+// The device the player used last, for prompts and the key legend.
+enum class InputDevice { Keyboard, Pad };
 
 // A mouse or a finger, in canvas units (1280 × 720, origin at the centre, y up).
 struct Pointer {
@@ -62,9 +73,49 @@ class Input {
   // fingers lifted last frame are gone.
   void BeginFrame();
 
-  // The Android back key, which desktops send as Escape.
-  bool BackKeyDown() const { return backDown_; }
-  void PressBack() { backDown_ = true; }
+  // The Android back key, which desktops send as Escape, and the pad's back
+  // buttons (its Back, and the face button that goes back on its layout).
+  bool BackKeyDown() const { return KeyDown(Key::Back); }
+  void PressBack() { Press(Key::Back); }
+  // A key that went down this frame, from the keyboard or the pad.
+  bool KeyDown(Key key) const;
+  void Press(Key key) { keys_[std::size_t(key)] = true; }
+
+  // The gamepads: how many are plugged in, their layout, what they hold. A
+  // pad pulled out shows PadRemoved() for one frame.
+  int PadsConnected() const { return pads_; }
+  PadLayout Layout() const { return layout_; }
+  void SetPadsConnected(int count, PadLayout layout);
+  bool PadRemoved() const { return padRemoved_; }
+  const PadState& Pad() const { return pad_; }
+  void SetPad(const PadState& pad);
+  // A pad button that went down this frame.
+  bool PadPressed(PadButton b) const { return pad_.Down(b) && !padBefore_.Down(b); }
+  const PadBindings& Bindings() const { return bindings_; }
+  void SetBindings(const PadBindings& b) { bindings_ = b; }
+  // The pad's own share of the axes (in the control mode in force).
+  PadDrive PadAxes() const;
+
+  InputDevice LastDevice() const { return lastDevice_; }
+  void SetLastDevice(InputDevice d) { lastDevice_ = d; }
+
+  // Whether the window has the player's attention: focused and not
+  // minimised. A loss shows FocusLost() for one frame.
+  bool HasFocus() const { return focus_; }
+  bool FocusLost() const { return focusLost_; }
+  void SetFocus(bool focus);
+
+  // Asks the pads to shake: `strength` 0..1 for `seconds`. Reported as a
+  // "rumble" event {strength, seconds, enabled}; with rumble turned off
+  // nothing shakes. The window takes the request each frame.
+  void Rumble(float strength, double seconds);
+  bool RumbleEnabled() const { return rumbleOn_; }
+  void SetRumbleEnabled(bool on) { rumbleOn_ = on; }
+  struct RumbleRequest {
+    float strength = 0;
+    double seconds = 0;
+  };
+  std::optional<RumbleRequest> TakeRumble();
 
   // Every pointer: the mouse (always there, id kMouse) and each finger down or
   // lifted this frame. Setting one works out its press and release edges.
@@ -103,15 +154,25 @@ class Input {
   const ControlAxes& Controls() const { return controls_; }
 
   // The result.
-  float Throttle() const { return controls_.throttle.value_or(device_.throttle); }
-  float Steer() const { return controls_.steer.value_or(device_.steer); }
-  bool Brake() const { return device_.brake || controls_.brake; }
-  Vec2 Move() const { return controls_.move.value_or(device_.move); }
-  bool Sprint() const { return device_.sprint || controls_.sprint; }
-  bool Jump() const { return device_.jump || controls_.jump; }
+  float Throttle() const;
+  float Steer() const;
+  bool Brake() const { return device_.brake || controls_.brake || PadAxes().brake; }
+  Vec2 Move() const;
+  bool Sprint() const { return device_.sprint || controls_.sprint || PadAxes().sprint; }
+  bool Jump() const { return device_.jump || controls_.jump || PadAxes().jump; }
 
  private:
-  bool backDown_ = false;
+  std::array<bool, kKeyCount> keys_{};
+  int pads_ = 0;
+  PadLayout layout_ = PadLayout::Xbox;
+  bool padRemoved_ = false;
+  PadState pad_, padBefore_;
+  PadBindings bindings_;
+  InputDevice lastDevice_ = InputDevice::Keyboard;
+  bool focus_ = true;
+  bool focusLost_ = false;
+  bool rumbleOn_ = true;
+  std::optional<RumbleRequest> rumble_;
   std::vector<Pointer> pointers_{Pointer{}};
   float tilt_ = 0;
   DriveAxes device_;

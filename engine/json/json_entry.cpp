@@ -1,5 +1,7 @@
 #include "engine/json/json_entry.h"
 
+#include <unordered_set>
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -17,6 +19,60 @@ std::string Figure(double d) {
 }  // namespace
 
 std::string JsonQuoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+nlohmann::json ParseJsonOnce(std::string_view text, std::optional<JsonDuplicateKey>& duplicate) {
+  using Json = nlohmann::json;
+  duplicate.reset();
+  // One frame per open object or list: where its next member or element goes,
+  // and an object's keys so far.
+  struct Frame {
+    bool list = false;
+    std::size_t index = 0;
+    std::string key;
+    std::unordered_set<std::string> keys;
+  };
+  std::vector<Frame> open;
+  auto elementDone = [&] {
+    if (!open.empty() && open.back().list) ++open.back().index;
+  };
+  Json::parser_callback_t callback = [&](int, Json::parse_event_t event, Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+      case Json::parse_event_t::array_start:
+        open.push_back(Frame{event == Json::parse_event_t::array_start, 0, {}, {}});
+        break;
+      case Json::parse_event_t::key: {
+        Frame& object = open.back();
+        object.key = parsed.get<std::string>();
+        if (!object.keys.insert(object.key).second && !duplicate) {
+          JsonDuplicateKey d;
+          for (std::size_t i = 0; i + 1 < open.size(); ++i) {
+            if (open[i].list) {
+              d.path.emplace_back(open[i].index);
+            } else {
+              d.path.emplace_back(open[i].key);
+            }
+          }
+          d.key = object.key;
+          duplicate = std::move(d);
+        }
+        break;
+      }
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end:
+        open.pop_back();
+        elementDone();
+        break;
+      case Json::parse_event_t::value:
+        elementDone();
+        break;
+    }
+    return true;
+  };
+  Json root = Json::parse(text.begin(), text.end(), callback, false);
+  if (root.is_discarded()) duplicate.reset();
+  return root;
+}
 
 std::string JsonRange::Text() const {
   return aboveLow ? "above " + Figure(low) + " and at most " + Figure(high)

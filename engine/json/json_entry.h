@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <optional>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +25,18 @@ struct JsonFault {
 
 // A text as the messages quote it: "Rock1".
 std::string JsonQuoted(std::string_view s);
+
+// A key given twice in one object: the object's place (member keys and list
+// positions from the top) and the key.
+struct JsonDuplicateKey {
+  std::vector<std::variant<std::string, std::size_t>> path;
+  std::string key;
+};
+
+// Parses outside text without throwing (a discarded value on a syntax error)
+// and reports the first key that one object gives twice, which the parser
+// would otherwise settle silently in favour of the last.
+nlohmann::json ParseJsonOnce(std::string_view text, std::optional<JsonDuplicateKey>& duplicate);
 
 // The values a number may take, both ends included unless `aboveLow`.
 struct JsonRange {

@@ -16,7 +16,8 @@ bool PictureLibrary::IsValidName(const std::string& name) {
 
 const VectorPicture* PictureLibrary::Find(const std::string& name) {
   auto it = pictures_.find(name);
-  if (it != pictures_.end()) return it->second.get();
+  // One over its render budget stays loaded (a caller may hold it) but reads as absent.
+  if (it != pictures_.end()) return it->second && !it->second->OverBudget() ? it->second.get() : nullptr;
   std::unique_ptr<VectorPicture> pic;
   std::string error;
   if (!IsValidName(name)) {
@@ -39,7 +40,18 @@ const VectorPicture* PictureLibrary::Find(const std::string& name) {
 
 std::shared_ptr<const Texture> PictureLibrary::Render(const std::string& name, int width, int height) {
   const VectorPicture* pic = Find(name);
-  return pic ? pic->Render(width, height) : nullptr;
+  if (!pic) return nullptr;
+  auto texture = pic->Render(width, height);
+  if (pic->OverBudget()) {
+    if (log_) {
+      log_->Error("pictures: pictures/" + name + ".svg: one render at " + std::to_string(width) + "x" +
+                  std::to_string(height) + " took " + std::to_string(int(pic->LastRenderMs())) +
+                  " ms, more than the " + std::to_string(int(VectorPicture::kRenderBudgetMs)) +
+                  " allowed; drawing a plain shape instead");
+    }
+    return nullptr;
+  }
+  return texture;
 }
 
 double PictureLibrary::Aspect(const std::string& name) {

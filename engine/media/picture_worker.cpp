@@ -1,11 +1,11 @@
 #include "engine/media/picture_worker.h"
 
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/platform/file_system.h"
 
 namespace engine {
 
@@ -73,19 +73,9 @@ void PictureWorker::Run() {
 }
 
 DecodedPicture PictureWorker::Work(const Job& job) const {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(job.path, ec);
-  if (ec) return Refuse(job.path, ec.message());
-  if (size > job.maxFileBytes) {
-    return Refuse(job.path, "the file is " + std::to_string(size) + " bytes, more than the " +
-                                std::to_string(job.maxFileBytes) + " allowed");
-  }
-  std::ifstream in(job.path, std::ios::binary);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    return Refuse(job.path, "the file cannot be read");
-  }
-  return decoder_(bytes, job.path.string(), job.limits);
+  auto bytes = ReadFileBytes(job.path, job.maxFileBytes);
+  if (!bytes) return Refuse(job.path, bytes.reason);
+  return decoder_(*bytes.value, job.path.string(), job.limits);
 }
 
 PictureWorker& GetPictures() {

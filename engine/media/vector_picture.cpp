@@ -4,7 +4,11 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+
+#include "engine/media/picture_vetting.h"
+#include "engine/platform/file_system.h"
 
 namespace engine {
 
@@ -16,8 +20,26 @@ thread_local long t_renders = 0;
 long VectorPicture::RendersOnThisThread() { return t_renders; }
 
 std::unique_ptr<VectorPicture> VectorPicture::Load(const std::string& path, std::string& error) {
+  const PictureBounds bounds;
+  auto bytes = ReadFileBytes(path, bounds.maxFileBytes);
+  if (!bytes) {
+    error = path + ": " + bytes.reason;
+    return nullptr;
+  }
+  return FromBytes(*bytes.value, path, error);
+}
+
+std::unique_ptr<VectorPicture> VectorPicture::FromBytes(std::span<const std::uint8_t> bytes, const std::string& path,
+                                                        std::string& error) {
+  if (std::string fault = VetPicture(bytes); !fault.empty()) {
+    error = path + ": " + fault;
+    return nullptr;
+  }
+  // From the bytes just vetted, with no base address: nothing the file
+  // names beside itself (an <image> or another document) is opened by the
+  // library, where no bound and no regular-file check would apply.
   GError* gerror = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &gerror);
+  RsvgHandle* handle = rsvg_handle_new_from_data(bytes.data(), bytes.size(), &gerror);
   if (!handle) {
     error = path + ": " + (gerror && gerror->message ? gerror->message : "cannot read the picture");
     if (gerror) g_error_free(gerror);
@@ -53,8 +75,9 @@ VectorPicture::~VectorPicture() {
 }
 
 std::shared_ptr<const Texture> VectorPicture::Render(int width, int height) const {
-  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || overBudget_) return nullptr;
   ++t_renders;
+  const auto started = std::chrono::steady_clock::now();
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
@@ -70,6 +93,10 @@ std::shared_ptr<const Texture> VectorPicture::Render(int width, int height) cons
   if (gerror) g_error_free(gerror);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
+  // What the vetting could not count (pattern tiles, markers on every vertex,
+  // filters) still costs time: one render past the budget is the last.
+  renderMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  if (renderMs_ > kRenderBudgetMs) overBudget_ = true;
 
   std::vector<std::uint8_t> rgba;
   if (ok) {

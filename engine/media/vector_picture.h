@@ -3,7 +3,9 @@
 // pixels at whatever size the window asks for. librsvg does the parsing and
 // cairo the drawing; the result is a plain RGBA Texture, so nothing above this
 // file knows either library.
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/media/texture.h"
@@ -12,9 +14,13 @@ namespace engine {
 
 class VectorPicture {
  public:
-  // Null with `error` naming the file and the fault when it cannot be read or
-  // is not an SVG librsvg understands.
+  // Null with `error` naming the file and the fault when it cannot be read, is
+  // over a bound of VetPicture (checked before librsvg sees a byte), or is not
+  // an SVG librsvg understands.
   static std::unique_ptr<VectorPicture> Load(const std::string& path, std::string& error);
+  // The same from bytes already read; `name` stands for the file in `error`.
+  static std::unique_ptr<VectorPicture> FromBytes(std::span<const std::uint8_t> bytes, const std::string& name,
+                                                  std::string& error);
   ~VectorPicture();
   VectorPicture(const VectorPicture&) = delete;
   VectorPicture& operator=(const VectorPicture&) = delete;
@@ -32,11 +38,19 @@ class VectorPicture {
   // with it that the frame loop's thread renders none.
   static long RendersOnThisThread();
 
+  // A render that took longer than this makes every later one give null, so
+  // that a picture too costly to draw costs one slow frame, not every frame.
+  static constexpr double kRenderBudgetMs = 250;
+  bool OverBudget() const { return overBudget_; }
+  double LastRenderMs() const { return renderMs_; }
+
  private:
   VectorPicture() = default;
   std::string path_;
   void* handle_ = nullptr;  // RsvgHandle, kept out of this header
   double width_ = 0, height_ = 0;
+  mutable bool overBudget_ = false;
+  mutable double renderMs_ = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <system_error>
@@ -37,27 +38,69 @@ class Fd {
   int fd_;
 };
 
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a plain file";
+}
+
+std::string SizeText(std::uintmax_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+
 template <class Container>
-FileResult<Container> ReadWhole(const std::filesystem::path& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) return {std::nullopt, Fault("read", path, errno)};
+FileResult<Container> Refused(const std::filesystem::path& path, ReadFault fault, std::string reason) {
+  FileResult<Container> r;
+  r.fault = fault;
+  r.error = "cannot read " + path.string() + ": " + reason;
+  r.reason = std::move(reason);
+  return r;
+}
+
+template <class Container>
+FileResult<Container> Refused(const std::filesystem::path& path, int err) {
+  return Refused<Container>(path, err == ENOENT ? ReadFault::Missing : ReadFault::Failed,
+                            std::generic_category().message(err));
+}
+
+template <class Container>
+FileResult<Container> ReadWhole(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer,
+  // and some devices wait for a carrier. On a regular file it changes nothing.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.Get() < 0) return Refused<Container>(path, errno);
   struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0) return {std::nullopt, Fault("read", path, errno)};
-  if (S_ISDIR(st.st_mode)) return {std::nullopt, Fault("read", path, EISDIR)};
+  if (::fstat(fd.Get(), &st) != 0) return Refused<Container>(path, errno);
+  if (!S_ISREG(st.st_mode)) {
+    return Refused<Container>(path, ReadFault::NotRegular, "not a regular file (" + KindOf(st.st_mode) + ")");
+  }
+  const auto size = static_cast<std::uintmax_t>(st.st_size);
+  const std::string allowed = "the " + std::to_string(maxBytes) + " allowed";
+  // A sparse file announces any size it likes without holding the bytes: the
+  // size is checked before a single byte is reserved or read.
+  if (size > maxBytes) {
+    return Refused<Container>(path, ReadFault::TooLarge,
+                              "the file is " + SizeText(size) + ", more than " + allowed);
+  }
 
   Container out;
-  if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  out.reserve(static_cast<std::size_t>(size));
   char buffer[64 * 1024];
   for (;;) {
-    ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+    const std::uintmax_t room = maxBytes + 1 - out.size();
+    ssize_t n = ::read(fd.Get(), buffer, static_cast<std::size_t>(std::min<std::uintmax_t>(sizeof buffer, room)));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return {std::nullopt, Fault("read", path, errno)};
+      return Refused<Container>(path, errno);
     }
     if (n == 0) break;
     out.insert(out.end(), buffer, buffer + n);
+    if (out.size() > maxBytes) {
+      return Refused<Container>(path, ReadFault::TooLarge, "grew past " + allowed + " while being read");
+    }
   }
-  return {std::move(out), {}};
+  return {std::move(out), {}, ReadFault::None, {}};
 }
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
@@ -82,12 +125,12 @@ std::filesystem::path TempPathBeside(const std::filesystem::path& path) {
 
 }  // namespace
 
-FileResult<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path) {
-  return ReadWhole<std::vector<std::uint8_t>>(path);
+FileResult<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+  return ReadWhole<std::vector<std::uint8_t>>(path, maxBytes);
 }
 
-FileResult<std::string> ReadFileText(const std::filesystem::path& path) {
-  return ReadWhole<std::string>(path);
+FileResult<std::string> ReadFileText(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+  return ReadWhole<std::string>(path, maxBytes);
 }
 
 std::string WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {

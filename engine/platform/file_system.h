@@ -11,15 +11,33 @@
 
 namespace engine {
 
+// Why a read found nothing to use.
+enum class ReadFault {
+  None,
+  Missing,     // no such file
+  NotRegular,  // a folder, a FIFO, a device, a socket
+  TooLarge,    // more bytes than the reader allows
+  Failed,      // anything else the system reports (no permission, I/O error, ...)
+};
+
 template <class T>
 struct FileResult {
   std::optional<T> value;  // set on success
-  std::string error;       // set on failure
+  std::string error;       // set on failure: "cannot read PATH: REASON"
+  ReadFault fault = ReadFault::None;
+  std::string reason;      // set on failure: the fault alone, without the path
   explicit operator bool() const { return value.has_value(); }
 };
 
-[[nodiscard]] FileResult<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path);
-[[nodiscard]] FileResult<std::string> ReadFileText(const std::filesystem::path& path);
+// Every file the game reads goes through these. The path must name a regular
+// file (a link to one will do) of at most maxBytes: it is opened without
+// blocking (a FIFO or a device in its place cannot hold up the game), checked
+// on the open descriptor, and refused before anything is read when it is no
+// regular file or too large. A file that grows while it is read is refused
+// too, so no more than maxBytes + 1 bytes are ever held.
+[[nodiscard]] FileResult<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
+                                                                  std::uintmax_t maxBytes);
+[[nodiscard]] FileResult<std::string> ReadFileText(const std::filesystem::path& path, std::uintmax_t maxBytes);
 
 // Writes a new file beside the old one, syncs it to disk and renames it over
 // the old one, so after a crash the path holds either all of the old contents or

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,8 +37,10 @@ constexpr int kFrameLockWaitMs = 4;
 constexpr int kLastFlushLockWaitMs = 1000;
 
 std::string CreateSchemaSql() {
-  return "BEGIN;"
-         "CREATE TABLE prefs("
+  // Two starts may both find the file fresh; the second one's creation then
+  // finds the table made and changes nothing.
+  return "BEGIN IMMEDIATE;"
+         "CREATE TABLE IF NOT EXISTS prefs("
          "  key TEXT PRIMARY KEY NOT NULL,"
          "  kind TEXT NOT NULL CHECK (kind IN ('int', 'float')),"
          "  value"
@@ -83,7 +86,8 @@ std::string Bytes(std::uintmax_t n) { return std::to_string(n) + (n == 1 ? " byt
 // size must be whole pages of the size the header declares. The WAL is left to
 // SQLite: a frame cut short there is ordinary crash recovery.
 std::optional<Failure> InspectFile(const fs::path& file) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a FIFO in the file's place would hold the game here for good.
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;
     return Failure{std::strerror(errno)};
@@ -139,6 +143,13 @@ bool HoldsFrames(const fs::path& sibling) {
 
 enum class Access { ReadWrite, ReadOnly, Immutable };
 
+// What a path names right now: its device and inode, or nothing.
+std::optional<std::pair<dev_t, ino_t>> IdentityOf(const fs::path& p) {
+  struct stat info {};
+  if (::stat(p.c_str(), &info) != 0) return std::nullopt;
+  return std::make_pair(info.st_dev, info.st_ino);
+}
+
 }  // namespace
 
 struct Preferences::Store {
@@ -167,6 +178,18 @@ struct Preferences::Store {
   }
 
   bool Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+  // Whether SQLite itself finds its file unlinked or renamed.
+  bool HasMoved() {
+    int moved = 0;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+  }
+
+  // For a store whose file no longer sits at its path: the last connection's
+  // close would checkpoint and then delete "<path>-wal" and "<path>-shm" by
+  // name, which by now may be another store's. Closed without a checkpoint,
+  // it leaves the path alone.
+  void LeavePathAlone() { sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
 
   // Runs a statement that yields one row and returns its first column as text.
   std::optional<std::string> QueryText(const char* sql) {
@@ -324,20 +347,59 @@ std::unique_ptr<Preferences> Preferences::Open(const fs::path& file, Log& log, E
   return prefs;
 }
 
+bool Preferences::HoldLock() {
+  const fs::path lockPath = Sibling(file_, ".lock");
+  if (lockFd_ >= 0) {
+    struct stat held {};
+    if (::fstat(lockFd_, &held) == 0) {
+      auto now = IdentityOf(lockPath);
+      if (now && now->first == held.st_dev && now->second == held.st_ino) return true;
+    }
+  }
+  // Non-blocking, and no link followed: whatever sits at the path cannot hold the game up.
+  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+  struct stat info {};
+  if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    ::close(fd);
+    fd = -1;
+  }
+  // Where no lock file can be made (a read-only folder, say) the store's own
+  // checks decide what can be done with the file.
+  if (fd < 0) return true;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return err != EWOULDBLOCK;
+  }
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = fd;
+  return true;
+}
+
+std::optional<std::string> Preferences::Moved() const {
+  auto now = IdentityOf(file_);
+  if (!now) return "it was removed, or its folder was, while the game ran";
+  if (!fileId_ || now->first != fileId_->first || now->second != fileId_->second || store_->HasMoved())
+    return "it was replaced by another file while the game ran";
+  return std::nullopt;
+}
+
 Preferences::Preferences(fs::path file, Log& log, EventBus* events)
     : file_(std::move(file)), log_(log), events_(events) {}
 
 Preferences::~Preferences() {
   if (!pending_.empty()) Flush(kLastFlushLockWaitMs);
+  store_.reset();
+  if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 namespace {
 
-// Picks the first "<name>.broken-<N>" that is free together with its siblings.
-fs::path BrokenName(const fs::path& file) {
+// Picks the first "<name>.<tag>-<N>" that is free together with its siblings.
+fs::path AsideName(const fs::path& file, const char* tag) {
   for (int n = 1;; ++n) {
     fs::path candidate = file;
-    candidate += ".broken-" + std::to_string(n);
+    candidate += "." + std::string(tag) + "-" + std::to_string(n);
     bool taken = Exists(candidate);
     for (const char* suffix : kSiblings) taken = taken || Exists(Sibling(candidate, suffix));
     if (!taken) return candidate;
@@ -351,6 +413,23 @@ std::optional<std::string> Preferences::Attach() {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) return "cannot create folder " + Quoted(folder) + ": " + ec.message();
+  // A WAL without its database (the file alone was deleted) would be replayed
+  // into the fresh one and make a half store of it.
+  if (!Exists(file_)) {
+    bool orphans = false;
+    for (const char* suffix : kSiblings) orphans = orphans || Exists(Sibling(file_, suffix));
+    if (orphans) {
+      const fs::path aside = AsideName(file_, "orphaned");
+      for (const char* suffix : kSiblings) {
+        fs::path sibling = Sibling(file_, suffix);
+        if (!Exists(sibling)) continue;
+        fs::rename(sibling, Sibling(aside, suffix), ec);
+        if (ec) return "cannot move " + Quoted(sibling) + ", left without its database, aside: " + ec.message();
+        log_.Warning("Preferences: moved " + Quoted(sibling) + ", left without its database, aside to " +
+                     Quoted(Sibling(aside, suffix)));
+      }
+    }
+  }
 
   std::vector<std::pair<std::string, Value>> rows;
   std::vector<std::string> skipped;
@@ -361,7 +440,7 @@ std::optional<std::string> Preferences::Attach() {
 
   if (fault) {
     store.reset();  // the file must be closed before it can be moved
-    fs::path brokenName = BrokenName(file_);
+    fs::path brokenName = AsideName(file_, "broken");
     fs::rename(file_, brokenName, ec);
     if (ec) return "unusable (" + fault->text + ") and cannot be moved aside: " + ec.message();
     for (const char* suffix : kSiblings) {
@@ -386,6 +465,22 @@ std::optional<std::string> Preferences::Attach() {
     log_.Warning("Preferences: " + Quoted(file_) + " holds an unreadable value under key '" + key +
                  "'; it reads as absent");
   }
+  // Taken once the file is known to be usable, so that a run short of file
+  // handles still gets to read the player's values first.
+  if (!HoldLock()) {
+    store->LeavePathAlone();
+    otherInstance_ = true;
+    return "another instance of the game is using it";
+  }
+  if (rewriteAll_) {
+    // The file the run's values went to is gone: this one gets them all.
+    pending_.clear();
+    for (const auto& [key, value] : values_) pending_.emplace(key, value);
+    for (const auto& [key, value] : rows) {
+      if (values_.find(key) == values_.end()) pending_.emplace(key, std::nullopt);
+    }
+    rewriteAll_ = false;
+  }
   // What this run changed while the file was out of reach goes over the file's
   // contents, as if it had been written in its time.
   values_.clear();
@@ -399,12 +494,22 @@ std::optional<std::string> Preferences::Attach() {
     }
   }
   store_ = std::move(store);
+  if (auto id = IdentityOf(file_)) {
+    fileId_ = std::make_pair(std::uintmax_t(id->first), std::uintmax_t(id->second));
+  } else {
+    fileId_.reset();
+  }
   return std::nullopt;
 }
 
 void Preferences::KeepInMemory(const std::string& why) {
-  log_.Error("Preferences: cannot use " + Quoted(file_) + " (" + why +
-             "); it stays as it is, this run keeps preferences in memory and tries the file again at each flush");
+  if (otherInstance_) {
+    log_.Error("Preferences: another instance of the game is using " + Quoted(file_) +
+               "; this one reads what it has stored, keeps its own changes in memory and stores nothing");
+  } else {
+    log_.Error("Preferences: cannot use " + Quoted(file_) + " (" + why +
+               "); it stays as it is, this run keeps preferences in memory and tries the file again at each flush");
+  }
   // The file may still be readable, and the player's values are better than
   // the defaults meanwhile.
   std::vector<std::pair<std::string, Value>> rows;
@@ -491,21 +596,38 @@ void Preferences::DeleteKey(std::string_view key) {
 void Preferences::Flush() { Flush(kFrameLockWaitMs); }
 
 void Preferences::Flush(int lockWaitMs) {
-  const std::size_t changes = pending_.size();
-  const bool stored = changes == 0 || WritePending(lockWaitMs);
+  std::size_t changes = pending_.size();
+  const bool stored = changes == 0 || WritePending(lockWaitMs, changes);
   if (events_) events_->Emit("pref_flush", {{"changes", changes}, {"stored", stored}});
 }
 
-bool Preferences::WritePending(int lockWaitMs) {
+bool Preferences::WritePending(int lockWaitMs, std::size_t& changes) {
   const std::string count = std::to_string(pending_.size()) + " changes";
+  if (otherInstance_) {
+    log_.Warning("Preferences: flush kept " + count + " in memory, not on disk: another instance of the game is using " +
+                 Quoted(file_));
+    return false;
+  }
+  if (store_) {
+    if (auto why = Moved()) {
+      log_.Error("Preferences: " + Quoted(file_) + " is no longer the store this run opened (" + *why + "); " +
+                 count + " not stored, the next flush writes a new store with every value");
+      store_->LeavePathAlone();
+      store_.reset();
+      fileId_.reset();
+      rewriteAll_ = true;
+      return false;
+    }
+  }
   if (!store_) {
     if (auto why = Attach()) {
       log_.Warning("Preferences: flush kept " + count + " in memory, not on disk: " + Quoted(file_) +
                    " still cannot be used (" + *why + ")");
       return false;
     }
-    log_.Info("Preferences: " + Quoted(file_) + " can be used again; writing the " + count +
-              " kept in memory");
+    changes = pending_.size();
+    log_.Info("Preferences: " + Quoted(file_) + " can be used again; writing the " + std::to_string(changes) +
+              " changes kept in memory");
   }
   if (auto fault = store_->Write(pending_, lockWaitMs)) {
     log_.Error("Preferences: flush to " + Quoted(file_) + " failed (" + *fault + "); " + count +

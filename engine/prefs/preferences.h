@@ -33,6 +33,18 @@
 // changes made meanwhile are applied over the file's contents. Open therefore
 // never returns null, and a next launch simply tries again.
 //
+// One process at a time uses a store: it holds an exclusive lock on
+// "<name>.lock" beside it for as long as it runs. A second process on the same
+// file says so once, reads the values the first has stored, keeps its own in
+// memory and stores nothing for the rest of its run (each Flush reports
+// stored false), so it never overwrites the first's totals.
+//
+// A file or folder removed or replaced while the game runs is noticed at the
+// next Flush that has changes: the path no longer names the file the store has
+// open. That Flush reports stored false and says why; the next one that can
+// writes a new store at the path holding every value the run has, not just the
+// changes since.
+//
 // No Flush waits more than a few milliseconds for a lock another process
 // holds: what it cannot write stays pending, in order, for the next one. Only
 // the destructor's last flush, when no frame is waiting, allows a second.
@@ -101,12 +113,23 @@ class Preferences {
   void KeepInMemory(const std::string& why);
   void WarnOtherKind(std::string_view key, const char* stored, const char* read) const;
   void Flush(int lockWaitMs);
-  bool WritePending(int lockWaitMs);
+  // `changes` becomes the number of keys written when a new store gets them all.
+  bool WritePending(int lockWaitMs, std::size_t& changes);
+  // False when another process holds the store's lock file.
+  bool HoldLock();
+  // Why the open store's file is no longer the one at the path, if it is not.
+  std::optional<std::string> Moved() const;
 
   std::filesystem::path file_;
   Log& log_;
   EventBus* events_;
   std::unique_ptr<Store> store_;
+  // The file the store has open, as the path named it when it was opened.
+  std::optional<std::pair<std::uintmax_t, std::uintmax_t>> fileId_;
+  int lockFd_ = -1;
+  bool otherInstance_ = false;
+  // The store's file went away: the next store gets every value, not only the pending ones.
+  bool rewriteAll_ = false;
   std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
   // Keys changed since the last Flush that reached the disk, applied over the
   // file in this order; an empty optional marks a deletion.

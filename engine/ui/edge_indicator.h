@@ -13,14 +13,20 @@
 #include "engine/core/inspectable.h"
 #include "engine/core/math.h"
 #include "engine/core/weak_ref.h"
-#include "engine/ui/color.h"
+#include "engine/core/color.h"
 
 namespace engine {
 
 class EdgeIndicator : public Behaviour, public Inspectable {
  public:
+  // A guidance badge is a ring with the distance inside; a warning is a
+  // triangle with an exclamation mark, the distance under it, so the two
+  // never read alike whatever their colours.
+  enum class Style { Guidance, Warning };
+
   EdgeIndicator() = default;
-  explicit EdgeIndicator(Color color) : color_(color) {}
+  explicit EdgeIndicator(Color color, Style style = Style::Guidance) : color_(color), style_(style) {}
+  Style GetStyle() const { return style_; }
 
   void SetTarget(GameObject* target) { target_ = target; }
   // Null when unset, destroyed or not active in the hierarchy.
@@ -46,6 +52,7 @@ class EdgeIndicator : public Behaviour, public Inspectable {
   WeakRef<GameObject> target_;
   WeakRef<GameObject> from_;
   Color color_{1.0f, 0.85f, 0.1f, 1};
+  Style style_ = Style::Guidance;
   std::string caption_;
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
-#include "engine/ui/color.h"
+#include "engine/core/color.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 // (surf on a beach, wet sand round an island) `shoreWidth` world units wide.
 // Land without one is drawn in plain sand.
 #include "engine/core/behaviour.h"
-#include "engine/ui/color.h"
+#include "engine/core/color.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/inspectable.h"
 #include "engine/core/math.h"
-#include "engine/ui/color.h"
+#include "engine/core/color.h"
 
 namespace engine {
 

@@ -144,7 +144,18 @@ void SoundManager::Describe(engine::Json& state) const {
              {"limited_frames", m.limitedFrames},
              {"full_scale_samples", m.fullScaleSamples}};
   }
-  state["sound"] = {{"levels", levels}, {"playing", playing}, {"meter", meter}};
+  state["sound"] = {{"levels", levels}, {"playing", playing}, {"meter", meter}, {"music_muted", musicMuted_}};
+}
+
+void SoundManager::SetMusicMuted(bool muted) {
+  if (muted == musicMuted_ || !MainBackgroundLoop) return;
+  musicMuted_ = muted;
+  if (muted) {
+    mutedVolume_ = MainBackgroundLoop->Volume();
+    MainBackgroundLoop->SetVolume(0);
+  } else {
+    MainBackgroundLoop->SetVolume(mutedVolume_);
+  }
 }
 
 void SoundManager::PlaySuccess() { SetSourceActive(FireSound, true); }

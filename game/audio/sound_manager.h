@@ -79,6 +79,10 @@ class SoundManager : public engine::Behaviour, public engine::Inspectable {
   void PlaySuccess();
   void StopSuccess();
   void PlayFailure();
+  // The menu's music goes quiet while the window is away and comes back as it
+  // was; nothing is stored. Reported in the state as "music_muted".
+  void SetMusicMuted(bool muted);
+  bool MusicMuted() const { return musicMuted_; }
 
   // One of `Effects`, heard as from the view's centre; an unknown name or a
   // clip whose file failed plays nothing.
@@ -95,6 +99,8 @@ class SoundManager : public engine::Behaviour, public engine::Inspectable {
   static engine::WeakRef<SoundManager>& Registered();
   void PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip,
                 std::optional<engine::Vec3> where = std::nullopt);
+  bool musicMuted_ = false;
+  float mutedVolume_ = 1.0f;
 };
 
 // How a sound at a place is heard from a view centred on `listener` and

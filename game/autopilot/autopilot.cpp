@@ -398,7 +398,7 @@ void Autopilot::Step(engine::Runtime& rt) {
 
   GameObject* boat = director->SelectedBoat();
   GameObject* rescuer = director->ThirdPersonPlayer.Get();
-  GameObject* controlled = director->ControlledBody();
+  GameObject* controlled = director->ControlTarget();
   const Mode mode = !controlled ? Mode::None : controlled == rescuer ? Mode::Walker : Mode::Boat;
 
   GameObject* target = nullptr;
@@ -408,10 +408,8 @@ void Autopilot::Step(engine::Runtime& rt) {
 
   // Nothing more to do once the level has its outcome, and nothing to see
   // while the view is faded.
-  GameManager* gm = GameManager::Instance();
-  const bool over = gm && gm->IsGameEnded;
-  const bool fading = IsActive(director->BlackIn);
-  if (mode == Mode::None || !target || fading || over) {
+  const bool over = director->Phase() == PlayPhase::Outcome;
+  if (mode == Mode::None || !target || director->FadeOn() || over) {
     Rest(*input, mode);
     activity_ = Activity::Idle;
     if (mode != mode_) path_.clear();

@@ -73,7 +73,29 @@ void GameManager::SetData() {
   VehiclesDataList = DataProvider::GetVehiclesDataList();
 }
 
-void GameManager::UpdateCurrencyStatus(int value) {
+namespace {
+
+// The one writer of a lock key: stores 0, and clears the record's IsLocked
+// when the store reads it back unlocked.
+template <class Item>
+void Unlock(Item& item) {
+  engine::Preferences& prefs = Prefs();
+  const std::string key = PrefKeys::LockKey(item.Name);
+  prefs.SetInt(key, PrefKeys::UNLOCKED);
+  if (prefs.GetInt(key, PrefKeys::LOCKED_WHEN_ABSENT) == PrefKeys::UNLOCKED) item.IsLocked = false;
+}
+
+void Write(const PrefWrites& writes) {
+  engine::Preferences& prefs = Prefs();
+  for (const PrefWrite& w : writes) {
+    if (const int* i = std::get_if<int>(&w.value)) prefs.SetInt(w.key, *i);
+    else prefs.SetFloat(w.key, std::get<float>(w.value));
+  }
+}
+
+}  // namespace
+
+void GameManager::AddCash(int value) {
   // A stored balance is outside input and may sit near the limit: a reward on
   // top of it stops at the limit instead of wrapping round to a debt.
   const long long sum = static_cast<long long>(Currency) + value;
@@ -81,6 +103,11 @@ void GameManager::UpdateCurrencyStatus(int value) {
                                                     std::numeric_limits<int>::max()));
   Prefs().SetInt(PrefKeys::FREE_CASH, Currency);
   IsVideoRewardEarned = true;
+}
+
+void GameManager::UpdateCurrencyStatus(int value, const PrefWrites& extra) {
+  AddCash(value);
+  Write(extra);
   Prefs().Flush();
 }
 
@@ -90,17 +117,32 @@ void GameManager::UpdateVehicleIndex(int value) {
   Prefs().Flush();
 }
 
+Purchase GameManager::BuyVehicle(int index, const PrefWrites& extra) {
+  if (index < 0 || index >= int(VehiclesDataList.size())) return Purchase::NoSuchBoat;
+  VehicleItem& boat = *VehiclesDataList[std::size_t(index)];
+  if (!boat.IsLocked) return Purchase::AlreadyOwned;
+  if (Currency < boat.Price) return Purchase::NotEnoughCash;
+  // One flush for all three, so a kill cannot keep the boat and the cash.
+  Unlock(boat);
+  UpdatedVehicleIndex = index;
+  Prefs().SetInt(PrefKeys::UPDATED_VEHICLE, index);
+  AddCash(-boat.Price);
+  Write(extra);
+  Prefs().Flush();
+  return Purchase::Bought;
+}
+
+void GameManager::CompleteLevel(const LevelItem& level, const PrefWrites& extra) {
+  // Ids count from 1, so the finished level's Id is the next level's position.
+  const int next = level.Id;
+  if (next >= 0 && next < int(LevelsDataList.size())) Unlock(*LevelsDataList[std::size_t(next)]);
+  Write(extra);
+  Prefs().Flush();
+}
+
 void GameManager::UnlockEverything() {
-  engine::Preferences& prefs = Prefs();
-  auto unlock = [&](auto& list) {
-    for (auto& item : list) {
-      std::string key = PrefKeys::LockKey(item->Name);
-      prefs.SetInt(key, PrefKeys::UNLOCKED);
-      if (prefs.GetInt(key, PrefKeys::LOCKED_WHEN_ABSENT) == PrefKeys::UNLOCKED) item->IsLocked = false;
-    }
-  };
-  unlock(VehiclesDataList);
-  unlock(LevelsDataList);
+  for (auto& boat : VehiclesDataList) Unlock(*boat);
+  for (auto& level : LevelsDataList) Unlock(*level);
 }
 
 void GameManager::LogDebug(const std::string& message) {

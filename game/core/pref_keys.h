@@ -19,6 +19,16 @@ inline constexpr const char* TILT_CONTROL = "_TiltControl";
 inline constexpr const char* QUALITY = "_Quality";
 inline constexpr const char* KRBN_CURRENCY = "KRBN_Curreny";
 
+// The desktop's own settings. Each begins with "desktop.", which none of the
+// keys above has and no lock key can have (level and boat names hold no dot),
+// so the two sets never meet.
+inline constexpr const char* DESKTOP_WINDOW_WIDTH = "desktop.window.width";
+inline constexpr const char* DESKTOP_WINDOW_HEIGHT = "desktop.window.height";
+inline constexpr const char* DESKTOP_WINDOW_X = "desktop.window.x";
+inline constexpr const char* DESKTOP_WINDOW_Y = "desktop.window.y";
+inline constexpr const char* DESKTOP_FULLSCREEN = "desktop.window.fullscreen";
+inline constexpr const char* DESKTOP_RUMBLE = "desktop.pad.rumble";
+
 inline constexpr int LOCKED_WHEN_ABSENT = 1;
 inline constexpr int UNLOCKED = 0;
 

@@ -52,10 +52,10 @@ void ArrowFollowTarget::UpdateArrowTarget() {
 
 void ArrowFollowTarget::SetArrowPositionOnBoat() {
   GameManager* gm = GameManager::Instance();
-  const int id = gm && gm->SelectedVehicle ? gm->SelectedVehicle->Id : 0;
-  if (id == 1) PositionToFollow = Boat1Position;
-  if (id == 2) PositionToFollow = Boat2Position;
-  if (id == 3) PositionToFollow = Boat3Position;
+  const int boat = gm ? gm->SelectedBoatIndex() : -1;
+  if (boat == 0) PositionToFollow = Boat1Position;
+  if (boat == 1) PositionToFollow = Boat2Position;
+  if (boat == 2) PositionToFollow = Boat3Position;
   IsBoatActive = true;
 }
 

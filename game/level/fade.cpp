@@ -2,9 +2,31 @@
 
 namespace game {
 
+namespace {
+
+// Lives in the routine's frame, so a fade stopped with its owner is counted off.
+class FadeCount {
+ public:
+  explicit FadeCount(std::shared_ptr<int> running) : running_(std::move(running)) {
+    if (running_) ++*running_;
+  }
+  FadeCount(const FadeCount&) = delete;
+  FadeCount& operator=(const FadeCount&) = delete;
+  ~FadeCount() {
+    if (running_) --*running_;
+  }
+
+ private:
+  std::shared_ptr<int> running_;
+};
+
+}  // namespace
+
 engine::Routine<> FadeThrough(std::function<FadeObjects()> fades, std::function<void()> inTheDark,
                               std::function<void()> afterwards) {
-  SetActive(fades().dark, true);
+  const FadeObjects first = fades();
+  const FadeCount counted(first.running);
+  SetActive(first.dark, true);
   co_await engine::WaitForSeconds{kFadeDarkSeconds};
 
   if (inTheDark) inTheDark();

@@ -5,6 +5,7 @@
 // three phase changes and the boat's boarding of its passengers all go through
 // it, so they cannot drift apart.
 #include <functional>
+#include <memory>
 
 #include "engine/core/routine.h"
 #include "game/core/object_ref.h"
@@ -14,6 +15,10 @@ namespace game {
 struct FadeObjects {
   ObjRef dark;   // on while the screen darkens ("BlackIn")
   ObjRef clear;  // on while it clears again ("BlackOut")
+  // Counts the fades under way, from the dark's start until the clearing ends
+  // (also when the routine is stopped early); the director owns it, so "is a
+  // fade on" is one number and not a look at which fade objects are active.
+  std::shared_ptr<int> running;
 };
 
 inline constexpr double kFadeDarkSeconds = 2;

@@ -1,6 +1,7 @@
 #include "game/level/guidance_indicator.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/ui/edge_indicator.h"
 #include "game/core/game_manager.h"
 #include "game/level/arrow_follow_target.h"
@@ -10,14 +11,12 @@ namespace game {
 
 namespace {
 
-bool Fading() {
+// Nothing to point at while the view is faded, while the pause menu covers it
+// or once the level is over.
+bool Hidden() {
   const LevelManager* director = LevelManager::Instance;
-  return director && (IsActive(director->BlackIn) || IsActive(director->BlackOut));
-}
-
-bool Ended() {
-  const GameManager* gm = GameManager::Instance();
-  return gm && gm->IsGameEnded;
+  return (director && (director->FadeOn() || director->Phase() == PlayPhase::Outcome)) ||
+         engine::Runtime::Current().GetClock().TimeScale() == 0;
 }
 
 }  // namespace
@@ -26,7 +25,7 @@ void GuidanceIndicator::LateUpdate() {
   auto* indicator = Owner().GetComponent<engine::EdgeIndicator>();
   if (!indicator) return;
   const ArrowFollowTarget* arrow = ArrowFollowTarget::Instance;
-  if (!arrow || Fading() || Ended()) {
+  if (!arrow || Hidden()) {
     indicator->SetTarget(nullptr);
     return;
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/json/json_entry.h"
+#include "engine/platform/file_system.h"
 #include "game/core/catalogue_items.h"
 #include "game/core/data_provider.h"
 #include "game/level/zone_tags.h"
@@ -390,12 +390,40 @@ float DistanceToShape(const ShapeDesc& shape, const Placement& place, Vec2 point
   return engine::DistanceToShape(shape, place.at, -place.heading * engine::kDegToRad, point);
 }
 
+namespace {
+
+// Named as the other faults name their entry: zones[1] "Shark".
+std::string DuplicateKeyFault(const Json& root, const engine::JsonDuplicateKey& d) {
+  std::string where;
+  const Json* at = &root;
+  for (const auto& step : d.path) {
+    if (const std::string* key = std::get_if<std::string>(&step)) {
+      where += (where.empty() ? "" : ".") + *key;
+      at = at && at->is_object() && at->contains(*key) ? &(*at)[*key] : nullptr;
+    } else {
+      const std::size_t i = std::get<std::size_t>(step);
+      where += "[" + std::to_string(i) + "]";
+      at = at && at->is_array() && i < at->size() ? &(*at)[i] : nullptr;
+    }
+  }
+  if (at && at->is_object() && !where.empty()) {
+    if (auto name = at->find("name"); name != at->end() && name->is_string())
+      where += " " + engine::JsonQuoted(name->get<std::string>());
+  }
+  return (where.empty() ? "" : where + ": ") + "key " + engine::JsonQuoted(d.key) +
+         " is given twice (one object holds each key once)";
+}
+
+}  // namespace
+
 std::string ParseLevelContent(std::string_view text, const std::string& fileName, LevelContent& out) {
   if (text.size() > LevelLimits::kFileBytes)
     return fileName + ": larger than the " + std::to_string(LevelLimits::kFileBytes / 1024) +
            " kB a level file can be";
-  Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+  std::optional<engine::JsonDuplicateKey> duplicate;
+  Json root = engine::ParseJsonOnce(text, duplicate);
   if (root.is_discarded()) return fileName + ": not valid JSON";
+  if (duplicate) return fileName + ": " + DuplicateKeyFault(root, *duplicate);
   LevelContent c;
   c.file = fileName;
   try {
@@ -412,14 +440,18 @@ std::string ParseLevelContent(std::string_view text, const std::string& fileName
 
 std::string LoadLevelContent(const std::filesystem::path& path, LevelContent& out) {
   const std::string name = path.filename().string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return name + ": cannot be read from " + path.parent_path().string();
-  // One byte past the limit is enough to refuse the file without reading it all.
-  std::string text(LevelLimits::kFileBytes + 1, '\0');
-  in.read(text.data(), std::streamsize(text.size()));
-  if (in.bad()) return name + ": reading failed";
-  text.resize(std::size_t(in.gcount()));
-  return ParseLevelContent(text, name, out);
+  auto text = engine::ReadFileText(path, LevelLimits::kFileBytes);
+  switch (text.fault) {
+    case engine::ReadFault::None:
+      return ParseLevelContent(*text.value, name, out);
+    case engine::ReadFault::TooLarge:
+      return name + ": larger than the " + std::to_string(LevelLimits::kFileBytes / 1024) +
+             " kB a level file can be";
+    case engine::ReadFault::NotRegular:
+      return name + ": " + text.reason + " in " + path.parent_path().string();
+    default:
+      return name + ": cannot be read from " + path.parent_path().string() + " (" + text.reason + ")";
+  }
 }
 
 std::string CheckAgainstCatalogue(const LevelContent& content, const LevelItem& item) {

@@ -28,9 +28,28 @@ ObjRef At(const std::array<ObjRef, kBoatCount>& list, int index) {
 
 engine::GameObject* LevelManager::SelectedBoat() const { return At(Boats, Boat).Get(); }
 
-engine::GameObject* LevelManager::ControlledBody() const {
-  if (engine::GameObject* rescuer = ThirdPersonPlayer.Get(); rescuer && rescuer->ActiveInHierarchy()) return rescuer;
-  if (engine::GameObject* boat = SelectedBoat(); boat && boat->ActiveInHierarchy()) return boat;
+const char* PlayPhaseName(PlayPhase phase) {
+  switch (phase) {
+    case PlayPhase::Opening: return "opening";
+    case PlayPhase::OnFoot: return "on foot";
+    case PlayPhase::Boat: return "boat";
+    case PlayPhase::Outcome: return "outcome";
+  }
+  return "?";
+}
+
+PlayPhase LevelManager::Phase() const {
+  const GameManager* gm = GameManager::Instance();
+  return gm && gm->IsGameEnded ? PlayPhase::Outcome : controlPhase_;
+}
+
+engine::GameObject* LevelManager::ControlTarget() const {
+  switch (controlPhase_) {
+    case PlayPhase::OnFoot: return ThirdPersonPlayer.Get();
+    case PlayPhase::Boat: return SelectedBoat();
+    case PlayPhase::Opening:
+    case PlayPhase::Outcome: break;
+  }
   return nullptr;
 }
 
@@ -59,7 +78,7 @@ void LevelManager::SetLevel() {
   GameManager* gm = GameManager::Instance();
   if (!gm || !gm->SelectedLevel || !gm->SelectedVehicle) return;
   Level = gm->SelectedLevel->Id;
-  Boat = gm->SelectedVehicle->Id - 1;
+  Boat = gm->SelectedBoatIndex();
   if (Level >= 1 && Level <= kLevelCount) SetActive(Levels[std::size_t(Level - 1)], true);
 }
 
@@ -88,7 +107,7 @@ void LevelManager::SetDummyBoat() {
   StartRoutine("EnableThirdPersonPlayerAndDummyBoat", EnableThirdPersonPlayerAndDummyBoat());
 }
 
-FadeObjects LevelManager::Fades() const { return {BlackIn, BlackOut}; }
+FadeObjects LevelManager::Fades() const { return {BlackIn, BlackOut, fadesRunning_}; }
 
 engine::Routine<> LevelManager::EnableThirdPersonPlayerAndControls() {
   return FadeThrough([this] { return Fades(); }, [this] {
@@ -97,6 +116,7 @@ engine::Routine<> LevelManager::EnableThirdPersonPlayerAndControls() {
     if (ArrowFollowTarget* arrow = ArrowFollowTarget::Instance) arrow->SetArrowPositionOnThirdPerson();
     SetActive(ThirdPersonObject, true);
     SetActive(ThirdPersonControls, true);
+    controlPhase_ = PlayPhase::OnFoot;
   });
 }
 
@@ -115,6 +135,7 @@ engine::Routine<> LevelManager::EnableBoatControls() {
     SetActive(BoatControls, true);
     SetActive(SelectedBoat(), true);
     SetActive(BoatCamera, true);
+    controlPhase_ = PlayPhase::Boat;
   });
 }
 
@@ -132,6 +153,7 @@ engine::Routine<> LevelManager::EnableThirdPersonPlayerAndDummyBoat() {
     SetActive(At(DummyBoats, Boat), true);
     SetActive(ThirdPersonObject, true);
     SetActive(ThirdPersonControls, true);
+    controlPhase_ = PlayPhase::OnFoot;
   });
 }
 

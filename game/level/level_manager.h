@@ -4,6 +4,7 @@
 // and moves the player between the on-foot, boat and dummy-boat phases, each
 // behind a fade of 2 s plus 1 s on game time.
 #include <array>
+#include <memory>
 
 #include "engine/core/behaviour.h"
 #include "game/core/data_provider.h"
@@ -11,6 +12,17 @@
 #include "game/level/fade.h"
 
 namespace game {
+
+// Where the player is in a level. The director is the only one that moves it:
+// the opening until the first on-foot step, then on foot or in the boat as
+// each phase change's dark step switches over, and the outcome once the level
+// has its first complete or fail (GameManager::IsGameEnded, the interface's
+// record of it). A fade is not a phase: the boat's boarding fades inside the
+// boat phase, and a phase change may start while another is still fading
+// (LevelManager::FadeOn).
+enum class PlayPhase { Opening, OnFoot, Boat, Outcome };
+
+const char* PlayPhaseName(PlayPhase phase);
 
 class LevelManager : public engine::Behaviour {
  public:
@@ -54,9 +66,16 @@ class LevelManager : public engine::Behaviour {
   // The boat of this level, the one selected (Boat); null when Boat names none.
   // The director, the arrow, the cameras and the autopilot all ask here.
   engine::GameObject* SelectedBoat() const;
-  // What the player steers now: the rescuer while on foot, else the selected
-  // boat while it is out; null when neither is (the opening, a fade between).
-  engine::GameObject* ControlledBody() const;
+
+  // The play phase; the autopilot, the cameras, the guidance, the interface
+  // and the gallery all ask here.
+  PlayPhase Phase() const;
+  // What the player steers: the rescuer on foot, the selected boat in the
+  // boat, still the last of them at the outcome; null in the opening.
+  engine::GameObject* ControlTarget() const;
+  // A fade is under way: a phase change or the boat's boarding, from the dark
+  // coming on until the clearing has gone.
+  bool FadeOn() const { return *fadesRunning_ > 0; }
 
   void Awake() override;
   void Start() override;
@@ -67,6 +86,10 @@ class LevelManager : public engine::Behaviour {
   engine::Routine<> EnableThirdPersonPlayerAndControls();
   engine::Routine<> EnableBoatControls();
   engine::Routine<> EnableThirdPersonPlayerAndDummyBoat();
+
+  // The phase the last phase change switched to; Phase() adds the outcome.
+  PlayPhase controlPhase_ = PlayPhase::Opening;
+  std::shared_ptr<int> fadesRunning_ = std::make_shared<int>(0);
 };
 
 }  // namespace game

@@ -53,9 +53,37 @@ float ShotWidth(const ShotSettings& s, float speed, std::optional<engine::Vec2> 
   const float share = s.fastSpeed > 0 ? std::clamp(std::abs(speed) / s.fastSpeed, 0.0f, 1.0f) : 1.0f;
   const float width = s.restWidth + (s.fastWidth - s.restWidth) * share;
   if (!toTarget || s.framingShare <= 0) return width;
-  const float framing = std::max(2 * std::abs(toTarget->x), 2 * std::abs(toTarget->y) / kHeightPerWidth) /
-                        s.framingShare;
+  const float shareUp = s.framingShareUp > 0 ? s.framingShareUp : s.framingShare;
+  const float framing =
+      std::max(2 * std::abs(toTarget->x) / s.framingShare, 2 * std::abs(toTarget->y) / kHeightPerWidth / shareUp);
   return framing <= s.framingWidth ? std::max(width, framing) : width;
+}
+
+Shot FrameShot(const ShotSettings& s, float speed, engine::Vec2 body, std::optional<engine::Vec2> target) {
+  const float top = s.bandTop, bottom = s.bandBottom;
+  if (top + bottom <= 0) {
+    std::optional<engine::Vec2> to;
+    if (target) to = *target - body;
+    return {ShotWidth(s, speed, to), body};
+  }
+  // Half heights are shares of the width: halfH = width * kHeightPerWidth / 2.
+  const float mid = (top - bottom) * 0.5f;  // the band's middle, above the view's
+  auto centred = [&](float width) { return engine::Vec2{body.x, body.y - mid * width * kHeightPerWidth * 0.5f}; };
+  const float share = std::clamp(std::abs(speed) / std::max(s.fastSpeed, 0.01f), 0.0f, 1.0f);
+  float width = s.restWidth + (s.fastWidth - s.restWidth) * share;
+  if (!target) return {width, centred(width)};
+  const float keep = s.framingShareUp > 0 ? s.framingShareUp : s.framingShare;
+  const float low = std::min(body.y, target->y), high = std::max(body.y, target->y);
+  const float needUp = (high - low) / ((top + bottom) * keep * kHeightPerWidth * 0.5f);
+  const float needAcross = 2 * std::abs(target->x - body.x) / s.framingShare;
+  const float framing = std::max(needUp, needAcross);
+  if (framing > s.framingWidth) return {width, centred(width)};
+  width = std::max(width, framing);
+  // Slide the view so both sit inside the band, as near its middle as they can.
+  const float halfH = width * kHeightPerWidth * 0.5f;
+  const float lowest = high - top * keep * halfH, highest = low + bottom * keep * halfH;
+  const float wanted = centred(width).y;
+  return {width, {body.x, std::clamp(wanted, std::min(lowest, highest), std::max(lowest, highest))}};
 }
 
 float EaseTowards(float current, float goal, float rate, double seconds) {
@@ -79,19 +107,24 @@ void FollowCamera::LateUpdate() {
   lead_ = placed_ ? lead_ + (leadGoal - lead_) * (EaseTowards(0, 1, settings_.easeRate, dt)) : leadGoal;
 
   const engine::Vec3 at3 = body->GetTransform().Position() + engine::Vec3{lead_.x, 0, lead_.y};
-  const engine::Vec2 centre = Plane(at3);
-  std::optional<engine::Vec2> toTarget;
+  std::optional<engine::Vec2> target;
   if (ArrowFollowTarget* arrow = ArrowFollowTarget::Instance)
-    if (engine::GameObject* target = arrow->Target.Get(); target && target->ActiveInHierarchy())
-      toTarget = Plane(target->GetTransform().Position()) - centre;
-  const float goal = ShotWidth(settings_, velocity.Length(), toTarget);
-  width_ = placed_ ? EaseTowards(width_, goal, settings_.easeRate, dt) : goal;
+    if (engine::GameObject* t = arrow->Target.Get(); t && t->ActiveInHierarchy()) target = Plane(t->GetTransform().Position());
+  const Shot goal = FrameShot(settings_, velocity.Length(), Plane(at3), target);
+  // The slide is eased as the width is, relative to the body so that it
+  // rides along at once.
+  const engine::Vec2 slideGoal = goal.centre - Plane(at3);
+  width_ = placed_ ? EaseTowards(width_, goal.width, settings_.easeRate, dt) : goal.width;
+  slide_ = placed_ ? engine::Vec2{EaseTowards(slide_.x, slideGoal.x, settings_.easeRate, dt),
+                                  EaseTowards(slide_.y, slideGoal.y, settings_.easeRate, dt)}
+                   : slideGoal;
   placed_ = true;
 
   if (auto* camera = Owner().GetComponent<engine::ViewCamera>()) camera->SetViewWidth(width_);
+  const engine::Vec3 look = at3 + engine::Vec3{slide_.x, 0, slide_.y};
   engine::Transform& t = GetTransform();
-  t.SetPosition(at3 + settings_.offset);
-  t.LookAt(at3);
+  t.SetPosition(look + settings_.offset);
+  t.LookAt(look);
 }
 
 }  // namespace game

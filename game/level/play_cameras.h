@@ -51,8 +51,16 @@ struct ShotSettings {
   // Widest the camera goes to keep the guidance target in view; a target
   // further off is left to the edge indicator.
   float framingWidth = 210;
-  // Share of the view, across and up, that a framed target stays inside.
+  // Share of the view across (and up, unless framingShareUp is set) that a
+  // framed target stays inside.
   float framingShare = 0.8f;
+  float framingShareUp = 0;
+  // The band of the view that nothing covers (the display along the top, the
+  // controls along the bottom hide the rest), as shares of half the view's
+  // height above and below its middle; 0 and 0 for the whole view. The body
+  // rides in the band's middle, and a framed target is kept inside the band
+  // too (its height shrunk by framingShareUp), the view sliding up or down.
+  float bandTop = 0, bandBottom = 0;
   // Per second of game time; the gap to the goal shrinks by e^-rate a second.
   float easeRate = 1.5f;
   // Where the camera's object sits from the point it looks at (world axes).
@@ -62,6 +70,16 @@ struct ShotSettings {
 // The width a shot asks for: the speed's width, widened to frame a target
 // `toTarget` away from the view's centre when that fits in framingWidth.
 float ShotWidth(const ShotSettings& settings, float speed, std::optional<engine::Vec2> toTarget);
+
+// Where a riding camera looks and how wide, for a body at `body` and a target
+// `target` (when there is one to frame), at `speed`: the shot's width as
+// ShotWidth gives it, widened to fit body and target inside the uncovered band
+// when that fits in framingWidth, and the point the view is centred on.
+struct Shot {
+  float width;
+  engine::Vec2 centre;
+};
+Shot FrameShot(const ShotSettings& settings, float speed, engine::Vec2 body, std::optional<engine::Vec2> target);
 
 // `current` moved towards `goal` by the share an exponential ease at `rate`
 // covers in `seconds`.
@@ -90,6 +108,7 @@ class FollowCamera : public engine::Behaviour {
   bool placed_ = false;
   float width_ = 0;
   engine::Vec2 lead_{};
+  engine::Vec2 slide_{};
 };
 
 }  // namespace game

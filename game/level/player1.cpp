@@ -47,10 +47,10 @@ bool Player1::HandsOverToBoat(int level) {
 void Player1::Start() {
   GameManager* gm = GameManager::Instance();
   if (gm && gm->SelectedLevel) NoOfPassengersToPick = gm->SelectedLevel->NoOfPassengersToPick;
-  const int boat = gm && gm->SelectedVehicle ? gm->SelectedVehicle->Id : 0;
-  const ObjRefs* seats = boat == 1 ? &CharactersOnDummyBoat1
-                         : boat == 2 ? &CharactersOnDummyBoat2
-                         : boat == 3 ? &CharactersOnDummyBoat3
+  const int boat = gm ? gm->SelectedBoatIndex() : -1;
+  const ObjRefs* seats = boat == 0 ? &CharactersOnDummyBoat1
+                         : boat == 1 ? &CharactersOnDummyBoat2
+                         : boat == 2 ? &CharactersOnDummyBoat3
                                      : nullptr;
   if (seats)
     for (std::size_t i = 0; i < CharactersOnDummyBoat.size(); ++i)

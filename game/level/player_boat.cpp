@@ -39,7 +39,7 @@ PlayerBoat::~PlayerBoat() {
 }
 
 void PlayerBoat::Start() {
-  if (GameManager* gm = GameManager::Instance(); gm && gm->SelectedVehicle) Boat = gm->SelectedVehicle->Id - 1;
+  if (GameManager* gm = GameManager::Instance(); gm && gm->SelectedVehicle) Boat = gm->SelectedBoatIndex();
   SetEngineSoundVolume();
   CheckLevel();
 }

@@ -4,7 +4,11 @@
 #include <array>
 #include <cstdio>
 
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/input/ui_navigation.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ads/huawei_ads_manager.h"
 #include "game/audio/sound_clips.h"
@@ -81,6 +85,51 @@ void PlayUI::Awake() {
   SetText(LevelDescriptionText, "");
   StartRoutine(kPlayText, PlayText());
   if (GameManager* gm = GameManager::Instance()) gm->IsGameEnded = false;
+  if (SoundManager* sound = SoundManager::Instance()) sound->SetMusicMuted(false);
+}
+
+void PlayUI::Update() {
+  engine::Input* input = Rt().FindService<engine::Input>();
+  if (!input) return;
+  GameManager* gm = GameManager::Instance();
+  const bool ended = gm && gm->IsGameEnded;
+  const engine::GameObject* pause = MissionPausePanel.Get();
+  const bool paused = pause && pause->ActiveSelf();
+  // The pad and the keys play the level; they move the focus only where a
+  // panel waits for a choice (pause, the outcomes, the tutorial's Skip).
+  engine::UiNavigation::Of(Rt()).SetEnabled(ended || paused || IsRoutineRunning(kTutorial));
+  if (!ended && input->FocusLost()) PauseForAbsence("the window lost the focus");
+  if (!ended && input->PadRemoved()) PauseForAbsence("a pad was disconnected");
+  if (input->KeyDown(engine::Key::Pause) && !PressReachable("OnPauseClick")) PressReachable("OnResumeClick");
+}
+
+bool PlayUI::PressReachable(const std::string& operation) {
+  for (engine::GameObject* o : engine::UiNavigation::Targets())
+    if (auto* b = o->GetComponent<engine::Button>(); b && b->Operation() == operation) return b->Press();
+  return false;
+}
+
+void PlayUI::PauseForAbsence(const char* why) {
+  GameLog().Info(std::string("PlayUI: paused, ") + why);
+  const engine::GameObject* pause = MissionPausePanel.Get();
+  if (!pause || !pause->ActiveSelf()) {
+    SetActive(MissionPausePanel, true);
+    Rt().SetTimeScale(0);
+  }
+  HoldCountdown();
+}
+
+void PlayUI::HoldCountdown() {
+  if (countdownHeld_ || !IsRoutineRunning(kTimeLeft)) return;
+  StopRoutine(kTimeLeft);
+  countdownHeld_ = true;
+  heldAfter_ = std::clamp(Rt().GetClock().RealTime() - stepStarted_, 0.0, kCountdownStep);
+}
+
+void PlayUI::ReleaseCountdown() {
+  if (!countdownHeld_) return;
+  countdownHeld_ = false;
+  StartRoutine(kTimeLeft, TimeLeft(kCountdownStep - heldAfter_));
 }
 
 void PlayUI::OnDestroy() {
@@ -121,6 +170,7 @@ void PlayUI::OnResumeClick() {
   SetActive(MissionPausePanel, false);
   ClickSound();
   Rt().SetTimeScale(1);
+  ReleaseCountdown();
 }
 
 void PlayUI::OnRestartClick() {
@@ -187,16 +237,8 @@ void PlayUI::SetLevelComplete() {
 void PlayUI::SaveGameStatus() {
   GameManager* gm = GameManager::Instance();
   const LevelItem* level = Selected();
-  if (gm && level) {
-    // Ids count from 1, so the finished level's Id is the next level's position.
-    const int next = level->Id;
-    if (next >= 0 && next < int(gm->LevelsDataList.size())) {
-      LevelItem& item = *gm->LevelsDataList[std::size_t(next)];
-      Prefs().SetInt(PrefKeys::LockKey(item.Name), PrefKeys::UNLOCKED);
-      item.IsLocked = false;
-    }
-  }
-  Prefs().Flush();
+  if (gm && level) gm->CompleteLevel(*level);
+  else Prefs().Flush();
 }
 
 void PlayUI::LevelFail() {
@@ -234,7 +276,7 @@ void PlayUI::DisableDescriptionImage() {
     return;
   }
   if (HuaweiAdsManager* ads = Ads()) ads->ShowBanner();
-  StartRoutine(kTimeLeft, TimeLeft());
+  StartRoutine(kTimeLeft, TimeLeft(kCountdownStep));
 }
 
 engine::Routine<> PlayUI::Tutorial() {
@@ -256,12 +298,16 @@ void PlayUI::OnSkipClick() {
   PopUpOnPanel(MainPanel);
   if (HuaweiAdsManager* ads = Ads()) ads->ShowBanner();
   StopRoutine(kTutorial);
-  StartRoutine(kTimeLeft, TimeLeft());
+  StartRoutine(kTimeLeft, TimeLeft(kCountdownStep));
 }
 
-engine::Routine<> PlayUI::TimeLeft() {
+engine::Routine<> PlayUI::TimeLeft(double firstStep) {
+  double step = firstStep;
   while (LevelTime > 0) {
-    co_await engine::WaitForSecondsRealtime{kCountdownStep};
+    // A second cut short by a hold counts from where it really began.
+    stepStarted_ = Rt().GetClock().RealTime() - (kCountdownStep - step);
+    co_await engine::WaitForSecondsRealtime{step};
+    step = kCountdownStep;
     SetText(TimeText, Clock(LevelTime));
     if (LevelTime <= kTickingSeconds)
       if (GameManager* gm = GameManager::Instance(); gm && !gm->IsGameEnded)

@@ -79,7 +79,15 @@ class PlayUI : public engine::Behaviour {
   void UpdatePeopleText();
   void UpdatePassengerText();
 
+  // The window lost the player (focus lost, minimised) or a pad was pulled
+  // out: pause as the Pause control does, but with no ad (the player pressed
+  // nothing), and hold the countdown until Resume, so that a level never runs
+  // out unseen. Nothing resumes by itself.
+  void PauseForAbsence(const char* why);
+  bool IsCountdownHeld() const { return countdownHeld_; }
+
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
   // A runtime's teardown frees objects without OnDestroy.
   ~PlayUI() override;
@@ -87,7 +95,11 @@ class PlayUI : public engine::Behaviour {
  private:
   engine::Routine<> PlayText();
   engine::Routine<> Tutorial();
-  engine::Routine<> TimeLeft();
+  engine::Routine<> TimeLeft(double firstStep);
+  // Presses the one button bound to `operation` a player could press now.
+  static bool PressReachable(const std::string& operation);
+  void HoldCountdown();
+  void ReleaseCountdown();
 
   // Pops run on real time, so panels still open and close while the game is
   // frozen. A new pop of a panel takes over from the one still running on it.
@@ -97,6 +109,10 @@ class PlayUI : public engine::Behaviour {
   static const LevelItem* Selected();
 
   std::unordered_map<const engine::GameObject*, engine::TweenHandle> pops_;
+  // Real time at which the countdown's running second began.
+  double stepStarted_ = 0;
+  bool countdownHeld_ = false;
+  double heldAfter_ = 0;
 };
 
 }  // namespace game

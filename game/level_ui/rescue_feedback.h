@@ -8,7 +8,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/tween/tween_handle.h"
-#include "engine/ui/color.h"
+#include "engine/core/color.h"
 #include "game/core/object_ref.h"
 
 namespace engine {

@@ -74,8 +74,21 @@ void MainView::SetLevelSelection() { AdjustPanels(LevelsPanel, DummyPanel); }
 // --- scene start ---------------------------------------------------------------------
 
 void MainView::Start() {
+  Panels.Place(MenuPanel::MainMenu, MainMenuPanel);
+  Panels.Place(MenuPanel::Boats, BoatPanel);
+  Panels.Place(MenuPanel::Levels, LevelsPanel);
+  Panels.Place(MenuOverlay::Privacy, PrivacyPanel);
+  Panels.Place(MenuOverlay::Settings, SettingsPanel);
+  Panels.Place(MenuOverlay::NoCash, NoCashAvailableMsg);
+  Panels.Place(MenuOverlay::WatchAd, WatchAdPopUp);
+  Panels.Place(MenuOverlay::Quit, QuitPopUp);
+  Panels.Place(MenuOverlay::PressAgain, PressAgainMsg);
+
   Rt().SetTimeScale(1);
-  if (Prefs().GetInt(PrefKeys::PRIVACY, 0) == 0) SetActive(PrivacyPanel, true);
+  if (Prefs().GetInt(PrefKeys::PRIVACY, 0) == 0) {
+    SetActive(PrivacyPanel, true);
+    Panels.OpenFirstRunNotice();
+  }
   if (SoundManager* sound = SoundManager::Instance()) {
     sound->StartMainMenuLoop();
     sound->StopWavesLoop();
@@ -91,7 +104,7 @@ void MainView::Start() {
     CheckLevelsStatus();
     GetMaxLevelUnlockedIndex();
     Invoke("SetLevelSelection", MenuValues::kLevelSelectionDelay, [this] { SetLevelSelection(); });
-    IsLevelSelectionOn = true;
+    Panels.Show(MenuPanel::Levels);
   } else {
     Invoke("SetMainMenu", MenuValues::kMainMenuDelay, [this] { SetMainMenu(); });
   }
@@ -114,6 +127,8 @@ void MainView::WriteCash() {
 
 void MainView::Update() {
   if (engine::GetInput().BackKeyDown()) HandleBackKey();
+  // Away from the window the menu only goes quiet; it waits as it was.
+  if (SoundManager* sound = SoundManager::Instance()) sound->SetMusicMuted(!engine::GetInput().HasFocus());
   GameManager* gm = GameManager::Instance();
   if (gm && gm->IsVideoRewardEarned) {
     gm->IsVideoRewardEarned = false;
@@ -123,62 +138,50 @@ void MainView::Update() {
 
 void MainView::HandleBackKey() {
   PlayClick();
-  if (IsLevelSelectionOn) {
-    if (IsSettingsOn) {
-      CloseSettings();
-    } else if (IsWatchAdOn) {
-      CloseWatchAd();
-    } else {
-      OnBackClicked(2);
-      IsLevelSelectionOn = false;
-    }
-  } else if (IsVehicleSelectionOn) {
-    if (IsSettingsOn) {
-      CloseSettings();
-    } else if (IsWatchAdOn) {
-      CloseWatchAd();
-    } else if (IsUnlockAllOn) {
-      PopUpOffPanel(NoCashAvailableMsg);
-      IsUnlockAllOn = false;
-    } else {
-      OnBackClicked(1);
-      IsVehicleSelectionOn = false;
-    }
-  } else if (IsPrivacyOn) {
-    SetActive(PrivacyPanel, false);
-    IsPrivacyOn = false;
-  } else if (IsSettingsOn) {
-    CloseSettings();
-  } else if (IsWatchAdOn) {
-    CloseWatchAd();
-  } else if (IsQuitOn) {
-    PopUpOffPanel(QuitPopUp);
-    IsQuitOn = false;
-  } else if (CanQuitGame) {
-    GameLog().Info("Quittttting");
-    engine::GetPlatform().Quit();
-  } else {
-    CanQuitGame = true;
-    (void)StartRoutine("PressBackWait", PressBackWait());
+  switch (Panels.Back()) {
+    case BackAction::CloseSettings: CloseSettings(); break;
+    case BackAction::CloseWatchAd: ClosePopUp(MenuOverlay::WatchAd); break;
+    case BackAction::CloseNoCash: ClosePopUp(MenuOverlay::NoCash); break;
+    case BackAction::ToBoats: OnBackClicked(2); break;
+    case BackAction::ToMainMenu: OnBackClicked(1); break;
+    case BackAction::ClosePrivacy:
+      SetActive(PrivacyPanel, false);
+      Panels.Close(MenuOverlay::Privacy);
+      break;
+    case BackAction::CloseQuit: ClosePopUp(MenuOverlay::Quit); break;
+    case BackAction::Quit:
+      GameLog().Info("Quittttting");
+      engine::GetPlatform().Quit();
+      break;
+    case BackAction::PressAgain:
+      Panels.Open(MenuOverlay::PressAgain);
+      (void)StartRoutine("PressBackWait", PressBackWait());
+      break;
   }
 }
 
 void MainView::CloseSettings() {
-  PopUpOffPanel(SettingsPanel);
-  IsSettingsOn = false;
+  ClosePopUp(MenuOverlay::Settings);
   if (SoundManager* sound = SoundManager::Instance()) sound->SetPreviuosValues();
 }
 
-void MainView::CloseWatchAd() {
-  PopUpOffPanel(WatchAdPopUp);
-  IsWatchAdOn = false;
+void MainView::ClosePopUp(MenuOverlay overlay) {
+  const ObjRef* popUp = overlay == MenuOverlay::Settings  ? &SettingsPanel
+                        : overlay == MenuOverlay::WatchAd ? &WatchAdPopUp
+                        : overlay == MenuOverlay::NoCash  ? &NoCashAvailableMsg
+                        : overlay == MenuOverlay::Quit    ? &QuitPopUp
+                                                          : &PressAgainMsg;
+  PopUpOffPanel(*popUp);
+  Panels.Close(overlay);
 }
+
+void MainView::Describe(engine::Json& state) const { state["menu"] = Panels.Describe(); }
 
 engine::Routine<> MainView::PressBackWait() {
   PopUpOnPanel(PressAgainMsg);
   co_await engine::WaitForSeconds(MenuValues::kPressBackWait);
   PopUpOffPanel(PressAgainMsg);
-  CanQuitGame = false;
+  Panels.Close(MenuOverlay::PressAgain);
 }
 
 // --- panel navigation ----------------------------------------------------------------
@@ -186,14 +189,14 @@ engine::Routine<> MainView::PressBackWait() {
 void MainView::OnMainMenuPlayButtonClicked() {
   PlayClick();
   AdjustPanels(BoatPanel, MainMenuPanel);
-  IsVehicleSelectionOn = true;
+  Panels.Show(MenuPanel::Boats);
   Invoke("ShowBoat", MenuValues::kPreviewSwitchDelay, [this] { ShowBoat(); });
 }
 
 void MainView::OnBoatSelectionPlayClicked() {
   PlayClick();
   AdjustPanels(LevelsPanel, BoatPanel);
-  IsLevelSelectionOn = true;
+  Panels.Show(MenuPanel::Levels);
   CheckLevelsStatus();
   GetMaxLevelUnlockedIndex();
 }
@@ -203,18 +206,17 @@ void MainView::OnBackClicked(int b) {
   switch (b) {
     case 0:
       PopUpOnPanel(QuitPopUp);
-      IsQuitOn = true;
+      Panels.Open(MenuOverlay::Quit);
       GameLog().Info("Quit");
       break;
     case 1:
       AdjustPanels(MainMenuPanel, BoatPanel);
       Invoke("ShowCharacter", MenuValues::kPreviewSwitchDelay, [this] { ShowCharacter(); });
-      IsVehicleSelectionOn = false;
+      Panels.Show(MenuPanel::MainMenu);
       break;
     case 2:
       AdjustPanels(BoatPanel, LevelsPanel);
-      IsLevelSelectionOn = false;
-      IsVehicleSelectionOn = true;
+      Panels.Show(MenuPanel::Boats);
       break;
     default:
       break;
@@ -235,7 +237,7 @@ void MainView::ShowCharacter() {
 
 void MainView::OnExitClick() {
   PopUpOnPanel(QuitPopUp);
-  IsQuitOn = true;
+  Panels.Open(MenuOverlay::Quit);
 }
 
 void MainView::OnExitYesNoClick(int i) {
@@ -243,14 +245,13 @@ void MainView::OnExitYesNoClick(int i) {
   if (i == 1) {
     engine::GetPlatform().Quit();
   } else if (i == 0) {
-    PopUpOffPanel(QuitPopUp);
-    IsQuitOn = false;
+    ClosePopUp(MenuOverlay::Quit);
   }
 }
 
 void MainView::OnPrivacyPolicyButtonClicked() {
   PlayClick();
-  IsPrivacyOn = true;
+  Panels.Open(MenuOverlay::Privacy);
   SetActive(PrivacyPanel, true);
 }
 
@@ -258,19 +259,18 @@ void MainView::OnAcceptClick() {
   PlayClick();
   Prefs().SetInt(PrefKeys::PRIVACY, 1);
   SetActive(PrivacyPanel, false);
-  IsPrivacyOn = false;
+  Panels.Close(MenuOverlay::Privacy);
 }
 
 void MainView::OnFreeCashClicked() {
   PlayClick();
   PopUpOnPanel(WatchAdPopUp);
-  IsWatchAdOn = true;
+  Panels.Open(MenuOverlay::WatchAd);
 }
 
 void MainView::OnWatchAdClicked() {
   PlayClick();
-  IsWatchAdOn = false;
-  PopUpOffPanel(WatchAdPopUp);
+  ClosePopUp(MenuOverlay::WatchAd);
   WatchVideo();
 }
 
@@ -284,8 +284,7 @@ void MainView::WatchVideo() {
 
 void MainView::OnWatchAdNoClicked() {
   PlayClick();
-  PopUpOffPanel(WatchAdPopUp);
-  IsWatchAdOn = false;
+  ClosePopUp(MenuOverlay::WatchAd);
 }
 
 void MainView::OnRateUsButtonClicked() { PlayClick(); }

@@ -15,7 +15,9 @@
 #include "engine/core/behaviour.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_handle.h"
+#include "engine/core/inspectable.h"
 #include "game/core/object_ref.h"
+#include "game/menu/menu_panels.h"
 
 namespace engine {
 class Image;
@@ -25,7 +27,7 @@ class Text;
 
 namespace game {
 
-class MainView : public engine::Behaviour {
+class MainView : public engine::Behaviour, public engine::Inspectable {
  public:
   // --- navigation ---------------------------------------------------------------
   ObjRef MenuPannel;
@@ -49,14 +51,18 @@ class MainView : public engine::Behaviour {
   ObjRef WatchAdPopUp;
   ObjRef QuitPopUp;
   ObjRef PressAgainMsg;
-  bool IsSettingsOn = false;
-  bool IsQuitOn = false;
-  bool IsLevelSelectionOn = false;
-  bool IsVehicleSelectionOn = false;
-  bool IsUnlockAllOn = false;
-  bool IsPrivacyOn = false;
-  bool IsWatchAdOn = false;
-  bool CanQuitGame = false;
+  // What is on screen. The flags below are its fields under the menu's names,
+  // read and (by tests) written through; the menu itself changes them only
+  // through the model.
+  MenuPanels Panels;
+  bool& IsSettingsOn = Panels.IsSettingsOn;
+  bool& IsQuitOn = Panels.IsQuitOn;
+  bool& IsLevelSelectionOn = Panels.IsLevelSelectionOn;
+  bool& IsVehicleSelectionOn = Panels.IsVehicleSelectionOn;
+  bool& IsUnlockAllOn = Panels.IsUnlockAllOn;
+  bool& IsPrivacyOn = Panels.IsPrivacyOn;
+  bool& IsWatchAdOn = Panels.IsWatchAdOn;
+  bool& CanQuitGame = Panels.CanQuitGame;
   float EaseTime = 0.5f;
 
   // --- boat selection -------------------------------------------------------------
@@ -140,12 +146,14 @@ class MainView : public engine::Behaviour {
 
   void Start() override;
   void Update() override;
+  // The panel model ("menu": panel, overlays, top), for state dumps.
+  void Describe(engine::Json& state) const override;
 
  private:
   engine::Routine<> PressBackWait();
   void HandleBackKey();
   void CloseSettings();
-  void CloseWatchAd();
+  void ClosePopUp(MenuOverlay overlay);
   void WriteCash();
   // Shows the boat `step` places on round the carousel (1 next, -1 previous)
   // from the first one shown, searching from the side it moves away from.

@@ -83,18 +83,15 @@ void MainView::OnBuyButtonYesClicked() {
   PlayClick();
   GameManager* gm = GameManager::Instance();
   if (!gm || !gm->SelectedVehicle) return;
-  VehicleItem& boat = *gm->SelectedVehicle;
-  if (!boat.IsLocked) return;
-  if (gm->Currency < boat.Price) {
-    PopUpOnPanel(NoCashAvailableMsg);
-    IsUnlockAllOn = true;
-    return;
+  switch (gm->BuyVehicle(SelectedVehicleIndex)) {
+    case Purchase::Bought: break;
+    case Purchase::NotEnoughCash:
+      PopUpOnPanel(NoCashAvailableMsg);
+      Panels.Open(MenuOverlay::NoCash);
+      return;
+    case Purchase::AlreadyOwned:
+    case Purchase::NoSuchBoat: return;
   }
-  Prefs().SetInt(PrefKeys::LockKey(boat.Name), PrefKeys::UNLOCKED);
-  gm->UpdateVehicleIndex(SelectedVehicleIndex);
-  Prefs().Flush();
-  boat.IsLocked = false;
-  gm->UpdateCurrencyStatus(-boat.Price);
   SetActive(BuyButton, false);
   SetActive(BoatPlayButton, true);
   SetActive(OwnedText, true);

@@ -39,7 +39,7 @@ bool IsOn(const ObjRef& glow) {
 
 void MainView::OnSettingsButtonClicked() {
   PlayClick();
-  IsSettingsOn = true;
+  Panels.Open(MenuOverlay::Settings);
   PopUpOnPanel(SettingsPanel);
   SetSettingsData();
 }
@@ -144,8 +144,7 @@ void MainView::OnSaveSettingsButtonClick() {
     if (SoundVolume) sound->SetSoundVolume(SoundVolume->Value());
   }
   PlayClick();
-  PopUpOffPanel(SettingsPanel);
-  IsSettingsOn = false;
+  ClosePopUp(MenuOverlay::Settings);
 }
 
 }  // namespace game

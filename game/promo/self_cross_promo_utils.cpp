@@ -27,15 +27,9 @@ engine::PictureLimits SelfCrossPromoUtils::IconLimits() {
 }
 
 std::optional<engine::Texture> SelfCrossPromoUtils::LoadPNG(const std::filesystem::path& filePath) {
-  if (!engine::FileExists(filePath)) return std::nullopt;
+  auto bytes = engine::ReadFileBytes(filePath, ICON_MAX_BYTES);
+  if (bytes.fault == engine::ReadFault::Missing) return std::nullopt;
   auto& log = engine::Runtime::Current().GetLog();
-  std::error_code ec;
-  if (const auto size = std::filesystem::file_size(filePath, ec); !ec && size > ICON_MAX_BYTES) {
-    log.Error("SelfCrossPromo: cannot read icon " + filePath.string() + ": the file is " + std::to_string(size) +
-              " bytes, more than the " + std::to_string(ICON_MAX_BYTES) + " allowed");
-    return std::nullopt;
-  }
-  auto bytes = engine::ReadFileBytes(filePath);
   if (!bytes) {
     log.Error("SelfCrossPromo: cannot read icon: " + bytes.error);
     return std::nullopt;

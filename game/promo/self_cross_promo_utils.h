@@ -25,6 +25,9 @@ class SelfCrossPromoUtils {
   static constexpr int ICON_MAX_SIZE = 1024;
   static constexpr std::size_t ICON_MAX_BYTES = 1024 * 1024;
   static engine::PictureLimits IconLimits();
+  // The descriptor, downloaded or cached, is read up to this many bytes; a
+  // cache file past it is refused before it is read, as a download is cut.
+  static constexpr std::size_t DESCRIPTOR_MAX_BYTES = 4 * 1024 * 1024;
 
   static std::filesystem::path GetSettingsFilePath();
   static bool ConfigFileExists();

@@ -91,6 +91,10 @@ std::string StoreDetailsUrl(std::string_view host, std::string_view appId) {
   return url;
 }
 
+bool SelfCrossPromotionHandler::IsNewer(std::int32_t downloaded, std::int32_t cached) {
+  return downloaded > cached || std::int64_t(cached) - std::int64_t(downloaded) > MAX_VERSION_LEAD;
+}
+
 void SelfCrossPromotionHandler::AppItem::Print() const {
   LogInfo("Title: " + AppTitle.value_or("") + ", icon url: " + IconUrl.value_or("") + ", id: " + Id.value_or(""));
 }
@@ -104,7 +108,12 @@ void SelfCrossPromotionHandler::Info(std::string_view text) const {
 }
 
 void SelfCrossPromotionHandler::Start() {
-  if (SelfCrossPromoUtils::ConfigFileExists()) loadConfig();
+  // Whatever sits at the cache's path is looked at, so that a FIFO or a huge
+  // file there is named before it is passed over as missing.
+  std::error_code ec;
+  if (std::filesystem::symlink_status(SelfCrossPromoUtils::GetSettingsFilePath(), ec).type() !=
+      std::filesystem::file_type::not_found)
+    loadConfig();
   if (_currentDesc) {
     StartRoutine("updateUI", updateUI(false));
   } else {
@@ -149,9 +158,11 @@ SelfCrossPromotionHandler::AppItem SelfCrossPromotionHandler::parseItem(const Js
 }
 
 void SelfCrossPromotionHandler::loadConfig() {
-  auto text = engine::ReadFileText(SelfCrossPromoUtils::GetSettingsFilePath());
+  auto text = engine::ReadFileText(SelfCrossPromoUtils::GetSettingsFilePath(),
+                                   SelfCrossPromoUtils::DESCRIPTOR_MAX_BYTES);
   if (!text) {
-    LogError("SelfCrossPromo: cannot read the cached descriptor: " + text.error);
+    LogError("SelfCrossPromo: cannot read the cached descriptor: " + text.error +
+             (text.fault == engine::ReadFault::Failed ? "" : "; it counts as missing"));
     _currentDesc.reset();
     return;
   }
@@ -189,7 +200,7 @@ engine::Routine<> SelfCrossPromotionHandler::DownloadJsonDescriptor() {
     Info("SelfCrossPromo: no descriptor address configured");
     co_return;
   }
-  auto request = engine::GetWeb().Client().Get(configFileUrl);
+  auto request = engine::GetWeb().Client().Get(configFileUrl, SelfCrossPromoUtils::DESCRIPTOR_MAX_BYTES);
   co_await engine::AwaitRequest(request);
   if (!request->Error().empty()) {
     LogError("SelfCrossPromo: WWW error: " + request->Error());
@@ -208,9 +219,14 @@ engine::Routine<> SelfCrossPromotionHandler::updateMoreAppsPage(std::string resp
   bool forceReplace = false;
   if (SelfCrossPromoUtils::ConfigFileExists()) {
     // A cache that did not parse counts as older than anything downloaded.
-    if (_currentDesc && _currentDesc->Version >= desc->Version) {
+    if (_currentDesc && !IsNewer(desc->Version, _currentDesc->Version)) {
       Info("SelfCrossPromo: Downloaded version is not new.");
       co_return;
+    }
+    if (_currentDesc && _currentDesc->Version > desc->Version) {
+      LogWarning("SelfCrossPromo: the cached version " + std::to_string(_currentDesc->Version) + " is more than " +
+                 std::to_string(MAX_VERSION_LEAD) + " ahead of the server's " + std::to_string(desc->Version) +
+                 "; taking the server's list");
     }
     // A cache that did not parse leaves no telling how many icons it had.
     const int oldCount = _currentDesc ? _currentDesc->AppsCount : maxApps;
@@ -260,6 +276,20 @@ engine::Routine<> SelfCrossPromotionHandler::updateUI(bool forceReplace) {
       if (auto picture = SelfCrossPromoUtils::GetSpriteAsync(randomNumberofApps)) {
         co_await engine::AwaitPicture(picture);
         sprite = SelfCrossPromoUtils::SpriteFromPicture(*picture);
+        if (!sprite) {
+          // A damaged icon under an unchanged list would never be fetched
+          // again otherwise: it is, once per refresh that picks it.
+          LogWarning("SelfCrossPromo: the cached icon " + std::to_string(randomNumberofApps) +
+                     " does not decode; fetching it again");
+          CoroutineWithData<bool> download(*this, downloadImage(randomNumberofApps), "downloadImage");
+          co_await engine::WaitFor(download.coroutine);
+          if (!download.result.value_or(false)) {
+            LogError("SelfCrossPromo: Failded to load image");
+          } else if (auto again = SelfCrossPromoUtils::GetSpriteAsync(randomNumberofApps)) {
+            co_await engine::AwaitPicture(again);
+            sprite = SelfCrossPromoUtils::SpriteFromPicture(*again);
+          }
+        }
       }
     }
     // Our own game, or an icon that never arrived: the page still opens.

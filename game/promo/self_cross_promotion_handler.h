@@ -60,6 +60,12 @@ class SelfCrossPromotionHandler : public engine::Behaviour {
   // of all their icons together (each icon is bounded by
   // SelfCrossPromoUtils::ICON_MAX_BYTES too).
   std::int32_t maxApps = 64;
+  // A download replaces the cache when its version is greater, and also when
+  // the cache claims a version more than this far ahead of it: such a number is
+  // damage or a server's slip, not a list from the future, and taking it at its
+  // word would hold off every later list for good.
+  static constexpr std::int32_t MAX_VERSION_LEAD = 1000;
+  static bool IsNewer(std::int32_t downloaded, std::int32_t cached);
   std::uintmax_t maxIconCacheBytes = 8 * 1024 * 1024;
   engine::WeakRef<engine::Image> PromoImage;
   engine::WeakRef<engine::Button> PlayBtn;

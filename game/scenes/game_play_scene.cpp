@@ -18,6 +18,7 @@
 #include "game/level/arrow_follow_target.h"
 #include "game/level/guidance_indicator.h"
 #include "game/level/hazard.h"
+#include "game/level/hazard_watch.h"
 #include "game/level/level_content.h"
 #include "game/level/level_manager.h"
 #include "game/level/levels_data.h"
@@ -48,12 +49,17 @@ constexpr float kStandFromStern = 0.9f;
 // The riding cameras: on foot close enough to see the rescuer's steps, in the
 // boat wide enough to see where it goes, both wider with speed and when the
 // next target comes near, which they keep clear of the display along the top.
-constexpr ShotSettings kFootShot{.restWidth = 50, .fastWidth = 66, .fastSpeed = 7, .leadSeconds = 1.0f,
-                                 .framingWidth = 90, .framingShare = 0.65f, .easeRate = 1.5f,
-                                 .offset = {0, 14, -9}};
-constexpr ShotSettings kBoatShot{.restWidth = 100, .fastWidth = 165, .fastSpeed = 11, .leadSeconds = 1.5f,
-                                 .framingWidth = 200, .framingShare = 0.65f, .easeRate = 1.5f,
-                                 .offset = {0, 28, -18}};
+// Sized so that at 1280 x 720 a person reads at 24 pixels or more, the
+// rescuer at 32 and a boat at cruising speed at 48 (the slowest boat's 5.75 m
+// picture across at most 135 m of view). The body rides at the middle of what
+// the display along the top and the controls along the bottom leave open
+// (pixels 95 to 410 of 720), and a framed target stays inside that band.
+constexpr ShotSettings kFootShot{.restWidth = 46, .fastWidth = 58, .fastSpeed = 7, .leadSeconds = 1.0f,
+                                 .framingWidth = 70, .framingShare = 0.75f, .framingShareUp = 0.85f,
+                                 .bandTop = 0.74f, .bandBottom = 0.14f, .easeRate = 1.5f, .offset = {0, 14, -9}};
+constexpr ShotSettings kBoatShot{.restWidth = 90, .fastWidth = 122, .fastSpeed = 11, .leadSeconds = 1.5f,
+                                 .framingWidth = 135, .framingShare = 0.75f, .framingShareUp = 0.85f,
+                                 .bandTop = 0.74f, .bandBottom = 0.14f, .easeRate = 1.5f, .offset = {0, 28, -18}};
 // Above every other camera of the scene, so the opening flight gives way at once.
 constexpr int kRidingCameraPriority = 1;
 constexpr float kFigureSize = 0.8f;
@@ -61,6 +67,7 @@ constexpr float kFigureSize = 0.8f;
 constexpr Color kBoatColors[kBoatCount] = {{0.95f, 0.55f, 0.1f, 1}, {0.85f, 0.15f, 0.15f, 1}, {0.2f, 0.3f, 0.85f, 1}};
 constexpr Color kPersonColor{1.0f, 0.85f, 0.6f, 1};
 constexpr Color kArrowColor{1.0f, 0.9f, 0.1f, 1};
+constexpr Color kDangerColor{0.95f, 0.18f, 0.12f, 1};
 
 // Figures that the shared rescuer and boats carry for every level: the
 // rescuer's and the dummy boats' figures line up by index with the names of
@@ -140,7 +147,7 @@ GameObject& Figure(engine::Scene& s, const std::string& name, GameObject* parent
 // a file (or with a broken one) the level still gets its anchors, so that the
 // director and the interface run on it.
 GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelContent* c, const Cast& cast,
-                       const engine::Image* gauge) {
+                       ObjRefs& dangers, const engine::Image* gauge) {
   GameObject& root = Make(s, "Level" + std::to_string(id), &world, false);
   LevelsData& data = root.AddComponent<LevelsData>();
   GameObject& camera = Make(s, "StartCamera", &root);
@@ -171,7 +178,10 @@ GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelC
     AddCollider(obj, z.shape, true);
     if (z.path) obj.AddComponent<PathPatrol>(z.path->points, z.path->speed);
     if (z.tag == ZoneTags::Look) obj.AddComponent<LookAt>();
-    if (z.tag == ZoneTags::GameOVer) obj.AddComponent<Hazard>(DangerReason(z.danger));
+    if (z.tag == ZoneTags::GameOVer) {
+      obj.AddComponent<Hazard>(DangerReason(z.danger));
+      dangers.push_back(&obj);
+    }
     if (z.tag == ZoneTags::Character)
       obj.AddComponent<WorldMarker>(kPersonColor, kFigureSize, WorldMarker::Shape::Dot, z.name);
     PlayArt::DressZone(obj, z, gauge);
@@ -228,8 +238,10 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   cheer.AddComponent<RescueCheer>();
   PlayArt::DressRescueCheer(cheer);
   std::array<GameObject*, kLevelCount> levelRoots{};
+  ObjRefs dangers;
   for (int id = 1; id <= kLevelCount; ++id)
-    levelRoots[std::size_t(id - 1)] = &BuildLevel(scene, world, id, levels[std::size_t(id - 1)], cast, iface.parkingImage);
+    levelRoots[std::size_t(id - 1)] =
+        &BuildLevel(scene, world, id, levels[std::size_t(id - 1)], cast, dangers, iface.parkingImage);
 
   // The boats: driven in the boat phases, only the selected one ever on.
   GameObject& boatsRoot = Make(scene, "Boats", &world);
@@ -319,6 +331,11 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
                        {ZoneTags::PickPassengers, PlayArt::kPickUpWord},
                        {ZoneTags::EndPoint, PlayArt::kFinishWord},
                        {"Untagged", "To the boat"}};
+
+  // Warns of a danger near and out of sight, in a shape and colour of its own.
+  GameObject& warning = Make(scene, "HazardWarning", &world);
+  warning.AddComponent<engine::EdgeIndicator>(kDangerColor, engine::EdgeIndicator::Style::Warning);
+  warning.AddComponent<HazardWatch>().Hazards = dangers;
 
   // The director wakes when the scene goes live, with its fields set as a
   // scene file would have them.

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/input/input.h"
+#include "engine/input/ui_navigation.h"
 #include "engine/media/picture_library.h"
 #include "engine/net/web_system.h"
 #include "engine/physics/physics_system.h"
@@ -23,6 +24,7 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   auto& platform = rt.AddService(std::make_unique<engine::Platform>(pc, rt.GetEvents(), rt.GetLog()));
   platform.SetQuitHandler([&rt] { rt.RequestQuit(); });
   rt.AddService(std::make_unique<engine::Input>());
+  engine::UiNavigation::Of(rt);
   rt.AddService(engine::Preferences::Open(setup.dataDir / "prefs.sqlite3", rt.GetLog(), &rt.GetEvents()));
   rt.AddService(std::make_unique<engine::WebSystem>(setup.web));
   rt.AddService(std::make_unique<engine::TweenSystem>(rt));

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/core/runtime.h"
+#include "engine/ui/draw_rate_cap.h"
+#include "engine/ui/view_camera.h"
 #include "engine/media/picture_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -13,7 +15,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/core/data_provider.h"
+#include "game/menu/loading_bar.h"
 #include "game/menu/main_view.h"
+#include "game/menu/menu_motion.h"
 #include "game/menu/menu_values.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/promo_window.h"
@@ -50,15 +54,54 @@ constexpr Color kLock{0.05f, 0.08f, 0.14f, 0.45f};
 // The boats are seen from above, bow up, in their pictures' 48 x 100 shape.
 constexpr engine::Vec2 kRescuerPreviewAt{-370, -50};
 constexpr engine::Vec2 kRescuerPreviewSize{370, 370};
-constexpr engine::Vec2 kBoatPreviewAt{0, 10};
-constexpr engine::Vec2 kBoatPreviewSize{168, 350};
+// Between the top bar and the cards below it, the stern clear of the stats.
+constexpr engine::Vec2 kBoatPreviewAt{0, 50};
+constexpr engine::Vec2 kBoatPreviewSize{125, 260};
 constexpr Color kRescuerSea{0.16f, 0.55f, 0.72f, 1};
 constexpr Color kBoatSea[kBoatCount] = {{0.11f, 0.45f, 0.66f, 1}, {0.09f, 0.4f, 0.62f, 1}, {0.08f, 0.35f, 0.57f, 1}};
 const char* const kBoatPictures[kBoatCount] = {"boat1", "boat2", "boat3"};
+// What the player reads on each boat; the catalogue's Name stays the key of its
+// lock and of the level files' seats.
+const char* const kBoatDisplayNames[kBoatCount] = {"Surf Scout", "Red Ranger", "Storm Marlin"};
+
+// The main menu's right half: the fleet moored at the harbour's pier.
+constexpr engine::Vec2 kHarbourAt{370, -50};
+constexpr engine::Vec2 kHarbourSize{370, 370};
+constexpr engine::Vec2 kMooredBoatSize{53, 110};
+constexpr float kMooredBoatsY = -28;
+constexpr float kMooredBoatsX[kBoatCount] = {255, 330, 405};
+
+// The idle menu's sea, bobbing and breathing are slow: this many frames a
+// second show them, and the window draws no more while nothing else moves.
+constexpr int kCalmDrawRate = 4;
 
 constexpr int kLevelColumns = 5;
 
 void SetScale(GameObject& obj, float s) { obj.GetTransform().SetLocalScale({s, s, s}); }
+
+// The window tints a picture with its image's colour and shows the colour alone
+// while the picture is not there; so white once it is, the fallback until then.
+Color PreviewTint(const std::string& picture, Color fallback) {
+  const auto* library = engine::Runtime::Current().FindService<engine::PictureLibrary>();
+  std::error_code error;
+  return library && std::filesystem::exists(library->Folder() / (picture + ".svg"), error) ? kWhite : fallback;
+}
+
+// A box wearing `picture` in its own colours, or `fallback` where it is missing.
+GameObject& PictureBox(UiBuilder& ui, const std::string& name, GameObject* parent, Vec2 at, Vec2 size,
+                       const std::string& picture, Color fallback, bool active = true) {
+  GameObject& obj = ui.Box(name, parent, at, size, PreviewTint(picture, fallback), active);
+  obj.GetComponent<engine::Image>()->SetPictureName(picture);
+  return obj;
+}
+
+Bob& Bobbing(GameObject& obj, Vec2 swing, float period, float phase) {
+  Bob& bob = obj.AddComponent<Bob>();
+  bob.Swing = swing;
+  bob.Period = period;
+  bob.Phase = phase;
+  return bob;
+}
 void SetY(GameObject& obj, float y) {
   engine::Vec3 p = obj.GetTransform().LocalPosition();
   p.y = y;
@@ -122,7 +165,7 @@ class MenuBuilder {
   // The cash display with its free-cash control beside it.
   engine::Text& Cash(const std::string& textName, GameObject& panel, Vec2 at) {
     GameObject& badge = ui_.Box("CashBadge", &panel, at, {230, 56}, kCard);
-    ui_.Box("Coin", &badge, {-88, 0}, {34, 34}, kGold);
+    PictureBox(ui_, "Coin", &badge, {-88, 0}, {36, 36}, "coin", kGold);
     engine::Text& text = ui_.Label(textName, badge, {18, 0}, {170, 56}, "0 xp", 30, kWhite);
     Op("FreeCashButton", panel, {at.x + 165, at.y}, {90, 56}, "+ Free", kGreen, "OnFreeCashClicked",
        &MainView::OnFreeCashClicked, 22);
@@ -147,32 +190,25 @@ class MenuBuilder {
   MainView& view_;
 };
 
-// The window tints a picture with its image's colour and shows the colour alone
-// while the picture is not there; so white once it is, the sea until then.
-Color PreviewTint(const std::string& picture, Color fallback) {
-  const auto* library = engine::Runtime::Current().FindService<engine::PictureLibrary>();
-  std::error_code error;
-  return library && std::filesystem::exists(library->Folder() / (picture + ".svg"), error) ? kWhite : fallback;
-}
-
 void BuildPreviews(MenuBuilder& b, GameObject& canvas, MainView& view) {
   UiBuilder& ui = b.Ui();
   // Beside the Play button, under the title: the picture is a framed scene of
   // its own and keeps its square shape.
   GameObject& rescuer =
-      ui.Box("CharacterAndCamera", &canvas, kRescuerPreviewAt, kRescuerPreviewSize, PreviewTint("rescuer", kRescuerSea));
-  rescuer.GetComponent<engine::Image>()->SetPictureName("rescuer");
+      PictureBox(ui, "CharacterAndCamera", &canvas, kRescuerPreviewAt, kRescuerPreviewSize, "rescuer", kRescuerSea);
   view.CharacterAndCamera = &rescuer;
+  Bobbing(rescuer, {0, 5}, 3.6f, 0);
 
   GameObject& boats = ui.Element("BoatAndCamera", &canvas, {0, 0}, kFull, false);
   view.BoatAndCamera = &boats;
+  boats.AddComponent<Bob>();
   for (int i = 0; i < kBoatCount; ++i) {
-    GameObject& model =
-        ui.Box("Boat" + std::to_string(i + 1), &boats, kBoatPreviewAt, kBoatPreviewSize, PreviewTint(kBoatPictures[i], kBoatSea[i]), false);
-    model.GetComponent<engine::Image>()->SetPictureName(kBoatPictures[i]);
+    GameObject& model = PictureBox(ui, "Boat" + std::to_string(i + 1), &boats, kBoatPreviewAt, kBoatPreviewSize,
+                                   kBoatPictures[i], kBoatSea[i], false);
+    Bobbing(model, {4, 4}, 3.2f, 0.3f * float(i));
     // The name plate rides with the model, so it follows the carousel by itself.
-    ui.Label("NamePlate", model, {0, kBoatPreviewSize.y / 2 + 50}, {600, 80}, "BOAT " + std::to_string(i + 1), 60,
-             {1, 1, 1, 0.92f});
+    ui.Label("NamePlate", model, {0, kBoatPreviewSize.y / 2 + 40}, {600, 70}, kBoatDisplayNames[i], 50,
+             {1, 1, 1, 0.95f});
     view.Vehicles.push_back(&model);
   }
 }
@@ -183,15 +219,34 @@ GameObject& BuildMainMenuPanel(MenuBuilder& b, GameObject& menu, MainView& view)
   view.MainMenuPanel = &panel;
 
   GameObject& title = ui.Box("TitleBanner", &panel, {0, 215}, {700, 150}, kBar);
-  ui.Label("Title", title, {0, 22}, {700, 90}, "RESCUE BOAT", 76, kGold);
+  engine::Text& name = ui.Label("Title", title, {0, 22}, {700, 90}, "RESCUE BOAT", 76, kGold);
+  Bobbing(name.Owner(), {0, 0}, 5, 0).Breath = 0.025f;
   ui.Label("Subtitle", title, {0, -45}, {700, 40}, "Every life counts. Get there fast!", 26, kWhite);
+
+  // The fleet at the pier, each boat rocking on its own beat.
+  GameObject& harbour = PictureBox(ui, "Harbour", &panel, kHarbourAt, kHarbourSize, "menu_harbour", kRescuerSea);
+  for (int i = 0; i < kBoatCount; ++i) {
+    GameObject& boat = PictureBox(ui, "Moored" + std::to_string(i + 1), &harbour,
+                                  {kMooredBoatsX[i] - kHarbourAt.x, kMooredBoatsY - kHarbourAt.y}, kMooredBoatSize,
+                                  kBoatPictures[i], kBoatSea[i]);
+    Bobbing(boat, {2, 4}, 2.8f + 0.4f * float(i), 0.37f * float(i));
+  }
 
   view.CashTextMainMenu = &b.Cash("CashTextMainMenu", panel, {-460, 310});
   b.Op("SettingsButton", panel, {560, 310}, {140, 56}, "Settings", kBlue, "OnSettingsButtonClicked",
        &MainView::OnSettingsButtonClicked, 24);
 
-  b.Op("PlayButton", panel, {0, -125}, {360, 120}, "PLAY", kGreen, "OnMainMenuPlayButtonClicked",
-       &MainView::OnMainMenuPlayButtonClicked, 60);
+  // A warm glow breathes behind Play (a picture glows rather than grows: at
+  // every new size it would be drawn anew), and its caption breathes with it.
+  GameObject& glow = PictureBox(ui, "PlayGlow", &panel, {0, -125}, {440, 160}, "glow", {1, 0.85f, 0.3f, 0});
+  engine::Image* glowImage = glow.GetComponent<engine::Image>();
+  glowImage->SetColor({1, 0.9f, 0.35f, 0.9f});
+  Bob& pulse = Bobbing(glow, {0, 0}, 2.4f, 0);
+  pulse.Pulse = glowImage;
+  pulse.PulseLow = 0.2f;
+  GameObject& play = b.Op("PlayButton", panel, {0, -125}, {360, 120}, "PLAY", kGreen, "OnMainMenuPlayButtonClicked",
+                          &MainView::OnMainMenuPlayButtonClicked, 60);
+  if (GameObject* caption = play.Find("Text")) Bobbing(*caption, {0, 0}, 2.4f, 0).Breath = 0.04f;
 
   b.Op("PrivacyButton", panel, {-540, -310}, {180, 60}, "Privacy", kBlue, "OnPrivacyPolicyButtonClicked",
        &MainView::OnPrivacyPolicyButtonClicked, 24);
@@ -235,7 +290,7 @@ void BuildBoatPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
   ui.Label("Text", owned, {0, 0}, {400, 70}, "OWNED", 44, {0.45f, 0.95f, 0.5f, 1});
   view.OwnedText = &owned;
   GameObject& price = ui.Element("PriceObject", &deal, {0, 50}, {400, 70}, false);
-  ui.Box("Coin", &price, {-110, 0}, {40, 40}, kGold);
+  PictureBox(ui, "Coin", &price, {-110, 0}, {42, 42}, "coin", kGold);
   view.VehiclePriceText = &ui.Label("VehiclePriceText", price, {30, 0}, {240, 70}, "0 xp", 44, kGold);
   view.PriceObject = &price;
   view.BoatPlayButton = &b.Op("BoatPlayButton", deal, {0, -45}, {300, 90}, "PLAY", kGreen,
@@ -270,10 +325,10 @@ void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
     press.SetInteractable(false);
     ui.Label("Number", button, {0, 14}, {cell.x, 80}, std::to_string(level), 58, kDarkText);
     ui.Label("LevelStatusText", button, {0, -42}, {cell.x, 34}, "Locked", 22, kDarkText);
-    // Dims the face and hangs a padlock in its corner; the number stays readable.
+    // Dims the face and hangs a padlock in its top corner, clear of the two
+    // digits of levels 10 to 15.
     GameObject& lock = ui.Box("Lock", &button, {0, 0}, cell, kLock);
-    ui.Box("Shackle", &lock, {50, 42}, {22, 16}, {0.75f, 0.78f, 0.82f, 1});
-    ui.Box("Body", &lock, {50, 27}, {34, 24}, kGold);
+    PictureBox(ui, "Body", &lock, {56, 42}, {26, 32}, "padlock", kGold);
     view.LevelButtonGlow.push_back(&b.Glow("Glow", button, cell, 10, kGold));
     view.Levels.push_back(&button);
   }
@@ -384,11 +439,11 @@ void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
        34);
   view.WatchAdPopUp = &watchAd;
 
-  GameObject& quit = b.PopUp("QuitPopUp", canvas, {600, 300}, dialog);
-  ui.Label("Title", *dialog, {0, 80}, {560, 80}, "Leave the rescue?", 44, kGold);
-  b.OpInt("YesButton", *dialog, {-120, -70}, {200, 80}, "Quit", kRed, "OnExitYesNoClick", &MainView::OnExitYesNoClick,
+  GameObject& quit = b.PopUp("QuitPopUp", canvas, {560, 240}, dialog);
+  ui.Label("Title", *dialog, {0, 55}, {520, 70}, "Leave the rescue?", 44, kGold);
+  b.OpInt("YesButton", *dialog, {-120, -50}, {200, 80}, "Quit", kRed, "OnExitYesNoClick", &MainView::OnExitYesNoClick,
           1, 34);
-  b.OpInt("NoButton", *dialog, {120, -70}, {200, 80}, "Stay", kGreen, "OnExitYesNoClick", &MainView::OnExitYesNoClick,
+  b.OpInt("NoButton", *dialog, {120, -50}, {200, 80}, "Stay", kGreen, "OnExitYesNoClick", &MainView::OnExitYesNoClick,
           0, 34);
   view.QuitPopUp = &quit;
 
@@ -421,6 +476,10 @@ void Build(engine::Scene& scene, const GameConfig& config) {
   BuildLevelsPanel(b, menu, view);
   for (const ObjRef* panel : {&view.DummyPanel, &view.MainMenuPanel, &view.BoatPanel, &view.LevelsPanel})
     SetY(*panel->Get(), MenuValues::kPanelAway);
+  // Each preview rides on its own panel's slide: whichever of them is switched
+  // on, it is only ever seen with its panel, never behind another one.
+  view.CharacterAndCamera.Get()->GetComponent<Bob>()->RideOn = view.MainMenuPanel;
+  view.BoatAndCamera.Get()->GetComponent<Bob>()->RideOn = view.BoatPanel;
 
   // Over the panels and under the pop-ups, so the press-again message of a
   // back key on the first-run notice shows above it.
@@ -441,9 +500,35 @@ void Build(engine::Scene& scene, const GameConfig& config) {
   }
 
   GameObject& loading = ui.Panel("LoadingPanel", &canvas, {0.02f, 0.08f, 0.16f, 1}, false);
-  ui.Label("Title", loading, {0, 40}, {800, 100}, "RESCUE BOAT", 64, kGold);
-  ui.Label("Text", loading, {0, -50}, {600, 60}, "Loading...", 40, kWhite);
+  GameObject& art = PictureBox(ui, "Art", &loading, {0, 130}, {230, 230}, "menu_harbour", kRescuerSea);
+  Bobbing(PictureBox(ui, "Boat", &art, {-10, 25}, {48, 100}, "boat1", kBoatSea[0]), {3, 4}, 2.6f, 0);
+  Bobbing(PictureBox(ui, "Buoy", &art, {70, -40}, {56, 56}, "lifebuoy", kRed), {2, 3}, 3.1f, 0.4f);
+  ui.Label("Title", loading, {0, -40}, {800, 90}, "RESCUE BOAT", 64, kGold);
+  // Full as the play scene takes over: it loads that long after Play.
+  GameObject& track = ui.Box("LoadingBarTrack", &loading, {0, -120}, {560, 28}, kTrack);
+  GameObject& fill = ui.Box("LoadingBar", &track, {0, 0}, {548, 16}, kGold);
+  fill.GetComponent<engine::Image>()->SetFillMethod(engine::FillMethod::Horizontal);
+  LoadingBar& progress = fill.AddComponent<LoadingBar>();
+  progress.Duration = MenuValues::kLoadLevelDelay;
+  progress.Bar = fill.GetComponent<engine::Image>();
+  ui.Label("Text", loading, {0, -175}, {700, 50}, "Heading out to the rescue...", 30, kWhite);
   view.LoadingPanel = &loading;
+
+  // The sea under the menu drifts, as it does under a level: the window's
+  // water moves while a camera looks at it.
+  GameObject& sea = scene.CreateObject("SeaCamera");
+  sea.AddComponent<engine::ViewCamera>();
+
+  // Everything above moves gently; only a panel, a pop-up or a shaking level
+  // button on screen needs the window's full rate.
+  auto& cap = canvas.AddComponent<engine::DrawRateCap>(kCalmDrawRate);
+  MenuCalm& calm = canvas.AddComponent<MenuCalm>();
+  calm.CalmRate = kCalmDrawRate;
+  calm.Cap = &cap;
+  calm.Watch = {view.DummyPanel,         view.MainMenuPanel, view.BoatPanel,    view.LevelsPanel,
+                view.SettingsPanel,      view.NoCashAvailableMsg, view.NewVehicleUnlockedMsg,
+                view.WatchAdPopUp,       view.QuitPopUp,     view.PressAgainMsg};
+  for (const ObjRef& level : view.Levels) calm.Watch.push_back(level);
 }
 
 }  // namespace menu_scene

@@ -209,7 +209,7 @@ void PlayArt::DressBoat(engine::GameObject& boat, int index, Vec2 hull, bool dri
 }
 
 void PlayArt::DressRescuer(engine::GameObject& player, engine::GameObject& swimmingEffects) {
-  auto& p = player.AddComponent<WorldPicture>("rescuer_idle", Vec2{2.4f, 2.4f}, Layer::Vehicle);
+  auto& p = player.AddComponent<WorldPicture>("rescuer_idle", Vec2{2.8f, 2.8f}, Layer::Vehicle);
   p.AddAnimation("idle", {"rescuer_idle"}, 1);
   p.AddAnimation("walk", {"rescuer_walk1", "rescuer_idle", "rescuer_walk2", "rescuer_idle"}, 8);
   p.AddAnimation("swim", {"rescuer_swim1", "rescuer_swim2"}, 3);
@@ -228,7 +228,7 @@ void PlayArt::DressRescuer(engine::GameObject& player, engine::GameObject& swimm
 }
 
 void PlayArt::DressPerson(engine::GameObject& figure, const std::string& name, bool splash) {
-  figure.AddComponent<WorldPicture>(PersonPicture("person", name), Vec2{1.6f, 1.6f}, Layer::Figure);
+  figure.AddComponent<WorldPicture>(PersonPicture("person", name), Vec2{2.0f, 2.0f}, Layer::Figure);
   if (splash) figure.AddComponent<ParticleEmitter>(Splash(), SeedOf(name));
 }
 

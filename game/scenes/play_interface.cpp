@@ -145,9 +145,11 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   out.parkingImage->SetPictureName("ring_fill");
   out.parkingImage->SetFillAmount(0);
 
-  GameObject& description = b.Box("LevelDescriptionImage", &canvas, {0, -230}, {1000, 220}, kShade);
+  // Between the controls along the bottom and above the key legend, so that
+  // the typed story never sits under a driving button.
+  GameObject& description = b.Box("LevelDescriptionImage", &canvas, {0, -190}, {600, 230}, kShade);
   ui.LevelDescriptionImage = &description;
-  ui.LevelDescriptionText = &b.Label("LevelDescriptionText", description, {0, 0}, {960, 200}, "", 26,
+  ui.LevelDescriptionText = &b.Label("LevelDescriptionText", description, {0, 0}, {570, 210}, "", 24,
                                      kWhite, engine::TextAlign::TopLeft);
   out.levelDescriptionImage = &description;
   out.levelDescriptionText = ui.LevelDescriptionText;

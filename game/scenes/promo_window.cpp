@@ -20,16 +20,31 @@ constexpr engine::Color kPromoNote{0.8f, 0.88f, 0.96f, 1};
 
 // Until a refresh has a game to show, the window says so where the icon would
 // be, rather than standing empty: no promotion address, nothing cached, or a
-// failed download all look the same to a player.
+// failed download all look the same to a player. With nothing to promote it
+// offers only Back, in the middle; an app without an icon (our own game, an
+// icon that never came) still offers Play, which opens its page.
 class EmptyNote : public engine::Behaviour {
  public:
   engine::WeakRef<engine::GameObject> Icon;
   engine::WeakRef<engine::GameObject> Note;
+  engine::WeakRef<SelfCrossPromotionHandler> Handler;
+  engine::WeakRef<engine::GameObject> Play;
+  engine::WeakRef<engine::GameObject> Close;
 
   void LateUpdate() override {
+    const SelfCrossPromotionHandler* handler = Handler.Get();
+    const bool nothing = !handler || handler->randomNumberofApps < 0;
     engine::GameObject* icon = Icon.Get();
     if (engine::GameObject* note = Note.Get()) note->SetActive(!icon || !icon->ActiveSelf());
+    if (engine::GameObject* play = Play.Get()) play->SetActive(!nothing);
+    if (engine::GameObject* close = Close.Get()) {
+      close->GetTransform().SetLocalPosition({nothing ? 0.0f : kCloseX, kButtonsY, 0});
+      if (auto* caption = close->GetComponent<engine::Text>()) caption->SetText(nothing ? "Back" : "OK");
+    }
   }
+
+  static constexpr float kCloseX = 130;
+  static constexpr float kButtonsY = -200;
 };
 
 void Click() {
@@ -79,12 +94,9 @@ void BuildPromoWindow(engine::Scene& scene, const GameConfig& config, engine::Ga
   icon.AddComponent<engine::UiRect>(256, 256);
   auto& image = icon.AddComponent<engine::Image>();
 
-  auto& empty = window.AddComponent<EmptyNote>();
-  empty.Icon = &icon;
-  empty.Note = &note;
-
-  auto& play = MakeButton(scene, "PlayBtn", &window, {-130, -200, 0}, {220, 80}, "Play", "getBtnAction");
-  auto& ok = MakeButton(scene, "OkBtn", &window, {130, -200, 0}, {220, 80}, "OK", "OkBtn");
+  auto& play = MakeButton(scene, "PlayBtn", &window, {-EmptyNote::kCloseX, EmptyNote::kButtonsY, 0}, {220, 80}, "Play",
+                          "getBtnAction");
+  auto& ok = MakeButton(scene, "OkBtn", &window, {EmptyNote::kCloseX, EmptyNote::kButtonsY, 0}, {220, 80}, "OK", "OkBtn");
   ok.SetAction([w = engine::WeakRef<engine::GameObject>(&window)] {
     Click();
     if (auto* o = w.Get()) o->SetActive(false);
@@ -105,6 +117,13 @@ void BuildPromoWindow(engine::Scene& scene, const GameConfig& config, engine::Ga
   handler.PlayBtn = &play;
   handler.OkBtn = &ok;
   handler.PromoWindow = &window;
+
+  auto& empty = window.AddComponent<EmptyNote>();
+  empty.Icon = &icon;
+  empty.Note = &note;
+  empty.Handler = &handler;
+  empty.Play = &play.Owner();
+  empty.Close = &ok.Owner();
 }
 
 }  // namespace game

@@ -7,7 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/ui/color.h"
+#include "engine/core/color.h"
 #include "engine/ui/text.h"
 
 namespace game {

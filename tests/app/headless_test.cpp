@@ -60,6 +60,39 @@ TEST(Headless, StartUpOnAnEmptyFolderThenTheSavedStateOnTheNextRun) {
   EXPECT_EQ(state["active"], true);
 }
 
+// A file size limit is a full disk, not a signal that ends the game: the store
+// already on disk stays whole and the run keeps its changes in memory.
+TEST(Headless, AFileSizeLimitIsAFullDisk) {
+  TempDir dir;
+  const std::string play = "--fps 20 --autoplay --level 1";
+  GameRun first = RunGameBinary(dir.Path(), play);
+  ASSERT_EQ(first.status, 0) << first.errors;
+  // 8 blocks of 512 bytes: less than one more page of the store's WAL.
+  GameRun limited = RunGameBinary(dir.Path(), play, "", "ulimit -f 8;");
+  EXPECT_EQ(limited.status, 0) << limited.errors;
+  auto flushes = limited.Of("pref_flush");
+  ASSERT_FALSE(flushes.empty());
+  for (const json& f : flushes) EXPECT_FALSE(f["stored"]) << f;
+  EXPECT_THAT(limited.Logs(), testing::Contains(testing::HasSubstr("keeps preferences in memory")));
+
+  engine::EventBus bus;
+  engine::Log log(bus);
+  auto prefs = engine::Preferences::Open(dir.Path() / "data" / "prefs.sqlite3", log, nullptr);
+  EXPECT_TRUE(prefs->IsPersistent());
+  EXPECT_EQ(prefs->GetInt("FreeCash", -1), 200);
+  EXPECT_EQ(prefs->GetInt("Level2_isLocked", 1), 0);
+}
+
+// An events file that cannot be written is said once, and the run fails.
+TEST(Headless, AnEventsFileThatCannotBeWrittenFailsTheRun) {
+  TempDir dir;
+  GameRun run = RunGameBinary(dir.Path(), "--events /dev/full", "wait 1\n");
+  EXPECT_EQ(run.status, 1);
+  const std::string message = "rescue-boat: cannot write events to '/dev/full': No space left on device";
+  EXPECT_EQ(run.errors.find(message), run.errors.rfind(message)) << run.errors;
+  EXPECT_NE(run.errors.find(message), std::string::npos) << run.errors;
+}
+
 TEST(Headless, BadScenarioLinesStopTheRunNamingTheLine) {
   struct Case {
     std::string script, message;

@@ -3,7 +3,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -41,14 +43,14 @@ TEST_F(FileSystemTest, AtomicWriteReplacesTheWholeFileAndLeavesNothingElse) {
   const std::vector<std::uint8_t> second = {'s', 'e', 'c', 0, 'n', 'd'};
   ASSERT_EQ(engine::WriteFileAtomic(save, second), "");
 
-  auto bytes = engine::ReadFileBytes(save);
+  auto bytes = engine::ReadFileBytes(save, 1024);
   ASSERT_TRUE(bytes) << bytes.error;
   EXPECT_EQ(*bytes.value, second);
   EXPECT_EQ(fs::status(save).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(Entries(), std::vector<std::string>{"save.json"});
 
   ASSERT_EQ(engine::WriteFileAtomic(save, std::string_view("")), "");
-  auto text = engine::ReadFileText(save);
+  auto text = engine::ReadFileText(save, 1024);
   ASSERT_TRUE(text) << text.error;
   EXPECT_EQ(*text.value, "");
 }
@@ -70,7 +72,7 @@ TEST_F(FileSystemTest, FailedWriteLeavesTheOldFile) {
   std::signal(SIGXFSZ, previous);
 
   EXPECT_THAT(error, HasSubstr("cannot write " + save.string() + ": "));
-  EXPECT_EQ(engine::ReadFileText(save).value, "old");
+  EXPECT_EQ(engine::ReadFileText(save, 1024).value, "old");
   EXPECT_EQ(Entries(), std::vector<std::string>{"save.json"});
 }
 
@@ -79,10 +81,10 @@ TEST_F(FileSystemTest, FaultsNameThePath) {
   const fs::path folder = dir_ / "folder";
   fs::create_directories(folder / "inside");
 
-  auto read = engine::ReadFileBytes(missing);
+  auto read = engine::ReadFileBytes(missing, 1024);
   EXPECT_FALSE(read);
   EXPECT_EQ(read.error, "cannot read " + missing.string() + ": No such file or directory");
-  EXPECT_THAT(engine::ReadFileText(folder).error, HasSubstr("cannot read " + folder.string()));
+  EXPECT_THAT(engine::ReadFileText(folder, 1024).error, HasSubstr("cannot read " + folder.string()));
   EXPECT_THAT(engine::WriteFileAtomic(dir_ / "no" / "such" / "save.json", std::string_view("x")),
               HasSubstr("cannot write " + (dir_ / "no" / "such" / "save.json").string()));
   // The rename onto a folder fails after the data is written: the folder stays
@@ -91,6 +93,48 @@ TEST_F(FileSystemTest, FaultsNameThePath) {
               HasSubstr("cannot write " + folder.string()));
   EXPECT_TRUE(fs::is_directory(folder / "inside"));
   EXPECT_EQ(Entries(), std::vector<std::string>{"folder"});
+}
+
+// What is no regular file is refused on its open descriptor, without waiting
+// for a writer (a FIFO) or reading a byte (a device); a file larger than the
+// reader allows is refused on its size, so a sparse file claiming 64 GB costs
+// nothing.
+TEST_F(FileSystemTest, ReadsOnlyRegularFilesWithinTheirBound) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const fs::path sparse = dir_ / "sparse";
+  {
+    int fd = ::open(sparse.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t{64} << 30), 0);
+    ::close(fd);
+  }
+  const fs::path exact = dir_ / "exact";
+  ASSERT_EQ(engine::WriteFileAtomic(exact, std::string(1024, 'x')), "");
+
+  struct Case {
+    fs::path path;
+    engine::ReadFault fault;
+    std::string reason;
+  } cases[] = {
+      {fifo, engine::ReadFault::NotRegular, "not a regular file (a FIFO)"},
+      {"/dev/zero", engine::ReadFault::NotRegular, "not a regular file (a character device)"},
+      {dir_, engine::ReadFault::NotRegular, "not a regular file (a folder)"},
+      {sparse, engine::ReadFault::TooLarge, "the file is 68719476736 bytes, more than the 1024 allowed"},
+      {dir_ / "missing", engine::ReadFault::Missing, "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    auto bytes = engine::ReadFileBytes(c.path, 1024);
+    EXPECT_FALSE(bytes) << c.path;
+    EXPECT_EQ(bytes.fault, c.fault) << c.path;
+    EXPECT_EQ(bytes.reason, c.reason) << c.path;
+    EXPECT_EQ(bytes.error, "cannot read " + c.path.string() + ": " + c.reason);
+    EXPECT_EQ(engine::ReadFileText(c.path, 1024).fault, c.fault) << c.path;
+  }
+  auto text = engine::ReadFileText(exact, 1024);
+  ASSERT_TRUE(text) << text.error;
+  EXPECT_EQ(text.value->size(), 1024u);
+  EXPECT_EQ(engine::ReadFileText(exact, 1023).fault, engine::ReadFault::TooLarge);
 }
 
 TEST_F(FileSystemTest, ExistsAndRemove) {

@@ -568,8 +568,130 @@ INSTANTIATE_TEST_SUITE_P(
                    fs::create_directories(file / "inside");
                  },
                  [](const fs::path&) {}, [](const fs::path& file) { fs::remove_all(file); },
+                 "not a regular file", false},
+        // Opening a FIFO for reading would wait for a writer for good.
+        KeptCase{"FifoInTheWay",
+                 [](const fs::path& file) {
+                   fs::remove(file);
+                   ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+                 },
+                 [](const fs::path&) {}, [](const fs::path& file) { fs::remove(file); },
                  "not a regular file", false}),
     [](const testing::TestParamInfo<KeptCase>& info) { return info.param.name; });
+
+struct VanishCase {
+  const char* name;
+  std::function<void(const fs::path&)> vanish;
+  std::string why;
+};
+
+void PrintTo(const VanishCase& c, std::ostream* os) { *os << c.name; }
+
+class VanishedStoreTest : public PreferencesTest, public testing::WithParamInterface<VanishCase> {};
+
+// The store's file, or its folder, goes while the game runs: the next flush
+// with changes says so and reports them not stored, and the one after writes
+// a new store with everything the run holds, acknowledged before or not.
+TEST_P(VanishedStoreTest, IsNoticedAtTheNextFlushAndANewStoreGetsEveryValue) {
+  const fs::path folder = dir_ / "data";
+  const fs::path file = folder / "prefs.sqlite3";
+  auto prefs = OpenStore(file);
+  prefs->SetInt("FreeCash", 300);
+  prefs->SetInt("Boat2_isLocked", 0);
+  prefs->Flush();
+  GetParam().vanish(file);
+  events_.Clear();
+
+  prefs->SetInt("FreeCash", 400);
+  prefs->Flush();
+  prefs->SetInt("Level2_isLocked", 0);
+  prefs->Flush();
+
+  const std::vector<Json> expected = {
+      {{"type", "pref_flush"}, {"changes", 1}, {"stored", false}},
+      {{"type", "pref_flush"}, {"changes", 3}, {"stored", true}},
+  };
+  EXPECT_EQ(Events("pref_flush"), expected);
+  auto errors = Logged("error");
+  ASSERT_THAT(errors, SizeIs(1));
+  EXPECT_THAT(errors[0], HasSubstr("'" + file.string() + "' is no longer the store this run opened (" +
+                                   GetParam().why + ")"));
+  prefs.reset();
+  auto reopened = OpenStore(file);
+  EXPECT_EQ(reopened->GetInt("FreeCash", -1), 400);
+  EXPECT_EQ(reopened->GetInt("Boat2_isLocked", 1), 0) << "acknowledged before the file went";
+  EXPECT_EQ(reopened->GetInt("Level2_isLocked", 1), 0);
+  EXPECT_FALSE(reopened->HasKey("Other")) << "a replacement's own keys give way to the run's";
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    EXPECT_THAT(entry.path().filename().string(), testing::Not(HasSubstr("broken-"))) << "nothing damaged";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, VanishedStoreTest,
+    testing::Values(
+        VanishCase{"FolderRemoved", [](const fs::path& file) { fs::remove_all(file.parent_path()); },
+                   "it was removed, or its folder was, while the game ran"},
+        VanishCase{"FolderMovedAway",
+                   [](const fs::path& file) {
+                     fs::rename(file.parent_path(), file.parent_path().parent_path() / "elsewhere");
+                   },
+                   "it was removed, or its folder was, while the game ran"},
+        // The -wal and -shm the run's connection had open stay behind without
+        // their database; replayed into a new one they would make a half store.
+        VanishCase{"FileAloneDeleted", [](const fs::path& file) { fs::remove(file); },
+                   "it was removed, or its folder was, while the game ran"},
+        VanishCase{"FileReplaced",
+                   [](const fs::path& file) {
+                     const fs::path other = file.parent_path() / "other.sqlite3";
+                     {
+                       EventBus bus;
+                       Log log(bus);
+                       Preferences::Open(other, log, nullptr)->SetInt("Other", 1);
+                     }
+                     fs::remove(WithSuffix(other, ".lock"));
+                     fs::rename(other, file);
+                   },
+                   "it was replaced by another file while the game ran"}),
+    [](const testing::TestParamInfo<VanishCase>& info) { return info.param.name; });
+
+// A second instance on the same store reads what the first stored and stores
+// nothing of its own, so the first's totals are never overwritten; the first
+// goes on storing.
+TEST_F(PreferencesTest, ASecondInstanceStoresNothingAndTheFirstGoesOn) {
+  auto first = OpenStore(file_);
+  first->SetInt("FreeCash", 300);
+  first->Flush();
+
+  EventBus bus;
+  Log log(bus);
+  testing_support::EventRecorder seen;
+  seen.Listen(bus);
+  auto second = Preferences::Open(file_, log, &bus);
+  EXPECT_EQ(second->GetInt("FreeCash", -1), 300);
+  second->SetInt("FreeCash", 900);
+  second->Flush();
+  first->SetInt("FreeCash", 350);
+  first->Flush();
+  second->SetInt("Level9_isLocked", 0);
+  second.reset();
+
+  const std::vector<Json> expected = {
+      {{"type", "pref_flush"}, {"changes", 1}, {"stored", false}},
+      {{"type", "pref_flush"}, {"changes", 2}, {"stored", false}},
+  };
+  EXPECT_EQ(seen.Of("pref_flush"), expected);
+  std::vector<std::string> errors;
+  for (const Json& e : seen.Of("log"))
+    if (e["level"] == "error") errors.push_back(e["text"]);
+  EXPECT_THAT(errors, testing::ElementsAre("Preferences: another instance of the game is using '" + file_.string() +
+                                           "'; this one reads what it has stored, keeps its own changes in memory "
+                                           "and stores nothing"));
+  first.reset();
+  auto reopened = OpenStore(file_);
+  EXPECT_EQ(reopened->GetInt("FreeCash", -1), 350);
+  EXPECT_FALSE(reopened->HasKey("Level9_isLocked"));
+}
 
 // The file alone is an older state while the WAL holds frames; the defaults
 // are better than a balance gone back in time.

@@ -7,6 +7,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/ui/button.h"
+#include "engine/ui/draw_rate_cap.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -250,6 +251,21 @@ TEST_F(UiTest, APressOffTheCanvasReachesNothing) {
   EXPECT_EQ(HitTest(Vec2{641, 0}).object, nullptr);
   EXPECT_EQ(HitTest(Vec2{0, -361}).object, nullptr);
   EXPECT_EQ(ButtonAt({800, 0}), nullptr);
+}
+
+TEST_F(UiTest, TheSlowestLiveDrawRateCapWinsAndNoneOrZeroAsksForNothing) {
+  EXPECT_EQ(FindDrawRateCap(rt_), 0);
+  GameObject& calm = Make("Calm");
+  auto& cap = calm.AddComponent<DrawRateCap>(12);
+  GameObject& calmer = Make("Calmer", &calm);
+  calmer.AddComponent<DrawRateCap>(4);
+  Make("Busy").AddComponent<DrawRateCap>(0);
+  EXPECT_EQ(FindDrawRateCap(rt_), 4);
+  calmer.SetActive(false);
+  EXPECT_EQ(FindDrawRateCap(rt_), 12);
+  cap.SetFramesPerSecond(-3);
+  EXPECT_EQ(cap.FramesPerSecond(), 0);
+  EXPECT_EQ(FindDrawRateCap(rt_), 0);
 }
 
 }  // namespace

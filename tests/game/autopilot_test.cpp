@@ -87,14 +87,15 @@ TEST(Autopilot, RestsWhileTheViewIsFaded) {
   int fadedFrames = 0, movedWhileFaded = 0;
   game.afterPilot = [&] {
     LevelManager* d = LevelManager::Instance;
-    if (!d || !IsActive(d->BlackIn)) return;
+    // Both halves of a fade: the dark, and the clearing after the switch.
+    if (!d || !(IsActive(d->BlackIn) || IsActive(d->BlackOut))) return;
     ++fadedFrames;
     const engine::Input& in = *game.Rt().FindService<engine::Input>();
     if (in.Move().Length() > 0 || in.Throttle() != 0) ++movedWhileFaded;
   };
   EXPECT_TRUE(game.Play(5, 2).Completed());
   // The opening, to the boat, to the dummy boat and to the boat again.
-  EXPECT_GT(fadedFrames, 4 * 2 * 20 - 8);
+  EXPECT_GT(fadedFrames, 4 * 3 * 20 - 8);
   EXPECT_EQ(movedWhileFaded, 0);
 }
 

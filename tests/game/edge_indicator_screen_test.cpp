@@ -89,10 +89,13 @@ TEST(EdgeIndicatorScreen, ShowsOnTheSideOfAnOffScreenTargetAndNotWhileTheTargetI
     if (look == Look::InView) {
       if (w.x < 150 || w.y < 150 || w.x > size.x - 150 || w.y > size.y - 150) return false;
       const engine::Screenshot s = shot();
-      // Badges sit along the edges; the arrow's own yellow hovers by the
-      // rescuer in the middle.
+      // Badges sit along the edges, above the band of the controls (where
+      // the beach's towels are yellow too); the arrow's own yellow hovers by
+      // the rescuer in the middle.
+      using View = engine::EdgeIndicatorView;
+      const int lowest = s.height - int(View::kCoveredBottom * window.Mapping().Scale());
       int yellow = 0;
-      for (int y = 0; y < s.height; ++y)
+      for (int y = 0; y < lowest; ++y)
         for (int x = 0; x < s.width; ++x)
           if ((x < 200 || x >= s.width - 200 || y < 150 || y >= s.height - 150) && Yellow(s.At(x, y))) ++yellow;
       EXPECT_EQ(yellow, 0) << "a badge shows though the target is in view at " << w.x << "," << w.y;
@@ -106,7 +109,7 @@ TEST(EdgeIndicatorScreen, ShowsOnTheSideOfAnOffScreenTargetAndNotWhileTheTargetI
     using View = engine::EdgeIndicatorView;
     const engine::EdgeInsets insets{View::kSideInset * px, window.Mapping().Top() + View::kTopInset * px,
                                     View::kSideInset * px, View::kBottomInset * px};
-    const engine::EdgeInsets covered{0, window.Mapping().Top() + View::kCoveredTop * px, 0, 0};
+    const engine::EdgeInsets covered{0, window.Mapping().Top() + View::kCoveredTop * px, 0, View::kCoveredBottom * px};
     const engine::EdgePlacement place = engine::PlaceOnEdge(size, {w.x, w.y}, insets, covered);
     // The badge's ring, in the indicator's yellow.
     int ring = 0, inRing = 0;

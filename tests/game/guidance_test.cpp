@@ -49,6 +49,32 @@ TEST(ShotWidthTest, GrowsWithSpeedAndFramesATargetThatFits) {
   }
 }
 
+// With a band the display and the controls leave open, the body rides in the
+// band's middle and a near target, above or below, is framed inside the band
+// by widening and sliding the view; one too far keeps the plain shot.
+TEST(ShotWidthTest, ABandedShotKeepsBodyAndTargetInTheUncoveredBand) {
+  const ShotSettings s{.restWidth = 100, .fastWidth = 100, .fastSpeed = 10, .framingWidth = 200,
+                       .framingShare = 0.8f, .framingShareUp = 1.0f, .bandTop = 0.7f, .bandBottom = 0.1f};
+  // In view coordinates, a share of half the view's height above its middle.
+  auto up = [](const Shot& shot, Vec2 p) { return (p.y - shot.centre.y) / (shot.width * 9.0f / 32.0f); };
+  const Shot alone = FrameShot(s, 0, {5, 50}, std::nullopt);
+  EXPECT_FLOAT_EQ(alone.width, 100);
+  EXPECT_NEAR(up(alone, {5, 50}), 0.3f, 1e-4f);
+  EXPECT_FLOAT_EQ(alone.centre.x, 5);
+  for (Vec2 target : {Vec2{5, 70}, Vec2{5, 20}, Vec2{40, 45}}) {
+    SCOPED_TRACE(target.y);
+    const Shot shot = FrameShot(s, 0, {5, 50}, target);
+    for (Vec2 p : {Vec2{5, 50}, target}) {
+      EXPECT_LE(up(shot, p), 0.7f + 1e-4f);
+      EXPECT_GE(up(shot, p), -0.1f - 1e-4f);
+    }
+    EXPECT_LE(shot.width, 200);
+  }
+  const Shot far = FrameShot(s, 0, {5, 50}, Vec2{5, -100});
+  EXPECT_FLOAT_EQ(far.width, 100);
+  EXPECT_NEAR(up(far, {5, 50}), 0.3f, 1e-4f);
+}
+
 struct Phase {
   GameObject* body = nullptr;
   bool boat = false;

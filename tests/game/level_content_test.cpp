@@ -2,6 +2,7 @@
 #include "game/level/level_content.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -66,6 +67,8 @@ TEST(LevelContent, BrokenFixturesNameFileEntryAndFault) {
       {"danger_on_wrong_tag.json",
        "danger_on_wrong_tag.json: zones[0] \"Swimmer\": only \"GameOVer\" zones name a \"danger\""},
       {"unknown_danger.json", "unknown_danger.json: zones[1] \"Shark\": unknown danger \"shark\" (whale or fire)"},
+      {"duplicate_key.json", "duplicate_key.json: key \"level\" is given twice"},
+      {"duplicate_key_in_zone.json", "duplicate_key_in_zone.json: zones[1] \"DropSwimmer\": key \"at\" is given twice"},
   };
   for (const Case& c : cases) {
     LevelContent content;
@@ -194,6 +197,16 @@ TEST(LevelContent, TheGameNamesABrokenLevelFileAndFails) {
             std::string::npos)
       << run.errors;
   EXPECT_NE(run.errors.find("0 of 1 levels complete"), std::string::npos) << run.errors;
+}
+
+// A FIFO in a level file's place is refused on its open descriptor: the
+// loader neither waits for a writer nor reads from one.
+TEST(LevelContent, LevelFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+  testing_support::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir.Path() / "level01.json").c_str(), 0644), 0);
+  LevelContent content;
+  EXPECT_EQ(LoadLevelContent(dir.Path() / "level01.json", content),
+            "level01.json: not a regular file (a FIFO) in " + dir.Path().string());
 }
 
 TEST(LevelContent, MissingFileIsNamed) {

@@ -47,12 +47,16 @@ TEST(LevelManagerTest, OpeningTimelineFromTheFirstFrameToTheFirstArrowTarget) {
   EXPECT_TRUE(SamePose(rig.thirdPerson, rig.thirdPersonStart));
   EXPECT_FALSE(PlayRig::On(rig.thirdPerson));
   EXPECT_EQ(rig.director->SelectedBoat(), rig.boats[1]);
-  EXPECT_EQ(rig.director->ControlledBody(), nullptr) << "the opening: nothing to steer";
+  EXPECT_EQ(rig.director->ControlTarget(), nullptr) << "the opening: nothing to steer";
+  EXPECT_EQ(rig.director->Phase(), game::PlayPhase::Opening);
+  EXPECT_FALSE(rig.director->FadeOn());
 
   rig.RunTo(4.98);
   EXPECT_FALSE(PlayRig::On(rig.blackIn));
   rig.RunTo(5.0);
   EXPECT_TRUE(PlayRig::On(rig.blackIn));
+  EXPECT_TRUE(rig.director->FadeOn());
+  EXPECT_EQ(rig.director->Phase(), game::PlayPhase::Opening) << "nothing switched until the dark step";
   EXPECT_TRUE(PlayRig::On(rig.startCamera));
 
   rig.RunTo(6.98);
@@ -62,7 +66,9 @@ TEST(LevelManagerTest, OpeningTimelineFromTheFirstFrameToTheFirstArrowTarget) {
   EXPECT_TRUE(PlayRig::On(rig.arrowObject));
   EXPECT_TRUE(PlayRig::On(rig.thirdPerson));
   EXPECT_TRUE(PlayRig::On(rig.thirdPersonControls));
-  EXPECT_EQ(rig.director->ControlledBody(), rig.player);
+  EXPECT_EQ(rig.director->ControlTarget(), rig.player);
+  EXPECT_EQ(rig.director->Phase(), game::PlayPhase::OnFoot);
+  EXPECT_TRUE(rig.director->FadeOn()) << "still clearing";
   EXPECT_FALSE(PlayRig::On(rig.blackIn));
   EXPECT_TRUE(PlayRig::On(rig.blackOut));
   EXPECT_EQ(rig.arrow->PositionToFollow.Get(), rig.playerFollow);
@@ -74,6 +80,7 @@ TEST(LevelManagerTest, OpeningTimelineFromTheFirstFrameToTheFirstArrowTarget) {
   EXPECT_TRUE(PlayRig::On(rig.descriptionImage));
   rig.RunTo(8.0);
   EXPECT_FALSE(PlayRig::On(rig.blackOut));
+  EXPECT_FALSE(rig.director->FadeOn());
   EXPECT_EQ(rig.arrow->TargetIndex, 1);
   EXPECT_EQ(rig.arrow->Target.Get(), rig.targets[0]);
   EXPECT_TRUE(PlayRig::On(rig.targets[0]));
@@ -120,7 +127,8 @@ TEST_P(BoatPhaseTest, EntersTheBoatPhaseWithTheSelectedBoatAndAdvancesTheArrowTh
   EXPECT_TRUE(rig.buttons->Enabled());
   EXPECT_TRUE(PlayRig::On(rig.boatControls));
   EXPECT_TRUE(PlayRig::On(rig.boats[b]));
-  EXPECT_EQ(rig.director->ControlledBody(), rig.boats[b]);
+  EXPECT_EQ(rig.director->ControlTarget(), rig.boats[b]);
+  EXPECT_EQ(rig.director->Phase(), game::PlayPhase::Boat);
   for (std::size_t other = 0; other < 3; ++other)
     if (other != b) {
       EXPECT_FALSE(PlayRig::On(rig.boats[other]));
@@ -150,6 +158,8 @@ TEST(LevelManagerTest, TheDummyBoatPhasePutsTheRescuerOnTheDummyBoatAndKeepsTheD
   EXPECT_TRUE(PlayRig::On(rig.endPoint)) << "the third target was the last";
   EXPECT_EQ(rig.arrow->PositionToFollow.Get(), rig.playerFollow);
   EXPECT_FALSE(rig.arrow->IsBoatActive);
+  EXPECT_EQ(rig.director->Phase(), game::PlayPhase::OnFoot);
+  EXPECT_EQ(rig.director->ControlTarget(), rig.player);
   EXPECT_TRUE(SamePose(rig.player, rig.standOnDummy[2]));
   EXPECT_TRUE(PlayRig::On(rig.dummyBoats[2]));
   EXPECT_TRUE(PlayRig::On(rig.thirdPerson));

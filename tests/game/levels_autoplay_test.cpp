@@ -215,6 +215,26 @@ TEST(LevelsAutoplay, KeyboardTapsCompleteLevelsTwoAndNineWithBoatOne) {
   }
 }
 
+// A player who swims into the whale loses, but only after the whale has been
+// signalled (badge or sight, with the warning sound) for at least 2 s.
+TEST(LevelsAutoplay, TheWhaleIsSignalledAtLeastTwoSecondsBeforeItEndsTheLevel) {
+  TempDir dir;
+  std::ifstream in(std::string(RB_FIXTURES_DIR) + "/keyboard/level01-into-whale.txt");
+  const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const GameRun run = RunGameBinary(dir.Path(), "--level 1 --boat 1", script);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const double warned = run.FirstTime([](const json& e) {
+    return e["type"] == "state" && e["path"] == "World/HazardWarning" && e["indicator_target"] == "FinWhale";
+  });
+  const double sounded = run.FirstTime([](const json& e) { return e["type"] == "sound" && e["clip"] == "HazardWarning"; });
+  // The fail panel freezes the game 1 s after the loss.
+  const double lost = run.FirstTime([](const json& e) { return e["type"] == "time_scale" && e["value"] == 0; }) - 1;
+  ASSERT_GE(warned, 0);
+  ASSERT_GE(sounded, 0);
+  ASSERT_GT(lost, 0) << "the whale was never reached";
+  EXPECT_GE(lost - std::max(warned, sounded), 2.0);
+}
+
 TEST(LevelsAutoplay, NobodyAtTheControlsFailsAtTheTimeLimit) {
   TempDir dir;
   // Level 4 gives 200 s from the reveal at 8 s; the fail freezes 1 s later.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include "engine/core/event_bus.h"
@@ -254,6 +255,55 @@ TEST(MainViewBackKey, FirstRunNoticeStaysWhileTheBackKeyRunsTheQuitSequence) {
   m.Back();
   EXPECT_TRUE(m.Rt().QuitRequested());
   EXPECT_EQ(m.PrefInt("Privacy", 0), 0);
+}
+
+// The model names what is on top; its object holds the controls a player can
+// press now, which the hit test agrees with.
+TEST(MenuPanelModel, NamesThePanelAndTheTopOverlayAsTheyOpenAndClose) {
+  MenuFixture m;
+  m.Open();
+  game::MainView& v = m.View();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* panel;
+    const char* top;  // null: only the panel shows
+    std::string topObject;
+    std::string pressable;  // empty: nothing checked
+  };
+  const Step steps[] = {
+      {"the first-run notice", [] {}, "main menu", "privacy", "Canvas/PrivacyPanel", ""},
+      {"accepted", [&] { ASSERT_TRUE(m.Press("Canvas/PrivacyPanel/Dialog/AcceptButton")); }, "main menu", nullptr,
+       "Canvas/MenuPannel/MainMenuPanel", kMain + "PlayButton"},
+      {"to the boats", [&] { ASSERT_TRUE(m.Press(kMain + "PlayButton")); }, "boats", nullptr,
+       "Canvas/MenuPannel/BoatPanel", ""},
+      {"no cash for boat 2", [&] {
+         ASSERT_TRUE(m.Press(kBoat + "NextButton"));
+         ASSERT_TRUE(m.Press(kBoat + "Deal/BuyButton"));
+       }, "boats", "no cash", "Canvas/NoCashAvailableMsg", ""},
+      {"back closes it", [&] { m.Back(); }, "boats", nullptr, "Canvas/MenuPannel/BoatPanel",
+       kBoat + "NextButton"},
+      {"back to the main menu, back again", [&] {
+         m.Back();
+         m.Seconds(0.6);
+         m.Back();
+       }, "main menu", "press again", "Canvas/MenuPannel/MainMenuPanel", ""},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    m.Seconds(0.6);
+    EXPECT_EQ(game::MenuPanelName(v.Panels.Current()), std::string(step.panel));
+    const auto top = v.Panels.Top();
+    EXPECT_EQ(top ? std::string(game::MenuOverlayName(*top)) : std::string("-"), step.top ? step.top : "-");
+    EXPECT_EQ(v.Panels.TopObject(), &m.Obj(step.topObject));
+    if (!step.pressable.empty()) {
+      EXPECT_TRUE(m.Pressable(step.pressable));
+    }
+    engine::Json state;
+    v.Describe(state);
+    EXPECT_EQ(state["menu"]["panel"], step.panel);
+  }
 }
 
 TEST(MainViewQuit, ConfirmationAndPrivacyControls) {
@@ -518,7 +568,7 @@ TEST(MainViewBoats, BuyingTheSecondBoatNeedsItsFullPriceAndStoresEverythingBefor
       continue;
     }
     EXPECT_EQ(stored, (std::vector<std::string>{"Boat2_isLocked", "_UpdatedVehicle", "FreeCash"}));
-    EXPECT_GE(flushes, 2u);
+    EXPECT_EQ(flushes, 1u) << "cash, unlock and selection in one flush";
     EXPECT_EQ(m.Gm().Currency, 0);
     EXPECT_EQ(m.PrefInt("Boat2_isLocked", 1), 0);
     EXPECT_EQ(m.PrefInt("_UpdatedVehicle", 0), 1);

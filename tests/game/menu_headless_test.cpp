@@ -57,14 +57,14 @@ TEST(MenuHeadless, BoatBoughtJustBeforeACrashIsOwnedAfterARestart) {
   const GameRun bought = RunGame(dir, "wait 4\npress OnMainMenuPlayButtonClicked\nwait 1\npress NextButtonClick\n"
                                           "press OnBuyButtonYesClicked\nkill\n");
   EXPECT_EQ(bought.status, 128 + 9) << bought.errors;
-  // The lock key, the remembered boat and the balance, each flushed before the end.
+  // The lock key, the remembered boat and the balance, in one flush: a kill
+  // keeps all three or none (never the boat without its price paid).
   std::vector<std::string> order;
   for (const json& e : bought.events) {
     if (e["type"] == "pref_set") order.push_back(e["key"]);
     if (e["type"] == "pref_flush") order.push_back("flush");
   }
-  const std::vector<std::string> expected = {"Boat2_isLocked", "_UpdatedVehicle", "flush", "flush",
-                                             "FreeCash", "flush"};
+  const std::vector<std::string> expected = {"Boat2_isLocked", "_UpdatedVehicle", "FreeCash", "flush"};
   ASSERT_GE(order.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(order.end() - long(expected.size()), order.end()), expected)
       << testing::PrintToString(order);

@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <stb_image_write.h>
@@ -26,6 +27,7 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_hit_test.h"
 #include "engine/ui/ui_rect.h"
 #include "game/promo/coroutine_with_data.h"
@@ -280,12 +282,19 @@ class PromoRun {
     const engine::Sprite* s = ShownSprite();
     return IconObject().ActiveSelf() && s ? s->Rect().width : 0;
   }
-  // Opens the window the way the player does, then presses its play button.
+  // Opens the window the way the player does, then presses its play button;
+  // with nothing to promote the window offers no Play, only Back.
   void PressPlay() {
     auto press = [this](const char* path) { return engine::ClickAt(engine::CanvasCenter(Object(path))); };
     ASSERT_TRUE(press("Canvas/MoreGamesButton"));
     ASSERT_TRUE(Object("Canvas/PromoWindow").ActiveInHierarchy());
-    ASSERT_TRUE(press("Canvas/PromoWindow/PlayBtn"));
+    rt_->Frame(1.0 / 60);
+    if (Handler()->randomNumberofApps < 0) {
+      EXPECT_FALSE(Object("Canvas/PromoWindow/PlayBtn").ActiveInHierarchy()) << "nothing to play";
+      EXPECT_EQ(Object("Canvas/PromoWindow/OkBtn").GetComponent<engine::Text>()->GetText(), "Back");
+    } else {
+      ASSERT_TRUE(press("Canvas/PromoWindow/PlayBtn"));
+    }
     ASSERT_TRUE(press("Canvas/PromoWindow/OkBtn"));
     EXPECT_FALSE(Object("Canvas/PromoWindow").ActiveInHierarchy());
   }
@@ -443,6 +452,8 @@ TEST_F(Promo, VersionThatIsMissingOrNotAnIntegerReadsAsZero) {
   const std::vector<Case> cases = {
       {nullptr, 0, false}, {"new", 0, false},  {1.5, 0, false},  {"1e3", 0, false},
       {nullptr, -1, true}, {"3", 2, true},     {"+3", 3, false}, {"-3", -4, true},
+      // A cache far ahead of any version the server gives holds off nothing.
+      {5, 2147483647, true}, {5, 1005, false}, {5, 1006, true}, {-2147483647 - 1, 2147483647, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.served.dump() + " over cached " + std::to_string(c.cached));
@@ -527,6 +538,41 @@ TEST_F(Promo, CacheThatDoesNotParseCountsAsNoCacheAndADownloadReplacesIt) {
   for (int i = 0; i < 2; ++i) EXPECT_EQ(ReadBytes(run.IconPath(i)), ServerIcon(i)) << "an old icon is no guide";
   for (int i = 2; i < 4; ++i) EXPECT_FALSE(std::filesystem::exists(run.IconPath(i))) << i;
   EXPECT_EQ(run.ShownIconWidth(), run.Handler()->randomNumberofApps + 1);
+}
+
+// A cached descriptor that is a FIFO, or a sparse file claiming 64 GB, is named
+// and passed over as a missing cache before a byte of it is read: the window
+// goes on and a download replaces it.
+TEST_F(Promo, CacheThatIsNoRegularFileOrTooLargeCountsAsMissing) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       "not a regular file (a FIFO)"},
+      {"sparse 64 GB",
+       [](const std::filesystem::path& p) {
+         WriteFile(p, std::string("{}"));
+         std::filesystem::resize_file(p, std::uintmax_t{64} << 30);
+       },
+       "the file is 68719476736 bytes, more than the 4194304 allowed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Server().Reset();
+    const std::string served = Descriptor(1, ServedApps(1));
+    Server().SetDescriptor(served);
+    PromoRun run;
+    c.make(run.CachePath());
+    run.Launch();
+    ASSERT_TRUE(run.Settle());
+    EXPECT_TRUE(run.Logged("error: SelfCrossPromo: cannot read the cached descriptor: cannot read " +
+                           run.CachePath().string() + ": " + c.reason + "; it counts as missing"));
+    EXPECT_EQ(ReadText(run.CachePath()), served);
+    EXPECT_EQ(run.ShownIconWidth(), 1);
+  }
 }
 
 TEST_F(Promo, OnlyTheFirst64AppsOfALongListAreKept) {
@@ -627,15 +673,35 @@ TEST_F(Promo, PickedAppWithoutAnIconIsHiddenButItsPageOpens) {
   EXPECT_THAT(run.Opened(), ElementsAre(StoreUrl("com.orbinet.noicon")));
 }
 
-TEST_F(Promo, IconThatIsNotAPictureIsHidden) {
-  PromoRun run;
-  Server().SetDescriptor(Descriptor(1, ServedApps(1)));
-  WriteFile(run.IconPath(0), std::string("<html>not a picture</html>"));
-  run.SeedCache(Descriptor(1, ServedApps(1)), 0);
-  run.Launch();
-  run.ShowCache();
-  EXPECT_THAT(run.LogsWith("error:"), ElementsAre(HasSubstr(run.IconPath(0).string())));
-  EXPECT_FALSE(run.IconObject().ActiveSelf());
+// A damaged icon under an unchanged list is fetched again when it is picked;
+// one the server cannot give again stays hidden.
+TEST_F(Promo, IconThatIsNotAPictureIsFetchedAgain) {
+  {
+    PromoRun run;
+    Server().SetDescriptor(Descriptor(1, ServedApps(1)));
+    WriteFile(run.IconPath(0), std::string("<html>not a picture</html>"));
+    run.SeedCache(Descriptor(1, ServedApps(1)), 0);
+    run.Launch();
+    run.ShowCache();
+    EXPECT_THAT(run.LogsWith("error:"), ElementsAre(HasSubstr(run.IconPath(0).string())));
+    EXPECT_TRUE(run.Logged("warning: SelfCrossPromo: the cached icon 0 does not decode; fetching it again"));
+    EXPECT_EQ(ReadBytes(run.IconPath(0)), ServerIcon(0));
+    EXPECT_TRUE(run.IconObject().ActiveSelf());
+    EXPECT_EQ(run.ShownIconWidth(), 1) << "the icon the server gave again";
+  }
+  {
+    const std::string missing = Server().Url("/missing");
+    PromoRun run;
+    Server().SetDescriptor(Descriptor(1, {{AppId(0), missing}}));
+    WriteFile(run.IconPath(0), std::string("<html>not a picture</html>"));
+    run.SeedCache(Descriptor(1, {{AppId(0), missing}}), 0);
+    run.Launch();
+    run.ShowCache();
+    EXPECT_THAT(run.LogsWith("error:"), ElementsAre(HasSubstr(run.IconPath(0).string()),
+                                                    "error: SelfCrossPromo: WWW error: HTTP 404 from " + missing,
+                                                    "error: SelfCrossPromo: Failded to load image"));
+    EXPECT_FALSE(run.IconObject().ActiveSelf());
+  }
 }
 
 // A decode held up on its thread holds up no frame: the menu runs on, and the
@@ -687,15 +753,19 @@ TEST_F(Promo, IconBeyondWhatAnIconNeedsIsRefusedNamingItsFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Server().Reset();
-    Server().SetDescriptor(Descriptor(1, ServedApps(1)));
+    // The server has no better icon to give when it is fetched again.
+    const std::string missing = Server().Url("/missing");
+    Server().SetDescriptor(Descriptor(1, {{AppId(0), missing}}));
     PromoRun run;
-    run.SeedCache(Descriptor(1, ServedApps(1)), 0);
+    run.SeedCache(Descriptor(1, {{AppId(0), missing}}), 0);
     WriteFile(run.IconPath(0), c.icon);
     run.Launch();
     run.ShowCache();
     std::string fault = c.fault;
     fault.replace(fault.find("{path}"), 6, run.IconPath(0).string());
-    EXPECT_THAT(run.LogsWith("error:"), ElementsAre("error: SelfCrossPromo: " + fault));
+    EXPECT_THAT(run.LogsWith("error:"), ElementsAre("error: SelfCrossPromo: " + fault,
+                                                    "error: SelfCrossPromo: WWW error: HTTP 404 from " + missing,
+                                                    "error: SelfCrossPromo: Failded to load image"));
     EXPECT_FALSE(run.IconObject().ActiveSelf());
   }
 }

@@ -1,15 +1,69 @@
-# The layering rule as a test: engine code never includes the game or the
-# command line, game code never includes the command line, and no code climbs
-# out of its folder with "../" (which would dodge the include roots that stop
-# a wrong include from compiling). Run: cmake -DROOT=<source dir> -P this file.
+# The layering rule as a test, on the sources and the module graph the build
+# declares (GRAPH, written at configure time from the rb_module calls):
+#   - engine code never includes the game, the command line or the tests, game
+#     code never the command line or the tests, and no code climbs out of its
+#     folder with "../" (which would dodge the include roots);
+#   - a module includes only itself and the modules it links, directly or
+#     through them (the include roots let any header of a layer compile, so
+#     only this test sees a module reaching sideways);
+#   - the modules' links and their includes form no cycle.
+# Run: cmake -DROOT=<source dir> -DGRAPH=<build dir>/module_graph.cmake -P this file.
+cmake_policy(SET CMP0057 NEW)
+if(NOT EXISTS "${GRAPH}")
+  message(FATAL_ERROR "layering: no module graph at ${GRAPH}; configure the build first")
+endif()
+include(${GRAPH})
+
 set(forbidden_engine "game/" "app/" "tests/")
 set(forbidden_game "app/" "tests/")
 set(faults "")
+
+# The module a path of the tree belongs to: the one with the longest folder
+# that holds it.
+function(owner path out)
+  set(best "")
+  set(best_len 0)
+  foreach(m ${RB_MODULES})
+    set(dir "${RB_MODULE_DIR_${m}}/")
+    string(LENGTH "${dir}" len)
+    string(FIND "${path}" "${dir}" at)
+    if(at EQUAL 0 AND len GREATER best_len)
+      string(SUBSTRING "${path}" ${len} -1 rest)
+      if(NOT rest MATCHES "/")
+        set(best ${m})
+        set(best_len ${len})
+      endif()
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+# Everything a module links, itself included.
+foreach(m ${RB_MODULES})
+  set(reach_${m} ${m})
+  set(todo ${RB_MODULE_DEPS_${m}})
+  while(todo)
+    list(POP_FRONT todo d)
+    if(NOT "${d}" IN_LIST reach_${m})
+      list(APPEND reach_${m} ${d})
+      list(APPEND todo ${RB_MODULE_DEPS_${d}})
+    endif()
+  endwhile()
+endforeach()
+
+foreach(m ${RB_MODULES})
+  set(uses_${m} "")
+endforeach()
+
 foreach(layer engine game)
   file(GLOB_RECURSE files ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
   foreach(file ${files})
     file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     file(RELATIVE_PATH rel ${ROOT} ${file})
+    owner("${rel}" from)
+    if(NOT from)
+      list(APPEND faults "${rel}: in no module of the build")
+    endif()
     foreach(line ${includes})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" target "${line}")
       if(target MATCHES "\\.\\./")
@@ -21,9 +75,49 @@ foreach(layer engine game)
           list(APPEND faults "${rel}: ${layer}/ may not include ${target}")
         endif()
       endforeach()
+      if(from AND target MATCHES "^(engine|game)/")
+        owner("${target}" to)
+        if(to AND NOT to STREQUAL from)
+          if(NOT "${to}" IN_LIST reach_${from})
+            list(APPEND faults "${rel}: ${from} includes ${target} of ${to}, which it does not link")
+          endif()
+          if(NOT "${to}" IN_LIST uses_${from})
+            list(APPEND uses_${from} ${to})
+          endif()
+        endif()
+      endif()
     endforeach()
   endforeach()
 endforeach()
+
+# A cycle through the links or the includes: a depth-first walk that meets a
+# module still on its path.
+foreach(m ${RB_MODULES})
+  set(edges_${m} ${RB_MODULE_DEPS_${m}} ${uses_${m}})
+  list(REMOVE_DUPLICATES edges_${m})
+  set(state_${m} 0)
+endforeach()
+set(cycles "")
+macro(visit m path)
+  set(state_${m} 1)
+  foreach(next ${edges_${m}})
+    if(state_${next} EQUAL 1)
+      list(APPEND cycles "${path} -> ${next}")
+    elseif(state_${next} EQUAL 0)
+      visit(${next} "${path} -> ${next}")
+    endif()
+  endforeach()
+  set(state_${m} 2)
+endmacro()
+foreach(m ${RB_MODULES})
+  if(state_${m} EQUAL 0)
+    visit(${m} "${m}")
+  endif()
+endforeach()
+foreach(c ${cycles})
+  list(APPEND faults "the modules form a cycle: ${c}")
+endforeach()
+
 if(faults)
   list(JOIN faults "\n" text)
   message(FATAL_ERROR "layering broken:\n${text}")

@@ -1,5 +1,8 @@
 #include "engine/front/headless/headless_driver.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -10,6 +13,7 @@
 #include "engine/core/runtime.h"
 #include "engine/front/headless/ui_probe.h"
 #include "engine/input/input.h"
+#include "engine/input/ui_navigation.h"
 #include "engine/net/web_system.h"
 
 namespace engine {
@@ -120,6 +124,31 @@ std::string HeadlessDriver::Execute(const ScenarioLine& line, bool& stop) {
     RunFrames(1);
     return "";
   }
+  if (c == "pad") return PadLine(a);
+  if (c == "focus") {
+    if (a.size() != 1 || (a[0] != "lost" && a[0] != "gained")) return "expected: focus lost|gained";
+    Input* input = rt_.FindService<Input>();
+    if (!input) return "no input to lose the focus of";
+    input->SetFocus(a[0] == "gained");
+    RunFrames(1);
+    return "";
+  }
+  if (c == "navigate") {
+    static constexpr std::pair<const char*, Key> kKeys[] = {{"up", Key::Up},       {"down", Key::Down},
+                                                            {"left", Key::Left},   {"right", Key::Right},
+                                                            {"confirm", Key::Confirm}, {"back", Key::Back}};
+    const auto* k = a.size() == 1 ? std::find_if(std::begin(kKeys), std::end(kKeys),
+                                                 [&](const auto& e) { return a[0] == e.first; })
+                                  : std::end(kKeys);
+    if (k == std::end(kKeys)) return "expected: navigate up|down|left|right|confirm|back";
+    if (k->second == Key::Back) {
+      if (Input* input = rt_.FindService<Input>()) input->PressBack();
+    } else if (std::string e = UiNavigation::Of(rt_).Navigate(k->second); !e.empty()) {
+      return e;
+    }
+    RunFrames(1);
+    return "";
+  }
   if (c == "click") {
     if (a.empty()) return "expected: click PATH";
     return ui_probe::Click(rt_, JoinArgs(a, 0));
@@ -197,10 +226,71 @@ std::string HeadlessDriver::Execute(const ScenarioLine& line, bool& stop) {
   return "unknown command " + Quoted(c);
 }
 
+std::string HeadlessDriver::PadLine(const std::vector<std::string>& a) {
+  Input* input = rt_.FindService<Input>();
+  if (!input) return "no input for a pad";
+  if (a.empty() || a.size() > 2) return "expected: pad connect [LAYOUT] | pad disconnect | pad BUTTON|AXIS VALUE";
+  if (a[0] == "connect") {
+    std::optional<PadLayout> layout = a.size() == 2 ? PadLayoutFromName(a[1]) : PadLayout::Xbox;
+    if (!layout) return Quoted(a[1]) + " is not a pad layout (xbox, playstation, nintendo, generic)";
+    input->SetPadsConnected(input->PadsConnected() + 1, *layout);
+    return "";
+  }
+  if (a[0] == "disconnect") {
+    if (a.size() != 1) return "expected: pad disconnect";
+    if (input->PadsConnected() == 0) return "no pad is connected";
+    input->SetPadsConnected(input->PadsConnected() - 1, input->Layout());
+    return "";
+  }
+  if (a.size() != 2) return "expected: pad BUTTON|AXIS VALUE";
+  double v = 0;
+  if (!ParseDouble(a[1], v)) return Quoted(a[1]) + " is not a number";
+  if (input->PadsConnected() == 0) return "no pad is connected (pad connect first)";
+  PadState pad = input->Pad();
+  if (auto b = PadButtonFromName(a[0])) {
+    if (v != 0 && v != 1) return Quoted(a[1]) + " is not 0 or 1 (a button is up or down)";
+    pad.Set(*b, v == 1);
+  } else if (auto axis = PadAxisFromName(a[0])) {
+    const bool trigger = *axis == PadAxis::LeftTrigger || *axis == PadAxis::RightTrigger;
+    if (v < (trigger ? 0 : -1) || v > 1) return Quoted(a[1]) + " is outside " + (trigger ? "0..1" : "-1..1");
+    pad.Set(*axis, float(v));
+  } else {
+    return Quoted(a[0]) + " is no pad button or axis (south, east, west, north, start, back, dpad-up, ..., " +
+           "left-x, left-y, left-trigger, right-trigger, ...)";
+  }
+  input->SetPad(pad);
+  return "";
+}
+
 void EventWriter::Write(const std::string& jsonLine) {
-  std::fputs(jsonLine.c_str(), out_);
-  std::fputc('\n', out_);
-  std::fflush(out_);
+  errno = 0;
+  const bool ok = std::fputs(jsonLine.c_str(), out_) >= 0 && std::fputc('\n', out_) != EOF &&
+                  std::fflush(out_) == 0;
+  if (!ok) {
+    Fail(errno);
+    // The stream's error flag would fail every later write by itself; the
+    // next one gets its own chance (space may have come back).
+    std::clearerr(out_);
+  }
+}
+
+void EventWriter::Fail(int err) {
+  if (!failed_) {
+    std::fprintf(stderr, "rescue-boat: cannot write events to %s: %s; events go on being tried, the run ends with status 1\n",
+                 name_.c_str(), err ? std::strerror(err) : "write error");
+  }
+  failed_ = true;
+}
+
+bool EventWriter::Finish() {
+  if (out_ && out_ != stdout && out_ != stderr) {
+    errno = 0;
+    if (std::fclose(out_) != 0) Fail(errno);
+    out_ = nullptr;
+  } else if (out_ && std::fflush(out_) != 0) {
+    Fail(errno);
+  }
+  return !failed_;
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/front/headless/scenario.h"
@@ -57,6 +58,7 @@ class HeadlessDriver {
 
  private:
   std::string Execute(const ScenarioLine& line, bool& stop);
+  std::string PadLine(const std::vector<std::string>& args);
   long long FramesFor(double seconds) const;
   Runtime& rt_;
   double fps_;
@@ -65,14 +67,24 @@ class HeadlessDriver {
 };
 
 // Writes each event as one JSON line and flushes it, so that a killed run still
-// leaves every event before the kill.
+// leaves every event before the kill. A write that fails (a full disk, a file
+// size limit, /dev/full) is reported once on standard error, naming `name` and
+// the fault; later events are still tried, and Failed() stays true so the run
+// can end with a failure status.
 class EventWriter {
  public:
-  explicit EventWriter(std::FILE* out) : out_(out) {}
+  explicit EventWriter(std::FILE* out, std::string name = "standard output")
+      : out_(out), name_(std::move(name)) {}
   void Write(const std::string& jsonLine);
+  // Closes the file (not standard output), which can fail too; false if any write failed.
+  bool Finish();
+  bool Failed() const { return failed_; }
 
  private:
+  void Fail(int err);
   std::FILE* out_;
+  std::string name_;
+  bool failed_ = false;
 };
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 // on blanks, "#" starts a comment. The driver knows
 //   wait SECONDS | wait-network SECONDS | frames N | click PATH |
 //   press OPERATION [ARG] | hold CONTROL SECONDS | key back |
-//   slider PATH VALUE | state PATH | quit | kill
+//   slider PATH VALUE | state PATH | quit | kill |
+//   pad connect [LAYOUT] | pad disconnect | pad BUTTON|AXIS VALUE |
+//   focus lost|gained | navigate up|down|left|right|confirm|back
 // and the game may add its own commands (autopilot on|off, ...).
 #include <istream>
 #include <string>

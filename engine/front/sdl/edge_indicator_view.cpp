@@ -19,6 +19,8 @@ constexpr SDL_Color kDistanceText{255, 255, 255, 255};
 constexpr float kRingWidth = 4;        // canvas units
 constexpr float kDistanceFontSize = 19;   // canvas units
 constexpr float kCaptionFontSize = 17;
+constexpr SDL_Color kWarningInside{40, 8, 8, 235};
+constexpr float kWarningMarkSize = 30;
 
 void Collect(GameObject& obj, std::vector<const EdgeIndicator*>& out) {
   if (obj.IsDestroyed() || !obj.ActiveInHierarchy()) return;
@@ -26,6 +28,37 @@ void Collect(GameObject& obj, std::vector<const EdgeIndicator*>& out) {
     if (auto* e = dynamic_cast<const EdgeIndicator*>(b.get()); e && !e->IsDestroyed() && e->Enabled())
       out.push_back(e);
   for (GameObject* child : obj.Children()) Collect(*child, out);
+}
+
+// A warning: a triangle standing on its base in the danger's colour, a dark
+// one inside with "!", a small wedge towards the danger and the distance in a
+// box under it.
+void DrawWarning(Painter& painter, TextCache& text, SDL_FPoint c, float cs, float sn, float radius, float px,
+                 SDL_Color colour, const std::string& distance) {
+  const float r = radius * 1.15f;
+  auto corner = [&](float scale, float degrees) {
+    const float a = degrees * 3.14159265f / 180.0f;
+    return SDL_FPoint{c.x + std::cos(a) * r * scale, c.y + std::sin(a) * r * scale};
+  };
+  const float base = radius * 0.35f;
+  const SDL_FPoint tip{c.x + cs * (r + EdgeIndicatorView::kPointerLength * px), c.y + sn * (r + EdgeIndicatorView::kPointerLength * px)};
+  const SDL_FPoint left{c.x + cs * r * 0.6f - sn * base, c.y + sn * r * 0.6f + cs * base};
+  const SDL_FPoint right{c.x + cs * r * 0.6f + sn * base, c.y + sn * r * 0.6f - cs * base};
+  painter.FillConvex({tip, left, right}, colour);
+  painter.FillConvex({corner(1, -90), corner(1, 30), corner(1, 150)}, colour);
+  painter.FillConvex({corner(0.62f, -90), corner(0.62f, 30), corner(0.62f, 150)}, kWarningInside);
+  const int markPx = std::max(8, int(std::lround(kWarningMarkSize * px)));
+  if (TextCache::Entry e = text.Get("!", markPx, colour); e.texture)
+    painter.Texture(e.texture, nullptr,
+                    {c.x - float(e.width) * 0.5f, c.y - float(e.height) * 0.42f, float(e.width), float(e.height)},
+                    colour);
+  const int fontPx = std::max(8, int(std::lround(kDistanceFontSize * px)));
+  if (TextCache::Entry e = text.Get(distance, fontPx, kDistanceText); e.texture) {
+    const float padX = 6 * px, w = float(e.width) + 2 * padX, h = float(e.height);
+    const float top = c.y + r * 0.55f + 4 * px;
+    painter.FillRect({c.x - w * 0.5f, top, w, h}, kWarningInside);
+    painter.Texture(e.texture, nullptr, {c.x - float(e.width) * 0.5f, top, float(e.width), h}, kDistanceText);
+  }
 }
 
 }  // namespace
@@ -42,7 +75,8 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
   // The top and bottom insets are measured from the canvas, wherever it sits.
   const EdgeInsets insets{kSideInset * px, mapping.Top() + kTopInset * px, kSideInset * px,
                           float(mapping.WindowHeight()) - mapping.Top() - mapping.Height() + kBottomInset * px};
-  const EdgeInsets covered{0, mapping.Top() + kCoveredTop * px, 0, 0};
+  const EdgeInsets covered{0, mapping.Top() + kCoveredTop * px, 0,
+                           float(mapping.WindowHeight()) - mapping.Top() - mapping.Height() + kCoveredBottom * px};
   for (const EdgeIndicator* indicator : indicators) {
     const GameObject* target = indicator->Target();
     if (!target) continue;
@@ -55,6 +89,10 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
     const SDL_Color colour = ToSdl(indicator->GetColor());
     const SDL_FPoint c{place.at.x, place.at.y};
     const float cs = std::cos(place.angle), sn = std::sin(place.angle);
+    if (indicator->GetStyle() == EdgeIndicator::Style::Warning) {
+      DrawWarning(painter, text, c, cs, sn, radius, px, colour, indicator->DistanceText());
+      continue;
+    }
     // The pointer: a wedge from the ring out towards the target.
     // Narrow enough to read as a pointer whichever way it turns.
     const float base = radius * 0.45f, from = radius * 0.82f;

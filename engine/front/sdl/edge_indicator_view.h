@@ -19,12 +19,13 @@ class EdgeIndicatorView {
   static constexpr float kBadgeRadius = 32;
   static constexpr float kPointerLength = 24;
   static constexpr float kTopInset = 130;
-  // The band along the top that the heads-up display hides: a target there is
-  // pointed at as if it were off screen.
+  // The bands along the top and the bottom that the heads-up display and the
+  // on-screen controls hide: a target there is pointed at as if it were off
+  // screen, from a badge clear of them.
   static constexpr float kCoveredTop = 90;
+  static constexpr float kCoveredBottom = 310;
   static constexpr float kSideInset = 64;
-  // Above the row of keys and controls along the bottom.
-  static constexpr float kBottomInset = 110;
+  static constexpr float kBottomInset = kCoveredBottom + 50;
 
   void Draw(Runtime& runtime, Painter& painter, const WorldView& world, const CanvasMapping& mapping,
             TextCache& text);

@@ -18,7 +18,7 @@
 #include <SDL.h>
 
 #include "engine/front/sdl/gl_tiles.h"
-#include "engine/ui/color.h"
+#include "engine/core/color.h"
 
 namespace engine {
 

@@ -2,6 +2,11 @@
 
 #include <stb_image_write.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "engine/platform/file_system.h"
+
 namespace engine {
 
 SDL_Color Screenshot::At(int x, int y) const {
@@ -29,9 +34,21 @@ bool ReadScreenshot(SDL_Renderer* renderer, Screenshot& out, std::string& error)
 }
 
 bool WritePng(const Screenshot& shot, const std::string& path, std::string& error) {
+  std::vector<std::uint8_t> png;
+  auto append = [](void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+  };
   if (shot.width <= 0 || shot.height <= 0 ||
-      !stbi_write_png(path.c_str(), shot.width, shot.height, 4, shot.rgba.data(), shot.width * 4)) {
-    error = "cannot write the screenshot '" + path + "'";
+      !stbi_write_png_to_func(append, &png, shot.width, shot.height, 4, shot.rgba.data(), shot.width * 4)) {
+    error = "cannot write the screenshot '" + path + "': cannot encode it";
+    return false;
+  }
+  // stb's own file writer ignores a short write; a full disk or a file size
+  // limit must fail the screenshot, and leave any older one whole.
+  if (const std::string fault = WriteFileAtomic(path, png); !fault.empty()) {
+    error = "cannot write the screenshot '" + path + "': " + fault;
     return false;
   }
   return true;

@@ -21,6 +21,24 @@ float Sideways(const Uint8* keys, int count) {
 
 }  // namespace
 
+std::optional<Key> SdlInput::NavigationKey(const SDL_Keysym& key) {
+  switch (key.scancode) {
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    // Alt+Enter is the fullscreen switch, not a press.
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return (key.mod & KMOD_ALT) ? std::nullopt : std::optional<Key>(Key::Confirm);
+    default: return std::nullopt;
+  }
+}
+
+bool SdlInput::IsFullscreenKey(const SDL_Keysym& key) {
+  return key.scancode == SDL_SCANCODE_F11 ||
+         ((key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) && (key.mod & KMOD_ALT));
+}
+
 bool SdlInput::IsBackKey(SDL_Scancode code) {
   return code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK;
 }
@@ -57,16 +75,25 @@ void SdlInput::HandleEvent(const SDL_Event& event, const CanvasMapping& mapping,
     return mapping.WindowToCanvas({t.x * float(mapping.WindowWidth()), t.y * float(mapping.WindowHeight())});
   };
   switch (event.type) {
-    case SDL_KEYDOWN:
-      if (!event.key.repeat && IsBackKey(event.key.keysym.scancode)) input.PressBack();
-      if (event.key.keysym.scancode < SDL_NUM_SCANCODES) keys_[event.key.keysym.scancode] = 1;
+    case SDL_KEYDOWN: {
+      const SDL_Scancode code = event.key.keysym.scancode;
+      input.SetLastDevice(InputDevice::Keyboard);
+      if (!event.key.repeat && IsBackKey(code)) input.PressBack();
+      // Menus step on with a held arrow, as text fields do.
+      if (std::optional<Key> nav = NavigationKey(event.key.keysym)) input.Press(*nav);
+      if (!event.key.repeat && code == SDL_SCANCODE_P) input.Press(Key::Pause);
+      if (code < SDL_NUM_SCANCODES) keys_[code] = 1;
       break;
+    }
     case SDL_KEYUP:
       if (event.key.keysym.scancode < SDL_NUM_SCANCODES) keys_[event.key.keysym.scancode] = 0;
       break;
     case SDL_WINDOWEVENT:
       // Keys let go of while the window was away never come up here.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) std::fill(keys_.begin(), keys_.end(), 0);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        input.SetFocus(false);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.SetFocus(true);
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;

@@ -7,6 +7,9 @@
 //                              they tilt the "device" instead of steering, easing
 //                              over kTiltSeconds to full tilt and back
 //   Shift                      sprint        Space   jump and brake
+//   arrows, Enter              the menus' navigation keys (ui_navigation.h)
+//   P                          pause         F11, Alt+Enter   fullscreen (the window's)
+// Losing the window's focus or minimising it tells the Input service so.
 // The mouse is the Input service's pointer 0 and each finger on a touch screen
 // a pointer of its own (SDL's mouse made from touches is turned off, so a finger
 // counts once). Pointers are in canvas units (see canvas_mapping.h). A press
@@ -14,6 +17,7 @@
 // release is held back to the next one. Held keys are taken from the key
 // events, so keys pushed as events count like typed ones.
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <SDL.h>
@@ -23,12 +27,15 @@
 namespace engine {
 
 class Input;
+enum class Key;
 
 class SdlInput {
  public:
   static constexpr double kTiltSeconds = 0.25;
 
   static bool IsBackKey(SDL_Scancode code);
+  static std::optional<Key> NavigationKey(const SDL_Keysym& key);
+  static bool IsFullscreenKey(const SDL_Keysym& key);
 
   // Sets the driving and walking axes from the held keys; `keys` is indexed by
   // scancode, as SDL_GetKeyboardState gives it. With `keysTilt` the steering

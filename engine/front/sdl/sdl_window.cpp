@@ -15,6 +15,7 @@
 #include "engine/input/driving_buttons.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/draw_rate_cap.h"
 
 namespace engine {
 
@@ -75,9 +76,23 @@ bool SdlWindow::Open(const WindowSettings& settings) {
   // software rasteriser the skip of everything an opaque tile later covers:
   // without one a busy level took 8.3 ms of CPU a frame instead of 14.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | (settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(settings.width, 1), std::max(settings.height, 1), flags);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | (settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) |
+                       (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // A place kept from a display that is gone would open the window off
+  // every screen: only a place on one of today's displays is taken.
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (settings.x && settings.y) {
+    const SDL_Point at{*settings.x + 16, *settings.y + 16};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&at, &bounds)) {
+        x = *settings.x;
+        y = *settings.y;
+      }
+    }
+  }
+  windowed_ = {std::max(settings.width, 1), std::max(settings.height, 1), std::nullopt, std::nullopt, false};
+  window_ = SDL_CreateWindow(settings.title.c_str(), x, y, windowed_.width, windowed_.height, flags);
   if (!window_) {
     error_ = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -100,6 +115,11 @@ bool SdlWindow::Open(const WindowSettings& settings) {
 
   soundWanted_ = settings.audio;
   OpenSound();
+  const Platform* platform = rt_.FindService<Platform>();
+  pads_.Open(platform && !platform->PersistentDataPath().empty()
+                 ? platform->PersistentDataPath() / SdlGamepads::kMappingFile
+                 : std::filesystem::path(),
+             rt_.GetLog());
   HookPlatform();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -192,6 +212,7 @@ void SdlWindow::HookPlatform() {
 void SdlWindow::PollEvents(double realDelta) {
   Input& input = InputOf(rt_);
   input_.BeginFrame(input);
+  inputThisFrame_ = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) closed_ = true;
@@ -199,8 +220,27 @@ void SdlWindow::PollEvents(double realDelta) {
                                       e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                       e.window.event == SDL_WINDOWEVENT_RESTORED))
       exposed_ = true;
+    if (e.type == SDL_WINDOWEVENT && !Fullscreen() &&
+        (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+      SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+      int x = 0, y = 0;
+      SDL_GetWindowPosition(window_, &x, &y);
+      windowed_.x = x;
+      windowed_.y = y;
+    }
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && SdlInput::IsFullscreenKey(e.key.keysym)) SetFullscreen(!Fullscreen());
     input_.HandleEvent(e, mapping_, input);
+    pads_.HandleEvent(e, input);
+    switch (e.type) {
+      case SDL_KEYDOWN: case SDL_KEYUP: case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEWHEEL: case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
+      case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP: case SDL_CONTROLLERAXISMOTION:
+        inputThisFrame_ = true;
+        break;
+      default: break;
+    }
   }
+  pads_.Update(input);
   input_.ApplyHeldKeys(input, realDelta, DrivingButtons::ModeInForce() == MobileControlMode::Tilt);
   input_.EndEvents(input);
   pointer_.Update(input);
@@ -240,6 +280,23 @@ bool SdlWindow::DrawIfChanged(bool force) {
   return true;
 }
 
+void SdlWindow::SetFullscreen(bool on) {
+  if (!window_ || on == Fullscreen()) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    rt_.GetLog().Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+  exposed_ = true;
+}
+
+bool SdlWindow::Fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+WindowPlacement SdlWindow::Placement() const {
+  WindowPlacement p = windowed_;
+  p.fullscreen = Fullscreen();
+  return p;
+}
+
 bool SdlWindow::Step(double realDelta) {
   const bool more = Update(realDelta);
   if (renderer_ && !closed_) DrawIfChanged(true);
@@ -248,6 +305,13 @@ bool SdlWindow::Step(double realDelta) {
 
 void SdlWindow::Present() {
   if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+int SdlWindow::DrawEveryNow() {
+  if (inputThisFrame_ || sinceDrawn_ < drawEvery_) return drawEvery_;
+  const int cap = FindDrawRateCap(rt_);
+  if (cap <= 0) return drawEvery_;
+  return std::max(drawEvery_, int(std::lround(kFrameRate / double(std::min(cap, int(kFrameRate))))));
 }
 
 void SdlWindow::WaitUntil(Uint64 until, Uint64 earliest) {
@@ -339,7 +403,8 @@ bool SdlWindow::Run(const RunLimits& limits) {
     const Uint64 drawFrom = SDL_GetPerformanceCounter();
     double drawSeconds = 0, presentSeconds = 0;
     // A frame due for drawing that shows nothing new leaves the next one due.
-    const bool drawDue = ++sinceDrawn_ >= drawEvery_ || shoot || exposed_;
+    ++sinceDrawn_;
+    const bool drawDue = sinceDrawn_ >= DrawEveryNow() || shoot || exposed_;
     if (!closed_ && drawDue && DrawIfChanged(shoot)) {
       sinceDrawn_ = 0;
       if (shoot) {
@@ -363,6 +428,7 @@ bool SdlWindow::Run(const RunLimits& limits) {
     delta = double(woke - last) * tick;
     last = woke;
   }
+  if (onClose_) onClose_(Placement());
   rt_.Shutdown();
   return ok;
 }

@@ -11,7 +11,8 @@
 // A moving picture is drawn at most WindowSettings::drawRate times a second:
 // every frame where there is a GPU, every second one (30 a second) where only
 // the CPU rasterises, which halves what a level costs there while the game,
-// its input and its sound still run at the full rate.
+// its input and its sound still run at the full rate. A scene that moves only
+// gently may ask for fewer still (draw_rate_cap.h).
 //
 // The renderer: an accelerated one where there is a GPU. Where OpenGL only runs
 // on a software rasteriser (llvmpipe, softpipe), SDL's own software renderer is
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@
 #include "engine/front/sdl/canvas_mapping.h"
 #include "engine/front/sdl/font_finder.h"
 #include "engine/front/sdl/scene_renderer.h"
+#include "engine/front/sdl/sdl_gamepads.h"
 #include "engine/front/sdl/sdl_input.h"
 #include "engine/front/sdl/ui_pointer.h"
 
@@ -41,10 +44,22 @@ namespace engine {
 class Runtime;
 class SdlAudioOutput;
 
+// Where the window is and how it shows, kept by the game for the next launch.
+struct WindowPlacement {
+  int width = 1280;
+  int height = 720;
+  // Unset: centred on the display.
+  std::optional<int> x, y;
+  bool fullscreen = false;
+};
+
 struct WindowSettings {
   std::string title = "Rescue Boat";
   int width = 1280;
   int height = 720;
+  std::optional<int> x, y;
+  // Desktop fullscreen (the display's own mode, no mode switch).
+  bool fullscreen = false;
   bool vsync = true;
   // The software renderer only, as tests under SDL's dummy video driver need.
   bool softwareRenderer = false;
@@ -124,6 +139,16 @@ class SdlWindow {
 
   const CanvasMapping& Mapping() const { return mapping_; }
 
+  // F11 and Alt+Enter switch between the window and desktop fullscreen.
+  void SetFullscreen(bool on);
+  bool Fullscreen() const;
+  // The windowed size and place (kept while fullscreen) and the state.
+  WindowPlacement Placement() const;
+  // Runs once as the loop ends, before the runtime shuts down (and flushes
+  // what the game keeps): where the game stores the placement.
+  void SetOnClose(std::function<void(const WindowPlacement&)> fn) { onClose_ = std::move(fn); }
+  int PadCount() const { return pads_.Count(); }
+
   // Runs before every frame, after the player's input is in: where a driver
   // (an autopilot) may take over the controls.
   void SetBeforeFrame(std::function<void()> fn) { beforeFrame_ = std::move(fn); }
@@ -137,6 +162,9 @@ class SdlWindow {
   bool Update(double realDelta);
   // Draws when the picture changed (or `force`); returns whether it drew.
   bool DrawIfChanged(bool force);
+  // Frames between two drawn ones now: drawEvery_, or more where the scene
+  // caps its rate (draw_rate_cap.h) and no input came in this frame.
+  int DrawEveryNow();
   // Sleeps until `until` (a performance counter value) or an input event.
   void WaitUntil(Uint64 until, Uint64 earliest);
 
@@ -158,6 +186,8 @@ class SdlWindow {
   std::string rendererName_;
   bool glIsSoftware_ = false;
   int drawEvery_ = 1;
+  // The player pressed, moved or typed something in this frame.
+  bool inputThisFrame_ = false;
   // Frames run since the last one drawn.
   int sinceDrawn_ = 0;
   FrameStats stats_;
@@ -174,6 +204,10 @@ class SdlWindow {
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<SdlAudioOutput> audio_;
   std::function<void()> beforeFrame_;
+  std::function<void(const WindowPlacement&)> onClose_;
+  SdlGamepads pads_;
+  // The last windowed size and place, for the placement kept while fullscreen.
+  WindowPlacement windowed_;
 };
 
 }  // namespace engine

@@ -38,6 +38,7 @@ constexpr SDL_Color kBow{210, 46, 40, 255};
 constexpr SDL_Color kLightBow{250, 250, 250, 235};
 constexpr SDL_Color kLabel{255, 255, 255, 255};
 constexpr SDL_Color kShadow{0, 0, 0, 160};
+constexpr SDL_Color kPlate{10, 30, 50, 170};
 constexpr float kGridStep = 10.0f;
 // The water picture covers this much of the sea; its two layers drift apart
 // at these speeds (world units a second), the upper one faint.
@@ -51,7 +52,7 @@ constexpr Vec2 kSwellDrift{-0.5f, 0.25f};
 constexpr const char* kWaterPicture = "water";
 constexpr const char* kGlintPicture = "water_glint";
 constexpr const char* kParticlePicture = "particle";
-constexpr float kLabelSize = 13.0f;  // canvas units
+constexpr float kLabelSize = 16.0f;  // canvas units: no word on screen is smaller
 constexpr float kCaptionSize = 20.0f;
 constexpr double kFollowRate = 6.0;  // per second; higher follows tighter
 
@@ -96,12 +97,18 @@ std::vector<Vec2> Grown(const std::vector<Vec2>& pts, float by) {
   return out;
 }
 
-void DrawLabel(Painter& painter, TextCache& text, const std::string& label, SDL_FPoint centre, int px) {
+// A word on a dark plate reads on sand and surf alike; `plate` puts one under it.
+void DrawLabel(Painter& painter, TextCache& text, const std::string& label, SDL_FPoint centre, int px,
+               bool plate = false) {
   TextCache::Entry shadow = text.Get(label, px, kShadow);
   TextCache::Entry e = text.Get(label, px, kLabel);
   if (!e.texture) return;
   SDL_FRect r{centre.x - float(e.width) * 0.5f, centre.y - float(e.height) * 0.5f, float(e.width),
               float(e.height)};
+  if (plate) {
+    const float pad = float(px) * 0.35f;
+    painter.FillRect({r.x - pad, r.y, r.w + 2 * pad, r.h}, kPlate);
+  }
   SDL_FRect s = r;
   s.x += 1.5f;
   s.y += 1.5f;
@@ -399,7 +406,7 @@ void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& ma
       if (const float fill = pic.Fill(); fill > 0 && !pic.FillPicture().empty())
         if (SDL_Texture* ring = pictures.Get(*library, pic.FillPicture(), w, h))
           painter.FillRadial(rect, fill, {255, 255, 255, 255}, ring);
-      if (!item.label.empty()) DrawLabel(painter, text, item.label, c, captionPx);
+      if (!item.label.empty()) DrawLabel(painter, text, item.label, c, captionPx, true);
       continue;
     }
     if (item.layer == Item::Layer::Shore) {

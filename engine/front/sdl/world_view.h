@@ -28,7 +28,7 @@
 
 #include "engine/core/math.h"
 #include "engine/front/sdl/canvas_mapping.h"
-#include "engine/ui/color.h"
+#include "engine/core/color.h"
 
 namespace engine {
 

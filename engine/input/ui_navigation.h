@@ -1,0 +1,66 @@
+#pragma once
+// Menus without a pointer: the arrow keys or the pad's d-pad and stick move a
+// focus between the buttons and sliders a player could press now (the same
+// set a scenario's "press" may reach: active, enabled, interactable and on
+// top at their centre through the window's hit test), and confirm presses the
+// focused button. Left and right move a focused slider by a tenth of its range
+// instead of moving the focus. Back stays the back key, which the menus read
+// themselves.
+//
+// The focus shows (the window draws a ring round it) once a navigation key is
+// used and hides again when the pointer presses. A focus whose control can no
+// longer be pressed (its panel slid away, a pop-up covers it) is dropped; the
+// next key then focuses first the control nearest to where it was, else the
+// top-left one, without moving or pressing.
+//
+// The game turns it off where the same keys play (a level being driven) and
+// on again where panels wait for a choice.
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/system.h"
+#include "engine/core/weak_ref.h"
+#include "engine/input/input.h"
+
+namespace engine {
+
+class Button;
+class GameObject;
+class Runtime;
+class Slider;
+
+class UiNavigation : public System {
+ public:
+  static UiNavigation& Of(Runtime& rt);
+
+  void SetEnabled(bool on) { enabled_ = on; }
+  bool Enabled() const { return enabled_; }
+
+  // The focused control's object while it can be pressed, else nullptr.
+  GameObject* Focused() const;
+  bool Visible() const { return visible_ && Focused(); }
+
+  // One navigation key (Up, Down, Left, Right or Confirm; others do nothing).
+  // Returns an error text for a scenario: navigation is off, or there is
+  // nothing a player could press now.
+  std::string Navigate(Key key);
+
+  // What could take the focus now, in drawing order.
+  static std::vector<GameObject*> Targets();
+  // Where a direction key moves the focus from `from` among `targets`:
+  // the nearest the way it points, along the way counting once and off to
+  // the side twice; nullptr when nothing lies that way.
+  static GameObject* Neighbour(const std::vector<GameObject*>& targets, const GameObject* from, Key key);
+
+  void EarlyUpdate() override;
+
+ private:
+  WeakRef<GameObject> focused_;
+  Vec2 lastAt_{};
+  bool hadFocus_ = false;
+  bool enabled_ = true;
+  bool visible_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "game/level/hazard_watch.h"
+
+#include <cmath>
+
+#include "engine/core/runtime.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/edge_indicator.h"
+#include "engine/ui/view_camera.h"
+#include "game/audio/sound_clips.h"
+#include "game/level/level_manager.h"
+#include "game/level/rescue_cheer.h"
+
+namespace game {
+
+namespace {
+
+float RadiusOf(const engine::GameObject& zone) {
+  if (auto* c = zone.GetComponent<engine::CircleCollider>()) return c->Radius();
+  if (auto* b = zone.GetComponent<engine::BoxCollider>()) return 0.5f * std::hypot(b->Size().x, b->Size().y);
+  return 5;
+}
+
+}  // namespace
+
+bool HazardWatch::InView(engine::Vec3 where) {
+  engine::ViewCamera* camera = engine::FindViewCamera(engine::Runtime::Current());
+  if (!camera) return false;
+  const engine::Vec2 c = engine::GroundPointOf(camera->Owner().GetTransform());
+  const float halfW = camera->ViewWidth() * 0.5f, halfH = halfW * 9.0f / 16.0f;
+  return std::fabs(where.x - c.x) <= halfW && std::fabs(where.z - c.y) <= halfH;
+}
+
+void HazardWatch::LateUpdate() {
+  auto* badge = Owner().GetComponent<engine::EdgeIndicator>();
+  const LevelManager* director = LevelManager::Instance;
+  engine::GameObject* player = director ? director->ControlTarget() : nullptr;
+  // Paused, the pause menu covers the view and the badge would sit on it.
+  const bool playing = director && player && !director->FadeOn() &&
+                       engine::Runtime::Current().GetClock().TimeScale() > 0 &&
+                       (director->Phase() == PlayPhase::OnFoot || director->Phase() == PlayPhase::Boat);
+  engine::GameObject* nearest = nullptr;
+  float best = 0;
+  if (playing) {
+    const engine::Vec3 p = player->GetTransform().Position();
+    for (const ObjRef& ref : Hazards) {
+      engine::GameObject* h = ref.Get();
+      if (!h || !h->ActiveInHierarchy()) continue;
+      const engine::Vec3 q = h->GetTransform().Position();
+      const float d = std::hypot(q.x - p.x, q.z - p.z);
+      if (d > WarnDistance(RadiusOf(*h))) continue;
+      if (!nearest || d < best) nearest = h, best = d;
+    }
+  }
+  warned_ = nearest;
+  if (badge) {
+    badge->SetTarget(nearest);
+    badge->SetReckonedFrom(player);
+  }
+  // Heard once an approach, when the danger is near and out of sight; not
+  // again until it has gone out of range.
+  if (!nearest) {
+    sounded_ = nullptr;
+  } else if (sounded_.Get() != nearest && !InView(nearest->GetTransform().Position())) {
+    sounded_ = nearest;
+    PlayEffectAt(SoundClips::kHazardWarning, nearest->GetTransform().Position());
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// Fair warning of the dangers that can end a level (the "GameOVer" zones: a
+// whale, a fire). While one that is switched on comes within WarnDistance of
+// what the player steers and the view does not show it, the warning badge at
+// the edge of the screen (an engine::EdgeIndicator beside this behaviour, in
+// the warning shape) points at it, and the warning sound is heard from it once
+// per approach. WarnDistance is chosen so that, at the fastest the player and
+// a danger can close, the warning comes at least kLeadSeconds before contact.
+// It only shows and sounds: touching a danger still fails the level as before.
+#include "engine/core/behaviour.h"
+#include "engine/core/math.h"
+#include "game/core/object_ref.h"
+
+namespace game {
+
+class HazardWatch : public engine::Behaviour {
+ public:
+  static constexpr float kLeadSeconds = 2.0f;
+  // The fastest the level files let a danger move, and the fastest boat.
+  static constexpr float kFastestDanger = 10.0f, kFastestPlayer = 13.0f;
+  static constexpr float WarnDistance(float dangerRadius) {
+    return dangerRadius + kLeadSeconds * (kFastestDanger + kFastestPlayer) * 1.5f;
+  }
+
+  ObjRefs Hazards;
+
+  // The danger that is signalled now, or null.
+  engine::GameObject* Warned() const { return warned_.Get(); }
+  // Whether `where` lies inside the view now (the camera's ground view, 16:9).
+  static bool InView(engine::Vec3 where);
+
+  void LateUpdate() override;
+
+ private:
+  ObjRef warned_;
+  ObjRef sounded_;
+};
+
+}  // namespace game

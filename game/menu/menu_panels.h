@@ -1,0 +1,78 @@
+#pragma once
+// What the main menu shows: the current full-screen panel and the overlays open
+// above it. MainView changes it only through Show and Open/Close, so each flag
+// is set in one place; the back key, the focus navigation of keyboards and
+// pads, and state dumps read it here.
+//
+// The flags keep their menu names (IsSettingsOn, ...) and their meaning: the
+// level panel is current while IsLevelSelectionOn is set, IsVehicleSelectionOn
+// stays set beneath it when the player came from the boat panel, and so on.
+#include <optional>
+
+#include "engine/core/event_bus.h"
+#include "game/core/object_ref.h"
+
+namespace game {
+
+enum class MenuPanel { MainMenu, Boats, Levels };
+
+// In the order they are drawn, the last on top.
+enum class MenuOverlay { Privacy, Settings, NoCash, WatchAd, Quit, PressAgain };
+inline constexpr int kMenuOverlayCount = 6;
+
+// The one thing a back-key press does, by the menu's precedence.
+enum class BackAction { CloseSettings, CloseWatchAd, CloseNoCash, ToBoats, ToMainMenu, ClosePrivacy, CloseQuit, Quit, PressAgain };
+
+const char* MenuPanelName(MenuPanel panel);
+const char* MenuOverlayName(MenuOverlay overlay);
+
+class MenuPanels {
+ public:
+  bool IsSettingsOn = false;
+  bool IsQuitOn = false;
+  bool IsLevelSelectionOn = false;
+  bool IsVehicleSelectionOn = false;
+  bool IsUnlockAllOn = false;
+  bool IsPrivacyOn = false;
+  bool IsWatchAdOn = false;
+  bool CanQuitGame = false;
+  // The privacy notice of a first launch: shown, but without IsPrivacyOn, so
+  // the back key does not close it; it covers the menu until accepted.
+  bool FirstRunNotice = false;
+
+  // The panel the player is on.
+  MenuPanel Current() const;
+  // Makes `panel` current: the levels keep the boats' flag beneath them.
+  void Show(MenuPanel panel);
+
+  bool IsOpen(MenuOverlay overlay) const;
+  void Open(MenuOverlay overlay);
+  // Closing the privacy notice closes the first launch's too.
+  void Close(MenuOverlay overlay);
+  void OpenFirstRunNotice() { FirstRunNotice = true; }
+
+  // What a back-key press does now.
+  BackAction Back() const;
+
+  // The overlay drawn on top of the open ones, none when only the panel shows.
+  std::optional<MenuOverlay> Top() const;
+
+  // The object of each panel and overlay, for TopObject.
+  void Place(MenuPanel panel, ObjRef object);
+  void Place(MenuOverlay overlay, ObjRef object);
+  // The object whose controls the player can press now: the top overlay's, or
+  // the current panel's. A keyboard or pad moves its focus within it.
+  engine::GameObject* TopObject() const;
+
+  // {"panel", "overlays", "top"} for state dumps.
+  engine::Json Describe() const;
+
+ private:
+  bool& Flag(MenuOverlay overlay);
+  bool Flag(MenuOverlay overlay) const { return const_cast<MenuPanels*>(this)->Flag(overlay); }
+
+  ObjRef panels_[3];
+  ObjRef overlays_[kMenuOverlayCount];
+};
+
+}  // namespace game
