@@ -70,6 +70,8 @@ struct PlayedWindow {
       return false;
     }
     rt.FindService<engine::Platform>()->SetQualityLevel(2);
+    // As the window plays: pictures render on their own thread, frames go on.
+    window->Pictures().SetWaitForRenders(false);
     pilot.SetEnabled(true);
     window->SetBeforeFrame([this] { pilot.Step(rt); });
     window->Step(0);

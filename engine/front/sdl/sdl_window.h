@@ -162,6 +162,8 @@ class SdlWindow {
   bool Update(double realDelta);
   // Draws when the picture changed (or `force`); returns whether it drew.
   bool DrawIfChanged(bool force);
+  // Hands what was drawn to the rasteriser without waiting for it.
+  void StartRasterising();
   // Frames between two drawn ones now: drawEvery_, or more where the scene
   // caps its rate (draw_rate_cap.h) and no input came in this frame.
   int DrawEveryNow();
@@ -183,6 +185,12 @@ class SdlWindow {
   static constexpr double kPictureHoldSeconds = 0.5;
   const void* signedScene_ = nullptr;
   Uint64 holdUntil_ = 0;
+  // Where the CPU rasterises (llvmpipe, on threads of its own) a frame drawn
+  // is presented at the start of the next loop step: the rasteriser works
+  // through the sleep between, and neither step waits for the whole of it.
+  bool presentLater_ = false;
+  bool presentDue_ = false;
+  void (*glFlush_)() = nullptr;
   std::string rendererName_;
   bool glIsSoftware_ = false;
   int drawEvery_ = 1;
