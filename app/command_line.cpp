@@ -28,6 +28,8 @@ std::string Usage() {
   --draw-rate N          window: draw at most N frames a second, 1-60 (default 60,
                          or 30 where no GPU draws and the CPU does it all)
   --frame-stats          window: log what the loop cost every 5 s (CPU, frames drawn, frame times)
+  --replay FILE          play a replay back (window: Space, 1 2 4 speed)
+  --record FILE          also write the level's replay to FILE
   --gallery DIR          window: screenshots of the start-up and the menu panels, or
                          with --level of each level's moments, into DIR, then end
   --help                 this text
@@ -148,6 +150,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
         error = "--screenshot needs a file name";
         return false;
       }
+    } else if (a == "--replay" || a == "--record") {
+      std::string& path = a == "--replay" ? o.replayPath : o.recordPath;
+      if (!value(path)) return false;
+      if (path.empty()) {
+        error = a + " needs a file name";
+        return false;
+      }
     } else if (a == "--gallery") {
       if (!value(o.galleryDir)) return false;
       if (o.galleryDir.empty()) {
@@ -166,6 +175,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
   }
   if (!o.galleryDir.empty() && (o.frames > 0 || !o.screenshotPath.empty())) {
     error = "--gallery takes its own screenshots; leave out --frames and --screenshot";
+    return false;
+  }
+  if (!o.replayPath.empty() && (o.level || o.autoplay || !o.scriptPath.empty() || !o.galleryDir.empty() ||
+                                !o.recordPath.empty())) {
+    error = "--replay plays its own level; leave out --level, --autoplay, --script, --gallery and --record";
     return false;
   }
   if (!o.screenshotPath.empty() && o.frames == 0) {

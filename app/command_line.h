@@ -39,6 +39,10 @@ struct AppOptions {
   int drawRate = 0;
   // Window only: log the loop's cost every few seconds.
   bool frameStats = false;
+  // Play this replay back instead of a game (headless: as fast as it goes).
+  std::string replayPath;
+  // Write the replay of every level played here too.
+  std::string recordPath;
   // Window only: write the gallery of screenshots into this folder and end.
   std::string galleryDir;
 };

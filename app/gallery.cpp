@@ -11,7 +11,17 @@
 #include "engine/front/sdl/screenshot.h"
 #include "engine/front/sdl/sdl_window.h"
 #include "engine/input/input.h"
+#include "engine/media/picture_library.h"
+#include "engine/media/vector_picture.h"
+#include "engine/platform/file_system.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/image.h"
 #include "engine/ui/button.h"
+#include "game/ads/ad_view.h"
+#include "game/core/game_manager.h"
+#include "game/core/object_ref.h"
+#include "game/level/zone_tags.h"
+#include "game/promo/self_cross_promo_utils.h"
 #include "game/autopilot/autopilot.h"
 #include "game/autopilot/level_runner.h"
 #include "game/core/data_provider.h"
@@ -41,13 +51,28 @@ constexpr double kOutcomeShotAfter = 0.8;
 // The level whose countdown the gallery lets run out: the shortest limit
 // without a tutorial to wait on.
 constexpr int kTimeUpLevel = 3;
+// The levels whose dangers the rescuer is put into: a whale, a fire.
+constexpr int kWhaleLevel = 7;
+constexpr int kFireLevel = 8;
+// How long a full-screen ad is given to run before its close control is
+// pressed; the simulated videos last 5 s.
+constexpr double kAdPatience = 15;
+// Longer than the press-again window, so the next back key is a new one.
+constexpr double kPressAgainOver = 3.3;
 // How long a covered control is tried before its panel is skipped.
 constexpr double kPressPatience = 5;
 // Gives up on a menu that never shows up.
 constexpr double kMenuWait = 10;
 
-// A step closed by the back key rather than by a control.
+// A step opened or closed by the back key rather than by a control.
 constexpr const char* kBackKey = "back key";
+// A step closed by waiting until the press-again window is over.
+constexpr const char* kWaitOut = "wait it out";
+// A step closed by the close control of a full-screen ad, once it shows.
+constexpr const char* kCloseAd = game::AdView::kCloseOperation;
+// A step that has the game hand the player enough cash for any boat.
+constexpr const char* kGrantCash = "grant cash";
+constexpr int kGrantedCash = 10000;
 
 // One panel of the menu: the control that opens it (by the operation it
 // calls), the shot (none for a step on the way), and the control that closes
@@ -61,14 +86,20 @@ struct MenuStep {
 constexpr MenuStep kMenuSteps[] = {
     {nullptr, "menu-01-first-run", "OnAcceptClick"},
     {nullptr, "menu-02-main", nullptr},
+    {kBackKey, "menu-02-press-again", kWaitOut},
     {"OnPrivacyPolicyButtonClicked", "menu-03-privacy", "OnAcceptClick"},
     {"OnSettingsButtonClicked", "menu-04-settings", "OnSaveSettingsButtonClick"},
     {"OnFreeCashClicked", "menu-05-free-cash", "OnWatchAdNoClicked"},
+    // Again, this time to watch: the rewarded video, then its close control.
+    {"OnFreeCashClicked", nullptr, nullptr},
+    {"OnWatchAdClicked", "ad-rewarded", kCloseAd},
     {"OnExitClick", "menu-06-quit", "OnExitYesNoClick 0"},
     {"OnMoreFunButtonClicked", "menu-07-more-games", "OkBtn"},
     {"OnMainMenuPlayButtonClicked", "menu-08-boats", nullptr},
     {"NextButtonClick", "menu-09-boat-for-sale", nullptr},
     {"OnBuyButtonYesClicked", "menu-10-not-enough-cash", kBackKey},
+    {kGrantCash, nullptr, nullptr},
+    {"OnBuyButtonYesClicked", "menu-10-new-boat-unlocked", nullptr},
     // Back to the boat that is owned, whose Play goes on to the levels.
     {"PreviousClick", nullptr, nullptr},
     {"OnBoatSelectionPlayClicked", "menu-11-levels", nullptr},
@@ -83,10 +114,12 @@ engine::Button* FindControl(engine::GameObject& obj, const std::string& operatio
   return nullptr;
 }
 
+// In the scene on show and among the objects that outlive it (the ads).
 engine::Button* FindControl(engine::Runtime& rt, const std::string& operation) {
-  if (!rt.GetScenes().Active()) return nullptr;
-  for (engine::GameObject* root : rt.GetScenes().Active()->Roots())
-    if (engine::Button* b = FindControl(*root, operation)) return b;
+  for (engine::Scene* scene : {rt.GetScenes().Active(), &rt.GetScenes().Persistent()})
+    if (scene)
+      for (engine::GameObject* root : scene->Roots())
+        if (engine::Button* b = FindControl(*root, operation)) return b;
   return nullptr;
 }
 
@@ -125,7 +158,11 @@ class Gallery {
     }
     Run(kSettle);
     for (const MenuStep& step : kMenuSteps) {
-      if (step.open) {
+      if (step.open == kBackKey) {
+        backKey_ = true;
+      } else if (step.open == kGrantCash) {
+        if (game::GameManager* gm = game::GameManager::Instance()) gm->UpdateCurrencyStatus(kGrantedCash);
+      } else if (step.open) {
         if (const std::string refused = Press(step.open); !refused.empty()) {
           std::fprintf(stderr, "gallery: %s%s: %s\n", step.shot ? "no " : "cannot press ",
                        step.shot ? step.shot : step.open, refused.c_str());
@@ -139,6 +176,10 @@ class Gallery {
       if (step.close == kBackKey) {
         backKey_ = true;
         Run(kSettle);
+      } else if (step.close == kWaitOut) {
+        Run(kPressAgainOver);
+      } else if (step.close == kCloseAd) {
+        CloseAd(std::string(step.shot) + "-close");
       } else if (step.close) {
         if (const std::string refused = Press(step.close); !refused.empty())
           std::fprintf(stderr, "gallery: after %s.png: %s\n", step.shot, refused.c_str());
@@ -154,6 +195,7 @@ class Gallery {
       Fail(e);
       return;
     }
+    PauseWithAd("ad");
     const double limit = 20 * 60;
     for (double t = 0; t < limit && !Failed(); t += kStep) rt_.Frame(kStep);
     if (!Failed()) {
@@ -162,6 +204,101 @@ class Gallery {
     }
     Run(kOutcomeShotAfter);
     Frame(shot);
+  }
+
+  // The level opens and its display shows (with the banner where the platform
+  // has one); then pause, which puts up an interstitial over it, closed to
+  // the pause menu, and resume.
+  void PauseWithAd(const std::string& prefix) {
+    for (double t = 0; t < 60 && !Revealed(); t += kStep) rt_.Frame(kStep);
+    Run(kSettle);
+    Frame(prefix + "-banner");
+    if (const std::string refused = Press("OnPauseClick"); !refused.empty()) {
+      std::fprintf(stderr, "gallery: no %s-interstitial: %s\n", prefix.c_str(), refused.c_str());
+      return;
+    }
+    Run(kSettle);
+    Frame(prefix + "-interstitial");
+    CloseAd(prefix + "-interstitial-close");
+    Run(kSettle);
+    if (prefix == "ad") Frame("level-paused");
+    Press("OnResumeClick");
+  }
+
+  // The tutorial of the first level, once all six hints are up.
+  void Tutorial(const std::string& shot) {
+    if (std::string e = game::StartLevel(rt_, 1, 1); !e.empty()) {
+      Fail(e);
+      return;
+    }
+    auto allUp = [] {
+      const game::PlayUI* ui = game::PlayUI::Instance;
+      const engine::GameObject* last = ui ? ui->TutorialTime.Get() : nullptr;
+      return last && last->GetTransform().LocalScale().x > 0.99f;
+    };
+    for (double t = 0; t < 60 && !allUp(); t += kStep) rt_.Frame(kStep);
+    if (!allUp()) {
+      Fail("the tutorial's hints did not all come up");
+      return;
+    }
+    Run(kSettle);
+    Frame(shot);
+  }
+
+  // The fail panel of a danger: the rescuer, once on foot, is put into the
+  // level's first danger zone.
+  void IntoDanger(int level, const std::string& shot, const std::string& adShots = {}) {
+    const game::LevelManager* before = game::LevelManager::Instance;
+    if (std::string e = game::StartLevel(rt_, level, 1); !e.empty()) {
+      Fail(e);
+      return;
+    }
+    // The level played before is still on until the load is done.
+    for (double t = 0; t < 10 && game::LevelManager::Instance == before; t += kStep) rt_.Frame(kStep);
+    auto onFoot = [] {
+      const game::LevelManager* director = game::LevelManager::Instance;
+      return director && director->Phase() == game::PlayPhase::OnFoot && game::IsActive(director->ThirdPersonObject);
+    };
+    for (double t = 0; t < 60 && !(onFoot() && Revealed()); t += kStep) rt_.Frame(kStep);
+    if (!adShots.empty()) PauseWithAd(adShots);
+    engine::GameObject* danger = FindTagged(game::ZoneTags::GameOVer);
+    engine::GameObject* rescuer = onFoot() ? game::LevelManager::Instance->ThirdPersonObject.Get() : nullptr;
+    if (!danger || !rescuer) {
+      Fail("level " + std::to_string(level) + " has no danger to walk into");
+      return;
+    }
+    for (double t = 0; t < 10 && !Failed(); t += kStep) {
+      rescuer->GetTransform().SetPosition(danger->GetTransform().Position());
+      rt_.Frame(kStep);
+    }
+    if (!Failed()) {
+      Fail("level " + std::to_string(level) + " did not fail in its danger");
+      return;
+    }
+    Run(kOutcomeShotAfter);
+    Frame(shot);
+  }
+
+  // Puts one of our other apps, with an icon drawn from the game's own
+  // pictures, into the cross-promotion cache, so the next ads are house ads.
+  void CacheHouseApp() {
+    const auto* library = rt_.FindService<engine::PictureLibrary>();
+    std::string error;
+    auto picture = library ? engine::VectorPicture::Load((library->Folder() / "house_icon.svg").string(), error) : nullptr;
+    auto texture = picture ? picture->Render(128, 128) : nullptr;
+    if (!texture) {
+      std::fprintf(stderr, "gallery: no house ads: the icon cannot be drawn%s\n", error.empty() ? "" : (": " + error).c_str());
+      return;
+    }
+    engine::Screenshot icon;
+    icon.width = texture->Width();
+    icon.height = texture->Height();
+    icon.rgba.assign(texture->Pixels().begin(), texture->Pixels().end());
+    const std::string descriptor =
+        R"({"Version": 1, "AppsList-Android": [{"AppTitle": "Harbour Patrol", "IconUrl": "http://localhost/icon.png", "Id": "com.example.harbourpatrol"}]})";
+    if (!engine::WritePng(icon, game::SelfCrossPromoUtils::GetImagePath(0).string(), error) ||
+        !(error = engine::WriteFileAtomic(game::SelfCrossPromoUtils::GetSettingsFilePath(), descriptor)).empty())
+      std::fprintf(stderr, "gallery: no house ads: %s\n", error.c_str());
   }
 
   void Level(int level, int boat, game::Autopilot& autopilot) {
@@ -216,6 +353,40 @@ class Gallery {
  private:
   void Present() {
     if (++frames_ % kPresentEvery == 0) window_.Present();
+  }
+
+  // Once an ad has run, presses its close control, with a shot of it first.
+  void CloseAd(const std::string& shot) {
+    for (double t = 0; t < kAdPatience && !FindControl(rt_, kCloseAd); t += kStep) Frame();
+    if (!FindControl(rt_, kCloseAd)) {
+      std::fprintf(stderr, "gallery: no close control on the ad\n");
+      return;
+    }
+    Frame(shot);
+    if (const std::string refused = Press(kCloseAd); !refused.empty())
+      std::fprintf(stderr, "gallery: cannot close the ad: %s\n", refused.c_str());
+    Run(kSettle);
+  }
+
+  // The level's display is up: its countdown shows.
+  bool Revealed() const {
+    const game::PlayUI* ui = game::PlayUI::Instance;
+    return ui && game::IsActive(ui->TimeImage) && rt_.GetClock().TimeScale() > 0;
+  }
+
+  // The first active object of the level with that tag.
+  engine::GameObject* FindTagged(const std::string& tag) {
+    std::function<engine::GameObject*(engine::GameObject&)> find = [&](engine::GameObject& obj) -> engine::GameObject* {
+      if (obj.IsDestroyed() || !obj.ActiveInHierarchy()) return nullptr;
+      if (obj.CompareTag(tag)) return &obj;
+      for (engine::GameObject* child : obj.Children())
+        if (engine::GameObject* hit = find(*child)) return hit;
+      return nullptr;
+    };
+    if (!rt_.GetScenes().Active()) return nullptr;
+    for (engine::GameObject* root : rt_.GetScenes().Active()->Roots())
+      if (engine::GameObject* hit = find(*root)) return hit;
+    return nullptr;
   }
 
   // Frozen on the fail panel.
@@ -278,6 +449,10 @@ int RunGallery(engine::Runtime& rt, engine::SdlWindow& window, game::Autopilot& 
   if (!o.level) {
     gallery.StartupAndMenu();
     gallery.TimeUp(kTimeUpLevel, "fail-time-up");
+    gallery.Tutorial("tutorial");
+    gallery.IntoDanger(kWhaleLevel, "fail-whale");
+    gallery.CacheHouseApp();
+    gallery.IntoDanger(kFireLevel, "fail-fire", "house-ad");
   } else {
     // The game state starts on the first frame; the levels load from there.
     gallery.Frame();

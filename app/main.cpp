@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "app/replay_mode.h"
 #include "app/window_mode.h"
 #include "engine/core/runtime.h"
 #include "engine/front/headless/headless_driver.h"
@@ -16,6 +17,7 @@
 #include "game/autopilot/autopilot.h"
 #include "game/autopilot/level_runner.h"
 #include "game/level/level_manager.h"
+#include "game/replay/replay_system.h"
 #include "game/scenes/game_runtime.h"
 
 namespace {
@@ -132,6 +134,7 @@ int RunHeadless(const app::AppOptions& o) {
       writer.Write(e.dump(-1, ' ', false, engine::Json::error_handler_t::replace));
     });
     game::StartGame(rt, SetupFrom(o));
+    if (!o.recordPath.empty()) game::ReplaySystem::Find()->SetRecordPath(o.recordPath);
     engine::HeadlessDriver driver(rt, o.fps);
     game::Autopilot autopilot;
     autopilot.SetEnabled(o.autoplay);
@@ -173,5 +176,8 @@ int main(int argc, char** argv) {
     std::fputs(app::Usage().c_str(), stdout);
     return 0;
   }
+  if (!options.replayPath.empty())
+    return options.headless ? app::RunReplayHeadless(options, SetupFrom(options))
+                            : app::RunReplayWindow(options, SetupFrom(options));
   return options.headless ? RunHeadless(options) : app::RunWindow(options, SetupFrom(options));
 }

@@ -3,13 +3,16 @@
 #include <cstdio>
 
 #include "app/gallery.h"
+#include "app/replay_mode.h"
 #include "engine/core/runtime.h"
+#include "engine/front/headless/scenario.h"
 #include "engine/front/sdl/sdl_window.h"
 #include "engine/front/sdl/view_camera_follow.h"
 #include "engine/prefs/preferences.h"
 #include "game/core/pref_keys.h"
 #include "game/autopilot/autopilot.h"
 #include "game/level/zone_tags.h"
+#include "game/replay/replay_system.h"
 
 namespace app {
 
@@ -78,6 +81,7 @@ int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
   // The player closes a finished ad; the autopilot plays on without anyone to.
   setup.game.adsWaitForViewer = !o.autoplay;
   game::StartGame(rt, setup);
+  if (!o.recordPath.empty()) game::ReplaySystem::Find()->SetRecordPath(o.recordPath);
 
   engine::SdlWindow window(rt);
   engine::WindowSettings settings;
@@ -118,6 +122,94 @@ int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
     return 1;
   }
   return 0;
+}
+
+int RunReplayWindow(const AppOptions& o, game::RunSetup setup) {
+  game::Replay replay;
+  if (std::string e = LoadReplay(o.replayPath, replay); !e.empty()) {
+    std::fprintf(stderr, "rescue-boat: %s\n", e.c_str());
+    return 2;
+  }
+  ScratchFolder scratch;
+  if (scratch.Path().empty()) {
+    std::fprintf(stderr, "rescue-boat: cannot make a scratch folder to play the replay in\n");
+    return 2;
+  }
+  setup.dataDir = scratch.Path();
+  setup.game.adsWaitForViewer = false;
+  engine::Runtime rt;
+  rt.GetLog().SetConsole(true);
+  game::StartGame(rt, setup);
+  game::ReplaySystem& replays = *game::ReplaySystem::Find();
+  if (std::string why = replays.Refusal(replay); !why.empty()) {
+    std::fprintf(stderr, "rescue-boat: replay %s is refused: %s\n",
+                 engine::Quoted(o.replayPath, engine::kPathChars).c_str(), why.c_str());
+    rt.Shutdown();
+    return 2;
+  }
+  replays.Play(replay);
+
+  engine::SdlWindow window(rt);
+  engine::WindowSettings settings;
+  settings.drawRate = o.drawRate;
+  settings.title = "Rescue Boat: replay";
+  if (!window.Open(settings)) {
+    std::fprintf(stderr, "rescue-boat: %s\n", window.Error().c_str());
+    return 1;
+  }
+  engine::FollowViewCameras(window.World(), rt);
+  StyleZones(window.World());
+
+  // The watcher's keys drive the playback; nothing of theirs reaches the game.
+  bool paused = false;
+  double speed = 1, budget = 0;
+  bool told = false;
+  window.SetPlayerInput(false);
+  window.SetKeyHandler([&](SDL_Keycode key) {
+    if (key == SDLK_SPACE) paused = !paused;
+    if (key == SDLK_1 || key == SDLK_2 || key == SDLK_4) speed = key == SDLK_1 ? 1 : key == SDLK_2 ? 2 : 4;
+    if (key == SDLK_ESCAPE) rt.RequestQuit();
+    window.Toasts().Show(paused ? "Replay paused (Space plays)"
+                                : "Replay at " + std::to_string(int(speed)) + "x (1 2 4, Space pauses)");
+  });
+  window.SetBeforeFrame([&] { replays.BeforeFrame(); });
+  window.SetFramePlan([&](double wall, std::vector<double>& frames) {
+    if (!replays.PlaybackStarted()) {
+      if (!replays.PlaybackEnded()) frames.push_back(1.0 / 60);
+      else if (!told) {
+        told = true;
+        const std::string fault = replays.PlaybackFault();
+        window.Toasts().Show(fault.empty() ? "Replay over: as recorded" : "Replay stopped: " + fault);
+      }
+      return;
+    }
+    if (paused) return;
+    // The recorded frames keep their own times; the watcher's clock says how
+    // many are due.
+    budget = std::min(budget + wall * speed, 1.0);
+    const std::int64_t left = replays.FramesLeft();
+    for (std::int64_t k = 0; k < left && budget >= replays.FrameAhead(k) && frames.size() < 64; ++k) {
+      budget -= replays.FrameAhead(k);
+      frames.push_back(replays.FrameAhead(k));
+    }
+  });
+  window.Toasts().Show("Replay of level " + std::to_string(replay.level) + " with boat " + std::to_string(replay.boat) +
+                       ": 1 2 4 speed, Space pauses");
+  // The game state starts on the first frame; the level is chosen after it.
+  window.Step(0);
+  window.Present();
+  if (std::string e = game::StartLevel(rt, replay.level, replay.boat); !e.empty()) {
+    std::fprintf(stderr, "rescue-boat: %s\n", e.c_str());
+    return 2;
+  }
+  const bool ok = window.Run({o.frames, o.screenshotPath});
+  const std::string fault = replays.PlaybackEnded() ? replays.PlaybackFault() : "";
+  std::fputs(ReplayVerdict(o.replayPath, replay, replays.PlaybackEnded() ? fault : "not watched to its end",
+                           replays.StepsPlayed(), replays.HashesChecked())
+                 .c_str(),
+             stderr);
+  if (!ok) return 1;
+  return replays.PlaybackEnded() && fault.empty() ? 0 : 1;
 }
 
 }  // namespace app

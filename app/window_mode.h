@@ -9,4 +9,9 @@ namespace app {
 // a bad level or boat.
 int RunWindow(const AppOptions& options, const game::RunSetup& setup);
 
+// --replay in the window: watched at 1x, 2x or 4x (keys 1 2 4), Space pauses,
+// Escape or closing the window ends. Exit status as RunReplayHeadless, or 1
+// when no window can be opened.
+int RunReplayWindow(const AppOptions& options, game::RunSetup setup);
+
 }  // namespace app

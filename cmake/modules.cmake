@@ -42,9 +42,26 @@ rb_module(rb_game_promo  game/promo    DEPS rb_game_core)
 rb_module(rb_game_level_ui game/level_ui DEPS rb_game_core rb_game_audio rb_game_ads)
 rb_module(rb_game_level  game/level    DEPS rb_game_level_ui rb_game_audio rb_game_ads)
 rb_module(rb_game_menu   game/menu     DEPS rb_game_core rb_game_audio rb_game_ads rb_game_promo)
-rb_module(rb_game_scenes game/scenes   DEPS rb_game_level rb_game_menu)
+rb_module(rb_game_replay game/replay   DEPS rb_game_level rb_game_level_ui)
+rb_module(rb_game_scenes game/scenes   DEPS rb_game_level rb_game_menu rb_game_replay)
 rb_module(rb_game_autopilot game/autopilot DEPS rb_game_scenes)
 
 add_library(rb_game INTERFACE)
 target_link_libraries(rb_game INTERFACE rb_game_autopilot rb_game_scenes)
 
+
+# The build's identity, which a replay names: a hash of every engine and game
+# source, so that any change that could move the game's physics or logic makes
+# older replays refused rather than wrongly replayed. The normal and sanitizer
+# builds of one tree share it.
+file(GLOB_RECURSE RB_IDENTITY_SOURCES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/engine/*.h ${PROJECT_SOURCE_DIR}/engine/*.cpp
+  ${PROJECT_SOURCE_DIR}/game/*.h ${PROJECT_SOURCE_DIR}/game/*.cpp)
+set(RB_IDENTITY_FILE ${PROJECT_BINARY_DIR}/generated/build_identity.cpp)
+add_custom_command(OUTPUT ${RB_IDENTITY_FILE}
+  COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DOUT=${RB_IDENTITY_FILE}
+          -P ${PROJECT_SOURCE_DIR}/cmake/build_identity.cmake
+  DEPENDS ${RB_IDENTITY_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/build_identity.cmake
+  COMMENT "Hashing the sources into the build identity")
+target_sources(rb_game_replay PRIVATE ${RB_IDENTITY_FILE})
+set_source_files_properties(${RB_IDENTITY_FILE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -63,7 +63,7 @@ void CharacterController::FixedUpdate() {
   if (!model) return;
   WalkerInput in;
   if (Input* input = Runtime::Current().FindService<Input>())
-    in = {.move = input->Move(), .sprint = input->Sprint(), .jump = input->Jump()};
+    in = {.move = input->Step().move, .sprint = input->Step().sprint, .jump = input->Step().jump};
   model->SetInput(in);
   model->FixedUpdate(float(Clock::kFixedStep));
 

@@ -1,6 +1,6 @@
 #pragma once
 // Moves the rescuer. Sits beside a RigidBody (a dynamic Walker body) and runs a
-// WalkerModel on it, fed each fixed step from the Input service's walk values
+// WalkerModel on it, fed each fixed step from the Input service's step axes
 // while the object is active: walking or sprinting on land, swimming slower
 // wherever there is no land, hopping on request. The hop lifts the object and
 // sets it down again; the plane position stays the body's.

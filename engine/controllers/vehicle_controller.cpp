@@ -48,7 +48,7 @@ void VehicleController::FixedUpdate() {
   if (!model) return;
   BoatInput in;
   if (Input* input = Runtime::Current().FindService<Input>())
-    in = {.throttle = input->Throttle(), .steer = input->Steer(), .brake = input->Brake()};
+    in = {.throttle = input->Step().throttle, .steer = input->Step().steer, .brake = input->Step().brake};
   model->SetInput(in);
   model->FixedUpdate(float(Clock::kFixedStep));
 }

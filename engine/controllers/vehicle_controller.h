@@ -1,6 +1,6 @@
 #pragma once
 // Drives a boat. Sits beside a RigidBody (a dynamic Boat body) and runs a
-// BoatModel on it, fed each fixed step from the Input service's throttle, steer
+// BoatModel on it, fed each fixed step from the Input service's step axes: throttle, steer
 // and brake (the on-screen controls' say included) while the
 // object is active. The tuning sets how the boat feels (the game gives each of
 // its boats its own). Each frame the engine's pitch and the water's

@@ -23,6 +23,22 @@ class Clock {
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   std::int64_t FrameCount() const { return frame_; }
 
+  // Everything the frames to come depend on. A replay starts from the state its
+  // run started from, so that delayed calls and fixed steps fall as they fell.
+  struct State {
+    double gameTime = 0, realTime = 0, fixedTime = 0, accumulator = 0;
+    float timeScale = 1.0f;
+    bool operator==(const State&) const = default;
+  };
+  State GetState() const { return {gameTime_, realTime_, fixedTime_, accumulator_, timeScale_}; }
+  void SetState(const State& s) {
+    gameTime_ = s.gameTime;
+    realTime_ = s.realTime;
+    fixedTime_ = s.fixedTime;
+    accumulator_ = s.accumulator;
+    timeScale_ = s.timeScale;
+  }
+
   // Called once per frame by the runtime; the first frame adds no time.
   void BeginFrame(double realDelta);
   // Whole fixed steps due this frame; the remainder carries to the next frame.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/fault.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 
@@ -28,8 +29,14 @@ void GameObject::RefreshActiveInHierarchy(std::vector<GameObject*>& changed) {
   for (GameObject* c : children_) c->RefreshActiveInHierarchy(changed);
 }
 
-void GameObject::SetParent(GameObject* parent) {
-  if (parent == parent_ || parent == this) return;
+bool GameObject::SetParent(GameObject* parent) {
+  if (parent == parent_) return true;
+  for (const GameObject* up = parent; up; up = up->parent_)
+    if (up == this) {
+      ProgrammingFault("\"" + Path() + "\" cannot be put under \"" + parent->Path() +
+                       (parent == this ? "\": it is itself" : "\", which lies inside it"));
+      return false;
+    }
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
@@ -38,6 +45,7 @@ void GameObject::SetParent(GameObject* parent) {
   std::vector<GameObject*> changed;
   RefreshActiveInHierarchy(changed);
   ActivityChanged(changed, !wasActive);
+  return true;
 }
 
 void GameObject::ActivityChanged(const std::vector<GameObject*>& changed, bool active) {

@@ -40,8 +40,10 @@ class GameObject {
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
 
   GameObject* Parent() const { return parent_; }
-  // Keeps the local position, rotation and scale.
-  void SetParent(GameObject* parent);
+  // Keeps the local position, rotation and scale. A parent that is this object
+  // or lies inside it would make a cycle: refused as a program fault
+  // (fault.h), and false.
+  bool SetParent(GameObject* parent);
   const std::vector<GameObject*>& Children() const { return children_; }
   GameObject* Child(std::size_t index) const {
     return index < children_.size() ? children_[index] : nullptr;

@@ -204,6 +204,7 @@ void Runtime::Frame(double realDelta) {
   const int steps = clock_.TakeFixedSteps(maxFixedSteps_);
   for (int s = 0; s < steps; ++s) {
     clock_.AdvanceFixed();
+    ForEachSystem([](System& sys) { sys.BeforeFixedStep(); });
     WalkPhase(0, Behaviour::kIdleFixed, &Behaviour::FixedUpdate);
     ForEachSystem([](System& sys) { sys.FixedStep(Clock::kFixedStep); });
   }

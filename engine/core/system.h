@@ -12,6 +12,8 @@ class System {
   // Once per frame, before the fixed steps: where the player's input is turned
   // into what the frame's behaviours read.
   virtual void EarlyUpdate() {}
+  // Each 0.02 s of game time, before the behaviours' FixedUpdate.
+  virtual void BeforeFixedStep() {}
   // Each 0.02 s of game time, after the behaviours' FixedUpdate.
   virtual void FixedStep(double /*dt*/) {}
   // Once per frame, after Update and the routines.

@@ -29,6 +29,11 @@ void Input::SetPointer(int id, Vec2 position, bool held) {
   it->held = held;
 }
 
+void Input::BeforeFixedStep() {
+  step_ = {Throttle(), Steer(), Brake(), Move(), Sprint(), Jump()};
+  if (filter_) filter_(step_);
+}
+
 void Input::SetTilt(float tilt) { tilt_ = std::clamp(tilt, -1.0f, 1.0f); }
 
 bool Input::KeyDown(Key key) const {

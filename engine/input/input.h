@@ -9,15 +9,23 @@
 // frame, the axes that a control held by a pointer governs; what nobody holds
 // on screen stays the device's. A gamepad (gamepad.h) adds its own values to
 // the device's, so the keyboard and the pad drive together. The getters give
-// the result: the one point where input becomes the controllers' axes.
+// the result.
+//
+// The controllers do not read the getters: at the start of every fixed step the
+// result is taken once as that step's StepAxes, and the step filter (a replay's
+// recorder or player) sees it there and may replace it. That is the one point
+// where input becomes the controllers' axes, so a replay of the StepAxes of
+// every step reproduces the run.
 //
 // Keys here are what a player means, not what was pressed: the front ends turn
 // Escape, Enter, the arrows and the pad's buttons into them, and menus read
 // them the same way whichever device sent them.
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/system.h"
 #include "engine/input/gamepad.h"
 
 namespace engine {
@@ -65,7 +73,18 @@ struct ControlAxes {
   bool jump = false;
 };
 
-class Input {
+// What the controllers act on during one fixed step.
+struct StepAxes {
+  float throttle = 0;
+  float steer = 0;
+  bool brake = false;
+  Vec2 move{};
+  bool sprint = false;
+  bool jump = false;
+  bool operator==(const StepAxes&) const = default;
+};
+
+class Input : public System {
  public:
   static constexpr int kMouse = 0;
 
@@ -161,6 +180,13 @@ class Input {
   bool Sprint() const { return device_.sprint || controls_.sprint || PadAxes().sprint; }
   bool Jump() const { return device_.jump || controls_.jump || PadAxes().jump; }
 
+  // The axes of the fixed step under way, as the filter left them.
+  const StepAxes& Step() const { return step_; }
+  // Sees, and may change, each step's axes before any controller reads them.
+  using StepFilter = std::function<void(StepAxes&)>;
+  void SetStepFilter(StepFilter filter) { filter_ = std::move(filter); }
+  void BeforeFixedStep() override;
+
  private:
   std::array<bool, kKeyCount> keys_{};
   int pads_ = 0;
@@ -177,6 +203,8 @@ class Input {
   float tilt_ = 0;
   DriveAxes device_;
   ControlAxes controls_;
+  StepAxes step_;
+  StepFilter filter_;
 };
 
 // The input service of the current runtime.

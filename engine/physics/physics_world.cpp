@@ -1,9 +1,14 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include <box2d/box2d.h>
+
+#include "engine/core/fault.h"
 
 // Box2D times each step, each island and each pass of continuous collision for
 // a profile that nothing here reads, with a gettimeofday call every time: a
@@ -66,7 +71,9 @@ struct Slot {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-  b2World world{b2Vec2(0, 0)};
+  // Made anew whenever the last body goes (a scene ends): a world then starts
+  // as a new one would, whatever ran in it before, as a replay needs.
+  std::unique_ptr<b2World> world = std::make_unique<b2World>(b2Vec2(0, 0));
   std::vector<Slot> slots;
   std::vector<std::uint32_t> freeSlots;
   std::vector<std::uint32_t> zones;  // slot indices, kept sorted
@@ -86,7 +93,12 @@ struct PhysicsWorld::Impl {
   }
 
   void AddFixture(b2Body* body, BodyCategory category, const ShapeDesc& desc) {
-    if (std::string fault = ValidateShape(desc); !fault.empty()) throw std::invalid_argument("physics shape: " + fault);
+    // The loaders check shapes first; one that gets here is a fault of ours,
+    // and is left out rather than handed to Box2D.
+    if (std::string fault = ValidateShape(desc); !fault.empty()) {
+      ProgrammingFault("physics shape: " + fault);
+      return;
+    }
     b2PolygonShape polygon;
     b2CircleShape circle;
     b2FixtureDef def;
@@ -174,7 +186,7 @@ struct PhysicsWorld::Impl {
           query.zoneChild = child;
           b2AABB box;
           f->GetShape()->ComputeAABB(&box, zone->GetTransform(), child);
-          world.QueryAABB(&query, box);
+          world->QueryAABB(&query, box);
         }
       }
     }
@@ -207,9 +219,13 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
   for (const ShapeDesc& shape : desc.shapes)
-    if (std::string fault = ValidateShape(shape); !fault.empty())
-      throw std::invalid_argument("physics shape: " + fault);
+    if (std::string fault = ValidateShape(shape); !fault.empty()) ProgrammingFault("physics shape: " + fault);
   Impl& w = *impl_;
+  if (w.live == 0 && !w.slots.empty()) {
+    w.world = std::make_unique<b2World>(b2Vec2(0, 0));
+    // The lowest slot first, as in a new world.
+    std::sort(w.freeSlots.begin(), w.freeSlots.end(), std::greater<>());
+  }
   std::uint32_t index;
   if (!w.freeSlots.empty()) {
     index = w.freeSlots.back();
@@ -231,7 +247,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
   def.angularDamping = desc.angularDamping;
   def.fixedRotation = desc.fixedRotation;
   def.userData.pointer = std::uintptr_t(index) + 1;
-  s.body = w.world.CreateBody(&def);
+  s.body = w.world->CreateBody(&def);
   for (const ShapeDesc& shape : desc.shapes) w.AddFixture(s.body, s.category, shape);
   w.ApplyMass(index);
 
@@ -247,7 +263,7 @@ std::vector<OverlapEvent> PhysicsWorld::DestroyBody(BodyId id) {
   std::vector<OverlapEvent> exits = w.Drop(id.index);
   Slot& s = w.slots[id.index];
   if (s.category == BodyCategory::Zone) std::erase(w.zones, id.index);
-  w.world.DestroyBody(body);
+  w.world->DestroyBody(body);
   s = Slot{nullptr, s.generation + 1 == 0 ? 1 : s.generation + 1};
   w.freeSlots.push_back(id.index);
   --w.live;
@@ -256,6 +272,42 @@ std::vector<OverlapEvent> PhysicsWorld::DestroyBody(BodyId id) {
 
 bool PhysicsWorld::IsValid(BodyId id) const { return impl_->Get(id) != nullptr; }
 std::size_t PhysicsWorld::BodyCount() const { return impl_->live; }
+
+namespace {
+
+// FNV-1a over the values' bytes: floats are compared bit for bit.
+struct Fnv {
+  std::uint64_t h = 14695981039346656037ull;
+  template <class T>
+  void Add(const T& v) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &v, sizeof(T));
+    for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+  }
+};
+
+}  // namespace
+
+std::uint64_t PhysicsWorld::StateHash() const {
+  Fnv f;
+  for (std::uint32_t i = 0; i < impl_->slots.size(); ++i) {
+    const b2Body* b = impl_->slots[i].body;
+    if (!b) continue;
+    f.Add(i);
+    f.Add(b->GetPosition().x);
+    f.Add(b->GetPosition().y);
+    f.Add(b->GetAngle());
+    f.Add(b->GetLinearVelocity().x);
+    f.Add(b->GetLinearVelocity().y);
+    f.Add(b->GetAngularVelocity());
+    f.Add(b->IsEnabled());
+  }
+  for (const Pair& p : impl_->pairs) {
+    f.Add(p.body.index);
+    f.Add(p.zone.index);
+  }
+  return f.h;
+}
 
 void PhysicsWorld::AddShape(BodyId id, const ShapeDesc& shape) {
   if (b2Body* b = impl_->Get(id)) {
@@ -386,7 +438,7 @@ void PhysicsWorld::ApplyAngularImpulse(BodyId id, float impulse) {
 }
 
 void PhysicsWorld::Step(float dt) {
-  if (dt > 0) impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+  if (dt > 0) impl_->world->Step(dt, kVelocityIterations, kPositionIterations);
   impl_->CollectPairs();
   impl_->Diff();
 }
@@ -414,7 +466,7 @@ bool PhysicsWorld::IsOnLand(Vec2 point) const {
   b2AABB box;
   box.lowerBound = query.p - b2Vec2(b2_epsilon, b2_epsilon);
   box.upperBound = query.p + b2Vec2(b2_epsilon, b2_epsilon);
-  impl_->world.QueryAABB(&query, box);
+  impl_->world->QueryAABB(&query, box);
   return query.found;
 }
 

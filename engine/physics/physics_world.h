@@ -89,6 +89,10 @@ class PhysicsWorld {
   // Whether the point lies in a shape of an enabled Land body.
   bool IsOnLand(Vec2 point) const;
 
+  // A hash of every body's pose and velocity and of the overlaps, bit
+  // for bit, in slot order: two runs that agree here are in the same state.
+  std::uint64_t StateHash() const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -1,5 +1,7 @@
 #include "engine/ui/button.h"
 
+#include "engine/core/runtime.h"
+
 namespace engine {
 
 void Button::AddListener(Action action) {
@@ -14,6 +16,9 @@ void Button::SetAction(Action action) {
 bool Button::Press() {
   if (!interactable_ || !IsActiveAndEnabled()) return false;
   const std::vector<Action> pressed = actions_;
+  if (Runtime::HasCurrent())
+    if (ButtonPresses* presses = Runtime::Current().FindService<ButtonPresses>(); presses && presses->observer)
+      presses->observer(*this);
   for (const Action& a : pressed) a();
   return true;
 }

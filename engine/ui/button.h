@@ -11,6 +11,14 @@
 
 namespace engine {
 
+class Button;
+
+// A runtime service told of every press that ran its actions (a replay's
+// recorder).
+struct ButtonPresses {
+  std::function<void(Button&)> observer;
+};
+
 class Button : public Behaviour {
  public:
   using Action = std::function<void()>;

@@ -54,6 +54,9 @@ class WorldPicture : public Behaviour {
   // Radians clockwise from +z of the plane, as last moved; only with FacesMotion.
   float MotionHeading() const { return motionHeading_; }
 
+  // 1 opaque .. 0 unseen: a ghost is drawn see-through.
+  float Opacity() const { return opacity_; }
+  void SetOpacity(float opacity) { opacity_ = opacity < 0 ? 0 : opacity > 1 ? 1 : opacity; }
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string text) { caption_ = std::move(text); }
 
@@ -77,6 +80,7 @@ class WorldPicture : public Behaviour {
   Layer layer_;
   std::vector<Animation> animations_;
   std::string playing_;
+  float opacity_ = 1;
   const Animation* current_ = nullptr;
   double clock_ = 0;
   bool upright_ = false;

@@ -23,6 +23,8 @@ class AdView : public engine::Behaviour {
   static constexpr float kBannerHeight = 50;
   static constexpr const char* kCountdown = "Countdown";
   static constexpr const char* kCloseButton = "CloseButton";
+  // What its close control calls, for scenarios that press it by operation.
+  static constexpr const char* kCloseOperation = "CloseAd";
 
   AdView(AdFormat format, std::string adUnit) : format_(format), adUnit_(std::move(adUnit)) {}
   AdFormat Format() const { return format_; }

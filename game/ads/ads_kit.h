@@ -19,12 +19,14 @@
 // The requests are reported whether or not anything is shown.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/media/sprite.h"
 #include "game/ads/ad_notifier.h"
 
 namespace game {
@@ -57,6 +59,13 @@ struct AdsKitSettings {
   bool waitForDelivery = true;
 };
 
+// One of our own apps to advertise in a simulated ad's place: its title and,
+// when it could be read, its icon.
+struct HouseAd {
+  std::string title;
+  std::shared_ptr<const engine::Sprite> icon;
+};
+
 class AdsKit : public engine::Behaviour {
  public:
   static constexpr const char* kObjectName = "AdsManager";
@@ -76,8 +85,12 @@ class AdsKit : public engine::Behaviour {
   void Note(std::string_view text) const;
   // A new ad object under the kit's object: full screen, or the banner strip.
   // `onClose` is what its close control does (full screen only).
+  // Drawn as a card in the game's own style: a house ad for one of our other
+  // apps when HouseAds gives one, a plain card otherwise.
   engine::GameObject& MakeView(AdFormat format, const std::string& adUnit, bool active,
                                std::function<void()> onClose = {});
+  // Asked at every view made; empty or giving nothing means plain cards.
+  void SetHouseAds(std::function<std::optional<HouseAd>()> source) { houseAds_ = std::move(source); }
 
   void Awake() override;
   // After every Update, so an ad shown or ended this frame is timed from it.
@@ -86,6 +99,7 @@ class AdsKit : public engine::Behaviour {
  private:
   AdsKitSettings settings_;
   AdNotifier notifier_;
+  std::function<std::optional<HouseAd>()> houseAds_;
 };
 
 template <class T>

@@ -79,7 +79,7 @@ void FullScreenAdManager::Update() {
         if (auto* text = countdown->GetComponent<engine::Text>()) {
           const int seconds = int(std::ceil(std::max(left, 0.0)));
           const char* what = format_ == AdFormat::Rewarded ? "Reward in " : "Ad ends in ";
-          text->SetText(left > 0 ? what + std::to_string(seconds) + " s" : "");
+          text->SetText(left > 0 ? what + std::to_string(seconds) + " s" : "You can close it now");
         }
     if (left > 0) return;
     state_ = State::Closable;

@@ -6,8 +6,6 @@
 
 namespace game {
 
-HuaweiAdsManager* HuaweiAdsManager::Instance = nullptr;
-
 namespace {
 
 bool ShowsBanners() {
@@ -17,24 +15,7 @@ bool ShowsBanners() {
 
 }  // namespace
 
-void HuaweiAdsManager::Awake() {
-  if (Instance && Instance != this) {
-    Rt().Destroy(Owner());
-    return;
-  }
-  Instance = this;
-  Rt().GetScenes().DontDestroyOnLoad(Owner());
-}
-
-void HuaweiAdsManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
-// A runtime's teardown frees objects without OnDestroy; the next runtime of the
-// process must not find this one registered.
-HuaweiAdsManager::~HuaweiAdsManager() {
-  if (Instance == this) Instance = nullptr;
-}
+void HuaweiAdsManager::Awake() { Instance.Claim(*this); }
 
 void HuaweiAdsManager::Start() {
   InitRewardedAds();

@@ -21,12 +21,13 @@
 #include "engine/core/weak_ref.h"
 #include "game/ads/banner_ad_manager.h"
 #include "game/ads/full_screen_ad_manager.h"
+#include "game/core/instance.h"
 
 namespace game {
 
 class HuaweiAdsManager : public engine::Behaviour, public engine::Inspectable {
  public:
-  static HuaweiAdsManager* Instance;
+  static inline ServiceInstance<HuaweiAdsManager> Instance;
 
   std::string BANNER_AD_ID;
   std::string INTERSTITIAL_AD_ID;
@@ -58,10 +59,8 @@ class HuaweiAdsManager : public engine::Behaviour, public engine::Inspectable {
   // The banner flag, the mark and what the kit has loaded, for state dumps.
   void Describe(engine::Json& state) const override;
 
-  ~HuaweiAdsManager() override;
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   bool freeCashPending_ = false;

@@ -7,22 +7,12 @@
 
 namespace game {
 
-OnRewardedComplete* OnRewardedComplete::instance = nullptr;
-
 void OnRewardedComplete::Awake() {
   if (instance && instance != this) {
     Rt().Destroy(Owner());
     return;
   }
   instance = this;
-}
-
-void OnRewardedComplete::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
-
-OnRewardedComplete::~OnRewardedComplete() {
-  if (instance == this) instance = nullptr;
 }
 
 void OnRewardedComplete::GiveReward() {

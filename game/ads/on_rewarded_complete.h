@@ -4,19 +4,18 @@
 // same pending mark as the ad manager, so a video is paid once whichever of the
 // two gets there first. Lives with its scene; a second copy destroys itself.
 #include "engine/core/behaviour.h"
+#include "game/core/instance.h"
 
 namespace game {
 
 class OnRewardedComplete : public engine::Behaviour {
  public:
-  static OnRewardedComplete* instance;
+  static inline SceneInstance<OnRewardedComplete> instance;
 
   // With a free-cash mark pending: clears it and adds 100 to the cash. Silent.
   void GiveReward();
 
-  ~OnRewardedComplete() override;
   void Awake() override;
-  void OnDestroy() override;
 };
 
 }  // namespace game

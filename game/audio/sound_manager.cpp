@@ -35,29 +35,14 @@ std::unique_ptr<engine::AudioMixer> SoundManager::MakeMixer() {
   return mixer;
 }
 
-engine::WeakRef<SoundManager>& SoundManager::Registered() {
-  static engine::WeakRef<SoundManager> registered;
+ServiceInstance<SoundManager>& SoundManager::Registered() {
+  static ServiceInstance<SoundManager> registered;
   return registered;
 }
 
-SoundManager* SoundManager::Instance() {
-  if (!Registered()) {
-    SoundManager* found = Rt().FindObjectOfType<SoundManager>();
-    if (!found) return nullptr;
-    Registered() = found;
-    Rt().GetScenes().DontDestroyOnLoad(found->Owner());
-  }
-  return Registered().Get();
-}
+SoundManager* SoundManager::Instance() { return Registered().Find(); }
 
-void SoundManager::Awake() {
-  if (!Registered()) {
-    Registered() = this;
-    Rt().GetScenes().DontDestroyOnLoad(Owner());
-  } else if (Registered().Get() != this) {
-    Rt().Destroy(Owner());
-  }
-}
+void SoundManager::Awake() { Registered().Claim(*this); }
 
 void SoundManager::Start() { SetDefaults(); }
 

@@ -28,6 +28,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/inspectable.h"
 #include "engine/core/weak_ref.h"
+#include "game/core/instance.h"
 
 namespace engine {
 class AudioSource;
@@ -96,7 +97,7 @@ class SoundManager : public engine::Behaviour, public engine::Inspectable {
   void Describe(engine::Json& state) const override;
 
  private:
-  static engine::WeakRef<SoundManager>& Registered();
+  static ServiceInstance<SoundManager>& Registered();
   void PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip,
                 std::optional<engine::Vec3> where = std::nullopt);
   bool musicMuted_ = false;

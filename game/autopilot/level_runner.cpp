@@ -3,11 +3,13 @@
 #include <cstdio>
 
 #include "engine/core/runtime.h"
+#include "engine/input/input.h"
 #include "game/core/game_manager.h"
 #include "game/level/level_content.h"
 #include "game/level/level_manager.h"
 #include "game/level/levels_data.h"
 #include "game/level_ui/play_ui.h"
+#include "game/replay/replay_system.h"
 #include "game/scenes/game_runtime.h"
 
 namespace game {
@@ -91,6 +93,27 @@ LevelResult PlayLevel(engine::Runtime& rt, int level, int boat, const FrameRunne
   r.gameSeconds = rt.GetClock().Time() - loadedAt;
   r.reward = gm->Currency - cashBefore;
   return r;
+}
+
+std::string PlayReplay(engine::Runtime& rt, const Replay& replay, const FrameRunner& frame) {
+  ReplaySystem* replays = ReplaySystem::Find();
+  if (!replays) return "the game keeps no replays";
+  if (std::string why = replays->Refusal(replay); !why.empty()) return "refused: " + why;
+  replays->Play(replay);
+  if (std::string e = StartLevel(rt, replay.level, replay.boat); !e.empty()) return e;
+  for (int i = 0; i < 10 && !replays->PlaybackStarted() && !replays->PlaybackEnded(); ++i)
+    if (!frame()) return "the game quit";
+  if (!replays->PlaybackStarted()) return "the play scene did not load";
+  engine::Input* input = rt.FindService<engine::Input>();
+  while (replays->PlaybackStarted() && !rt.QuitRequested()) {
+    replays->BeforeFrame();
+    if (!replays->PlaybackStarted()) break;
+    rt.Frame(replays->NextFrame());
+    // Keys and clicks last one frame, as the headless driver has them.
+    if (input) input->BeginFrame();
+  }
+  if (!replays->PlaybackEnded()) return "the game quit";
+  return replays->PlaybackFault();
 }
 
 std::string ResultTable(const std::vector<LevelResult>& results) {

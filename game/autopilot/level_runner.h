@@ -13,6 +13,8 @@ class Runtime;
 
 namespace game {
 
+struct Replay;
+
 struct LevelResult {
   enum class Outcome { Complete, Failed, Unfinished };
 
@@ -42,6 +44,12 @@ using FrameRunner = std::function<bool()>;
 // left unfinished.
 LevelResult PlayLevel(engine::Runtime& rt, int level, int boat, const FrameRunner& frame,
                       double graceSeconds = 60);
+
+// Plays `replay` back in a started game (a frame run after StartGame), as fast
+// as it goes: its level is loaded, then each recorded frame runs with its
+// recorded time. Returns empty when the run ended as recorded with every state
+// hash equal, else what differed first (or why it could not be played).
+std::string PlayReplay(engine::Runtime& rt, const Replay& replay, const FrameRunner& frame);
 
 // One line per level, a header and a total: level, outcome, time used, reward.
 std::string ResultTable(const std::vector<LevelResult>& results);

@@ -11,31 +11,18 @@ namespace game {
 
 bool GameManager::ApplicationIsQuitting = false;
 
-engine::WeakRef<GameManager>& GameManager::Registered() {
-  static engine::WeakRef<GameManager> registered;
+ServiceInstance<GameManager>& GameManager::Registered() {
+  static ServiceInstance<GameManager> registered;
   return registered;
 }
 
 bool GameManager::HasInstance() { return bool(Registered()); }
 
-GameManager* GameManager::Instance() {
-  if (!Registered()) {
-    GameManager* found = Rt().FindObjectOfType<GameManager>();
-    if (!found) return nullptr;
-    Registered() = found;
-    Rt().GetScenes().DontDestroyOnLoad(found->Owner());
-  }
-  return Registered().Get();
-}
+GameManager* GameManager::Instance() { return Registered().Find(); }
 
 void GameManager::Awake() {
   GameLog().Info("Awake Called");
-  if (!Registered()) {
-    Registered() = this;
-    Rt().GetScenes().DontDestroyOnLoad(Owner());
-  } else if (Registered().Get() != this) {
-    Rt().Destroy(Owner());
-  }
+  Registered().Claim(*this);
 }
 
 void GameManager::OnEnable() { GameLog().Info("OnEnable Called"); }

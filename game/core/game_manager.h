@@ -12,6 +12,7 @@
 #include "engine/core/inspectable.h"
 #include "engine/core/weak_ref.h"
 #include "game/core/catalogue_items.h"
+#include "game/core/instance.h"
 
 namespace game {
 
@@ -88,7 +89,7 @@ class GameManager : public engine::Behaviour, public engine::Inspectable {
   void Describe(engine::Json& state) const override;
 
  private:
-  static engine::WeakRef<GameManager>& Registered();
+  static ServiceInstance<GameManager>& Registered();
   void AddCash(int value);
 };
 

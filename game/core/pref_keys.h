@@ -29,9 +29,20 @@ inline constexpr const char* DESKTOP_WINDOW_Y = "desktop.window.y";
 inline constexpr const char* DESKTOP_FULLSCREEN = "desktop.window.fullscreen";
 inline constexpr const char* DESKTOP_RUMBLE = "desktop.pad.rumble";
 
+// The records and the ghost. Each starts with "rb.", which no
+// key of the table does, so the two sets can never meet.
+// Best completion time of a level with a boat, in milliseconds of countdown:
+// "rb.best.Level3.Boat2". Written in the flush that pays the level's reward.
+inline constexpr const char* BEST_TIME_PREFIX = "rb.best.";
+// 0 hides the ghost of the best run; absent or any other value shows it.
+inline constexpr const char* GHOST = "rb.ghost";
+
 inline constexpr int LOCKED_WHEN_ABSENT = 1;
 inline constexpr int UNLOCKED = 0;
 
 inline std::string LockKey(std::string_view name) { return std::string(name) + LOCK_SUFFIX; }
+inline std::string BestTimeKey(std::string_view level, std::string_view boat) {
+  return std::string(BEST_TIME_PREFIX) + std::string(level) + "." + std::string(boat);
+}
 
 }  // namespace game::PrefKeys

@@ -7,8 +7,6 @@
 
 namespace game {
 
-ArrowFollowTarget* ArrowFollowTarget::Instance = nullptr;
-
 namespace {
 
 // Leaves the rotation alone while there is nothing to face.
@@ -19,14 +17,6 @@ void Face(engine::Transform& t, const ObjRef& target) {
 }  // namespace
 
 void ArrowFollowTarget::Awake() { Instance = this; }
-
-void ArrowFollowTarget::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
-ArrowFollowTarget::~ArrowFollowTarget() {
-  if (Instance == this) Instance = nullptr;
-}
 
 void ArrowFollowTarget::Start() {
   if (LevelsData* data = LevelsData::Instance) TotalTargets = int(data->ArrowTargets.size());

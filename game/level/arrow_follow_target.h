@@ -4,12 +4,13 @@
 // the end zone after the last.
 #include "engine/core/behaviour.h"
 #include "game/core/object_ref.h"
+#include "game/core/instance.h"
 
 namespace game {
 
 class ArrowFollowTarget : public engine::Behaviour {
  public:
-  static ArrowFollowTarget* Instance;
+  static inline SceneInstance<ArrowFollowTarget> Instance;
   // Where the arrow hovers over its follow point, in world axes.
   static constexpr engine::Vec3 kBoatOffset{-0.5f, 2.0f, 0};
   static constexpr engine::Vec3 kThirdPersonOffset{0, 2.2f, 0};
@@ -31,8 +32,6 @@ class ArrowFollowTarget : public engine::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
-  ~ArrowFollowTarget() override;
 };
 
 // Turns its object to face the selected boat once enabled (by a "Look" zone).

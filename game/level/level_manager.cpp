@@ -8,8 +8,6 @@
 
 namespace game {
 
-LevelManager* LevelManager::Instance = nullptr;
-
 namespace {
 
 void PlaceAt(const ObjRef& object, const ObjRef& anchor) {
@@ -65,14 +63,6 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Start() { SetBoatAndThirdPersonPositions(); }
-
-void LevelManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
-LevelManager::~LevelManager() {
-  if (Instance == this) Instance = nullptr;
-}
 
 void LevelManager::SetLevel() {
   GameManager* gm = GameManager::Instance();

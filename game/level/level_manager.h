@@ -10,6 +10,7 @@
 #include "game/core/data_provider.h"
 #include "game/core/object_ref.h"
 #include "game/level/fade.h"
+#include "game/core/instance.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ const char* PlayPhaseName(PlayPhase phase);
 
 class LevelManager : public engine::Behaviour {
  public:
-  static LevelManager* Instance;
+  static inline SceneInstance<LevelManager> Instance;
   // The opening runs this long before the first fade begins.
   static constexpr double kOpeningSeconds = 5;
   // The arrow gets its first target this long after the opening ends, once the
@@ -79,8 +80,6 @@ class LevelManager : public engine::Behaviour {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
-  ~LevelManager() override;
 
  private:
   engine::Routine<> EnableThirdPersonPlayerAndControls();

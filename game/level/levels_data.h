@@ -4,12 +4,13 @@
 // boat's passengers, the beach figures and the end zone.
 #include "engine/core/behaviour.h"
 #include "game/core/object_ref.h"
+#include "game/core/instance.h"
 
 namespace game {
 
 class LevelsData : public engine::Behaviour {
  public:
-  static LevelsData* Instance;
+  static inline SceneInstance<LevelsData> Instance;
 
   ObjRef StartCamera;
   ObjRefs ArrowTargets;
@@ -20,8 +21,6 @@ class LevelsData : public engine::Behaviour {
   ObjRef EndPoint;
 
   void Awake() override;
-  void OnDestroy() override;
-  ~LevelsData() override;
 };
 
 }  // namespace game

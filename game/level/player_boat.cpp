@@ -26,17 +26,7 @@
 
 namespace game {
 
-PlayerBoat* PlayerBoat::Instance = nullptr;
-
 void PlayerBoat::Awake() { Instance = this; }
-
-void PlayerBoat::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
-PlayerBoat::~PlayerBoat() {
-  if (Instance == this) Instance = nullptr;
-}
 
 void PlayerBoat::Start() {
   if (GameManager* gm = GameManager::Instance(); gm && gm->SelectedVehicle) Boat = gm->SelectedBoatIndex();

@@ -10,6 +10,7 @@
 #include "engine/core/behaviour.h"
 #include "game/core/data_provider.h"
 #include "game/core/object_ref.h"
+#include "game/core/instance.h"
 
 namespace engine {
 class Image;
@@ -19,7 +20,7 @@ namespace game {
 
 class PlayerBoat : public engine::Behaviour {
  public:
-  static PlayerBoat* Instance;
+  static inline SceneInstance<PlayerBoat> Instance;
   // Each physics step inside a hold zone adds this to the gauge; a hold is done
   // when the gauge is full.
   static constexpr float kHoldStep = 0.01f;
@@ -42,11 +43,9 @@ class PlayerBoat : public engine::Behaviour {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   void OnTriggerEnter(engine::GameObject& zone) override;
   void OnTriggerStay(engine::GameObject& zone) override;
   void OnTriggerExit(engine::GameObject& zone) override;
-  ~PlayerBoat() override;
 
  private:
   // Adds one hold step to the gauge and tells whether it is now full.

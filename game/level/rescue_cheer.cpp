@@ -6,12 +6,6 @@
 
 namespace game {
 
-RescueCheer* RescueCheer::Instance = nullptr;
-
-void RescueCheer::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void RescueCheer::Cheer(engine::Vec3 where, std::string_view sound) {
   PlayEffectAt(sound, where);
   RescueCheer* cheer = Instance;

@@ -8,12 +8,13 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
+#include "game/core/instance.h"
 
 namespace game {
 
 class RescueCheer : public engine::Behaviour {
  public:
-  static RescueCheer* Instance;
+  static inline SceneInstance<RescueCheer> Instance;
 
   static constexpr int kSplash = 26;
   static constexpr int kSparks = 36;
@@ -23,7 +24,6 @@ class RescueCheer : public engine::Behaviour {
   static void Cheer(engine::Vec3 where, std::string_view sound);
 
   void Awake() override { Instance = this; }
-  void OnDestroy() override;
 };
 
 // The effect `sound` at `where` through the sound manager, when there is one.

@@ -6,8 +6,6 @@
 
 namespace game {
 
-FailReason* FailReason::Instance = nullptr;
-
 void FailReason::Report(const std::string& reason) {
   const GameManager* gm = GameManager::Instance();
   if ((gm && gm->IsGameEnded) || !ReasonText) return;
@@ -15,14 +13,6 @@ void FailReason::Report(const std::string& reason) {
 }
 
 void FailReason::Awake() { Instance = this; }
-
-void FailReason::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
-FailReason::~FailReason() {
-  if (Instance == this) Instance = nullptr;
-}
 
 void FailLevel(const std::string& reason) {
   if (FailReason* shown = FailReason::Instance) shown->Report(reason);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "game/core/instance.h"
 
 namespace engine {
 class Text;
@@ -14,7 +15,7 @@ namespace game {
 
 class FailReason : public engine::Behaviour {
  public:
-  static FailReason* Instance;
+  static inline SceneInstance<FailReason> Instance;
   // The countdown's reason.
   static constexpr const char* kTimeUp = "Time is up";
 
@@ -24,8 +25,6 @@ class FailReason : public engine::Behaviour {
   void Report(const std::string& reason);
 
   void Awake() override;
-  void OnDestroy() override;
-  ~FailReason() override;
 };
 
 // Gives the reason, then reports the failure to PlayUI as before.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/game_object.h"
@@ -13,6 +14,7 @@
 #include "game/ads/huawei_ads_manager.h"
 #include "game/audio/sound_clips.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/best_times.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
@@ -21,8 +23,6 @@
 #include "game/level_ui/fail_reason.h"
 
 namespace game {
-
-PlayUI* PlayUI::Instance = nullptr;
 
 namespace {
 
@@ -132,14 +132,6 @@ void PlayUI::ReleaseCountdown() {
   StartRoutine(kTimeLeft, TimeLeft(kCountdownStep - heldAfter_));
 }
 
-void PlayUI::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
-PlayUI::~PlayUI() {
-  if (Instance == this) Instance = nullptr;
-}
-
 // --- pop animations ----------------------------------------------------------------
 
 void PlayUI::Pop(const ObjRef& panel, engine::Vec3 scale, float duration, engine::Ease ease) {
@@ -221,6 +213,7 @@ void PlayUI::LevelComplete() {
   PopUpOffPanel(BoatControls);
   if (const LevelItem* level = Selected()) {
     SetText(EarningText, std::to_string(level->MaxReward) + " xp");
+    NoteBestTime(*level);
     gm->UpdateCurrencyStatus(level->MaxReward);
     SetText(TotalTImeTakeText, std::to_string(level->TimeSeconds - LevelTime) + " Sec");
   }
@@ -239,6 +232,30 @@ void PlayUI::SaveGameStatus() {
   const LevelItem* level = Selected();
   if (gm && level) gm->CompleteLevel(*level);
   else Prefs().Flush();
+}
+
+void PlayUI::NoteBestTime(const LevelItem& level) {
+  // The seconds the countdown took, as the panel shows them, and the part of
+  // its running second gone by: a best time never disagrees with "N Sec".
+  const double running = countdownHeld_ ? heldAfter_ : Rt().GetClock().RealTime() - stepStarted_;
+  TimeUsedMs = std::clamp((level.TimeSeconds - LevelTime) * 1000 + int(std::clamp(running, 0.0, 0.999) * 1000), 0,
+                          level.TimeSeconds * 1000);
+  GameManager* gm = GameManager::Instance();
+  // Without a countdown there is no time to keep (level 1 finished before its
+  // tutorial was skipped).
+  if (!gm || !gm->SelectedVehicle || !countdownStarted_) return;
+  const std::string key = PrefKeys::BestTimeKey(level.Name, gm->SelectedVehicle->Name);
+  PreviousBestMs = BestTimeMs(Prefs(), level.Name, gm->SelectedVehicle->Name);
+  IsNewBest = PreviousBestMs == 0 || TimeUsedMs < PreviousBestMs;
+  // 0 means no record, so even an instant run keeps one.
+  if (IsNewBest) Prefs().SetInt(key, std::max(1, TimeUsedMs));
+  if (IsNewBest && PreviousBestMs > 0)
+    SetText(BestTimeText, "New best! " + SecondsText(PreviousBestMs - TimeUsedMs) + " faster than " +
+                              SecondsText(PreviousBestMs));
+  else if (IsNewBest)
+    SetText(BestTimeText, "New best: " + SecondsText(TimeUsedMs));
+  else
+    SetText(BestTimeText, "Best " + SecondsText(PreviousBestMs) + ", this run +" + SecondsText(TimeUsedMs - PreviousBestMs));
 }
 
 void PlayUI::LevelFail() {
@@ -303,6 +320,7 @@ void PlayUI::OnSkipClick() {
 
 engine::Routine<> PlayUI::TimeLeft(double firstStep) {
   double step = firstStep;
+  countdownStarted_ = true;
   while (LevelTime > 0) {
     // A second cut short by a hold counts from where it really began.
     stepStarted_ = Rt().GetClock().RealTime() - (kCountdownStep - step);

@@ -12,6 +12,7 @@
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_handle.h"
 #include "game/core/object_ref.h"
+#include "game/core/instance.h"
 
 namespace engine {
 class Text;
@@ -23,7 +24,7 @@ struct LevelItem;
 
 class PlayUI : public engine::Behaviour {
  public:
-  static PlayUI* Instance;
+  static inline SceneInstance<PlayUI> Instance;
 
   // Outcome side.
   ObjRef Loading;
@@ -37,7 +38,15 @@ class PlayUI : public engine::Behaviour {
   ObjRef FireWorks2;
   engine::Text* EarningText = nullptr;
   engine::Text* TotalTImeTakeText = nullptr;
+  // The best time of the level with this boat, under the time taken.
+  engine::Text* BestTimeText = nullptr;
   int LevelTime = 0;
+  // Set on completion: the countdown's time used in milliseconds (its whole
+  // seconds as "N Sec" shows them, and the real time since its last tick);
+  // the best before this run (0: none); whether this run beat it.
+  int TimeUsedMs = 0;
+  int PreviousBestMs = 0;
+  bool IsNewBest = false;
   engine::Ease EaseIn = engine::Ease::OutBack;
   engine::Ease EaseOut = engine::Ease::InBack;
   float EaseTime = 0.4f;
@@ -88,9 +97,6 @@ class PlayUI : public engine::Behaviour {
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
-  // A runtime's teardown frees objects without OnDestroy.
-  ~PlayUI() override;
 
  private:
   engine::Routine<> PlayText();
@@ -105,6 +111,9 @@ class PlayUI : public engine::Behaviour {
   // frozen. A new pop of a panel takes over from the one still running on it.
   void Pop(const ObjRef& panel, engine::Vec3 scale, float duration, engine::Ease ease);
   void WriteCounter();
+  // Notes this run's time against the level's record; a new best is stored
+  // before the reward's flush, so that both become durable together.
+  void NoteBestTime(const LevelItem& level);
   // The level being played; null only in a scene started without a selection.
   static const LevelItem* Selected();
 
@@ -113,6 +122,8 @@ class PlayUI : public engine::Behaviour {
   double stepStarted_ = 0;
   bool countdownHeld_ = false;
   double heldAfter_ = 0;
+  // Whether the countdown has begun: a run without one keeps no best time.
+  bool countdownStarted_ = false;
 };
 
 }  // namespace game

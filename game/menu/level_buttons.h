@@ -13,6 +13,9 @@ namespace game {
 // Interactable, with its "Lock" hidden.
 void UnlockLook(const ObjRef& button);
 void SetLevelStatus(const ObjRef& button, const std::string& status);
+// The record of the level with the chosen boat on its child "BestTimeText"
+// (empty without one).
+void SetBestTime(const ObjRef& button, int ms);
 // How many entries from the start of the list are unlocked, counting at most
 // `buttons` of them.
 std::size_t LeadingUnlocked(const LevelList& levels, std::size_t buttons);

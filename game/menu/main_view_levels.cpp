@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/huawei_ads_manager.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/best_times.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_names.h"
 #include "game/core/services.h"
@@ -21,6 +22,10 @@ void MainView::CheckLevelsStatus() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
   for (std::size_t i = 0; i < Levels.size() && i < gm->LevelsDataList.size(); ++i) {
+    // The records are those of the boat chosen on the boat panel.
+    SetBestTime(Levels[i], gm->SelectedVehicle ? BestTimeMs(Prefs(), gm->LevelsDataList[i]->Name,
+                                                              gm->SelectedVehicle->Name)
+                                               : 0);
     if (gm->LevelsDataList[i]->IsLocked) continue;
     UnlockLook(Levels[i]);
     SetLevelStatus(Levels[i], MenuValues::kCompleted);

@@ -30,6 +30,7 @@
 #include "game/level/zone_tags.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/play_actors.h"
+#include "game/level_ui/outcome_card.h"
 #include "game/scenes/play_art.h"
 #include "game/scenes/play_interface.h"
 
@@ -230,6 +231,12 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   const Cast cast = CastOf(levels);
 
   PlayInterface iface = BuildPlayInterface(scene, config);
+  for (OutcomeCard* card : {iface.completeCard, iface.failCard})
+    if (card)
+      for (const LevelContent* level : levels)
+        card->Looks.push_back(level ? OutcomeCard::LevelLook{PlayArt::LevelEmblem(*level).picture,
+                                                             PlayArt::LevelEmblem(*level).caption}
+                                    : OutcomeCard::LevelLook{});
   engine::DrivingButtons* drivingButtons = iface.drivingButtons;
   if (!drivingButtons && iface.canvas) drivingButtons = &iface.canvas->AddComponent<engine::DrivingButtons>();
 

@@ -11,6 +11,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_names.h"
+#include "game/replay/replay_system.h"
 #include "game/scenes/build_list.h"
 
 namespace game {
@@ -25,6 +26,9 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   platform.SetQuitHandler([&rt] { rt.RequestQuit(); });
   rt.AddService(std::make_unique<engine::Input>());
   engine::UiNavigation::Of(rt);
+  // Every played level is recorded as its input; the best and last runs are
+  // kept beside the preferences.
+  ReplaySystem::Install(rt, {std::filesystem::path(setup.game.assetsDir), setup.dataDir, {}});
   rt.AddService(engine::Preferences::Open(setup.dataDir / "prefs.sqlite3", rt.GetLog(), &rt.GetEvents()));
   rt.AddService(std::make_unique<engine::WebSystem>(setup.web));
   rt.AddService(std::make_unique<engine::TweenSystem>(rt));

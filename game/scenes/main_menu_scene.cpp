@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/core/data_provider.h"
+#include "game/menu/ghost_switch.h"
 #include "game/menu/loading_bar.h"
 #include "game/menu/main_view.h"
 #include "game/menu/menu_motion.h"
@@ -323,8 +324,10 @@ void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
     press.SetAction([v = &view, level] { v->OnLevelButtonClick(level); });
     press.SetOperation("OnLevelButtonClick " + std::to_string(level));
     press.SetInteractable(false);
-    ui.Label("Number", button, {0, 14}, {cell.x, 80}, std::to_string(level), 58, kDarkText);
+    ui.Label("Number", button, {0, 8}, {cell.x, 72}, std::to_string(level), 56, kDarkText);
     ui.Label("LevelStatusText", button, {0, -42}, {cell.x, 34}, "Locked", 22, kDarkText);
+    // The level's best time with the chosen boat, once it has one.
+    ui.Label("BestTimeText", button, {0, 47}, {cell.x, 26}, "", 19, kDarkText);
     // Dims the face and hangs a padlock in its top corner, clear of the two
     // digits of levels 10 to 15.
     GameObject& lock = ui.Box("Lock", &button, {0, 0}, cell, kLock);
@@ -405,6 +408,12 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
 
   b.Op("SaveButton", *dialog, {0, -225}, {260, 76}, "Save", kGreen, "OnSaveSettingsButtonClick",
        &MainView::OnSaveSettingsButtonClick, 38);
+  // Whether a level shows the ghost of its best run.
+  GameObject& ghost = b.Button("GhostToggleButton", *dialog, {-255, -225}, {200, 64}, "Ghost: On", kBlue,
+                               "OnGhostToggleClick", {}, 26);
+  auto& ghostSwitch = ghost.AddComponent<GhostSwitch>();
+  ghostSwitch.Caption = ghost.Find("Text")->GetComponent<engine::Text>();
+  ghost.GetComponent<engine::Button>()->SetAction([s = &ghostSwitch] { s->OnGhostToggleClick(); });
   ui.Label("Hint", *dialog, {0, -284}, {700, 30}, "Back key (Esc) closes without saving", 20,
            {0.8f, 0.86f, 0.95f, 1});
 }
@@ -425,6 +434,7 @@ void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
 
   // Shown at half size: drawn twice as large as it is meant to look.
   GameObject& unlocked = ui.Box("NewVehicleUnlockedMsg", &canvas, {0, 0}, {1100, 300}, kDialog);
+  unlocked.GetComponent<engine::Image>()->SetPictureName(UiBuilder::ButtonFace({1100, 300}));
   ui.Label("Title", unlocked, {0, 40}, {1060, 140}, "New boat unlocked!", 104, kGold);
   ui.Label("Body", unlocked, {0, -80}, {1060, 80}, "It is yours to drive in every level.", 54, kWhite);
   SetScale(unlocked, 0);

@@ -274,4 +274,22 @@ void PlayArt::DressFirework(engine::GameObject& firework, int index) {
   firework.AddComponent<ParticleEmitter>(s, 101 + std::uint64_t(index));
 }
 
+PlayArt::Emblem PlayArt::LevelEmblem(const LevelContent& level) {
+  auto hasLand = [&](const char* kind) {
+    for (const LandPiece& land : level.land)
+      if (land.kind == kind) return true;
+    return false;
+  };
+  auto hasDanger = [&](const char* danger) {
+    for (const ZoneEntry& zone : level.zones)
+      if (zone.danger == danger) return true;
+    return false;
+  };
+  if (hasLand("ship")) return {"ship", "Ship on fire"};
+  if (hasLand("wreck")) return {"heli_wreck", "Helicopter down"};
+  if (hasDanger("whale")) return {"whale1", "Whale in the bay"};
+  if (hasLand("island")) return {"island", "Lost on an island"};
+  return {"person_swim1a", "Swimmers in trouble"};
+}
+
 }  // namespace game

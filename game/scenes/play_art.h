@@ -36,6 +36,14 @@ struct PlayArt {
   // A completion firework over the interface, bursting and falling while active.
   static void DressFirework(engine::GameObject& firework, int index);
 
+  // What stands for a level on its outcome panels: the picture of its main
+  // danger or scene and a few words for it.
+  struct Emblem {
+    std::string picture;
+    std::string caption;
+  };
+  static Emblem LevelEmblem(const LevelContent& level);
+
   // The words on the zones the player heads for.
   static constexpr const char* kBoardWord = "Board";
   static constexpr const char* kDropWord = "Drop off";

@@ -20,8 +20,10 @@
 #include "engine/ui/ui_rect.h"
 #include "game/level/arrow_follow_target.h"
 #include "game/level_ui/fail_reason.h"
+#include "game/level_ui/outcome_card.h"
 #include "game/level_ui/play_ui.h"
 #include "game/level_ui/rescue_feedback.h"
+#include "game/audio/sound_clips.h"
 #include "game/scenes/play_art.h"
 #include "game/scenes/ui_builder.h"
 
@@ -42,9 +44,8 @@ constexpr Color kWhite = Color::White();
 constexpr Color kBadge{0.08f, 0.22f, 0.42f, 0.9f};
 constexpr Color kShade{0, 0, 0, 0.6f};
 constexpr Color kControl{1, 1, 1, 0.25f};
-constexpr Color kHint{1, 1, 1, 0.92f};
-constexpr Color kHintText{0.05f, 0.1f, 0.2f, 1};
 constexpr Color kReasonText{1.0f, 0.86f, 0.55f, 1};
+constexpr Color kBestText{1.0f, 0.9f, 0.35f, 1};
 constexpr Color kCheer{0.55f, 1.0f, 0.35f, 1};
 constexpr Color kLegend{0, 0, 0, 0.45f};
 constexpr Color kLegendText{1, 1, 1, 0.9f};
@@ -54,6 +55,49 @@ constexpr Vec2 kFull = engine::kCanvasSize;
 const char* const kTimeBeforeCountdown = "--:--";
 
 using Builder = UiBuilder;
+
+// The cards around a level: the tutorial's hints and the two outcomes.
+constexpr Color kHintCard{0.05f, 0.17f, 0.32f, 0.95f};
+constexpr Color kWonShade{0.01f, 0.1f, 0.16f, 0.72f};
+constexpr Color kWonCard{0.04f, 0.3f, 0.38f, 0.97f};
+constexpr Color kWonRibbon{1.0f, 0.8f, 0.2f, 1};
+constexpr Color kLostShade{0.14f, 0.02f, 0.04f, 0.72f};
+constexpr Color kLostCard{0.2f, 0.12f, 0.16f, 0.97f};
+constexpr Color kLostRibbon{0.62f, 0.2f, 0.22f, 1};
+constexpr Color kRibbonText{0.2f, 0.1f, 0.02f, 1};
+constexpr Color kStatText{0.9f, 0.95f, 1.0f, 1};
+constexpr Color kGreenButton{0.16f, 0.68f, 0.3f, 1};
+constexpr Color kGreyEmblem{0.62f, 0.62f, 0.66f, 1};
+constexpr int kSavedFigures = 8;
+
+// A box wearing `picture` in its own colours (the box's colour tints it).
+GameObject& Picture(Builder& b, const std::string& name, GameObject* parent, Vec2 at, Vec2 size,
+                    const std::string& picture, Color tint = kWhite, bool active = true) {
+  GameObject& obj = b.Box(name, parent, at, size, tint, active);
+  obj.GetComponent<engine::Image>()->SetPictureName(picture);
+  return obj;
+}
+
+// The outcome card's common parts: the card, the ribbon with the panel's
+// title, the level's emblem in its round window with the level's name, and
+// the row of people saved. The title keeps its name, "Title", on the panel.
+OutcomeCard& OutcomeParts(Builder& b, GameObject& panel, const char* title, Color cardColour, Color ribbon,
+                          Color titleColour, Color emblemTint) {
+  Picture(b, "Card", &panel, {0, -10}, {800, 600}, "card_tall", cardColour);
+  Picture(b, "Ribbon", &panel, {0, 262}, {600, 120}, "ribbon", ribbon);
+  b.Label("Title", panel, {0, 272}, {440, 64}, title, 46, titleColour);
+  OutcomeCard& card = panel.AddComponent<OutcomeCard>();
+  GameObject& frame = Picture(b, "EmblemFrame", &panel, {-235, 50}, {230, 230}, "emblem_frame");
+  card.Emblem = Picture(b, "Emblem", &frame, {0, 0}, {150, 150}, "person_swim1a", emblemTint).GetComponent<engine::Image>();
+  card.LevelText = &b.Label("LevelText", panel, {0, 185}, {720, 44}, "", 30, kStatText);
+  GameObject& saved = b.Element("Saved", &panel, {140, 120}, {360, 70});
+  for (int i = 0; i < kSavedFigures; ++i)
+    card.SavedFigures.push_back(
+        &Picture(b, "Person" + std::to_string(i + 1), &saved, {-150.0f + 42.0f * float(i), 0}, {40, 48},
+                 i % 2 == 0 ? "saved1" : "saved2", kWhite, false));
+  card.SavedText = &b.Label("SavedText", panel, {140, 72}, {380, 36}, "", 26, kStatText);
+  return card;
+}
 
 void SetScale(GameObject& obj, float scale) { obj.GetTransform().SetLocalScale({scale, scale, scale}); }
 
@@ -226,45 +270,76 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
       {"TutorialRescue", &ui.TutorialRescue, "Follow the arrow and bring the people to safety"},
       {"TutorialTime", &ui.TutorialTime, "Finish before the countdown runs out"},
   };
-  float hintY = 220;
+  // Six cards in two rows, in the order they come, each with a picture of
+  // the control or the thing it names.
+  b.Label("Heading", tutorial, {0, 290}, {800, 60}, "How to rescue", 44, kWhite);
+  const char* const pictures[] = {"joystick_pad", "control_sprint", "control_jump", "hint_drag", "hint_arrow",
+                                  "stopwatch"};
+  int index = 0;
   for (const auto& hint : hints) {
-    GameObject& obj = b.Box(hint.name, &tutorial, {0, hintY}, {760, 62}, kHint);
-    b.Label("Text", obj, {0, 0}, {740, 62}, hint.text, 28, kHintText);
+    const Vec2 at{-405.0f + 405.0f * float(index % 3), index < 3 ? 120.0f : -130.0f};
+    GameObject& obj = Picture(b, hint.name, &tutorial, at, {380, 230}, "card", kHintCard);
+    GameObject& icon = Picture(b, "Picture", &obj, {0, 38}, {104, 104}, pictures[index]);
+    if (index == 0) Picture(b, "Knob", &icon, {18, 18}, {40, 40}, "joystick_knob");
+    b.Label("Text", obj, {0, -68}, {350, 70}, hint.text, 25, kWhite);
     SetScale(obj, 0);
     *hint.field = &obj;
-    hintY -= 76;
+    ++index;
   }
   control("SkipButton", tutorial, {540, -310}, {180, 70}, "Skip", "OnSkipClick", &PlayUI::OnSkipClick)
       .AddComponent<BubbleFastMine>();
 
   GameObject& pause = b.Panel("MissionPausePanel", &canvas, kShade, false);
   ui.MissionPausePanel = &pause;
-  b.Label("Title", pause, {0, 180}, {600, 90}, "Paused", 60);
+  Picture(b, "Card", &pause, {0, -40}, {480, 420}, "dialog_1", kWonCard);
+  Picture(b, "Ribbon", &pause, {0, 190}, {460, 92}, "ribbon", kWonRibbon);
+  b.Label("Title", pause, {0, 198}, {340, 60}, "Paused", 44, kRibbonText);
   control("ResumeButton", pause, {0, 60}, {320, 80}, "Resume", "OnResumeClick", &PlayUI::OnResumeClick);
   control("RestartButton", pause, {0, -40}, {320, 80}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
   control("HomeButton", pause, {0, -140}, {320, 80}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
 
-  GameObject& fail = b.Panel("MissionFailPanel", &canvas, {0.35f, 0.04f, 0.04f, 0.8f});
+  // The fail panel: a dark card, a faded ribbon and the level's emblem in grey
+  // under a lifebuoy adrift; why it failed, and who was saved before it did.
+  GameObject& fail = b.Panel("MissionFailPanel", &canvas, kLostShade);
   SetScale(fail, 0);
   ui.MissionFailPanel = &fail;
-  b.Label("Title", fail, {0, 150}, {800, 100}, "Mission Failed", 64);
-  // Why, under the title: set by whoever reports the failure.
-  engine::Text& reason = b.Label("FailReasonText", fail, {0, 70}, {900, 60}, "", 36, kReasonText);
+  out.failCard = &OutcomeParts(b, fail, "Mission Failed", kLostCard, kLostRibbon, kWhite, kGreyEmblem);
+  Picture(b, "Adrift", fail.Find("EmblemFrame"), {62, -62}, {84, 84}, "lifebuoy");
+  // Why, beside the emblem: set by whoever reports the failure.
+  engine::Text& reason = b.Label("FailReasonText", fail, {140, 0}, {400, 90}, "", 32, kReasonText);
   fail.AddComponent<FailReason>().ReasonText = &reason;
-  control("RestartButton", fail, {-180, -60}, {320, 80}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
-  control("HomeButton", fail, {180, -60}, {320, 80}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
+  b.Label("TryAgain", fail, {140, -60}, {400, 40}, "Every second counts. Try again!", 24, kStatText);
+  GameObject& retry =
+      control("RestartButton", fail, {-150, -200}, {280, 86}, "Try Again", "OnRestartClick", &PlayUI::OnRestartClick);
+  retry.GetComponent<engine::Image>()->SetColor(kGreenButton);
+  control("HomeButton", fail, {170, -200}, {280, 86}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
 
-  GameObject& complete = b.Panel("MissionCompletePanel", &canvas, {0.03f, 0.3f, 0.12f, 0.85f}, false);
+  // The complete panel: a bright card under a gold ribbon, the level's emblem,
+  // who was saved, the time taken and the reward counted up.
+  GameObject& complete = b.Panel("MissionCompletePanel", &canvas, kWonShade, false);
   ui.MissionCompletePanel = &complete;
-  b.Label("Title", complete, {0, 230}, {800, 100}, "Mission Complete", 64);
-  ui.EarningText = &b.Label("EarningText", complete, {0, 130}, {600, 70}, "0 xp", 44);
-  ui.TotalTImeTakeText = &b.Label("TotalTImeTakeText", complete, {0, 60}, {600, 60}, "0 Sec", 36);
-  control("NextLevelButton", complete, {0, -60}, {340, 90}, "Next Level", "OnNextLevelClick",
+  OutcomeCard& won = OutcomeParts(b, complete, "Mission Complete", kWonCard, kWonRibbon, kRibbonText, kWhite);
+  out.completeCard = &won;
+  won.ShowSound = std::string(SoundClips::kLevelWon);
+  Picture(b, "TimeIcon", &complete, {-20, 10}, {44, 48}, "stopwatch");
+  ui.TotalTImeTakeText = &b.Label("TotalTImeTakeText", complete, {160, 10}, {260, 56}, "0 Sec", 36, kWhite,
+                                  engine::TextAlign::Left);
+  Picture(b, "CashIcon", &complete, {-20, -55}, {48, 48}, "coin");
+  ui.EarningText =
+      &b.Label("EarningText", complete, {160, -55}, {260, 60}, "0 xp", 44, kCheer, engine::TextAlign::Left);
+  won.Reward = ui.EarningText;
+  won.CountUp = &b.Label("EarningCountUp", complete, {160, -55}, {260, 60}, "", 44, kCheer, engine::TextAlign::Left);
+  won.CountUp->SetEnabled(false);
+  // Free for the level's records: its best time, and a new best.
+  GameObject& records = b.Element("RecordsRow", &complete, {0, -100}, {720, 36});
+  // The time to beat: the gap to the best of this level and boat, or "New best".
+  ui.BestTimeText = &b.Label("BestTimeText", records, {0, 0}, {720, 36}, "", 28, kBestText);
+  control("NextLevelButton", complete, {0, -163}, {340, 84}, "Next Level", "OnNextLevelClick",
           &PlayUI::OnNextLevelClick)
       .AddComponent<BubbleFastMine>();
-  control("RestartButton", complete, {-260, -190}, {230, 70}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
-  control("HomeButton", complete, {0, -190}, {230, 70}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
-  control("RateUsButton", complete, {260, -190}, {230, 70}, "Rate Us", "OnRateUsButtonClicked",
+  control("RestartButton", complete, {-250, -243}, {220, 64}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
+  control("HomeButton", complete, {0, -243}, {220, 64}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
+  control("RateUsButton", complete, {250, -243}, {220, 64}, "Rate Us", "OnRateUsButtonClicked",
           &PlayUI::OnRateUsButtonClicked);
 
   // Clear boxes: the fireworks are their particles.

@@ -18,6 +18,7 @@ class Text;
 
 namespace game {
 
+class OutcomeCard;
 class PlayUI;
 
 struct PlayInterface {
@@ -37,6 +38,9 @@ struct PlayInterface {
   // The description backdrop and text, which the boat reuses for its own story.
   engine::GameObject* levelDescriptionImage = nullptr;
   engine::Text* levelDescriptionText = nullptr;
+  // The two outcome cards, to be told what each level looks like.
+  OutcomeCard* completeCard = nullptr;
+  OutcomeCard* failCard = nullptr;
 };
 
 PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& config);

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/file_system.h"
+#include "engine/platform/platform.h"
 #include "game/ads/ads_kit.h"
 #include "game/ads/banner_ad_manager.h"
 #include "game/ads/full_screen_ad_manager.h"
@@ -10,6 +13,8 @@
 #include "game/audio/sound_file.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_manager.h"
+#include "game/promo/self_cross_promo_utils.h"
+#include "game/promo/self_cross_promotion_handler.h"
 #include "game/scenes/build_list.h"
 
 namespace game {
@@ -53,6 +58,32 @@ void PlaceSoundManager(engine::Scene& scene, const GameConfig& config) {
     engine::Runtime::Current().GetLog().Error("SoundManager: " + name + " is silent: " + error);
 }
 
+// Our other apps, read from the cross-promotion cache, take the simulated ads'
+// place in turn: one with a title and a cached icon that decodes, and never
+// this game itself. `turn` counts the ads made, so the next one shows the next app.
+std::optional<HouseAd> NextHouseAd(std::size_t& turn) {
+  if (!SelfCrossPromoUtils::ConfigFileExists()) return std::nullopt;
+  auto text = engine::ReadFileText(SelfCrossPromoUtils::GetSettingsFilePath(), SelfCrossPromoUtils::DESCRIPTOR_MAX_BYTES);
+  if (!text) return std::nullopt;
+  const auto desc = SelfCrossPromotionHandler::parseResponse(*text.value);
+  if (!desc) return std::nullopt;
+  const std::string own = engine::GetPlatform().Identifier();
+  // No more of the list than the promotion window keeps by default.
+  constexpr std::size_t kAppsRead = 64;
+  const std::size_t count = std::min(desc->Items.size(), kAppsRead);
+  for (std::size_t tried = 0; tried < count; ++tried) {
+    const std::size_t i = (turn + tried) % count;
+    const SelfCrossPromotionHandler::AppItem& app = desc->Items[i];
+    if (!app.AppTitle || app.AppTitle->empty() || app.Id.value_or("") == own) continue;
+    if (!engine::FileExists(SelfCrossPromoUtils::GetImagePath(int(i)))) continue;
+    std::optional<engine::Sprite> icon = SelfCrossPromoUtils::GetSprite(int(i));
+    if (!icon) continue;
+    turn = i + 1;
+    return HouseAd{*app.AppTitle, std::make_shared<const engine::Sprite>(std::move(*icon))};
+  }
+  return std::nullopt;
+}
+
 // The ads kit's object, which the ad manager finds by name.
 void PlaceAdsKit(engine::Scene& scene, AdsFill fill, bool waitForViewer) {
   AdsKitSettings settings;
@@ -64,7 +95,7 @@ void PlaceAdsKit(engine::Scene& scene, AdsFill fill, bool waitForViewer) {
   settings.earlyCloseSeconds = 2.0;
   settings.interstitialSeconds = 3.0;
   engine::GameObject& obj = scene.CreateObject(AdsKit::kObjectName);
-  obj.AddComponent<AdsKit>(settings);
+  obj.AddComponent<AdsKit>(settings).SetHouseAds([turn = std::size_t(0)]() mutable { return NextHouseAd(turn); });
   obj.AddComponent<RewardAdManager>();
   obj.AddComponent<InterstitialAdManager>();
   obj.AddComponent<BannerAdManager>();

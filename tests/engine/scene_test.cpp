@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/fault.h"
 #include "engine/core/runtime.h"
 #include "support/recorder.h"
 
@@ -145,6 +146,35 @@ TEST(Transforms, KeptWorldValuesFollowEveryChangeUpTheChain) {
   EXPECT_NEAR(x().x, 1, 1e-4);
   child.SetParent(nullptr);
   EXPECT_NEAR(x().z, 0, 1e-5) << "no parent";
+}
+
+// A parent inside the object itself would make a loop of the tree: a fault of
+// the program, which throws where faults are strict (the tests) and is
+// otherwise refused and logged once, the tree left as it was.
+TEST(Transforms, AParentInsideTheObjectIsRefused) {
+  Fixture f;
+  f.rt.GetScenes().LoadImmediate("Startup");
+  Scene& s = *f.rt.GetScenes().Active();
+  GameObject& grand = s.CreateObject("G");
+  GameObject& parent = s.CreateObject("P", &grand);
+  GameObject& child = s.CreateObject("C", &parent);
+  EXPECT_THROW(grand.SetParent(&child), engine::ProgrammingError);
+  EXPECT_THROW(grand.SetParent(&grand), engine::ProgrammingError);
+
+  std::vector<std::string> errors;
+  f.rt.GetEvents().Subscribe([&](const Json& e) {
+    if (e["type"] == "log" && e["level"] == "error") errors.push_back(e["text"]);
+  });
+  engine::SetStrictFaults(false);
+  EXPECT_FALSE(grand.SetParent(&child));
+  EXPECT_FALSE(grand.SetParent(&child));
+  engine::SetStrictFaults(true);
+  EXPECT_EQ(grand.Parent(), nullptr);
+  EXPECT_EQ(child.Parent(), &parent);
+  EXPECT_EQ(grand.Children(), std::vector<GameObject*>{&parent});
+  ASSERT_EQ(errors.size(), 1u) << "logged once";
+  EXPECT_EQ(errors[0], "program fault: \"G\" cannot be put under \"G/P/C\", which lies inside it");
+  EXPECT_TRUE(child.SetParent(&grand));
 }
 
 }  // namespace

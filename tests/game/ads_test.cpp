@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/platform/file_system.h"
+#include "engine/platform/platform.h"
 #include "engine/prefs/preferences.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/ads/ad_view.h"
 #include "game/ads/ads_kit.h"
@@ -16,10 +20,12 @@
 #include "game/ads/on_rewarded_complete.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
+#include "game/promo/self_cross_promo_utils.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/game_runtime.h"
 #include "support/event_recorder.h"
 #include "support/frame_stepper.h"
+#include "support/png_bytes.h"
 #include "support/temp_dir.h"
 
 namespace game {
@@ -343,6 +349,44 @@ TEST_F(AdsTest, InterstitialShowsWhenLoadedAndReportsItsClose) {
   EXPECT_EQ(FrameOf(kInterstitialClosedLog), closed[0]["frame"].get<std::int64_t>() + 1);
   EXPECT_EQ(HmsLogs(), (std::vector<std::string>{"[HMS] AdsManager ShowInterstitialAd",
                                                  "[HMS] AdsManager ShowInterstitialAd", kInterstitialClosedLog}));
+}
+
+// A simulated ad is a house ad for one of our other apps that has a cached
+// icon (never this game, never an app without one), else a plain card.
+TEST_F(AdsTest, AnAdShowsAnotherAppOfOursFromThePromotionCacheOrElseAPlainCard) {
+  Start();
+  auto shown = [this]() -> engine::GameObject* {
+    if (!RunUntil([this] { return Ads()->interstitialAdManager->IsLoaded(); })) return nullptr;
+    Ads()->ShowInterstitialAd();
+    return Ads()->interstitialAdManager->View();
+  };
+  auto text = [](engine::GameObject* view, const char* path) {
+    engine::GameObject* obj = view ? view->Find(path) : nullptr;
+    return obj ? obj->GetComponent<engine::Text>()->GetText() : std::string("<none>");
+  };
+  engine::GameObject* plain = shown();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(text(plain, "Title"), "Advertisement");
+  EXPECT_EQ(plain->Find("Card/AppTitle"), nullptr);
+  EXPECT_EQ(text(plain, "Card/Pitch").find("sim"), std::string::npos);
+  Seconds(3.5);
+
+  testing_support::PngParts icon;
+  icon.scanlines = {0, 200, 120, 40, 255};
+  for (int i : {0, 2})
+    ASSERT_EQ(engine::WriteFileAtomic(SelfCrossPromoUtils::GetImagePath(i), testing_support::MakePng(icon)), "");
+  const std::string own = engine::GetPlatform().Identifier();
+  ASSERT_EQ(engine::WriteFileAtomic(SelfCrossPromoUtils::GetSettingsFilePath(),
+                                    R"({"Version": 1, "AppsList-Android": [)"
+                                    R"({"AppTitle": "Ourselves", "IconUrl": "http://x/0.png", "Id": ")" + own + R"("},)"
+                                    R"({"AppTitle": "No Icon", "IconUrl": "http://x/1.png", "Id": "com.example.noicon"},)"
+                                    R"({"AppTitle": "Harbour Patrol", "IconUrl": "http://x/2.png", "Id": "com.example.other"}]})"),
+            "");
+  engine::GameObject* house = shown();
+  ASSERT_NE(house, nullptr);
+  EXPECT_EQ(text(house, "Card/AppTitle"), "Harbour Patrol");
+  ASSERT_NE(house->Find("Card/IconFrame/Icon"), nullptr);
+  EXPECT_NE(house->Find("Card/IconFrame/Icon")->GetComponent<engine::Image>()->GetSprite(), nullptr);
 }
 
 TEST_F(AdsTest, KitNotifiesFromItsOwnThread) {

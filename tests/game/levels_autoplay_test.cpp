@@ -207,7 +207,8 @@ TEST(LevelsAutoplay, KeyboardTapsCompleteLevelsTwoAndNineWithBoatOne) {
     std::size_t next = 0;
     for (const json& e : run.Of("sound")) {
       if (next < c.sounds.size() && e["clip"] == c.sounds[next]) ++next;
-      if (e["clip"] != "ButtonClick" && e["clip"] != "CountdownTick") {
+      // The interface's own sounds come from nowhere in the level.
+      if (e["clip"] != "ButtonClick" && e["clip"] != "CountdownTick" && e["clip"] != "LevelWon") {
         EXPECT_TRUE(e.contains("position")) << e;
       }
     }

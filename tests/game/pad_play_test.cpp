@@ -255,7 +255,8 @@ TEST(MenuNavigation, EveryPanelIsReachedAndEveryButtonPressedWithNavigationAlone
     t.Press(bg);
     t.Press(sound);
     t.Press({"OnSteeringWheelButtonClick", "OnTiltButtonClick", "OnArrowControlButtonClick",
-             "OnNextGraphicsButtonClick", "OnPreviousGraphicsButtonClick", "OnSaveSettingsButtonClick"});
+             "OnNextGraphicsButtonClick", "OnPreviousGraphicsButtonClick", "OnGhostToggleClick", "OnGhostToggleClick",
+             "OnSaveSettingsButtonClick"});
   };
   std::set<std::string> seen, pressed;
   {

@@ -7,8 +7,11 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/pref_keys.h"
+#include "game/level_ui/outcome_card.h"
 #include "play_ui_fixture.h"
 
 using testing_support::PlayUiFixture;
@@ -127,6 +130,46 @@ TEST(PlayUiComplete, PaysOnceShowsThePanelTwoSecondsLaterAndUnlocksTheNextLevel)
   EXPECT_FALSE(gm->LevelsDataList[3]->IsLocked);
   EXPECT_TRUE(gm->LevelsDataList[4]->IsLocked);
   EXPECT_EQ(f.ScaleOf(kFail), 0.0f);
+}
+
+// The cards show the level, who was saved and the reward counted up to the
+// very line PlayUI wrote, which is what is left on show.
+TEST(PlayUiOutcomeCards, ShowTheLevelTheSavedAndCountTheRewardUpToPlayUisLine) {
+  PlayUiFixture f;
+  f.Play(2);
+  for (game::OutcomeCard* card : {f.Interface().completeCard, f.Interface().failCard}) {
+    ASSERT_NE(card, nullptr);
+    card->Looks.assign(15, {"island", ""});
+    card->Looks[1] = {"whale1", "Whale in the bay"};
+  }
+  f.Ui().UpdatePeopleText();
+  f.Ui().UpdatePeopleText();
+  f.Ui().LevelComplete();
+  f.Seconds(2.0);
+  const std::string won = "Canvas/MissionCompletePanel/";
+  const engine::Text& reward = *f.At(won + "EarningText").GetComponent<engine::Text>();
+  const engine::Text& count = *f.At(won + "EarningCountUp").GetComponent<engine::Text>();
+  f.Frames(2);
+  ASSERT_TRUE(f.ActiveAt("Canvas/MissionCompletePanel"));
+  EXPECT_TRUE(count.Enabled());
+  EXPECT_FALSE(reward.Enabled()) << "the count stands in for the reward line while it runs";
+  EXPECT_LT(std::stoi(count.GetText()), std::stoi(reward.GetText()));
+  EXPECT_EQ(f.TextAt(won + "LevelText"), "Level 2  \u00B7  Whale in the bay");
+  EXPECT_EQ(f.At(won + "EmblemFrame/Emblem").GetComponent<engine::Image>()->PictureName(), "whale1");
+  EXPECT_EQ(f.TextAt(won + "SavedText"), "2 people saved");
+  EXPECT_TRUE(f.ActiveAt(won + "Saved/Person2"));
+  EXPECT_FALSE(f.ActiveAt(won + "Saved/Person3"));
+  f.Seconds(2);
+  EXPECT_TRUE(reward.Enabled());
+  EXPECT_FALSE(count.Enabled());
+  EXPECT_EQ(count.GetText(), reward.GetText()) << "the count ends on the line PlayUI wrote";
+
+  f.Play(3);
+  f.Ui().UpdatePeopleText();
+  f.Ui().LevelFail();
+  f.Seconds(1.5);
+  EXPECT_EQ(f.TextAt("Canvas/MissionFailPanel/SavedText"), "1 of 2 saved");
+  EXPECT_EQ(f.TextAt("Canvas/MissionFailPanel/LevelText"), "Level 3");
 }
 
 TEST(PlayUiComplete, TheLastLevelUnlocksNothingButStillFlushesAndFreezes) {

@@ -231,8 +231,12 @@ void SdlWindow::PollEvents(double realDelta) {
       windowed_.y = y;
     }
     if (e.type == SDL_KEYDOWN && !e.key.repeat && SdlInput::IsFullscreenKey(e.key.keysym)) SetFullscreen(!Fullscreen());
-    input_.HandleEvent(e, mapping_, input);
-    pads_.HandleEvent(e, input);
+    if (playerInput_) {
+      input_.HandleEvent(e, mapping_, input);
+      pads_.HandleEvent(e, input);
+    } else if (e.type == SDL_KEYDOWN && !e.key.repeat && keyHandler_) {
+      keyHandler_(e.key.keysym.sym);
+    }
     switch (e.type) {
       case SDL_KEYDOWN: case SDL_KEYUP: case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP:
       case SDL_MOUSEWHEEL: case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
@@ -242,6 +246,7 @@ void SdlWindow::PollEvents(double realDelta) {
       default: break;
     }
   }
+  if (!playerInput_) return;
   pads_.Update(input);
   input_.ApplyHeldKeys(input, realDelta, DrivingButtons::ModeInForce() == MobileControlMode::Tilt);
   input_.EndEvents(input);
@@ -257,8 +262,16 @@ bool SdlWindow::Update(double realDelta) {
   const double delta = std::clamp(realDelta, 0.0, kMaxFrameSeconds);
   PollEvents(delta);
   if (closed_ || rt_.QuitRequested()) return false;
-  if (beforeFrame_) beforeFrame_();
-  rt_.Frame(delta);
+  frames_.clear();
+  if (framePlan_)
+    framePlan_(delta, frames_);
+  else
+    frames_.push_back(std::round(delta * 1e6) / 1e6);
+  for (double frame : frames_) {
+    if (beforeFrame_) beforeFrame_();
+    rt_.Frame(frame);
+    if (rt_.QuitRequested()) break;
+  }
   scene_->Advance(delta);
   ++stats_.frames;
   return !closed_ && !rt_.QuitRequested();

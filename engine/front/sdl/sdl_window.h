@@ -153,6 +153,18 @@ class SdlWindow {
   // (an autopilot) may take over the controls.
   void SetBeforeFrame(std::function<void()> fn) { beforeFrame_ = std::move(fn); }
 
+  // What the game runs for a pass of the loop that took `wallDelta` seconds:
+  // the real time of each frame to run, none to hold the game still. Without
+  // a plan one frame runs with the wall time rounded to whole microseconds
+  // (so that a replay can write it down exactly). A replay being watched
+  // plays its own frames here, faster or slower.
+  using FramePlan = std::function<void(double wallDelta, std::vector<double>& frames)>;
+  void SetFramePlan(FramePlan plan) { framePlan_ = std::move(plan); }
+  // While off, the mouse, fingers and keys do not reach the game; each key
+  // pressed goes to the key handler instead (a replay being watched).
+  void SetPlayerInput(bool on) { playerInput_ = on; }
+  void SetKeyHandler(std::function<void(SDL_Keycode)> fn) { keyHandler_ = std::move(fn); }
+
  private:
   void PollEvents(double realDelta);
   void HookPlatform();
@@ -216,6 +228,10 @@ class SdlWindow {
   SdlGamepads pads_;
   // The last windowed size and place, for the placement kept while fullscreen.
   WindowPlacement windowed_;
+  FramePlan framePlan_;
+  bool playerInput_ = true;
+  std::function<void(SDL_Keycode)> keyHandler_;
+  std::vector<double> frames_;
 };
 
 }  // namespace engine

@@ -402,7 +402,7 @@ void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& ma
       if (pic.Upright()) degrees = 0;
       else if (pic.FacesMotion()) degrees = double(pic.MotionHeading()) / double(kDegToRad);
       if (SDL_Texture* texture = library ? pictures.Get(*library, pic.Picture(), w, h) : nullptr)
-        painter.Texture(texture, nullptr, rect, {255, 255, 255, 255}, degrees);
+        painter.Texture(texture, nullptr, rect, {255, 255, 255, Uint8(std::lround(255 * pic.Opacity()))}, degrees);
       if (const float fill = pic.Fill(); fill > 0 && !pic.FillPicture().empty())
         if (SDL_Texture* ring = pictures.Get(*library, pic.FillPicture(), w, h))
           painter.FillRadial(rect, fill, {255, 255, 255, 255}, ring);

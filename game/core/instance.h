@@ -1,0 +1,73 @@
+#pragma once
+// The game's class-wide instances, in one place.
+//
+// SceneInstance<T> is the `Instance` of a play-scene behaviour: the behaviour
+// sets it when created, and it reads as empty once that behaviour is destroyed
+// (or freed by a runtime's teardown), so no behaviour clears it by hand. It
+// reads like the pointer it stands for: `if (PlayUI* ui = PlayUI::Instance)`.
+//
+// ServiceInstance<T> is the registration of a long-lived service (GameManager,
+// SoundManager, HuaweiAdsManager): the first one created registers and
+// survives scene loads, a later one is destroyed at once, and Find registers
+// one already among the loaded objects when none has registered yet.
+#include "engine/core/weak_ref.h"
+#include "game/core/services.h"
+
+namespace game {
+
+template <class T>
+class SceneInstance {
+ public:
+  SceneInstance& operator=(T* target) {
+    ref_ = target;
+    return *this;
+  }
+  T* Get() const { return ref_.Get(); }
+  operator T*() const { return ref_.Get(); }  // NOLINT: reads as the pointer, on purpose
+  T* operator->() const { return ref_.Get(); }
+
+ private:
+  engine::WeakRef<T> ref_;
+};
+
+template <class T>
+class ServiceInstance {
+ public:
+  // The registered service; registers one found among the loaded objects when
+  // none is yet. Null when no scene carries one.
+  T* Find() {
+    if (!ref_) {
+      T* found = Rt().template FindObjectOfType<T>();
+      if (!found) return nullptr;
+      Register(*found);
+    }
+    return ref_.Get();
+  }
+  T* Get() const { return ref_.Get(); }
+  // The registered one, without looking further.
+  operator T*() const { return ref_.Get(); }  // NOLINT: reads as the pointer, on purpose
+  T* operator->() const { return ref_.Get(); }
+
+  // Called from the service's Awake: registers `self` when none is, leaves it
+  // be when it already is, and otherwise destroys its object, returning false
+  // (the newcomer then does nothing more).
+  bool Claim(T& self) {
+    if (!ref_) {
+      Register(self);
+      return true;
+    }
+    if (ref_.Get() == &self) return true;
+    Rt().Destroy(self.Owner());
+    return false;
+  }
+
+ private:
+  void Register(T& self) {
+    ref_ = &self;
+    Rt().GetScenes().DontDestroyOnLoad(self.Owner());
+  }
+
+  engine::WeakRef<T> ref_;
+};
+
+}  // namespace game

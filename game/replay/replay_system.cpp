@@ -1,0 +1,350 @@
+#include "game/replay/replay_system.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <system_error>
+
+#include "engine/controllers/vehicle_controller.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_system.h"
+#include "engine/platform/file_system.h"
+#include "engine/prefs/preferences.h"
+#include "engine/ui/button.h"
+#include "game/core/data_provider.h"
+#include "game/core/game_manager.h"
+#include "game/core/pref_keys.h"
+#include "game/core/scene_names.h"
+#include "game/level/level_content.h"
+#include "game/level/level_manager.h"
+#include "game/level_ui/play_ui.h"
+#include "game/replay/build_identity.h"
+#include "game/replay/ghost.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+std::uint64_t Mix(std::uint64_t h, const T& v) {
+  unsigned char bytes[sizeof(T)];
+  std::memcpy(bytes, &v, sizeof(T));
+  return Fnv1a(std::string_view(reinterpret_cast<const char*>(bytes), sizeof(T)), h);
+}
+
+std::string StepName(std::int64_t step, std::int64_t frame) {
+  return "step " + std::to_string(step) + " (frame " + std::to_string(frame) + ", " +
+         std::to_string(double(step) / Replay::kStepsPerSecond).substr(0, 6) + " s of play)";
+}
+
+Replay::Outcome OutcomeNow() {
+  PlayUI* ui = PlayUI::Instance;
+  return ui && IsActive(ui->MissionCompletePanel) ? Replay::Outcome::Complete : Replay::Outcome::Failed;
+}
+
+}  // namespace
+
+std::filesystem::path ReplaySystem::LastRunPath(const std::filesystem::path& dataDir) {
+  return dataDir / "replays" / "last.rbr";
+}
+
+std::filesystem::path ReplaySystem::BestRunPath(const std::filesystem::path& dataDir, int level, int boat) {
+  char name[48];
+  std::snprintf(name, sizeof name, "Level%02d-Boat%d-best.rbr", level, boat);
+  return dataDir / "replays" / name;
+}
+
+ReplaySystem& ReplaySystem::Install(engine::Runtime& rt, Settings settings) {
+  return rt.AddService(std::make_unique<ReplaySystem>(rt, std::move(settings)));
+}
+
+ReplaySystem* ReplaySystem::Find() {
+  return engine::Runtime::HasCurrent() ? engine::Runtime::Current().FindService<ReplaySystem>() : nullptr;
+}
+
+ReplaySystem::ReplaySystem(engine::Runtime& rt, Settings settings) : rt_(rt), settings_(std::move(settings)) {
+  listener_ = rt_.GetEvents().Subscribe([this](const engine::Json& e) {
+    if (e.value("type", "") == "scene") SceneLoaded(e.value("name", ""));
+  });
+  auto& presses = rt_.AddService(std::make_unique<engine::ButtonPresses>());
+  presses.observer = [this](engine::Button& b) { Pressed(b); };
+  if (auto* input = rt_.FindService<engine::Input>())
+    input->SetStepFilter([this](engine::StepAxes& axes) { Step(axes); });
+}
+
+ReplaySystem::~ReplaySystem() { rt_.GetEvents().Unsubscribe(listener_); }
+
+std::uint64_t ReplaySystem::LevelHash(int level) const {
+  const auto text = engine::ReadFileText(settings_.assetsDir / "levels" / LevelFileName(level), LevelLimits::kFileBytes);
+  return text ? Fnv1a(*text.value) : 0;
+}
+
+std::uint64_t ReplaySystem::BoatHash(engine::Runtime&) {
+  const LevelManager* director = LevelManager::Instance;
+  engine::GameObject* boat = director ? director->SelectedBoat() : nullptr;
+  const auto* vc = boat ? boat->GetComponent<engine::VehicleController>() : nullptr;
+  if (!vc) return 0;
+  const engine::BoatTuning& t = vc->Tuning();
+  std::uint64_t h = 14695981039346656037ull;
+  for (float f : {t.maxSpeed, t.acceleration, t.brake, t.reverseFraction, t.coastDrag, t.turnRate, t.turnSpeed,
+                  t.grip, t.mass})
+    h = Mix(h, f);
+  return h;
+}
+
+std::uint64_t ReplaySystem::StateHash(engine::Runtime& rt) {
+  std::uint64_t h = engine::PhysicsSystem::Require(rt).World().StateHash();
+  h = Mix(h, rt.GetClock().FixedTime());
+  if (const PlayUI* ui = PlayUI::Instance) {
+    h = Mix(h, ui->LevelTime);
+    h = Mix(h, ui->TotalRescued);
+  }
+  if (GameManager* gm = GameManager::Instance()) h = Mix(h, gm->IsGameEnded);
+  return h;
+}
+
+std::string ReplaySystem::Refusal(const Replay& r) const {
+  if (r.build != BuildIdentity())
+    return "it was recorded by another build of the game (" + r.build + "; this one is " +
+           std::string(BuildIdentity()) + ")";
+  if (r.level < 1 || r.level > kLevelCount)
+    return "level " + std::to_string(r.level) + " is not one of the game's " + std::to_string(kLevelCount);
+  if (r.boat < 1 || r.boat > kBoatCount)
+    return "boat " + std::to_string(r.boat) + " is not one of the game's " + std::to_string(kBoatCount);
+  if (r.levelHash != LevelHash(r.level))
+    return "level " + std::to_string(r.level) + " has changed since it was recorded (its file " +
+           LevelFileName(r.level) + " is not the same)";
+  return "";
+}
+
+void ReplaySystem::Play(Replay replay) {
+  replay_ = std::move(replay);
+  mode_ = Mode::Armed;
+  fault_.clear();
+}
+
+void ReplaySystem::SceneLoaded(const std::string& name) {
+  if (mode_ == Mode::Recording) FinishRecording(Replay::Outcome::Unfinished);
+  if (name != SceneNames::GAME_PLAY) return;
+  frame_ = step_ = 0;
+  nextPress_ = hashesChecked_ = 0;
+  pendingPresses_.clear();
+  if (mode_ == Mode::Armed) {
+    // Everything the frames to come depend on, as the run had it when its
+    // play scene came up; the behaviours wake after this.
+    rt_.GetClock().SetState(replay_.clock);
+    rt_.GetRandom().Seed(replay_.seed);
+    mode_ = Mode::Playing;
+    return;
+  }
+  if (mode_ == Mode::Idle) BeginRecording();
+}
+
+void ReplaySystem::BeginRecording() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->SelectedLevel || !gm->SelectedVehicle) return;
+  replay_ = Replay{};
+  replay_.build = std::string(BuildIdentity());
+  replay_.level = gm->SelectedLevel->Id;
+  replay_.boat = gm->SelectedVehicle->Id;
+  replay_.levelHash = LevelHash(replay_.level);
+  replay_.clock = rt_.GetClock().GetState();
+  // Each level gets a seed of its own, drawn from the game's, so that a replay
+  // need not know what the menu did with the random numbers before it.
+  replay_.seed = std::uint64_t(rt_.GetRandom().Range(1, 0x7fffffff));
+  rt_.GetRandom().Seed(replay_.seed);
+  mode_ = Mode::Recording;
+}
+
+void ReplaySystem::Pressed(engine::Button& button) {
+  if (mode_ != Mode::Recording || inFrame_) return;
+  pendingPresses_.push_back(button.Owner().Path());
+}
+
+void ReplaySystem::EarlyUpdate() {
+  inFrame_ = true;
+  if (mode_ == Mode::Recording) {
+    if (frame_ == 0) {
+      // The boat is placed by now; its tuning is part of what the run means.
+      replay_.boatHash = BoatHash(rt_);
+      SpawnGhost();
+    }
+    if (std::int64_t(replay_.frames.size()) >= Replay::kMaxFrames) {
+      rt_.GetLog().Warning("replay: the level ran too long to be kept as a replay");
+      mode_ = Mode::Idle;
+      return;
+    }
+    replay_.frames.push_back(rt_.GetClock().UnscaledDeltaTime());
+    for (std::string& p : pendingPresses_) replay_.presses.push_back({frame_, std::move(p)});
+    pendingPresses_.clear();
+  } else if (mode_ == Mode::Playing && frame_ == 0) {
+    if (BoatHash(rt_) != replay_.boatHash)
+      Diverged("boat " + std::to_string(replay_.boat) + " steers differently from the one the run was recorded with");
+    else
+      SpawnGhost();
+  }
+  if (mode_ == Mode::Recording || mode_ == Mode::Playing) ++frame_;
+}
+
+void ReplaySystem::Step(engine::StepAxes& axes) {
+  if (mode_ != Mode::Recording && mode_ != Mode::Playing) return;
+  const std::int64_t n = step_++;
+  const bool hashDue = n > 0 && n % Replay::kHashEvery == 0;
+  if (mode_ == Mode::Recording) {
+    if (hashDue) replay_.hashes.push_back(StateHash(rt_));
+    if (n % Replay::kPoseEvery == 0) replay_.poses.push_back(Pose());
+    if (std::int64_t(replay_.steps.size()) >= Replay::kMaxSteps) {
+      rt_.GetLog().Warning("replay: the level ran too long to be kept as a replay");
+      mode_ = Mode::Idle;
+      return;
+    }
+    replay_.steps.push_back(axes);
+    return;
+  }
+  if (hashDue) {
+    const std::size_t i = std::size_t(n / Replay::kHashEvery - 1);
+    if (i < replay_.hashes.size()) {
+      if (StateHash(rt_) != replay_.hashes[i]) {
+        Diverged("the state differs from the recorded one at " + StepName(n, frame_ - 1));
+        return;
+      }
+      ++hashesChecked_;
+    }
+  }
+  if (n >= std::int64_t(replay_.steps.size())) {
+    Diverged("the run goes on past its last recorded step, " + StepName(n, frame_ - 1));
+    return;
+  }
+  axes = replay_.steps[std::size_t(n)];
+}
+
+void ReplaySystem::BeforeFrame() {
+  if (mode_ != Mode::Playing) return;
+  while (nextPress_ < replay_.presses.size() && replay_.presses[nextPress_].frame == frame_) {
+    const ReplayPress& p = replay_.presses[nextPress_++];
+    engine::GameObject* obj = rt_.Find(p.path);
+    auto* button = obj ? obj->GetComponent<engine::Button>() : nullptr;
+    if (!button || !button->Press()) {
+      Diverged("the button " + p.path + " could not be pressed before frame " + std::to_string(frame_));
+      return;
+    }
+  }
+}
+
+double ReplaySystem::FrameAhead(std::int64_t ahead) const {
+  const std::int64_t at = frame_ + ahead;
+  return at >= 0 && at < std::int64_t(replay_.frames.size()) ? replay_.frames[std::size_t(at)] : 0.0;
+}
+
+std::int64_t ReplaySystem::FramesLeft() const {
+  return mode_ == Mode::Playing ? std::int64_t(replay_.frames.size()) - frame_ : 0;
+}
+
+void ReplaySystem::LateUpdate() {
+  inFrame_ = false;
+  GameManager* gm = GameManager::Instance();
+  const bool frozen = gm && gm->IsGameEnded && rt_.GetClock().TimeScale() == 0;
+  if (mode_ == Mode::Recording && frozen) FinishRecording(OutcomeNow());
+  if (mode_ != Mode::Playing || frame_ < std::int64_t(replay_.frames.size())) return;
+  // The last recorded frame has run: the run must have come where it came.
+  const Replay::Outcome outcome = frozen ? OutcomeNow() : Replay::Outcome::Unfinished;
+  if (outcome != replay_.outcome)
+    Diverged("the run ended " + std::string(ToString(outcome)) + ", it was recorded " +
+             std::string(ToString(replay_.outcome)));
+  else if (StateHash(rt_) != replay_.finalHash)
+    Diverged("the state at the end differs from the recorded one, after " + StepName(step_, frame_ - 1));
+  else
+    EndPlayback();
+}
+
+void ReplaySystem::Diverged(std::string fault) {
+  if (fault_.empty()) fault_ = std::move(fault);
+  EndPlayback();
+}
+
+void ReplaySystem::EndPlayback() { mode_ = Mode::Played; }
+
+void ReplaySystem::OnQuit() {
+  if (mode_ == Mode::Recording) FinishRecording(Replay::Outcome::Unfinished);
+}
+
+void ReplaySystem::FinishRecording(Replay::Outcome outcome) {
+  mode_ = Mode::Idle;
+  replay_.outcome = outcome;
+  replay_.finalHash = StateHash(rt_);
+  const PlayUI* ui = PlayUI::Instance;
+  replay_.timeUsedMs = outcome == Replay::Outcome::Complete && ui ? ui->TimeUsedMs : 0;
+  Keep(replay_, outcome == Replay::Outcome::Complete && ui && ui->IsNewBest);
+  last_ = std::move(replay_);
+  replay_ = Replay{};
+}
+
+void ReplaySystem::Keep(const Replay& replay, bool newBest) {
+  const std::string bytes = WriteReplay(replay);
+  if (bytes.size() > Replay::kMaxFileBytes) {
+    rt_.GetLog().Warning("replay: the run is too large to keep (" + std::to_string(bytes.size()) + " bytes)");
+    return;
+  }
+  auto write = [&](const std::filesystem::path& path, const std::string& shown) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (std::string e = engine::WriteFileAtomic(path, std::string_view(bytes)); !e.empty())
+      rt_.GetLog().Warning("replay: cannot keep " + shown + ": " + e);
+  };
+  if (!settings_.dataDir.empty()) {
+    write(LastRunPath(settings_.dataDir), "replays/last.rbr");
+    if (newBest)
+      write(BestRunPath(settings_.dataDir, replay.level, replay.boat),
+            "replays/" + BestRunPath({}, replay.level, replay.boat).filename().string());
+  }
+  if (!settings_.recordPath.empty()) write(settings_.recordPath, settings_.recordPath.string());
+}
+
+ReplayPose ReplaySystem::Pose() const {
+  ReplayPose p;
+  const LevelManager* director = LevelManager::Instance;
+  if (!director) return p;
+  if (engine::GameObject* boat = director->SelectedBoat(); boat && boat->ActiveInHierarchy()) {
+    p.boatShown = true;
+    const engine::Vec3 at = boat->GetTransform().Position();
+    p.boatX = at.x;
+    p.boatZ = at.z;
+    p.boatYaw = boat->GetTransform().Rotation().YawDegrees();
+  }
+  if (engine::GameObject* rescuer = director->ThirdPersonPlayer.Get(); rescuer && rescuer->ActiveInHierarchy()) {
+    p.rescuerShown = true;
+    const engine::Vec3 at = rescuer->GetTransform().Position();
+    p.rescuerX = at.x;
+    p.rescuerZ = at.z;
+    p.rescuerYaw = rescuer->GetTransform().Rotation().YawDegrees();
+  }
+  return p;
+}
+
+void ReplaySystem::SpawnGhost() {
+  if (settings_.dataDir.empty()) return;
+  auto* prefs = rt_.FindService<engine::Preferences>();
+  if (prefs && prefs->GetInt(PrefKeys::GHOST, 1) == 0) return;
+  const std::filesystem::path path = BestRunPath(settings_.dataDir, replay_.level, replay_.boat);
+  const std::string shown = "replays/" + path.filename().string();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;
+  std::string fault;
+  Replay best;
+  if (auto text = engine::ReadFileText(path, Replay::kMaxFileBytes); !text) {
+    fault = text.reason;
+  } else if (fault = ReadReplay(*text.value, best); fault.empty()) {
+    if (best.level != replay_.level || best.boat != replay_.boat) fault = "it is a run of another level or boat";
+    else if (best.levelHash != replay_.levelHash) fault = "its level has changed since";
+    else if (best.outcome != Replay::Outcome::Complete) fault = "it is not a finished run";
+  }
+  if (!fault.empty()) {
+    rt_.GetLog().Warning("replay: " + shown + " skipped: " + fault);
+    return;
+  }
+  Ghost::Spawn(rt_, std::move(best.poses));
+}
+
+}  // namespace game

@@ -1,0 +1,196 @@
+// Replays: the file format and its faults, a level recorded by the autopilot
+// and played back bit for bit, an edited step found at the first hash after
+// it, the best time written in the reward's flush, the ghost that changes
+// nothing, and the command line's answers to bad files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "engine/core/game_object.h"
+#include "game/core/game_manager.h"
+#include "game/core/services.h"
+#include "engine/ui/text.h"
+#include "game/level_ui/play_ui.h"
+#include "game/replay/build_identity.h"
+#include "game/replay/replay_file.h"
+#include "game/replay/replay_system.h"
+#include "support/game_binary.h"
+#include "support/piloted_game.h"
+#include "support/temp_dir.h"
+
+namespace game {
+namespace {
+
+Replay Sample() {
+  Replay r;
+  r.build = std::string(BuildIdentity());
+  r.levelHash = 0x1234567890abcdefull;
+  r.boatHash = 42;
+  r.level = 7;
+  r.boat = 2;
+  r.seed = 99;
+  r.clock = {12.5, 13.25, 12.48, 0.0125, 1.0f};
+  r.outcome = Replay::Outcome::Complete;
+  r.timeUsedMs = 57340;
+  r.frames = {1.0 / 60, 1.0 / 60, 1.0 / 60, 0.016667, 0.017001, 0.017001, 0.0};
+  r.frames.insert(r.frames.end(), 40, 0.05);
+  r.presses = {{0, "Canvas/TutorialPanel/SkipButton"}, {3, "Canvas/PauseButton"}, {3, "Canvas/X"}};
+  for (int i = 0; i < 130; ++i) {
+    engine::StepAxes a;
+    a.throttle = i < 40 ? 0.0f : 1.0f;
+    a.steer = i % 7 == 0 ? -0.25f * float(i % 3) : 0.0f;
+    a.move = {i > 100 ? 0.6f : 0.0f, i > 100 ? -0.8f : 0.0f};
+    a.brake = i % 11 == 0;
+    a.sprint = i > 50;
+    a.jump = i == 77;
+    r.steps.push_back(a);
+  }
+  r.hashes = {1, 2};
+  for (int i = 0; i < 26; ++i) r.poses.push_back({i % 2 == 0, i > 3, float(i), -float(i), 90.0f, 1, 2, -45.0f});
+  r.finalHash = 0xfeedull;
+  return r;
+}
+
+TEST(ReplayFile, RoundTripsExactly) {
+  const Replay r = Sample();
+  const std::string bytes = WriteReplay(r);
+  Replay back;
+  ASSERT_EQ(ReadReplay(bytes, back), "");
+  EXPECT_EQ(back, r);
+}
+
+TEST(ReplayFile, EveryTruncationAndEveryFlippedByteIsNamedNotTrusted) {
+  const std::string bytes = WriteReplay(Sample());
+  Replay out;
+  for (std::size_t n = 0; n < bytes.size(); ++n)
+    EXPECT_NE(ReadReplay(std::string_view(bytes).substr(0, n), out), "") << "cut at " << n;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    std::string bad = bytes;
+    bad[i] = char(bad[i] ^ 0x20);
+    EXPECT_NE(ReadReplay(bad, out), "") << "byte " << i;
+  }
+  const struct {
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {"\x89PNG\r\n\x1a\n0000000000000000", "not a replay"},
+      {"RBREPLAY\x07" + std::string(40, '\0'), "format version 7"},
+      {bytes.substr(0, bytes.size() - 1) + char(bytes.back() ^ 1), "checksum"},
+      {std::string(Replay::kMaxFileBytes + 1, 'R'), "too large"},
+  };
+  for (const auto& c : cases) {
+    const std::string e = ReadReplay(c.bytes, out);
+    EXPECT_NE(e.find(c.says), std::string::npos) << e;
+  }
+}
+
+// A level the autopilot finishes soon: level 4 takes about 37 s of countdown.
+constexpr int kLevel = 4;
+
+std::string PlayBack(const Replay& replay) {
+  testing_support::PilotedGame game(60);
+  game.pilot.SetEnabled(false);
+  return PlayReplay(game.Rt(), replay, [&] { return game.driver.RunFrames(1); });
+}
+
+TEST(Replay, AutopilotRunPlaysBackBitForBitAndAnEditedStepIsNamed) {
+  Replay recorded;
+  {
+    // One runtime at a time: the recording game goes before the playbacks.
+    testing_support::PilotedGame game(60);
+    game.pilot.SetEnabled(true);
+    ASSERT_TRUE(game.Play(kLevel, 1).Completed());
+    recorded = *ReplaySystem::Find()->LastRecorded();
+  }
+  ASSERT_EQ(recorded.outcome, Replay::Outcome::Complete);
+  ASSERT_GT(recorded.hashes.size(), 20u);
+  EXPECT_EQ(PlayBack(recorded), "");
+
+  // One step's input changed (at step 700 the rescuer is on foot, 14 s into
+  // the level): the hash after step 720 differs, and the playback stops there.
+  Replay edited = recorded;
+  edited.steps[700].move = {-edited.steps[700].move.x, 1.0f};
+  const std::string fault = PlayBack(edited);
+  EXPECT_NE(fault.find("differs from the recorded one at step 720 "), std::string::npos) << fault;
+
+  Replay otherLevel = recorded;
+  otherLevel.levelHash ^= 1;
+  EXPECT_NE(PlayBack(otherLevel).find("level 4 has changed"), std::string::npos);
+}
+
+TEST(Replay, BestTimeJoinsTheRewardsFlushAndTheGhostChangesNothing) {
+  testing_support::PilotedGame game(60);
+  game.pilot.SetEnabled(true);
+  ASSERT_TRUE(game.Play(kLevel, 1).Completed());
+  const std::string key = "rb.best.Level4.Boat1";
+  // The keys set since the last flush are what the next flush makes durable.
+  bool together = false;
+  std::set<std::string> pending;
+  for (const engine::Json& e : game.harness.Events()) {
+    if (e["type"] == "pref_set") pending.insert(e["key"].get<std::string>());
+    if (e["type"] != "pref_flush") continue;
+    if (pending.count(key)) {
+      EXPECT_TRUE(pending.count("FreeCash")) << "the best time was flushed without the reward";
+      together = true;
+    }
+    pending.clear();
+  }
+  EXPECT_TRUE(together);
+  const PlayUI* ui = PlayUI::Instance;
+  ASSERT_TRUE(ui && ui->IsNewBest);
+  const int best = Prefs().GetInt(key, 0);
+  EXPECT_EQ(best, ui->TimeUsedMs);
+  EXPECT_EQ(ui->BestTimeText->GetText().rfind("New best", 0), 0u) << ui->BestTimeText->GetText();
+  const Replay first = *ReplaySystem::Find()->LastRecorded();
+  EXPECT_TRUE(std::filesystem::exists(ReplaySystem::BestRunPath(game.harness.DataDir(), kLevel, 1)));
+
+  // Played back where that best run is kept, beside its own ghost: the world
+  // goes exactly as it went without one.
+  game.pilot.SetEnabled(false);
+  EXPECT_EQ(PlayReplay(game.Rt(), first, [&] { return game.driver.RunFrames(1); }), "");
+  EXPECT_NE(game.Rt().Find("Ghost/GhostBoat"), nullptr);
+
+  // A run slower than the record leaves it and shows the gap.
+  Prefs().SetInt(key, 1000);
+  game.pilot.SetEnabled(true);
+  ASSERT_TRUE(game.Play(kLevel, 1).Completed());
+  EXPECT_FALSE(PlayUI::Instance->IsNewBest);
+  EXPECT_EQ(Prefs().GetInt(key, 0), 1000);
+  EXPECT_EQ(PlayUI::Instance->BestTimeText->GetText().rfind("Best 1.00 s, this run +", 0), 0u)
+      << PlayUI::Instance->BestTimeText->GetText();
+}
+
+TEST(ReplayCommandLine, BadFilesExitTwoNamingTheFault) {
+  testing_support::TempDir dir;
+  Replay foreignBuild = Sample();
+  foreignBuild.build = "0123456789abcdef";
+  const std::string good = WriteReplay(Sample());
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {"truncated.rbr", good.substr(0, good.size() / 2), "is damaged"},
+      {"foreign.rbr", "<svg xmlns='http://www.w3.org/2000/svg'/>", "not a replay"},
+      {"empty.rbr", "", "not a replay"},
+      {"build.rbr", WriteReplay(foreignBuild), "another build of the game (0123456789abcdef"},
+      {"level.rbr", good, "level 7 has changed"},
+      {"huge.rbr", good + std::string(Replay::kMaxFileBytes, '\0'), "more than"},
+  };
+  for (const auto& c : cases) {
+    const auto path = dir.Path() / c.name;
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    const auto run = testing_support::RunGameBinary(dir.Path(), "--replay " + path.string() + " --events /dev/null");
+    EXPECT_EQ(run.status, 2) << c.name << ": " << run.errors;
+    EXPECT_NE(run.errors.find(c.says), std::string::npos) << c.name << ": " << run.errors;
+    EXPECT_NE(run.errors.find(c.name), std::string::npos) << run.errors;
+  }
+  const auto missing = testing_support::RunGameBinary(dir.Path(), "--replay " + (dir.Path() / "none.rbr").string());
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.errors.find("none.rbr"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace game
