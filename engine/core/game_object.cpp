@@ -40,6 +40,7 @@ bool GameObject::SetParent(GameObject* parent) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  Runtime::NoteChange();
   transform_.Touch();
   bool wasActive = activeInHierarchy_;
   std::vector<GameObject*> changed;

@@ -11,9 +11,14 @@ namespace engine {
 
 namespace {
 Runtime* g_current = nullptr;
+std::uint64_t g_changes = 0;
 }
 
+std::uint64_t Runtime::Changes() { return g_changes; }
+void Runtime::NoteChange() { ++g_changes; }
+
 Runtime::Runtime() {
+  ++g_changes;
   assert(!g_current && "one runtime at a time");
   g_current = this;
   // Times are sums of frame deltas; reported to the microsecond so that 180
@@ -61,6 +66,7 @@ std::size_t Runtime::BehaviourCount() const {
 // --- lifecycle ---------------------------------------------------------------
 
 void Runtime::Register(Behaviour& b) {
+  ++g_changes;
   b.slot_ = behaviours_.size();
   behaviours_.push_back(&b);
   // Made last, so it goes last in each phase it takes part in: objects made
@@ -221,10 +227,12 @@ void Runtime::Frame(double realDelta) {
 }
 
 void Runtime::OrderChanged() {
+  ++g_changes;
   for (PhaseList& phase : phases_) phase.stale = true;
 }
 
 void Runtime::IdleChanged() {
+  ++g_changes;
   for (PhaseList& phase : phases_) phase.stale = phase.candidatesStale = true;
 }
 

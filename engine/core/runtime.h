@@ -12,6 +12,7 @@
 // (Behaviour::SetPriority).
 //   6. end of frame: a pending scene load, then freeing destroyed objects
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,6 +90,13 @@ class Runtime {
   void Shutdown();
 
   std::size_t BehaviourCount() const;
+
+  // A number that moves whenever an object or a behaviour is made, destroyed,
+  // switched on or off, moved in the tree or reordered, in any runtime: a
+  // search over the scene may keep its answer while it stays the same.
+  static std::uint64_t Changes();
+  // For what the runtime cannot see change (a camera's own priority).
+  static void NoteChange();
 
  private:
   friend class GameObject;

@@ -100,7 +100,24 @@ std::string_view Autopilot::ToString(Activity activity) {
 
 void Autopilot::SetEnabled(bool on) { enabled_ = on; }
 
+float Autopilot::TriggerRadius(GameObject& obj) {
+  ColliderList& list = colliderLists_[&obj];
+  if (list.object.Get() != &obj || list.behaviours != obj.Behaviours().size()) {
+    list.object = &obj;
+    list.behaviours = obj.Behaviours().size();
+    list.colliders.clear();
+    for (auto& b : obj.Behaviours())
+      if (auto* c = dynamic_cast<const engine::Collider*>(b.get())) list.colliders.push_back(c);
+  }
+  // As ColliderRadius(obj, true) reckons it, in the same order.
+  float r = 0;
+  for (const engine::Collider* c : list.colliders)
+    if (c->Enabled() && c->IsTrigger()) r = std::max(r, engine::BoundingRadius(c->Shape()));
+  return r;
+}
+
 void Autopilot::Reset() {
+  colliderLists_.clear();
   grid_ = NavGrid();
   hazards_.clear();
   skipPressed_ = false;
@@ -189,7 +206,7 @@ void Autopilot::UpdateHazards(GameObject& level, double now) {
     GameObject* found = zone.Get();
     if (!found || found->IsDestroyed() || !found->ActiveInHierarchy()) continue;
     GameObject& obj = *found;
-    const float radius = ColliderRadius(obj, true);
+    const float radius = TriggerRadius(obj);
     if (radius <= 0) continue;
     TrackedHazard h{&obj, Plane(obj), {}, now, radius};
     for (const TrackedHazard& old : hazards_)

@@ -322,9 +322,11 @@ void SdlWindow::Present() {
   if (renderer_) SDL_RenderPresent(renderer_);
 }
 
-void SdlWindow::StartRasterising() {
+bool SdlWindow::PresentLater() {
+  if (!presentLater_ || !renderer_) return false;
   SDL_RenderFlush(renderer_);
   glFlush_();
+  return true;
 }
 
 int SdlWindow::DrawEveryNow() {
@@ -438,8 +440,7 @@ bool SdlWindow::Run(const RunLimits& limits) {
         if (!ReadScreenshot(renderer_, shot, error_) || !WritePng(shot, limits.screenshotPath, error_)) ok = false;
       }
       const Uint64 presentFrom = SDL_GetPerformanceCounter();
-      if (presentLater_ && !shoot && more && !lastFrame) {
-        StartRasterising();
+      if (!shoot && more && !lastFrame && PresentLater()) {
         presentDue_ = true;
       } else {
         Present();

@@ -127,6 +127,10 @@ class SdlWindow {
   // Returns false once the window was closed or the game asked to quit.
   bool Step(double realDelta);
   void Present();
+  // As Run does where the CPU rasterises: hands the frame drawn to the
+  // rasteriser and returns at once; a later Present shows it. False (and
+  // nothing done) where presenting later gains nothing.
+  bool PresentLater();
 
   const FrameStats& Stats() const { return stats_; }
   // While Run runs, logs every `seconds` of wall time what the loop cost: the
@@ -174,8 +178,6 @@ class SdlWindow {
   bool Update(double realDelta);
   // Draws when the picture changed (or `force`); returns whether it drew.
   bool DrawIfChanged(bool force);
-  // Hands what was drawn to the rasteriser without waiting for it.
-  void StartRasterising();
   // Frames between two drawn ones now: drawEvery_, or more where the scene
   // caps its rate (draw_rate_cap.h) and no input came in this frame.
   int DrawEveryNow();
