@@ -73,7 +73,10 @@ class Autopilot {
   // ColliderRadius(obj, true) of an object watched every frame, its colliders
   // found once: an object only ever gains behaviours, so a count that has not
   // moved means the same ones.
-  float TriggerRadius(engine::GameObject& obj);
+  float TriggerRadius(engine::GameObject& obj) const;
+  const std::vector<const engine::Collider*>& CollidersOf(engine::GameObject& obj) const;
+  // InnerRadius of a hold zone, from its colliders found once.
+  float HoldRadius(engine::GameObject& zone) const;
   void BuildMap(LevelManager& director);
   void PressSkipWhenShown(engine::Runtime& rt);
   void UpdateHazards(engine::GameObject& level, double now);
@@ -105,7 +108,7 @@ class Autopilot {
     std::size_t behaviours = 0;
     std::vector<const engine::Collider*> colliders;
   };
-  std::unordered_map<const engine::GameObject*, ColliderList> colliderLists_;
+  mutable std::unordered_map<const engine::GameObject*, ColliderList> colliderLists_;
 
   Mode mode_ = Mode::None;
   engine::WeakRef<engine::GameObject> target_;
