@@ -1,4 +1,4 @@
-// links: rb_game rb_front_sdl
+// links: rb_game rb_front_sdl rb_front_headless
 // Frame time in the real window, drawing included, while the autopilot plays
 // the busiest level (the burning ship of level 15: three fires with their
 // smoke, rocks, passengers, a wake) at High quality in 1280 × 720, and what the
@@ -6,7 +6,9 @@
 //   Xvfb :50 -screen 0 1280x720x24 & DISPLAY=:50 build/bench/window_frame_bench
 // Each frame advances the game by 1/60 s, whatever it really took, so every run
 // draws the same frames; every frame is drawn. Prints the distribution of frame
-// times; on two cores: taskset -c 0,1 build/bench/window_frame_bench.
+// times; on two cores: taskset -c 0,1 build/bench/window_frame_bench. The ghost
+// pair plays beside a best run of the level kept in the data folder, its ghost
+// shown and hidden: the difference is what drawing a ghost costs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,9 +23,13 @@
 
 #include "engine/core/runtime.h"
 #include "engine/front/sdl/picture_cache.h"
+#include "engine/front/headless/headless_driver.h"
 #include "engine/front/sdl/sdl_window.h"
+#include "engine/prefs/preferences.h"
 #include "engine/platform/platform.h"
 #include "game/autopilot/autopilot.h"
+#include "game/autopilot/level_runner.h"
+#include "game/core/pref_keys.h"
 #include "game/core/data_provider.h"
 #include "game/scenes/game_runtime.h"
 
@@ -81,12 +87,32 @@ struct PlayedWindow {
   }
 };
 
-void WindowFrames(benchmark::State& state, bool softwareRenderer) {
+// The autopilot's run of the level, headless, kept in the folder as its best.
+void KeepBestRun(const std::filesystem::path& dir) {
+  engine::Runtime rt;
+  game::RunSetup setup;
+  setup.dataDir = dir;
+  setup.game.assetsDir = RB_ASSETS_DIR;
+  game::StartGame(rt, setup);
+  engine::HeadlessDriver driver(rt, 60);
+  game::Autopilot pilot;
+  pilot.SetEnabled(true);
+  driver.SetBeforeFrame([&] { pilot.Step(rt); });
+  driver.RunFrames(1);
+  game::PlayLevel(rt, kBusiestLevel, 1, [&] { return driver.RunFrames(1); });
+  rt.Shutdown();
+}
+
+enum class Ghost { None, Shown, Hidden };
+
+void WindowFrames(benchmark::State& state, bool softwareRenderer, Ghost ghost = Ghost::None) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("rb-window-bench-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
+  if (ghost != Ghost::None) KeepBestRun(dir);
   for (auto _ : state) {
     PlayedWindow played(dir);
+    if (ghost == Ghost::Hidden) played.rt.FindService<engine::Preferences>()->SetInt(game::PrefKeys::GHOST, 0);
     if (!played.Open(state, softwareRenderer)) break;
     engine::Runtime& rt = played.rt;
     engine::SdlWindow& window = *played.window;
@@ -115,8 +141,10 @@ void WindowFrames(benchmark::State& state, bool softwareRenderer) {
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
     auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, std::size_t(q * double(sorted.size())))]; };
-    std::printf("\n%s renderer, level %d, %d frames at 1280x720, High quality\n",
-                softwareRenderer ? "SDL software" : "default", kBusiestLevel, kFrames);
+    std::printf("\n%s renderer, level %d, %d frames at 1280x720, High quality%s\n",
+                softwareRenderer ? "SDL software" : "default", kBusiestLevel, kFrames,
+                ghost == Ghost::Shown ? ", beside the ghost of its best run"
+                                      : ghost == Ghost::Hidden ? ", its best run kept, the ghost switched off" : "");
     std::printf("frame ms: p50 %.2f  p90 %.2f  p99 %.2f  p99.9 %.2f  max %.2f\n", at(0.5), at(0.9), at(0.99),
                 at(0.999), sorted.back());
     // Every frame here is drawn; a played level in the window draws up to 60 a second.
@@ -178,5 +206,7 @@ void PictureCacheOverAllLevels(benchmark::State& state) {
 BENCHMARK(PictureCacheOverAllLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowFrames, default_renderer, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowFrames, software_renderer, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowFrames, ghost_hidden, false, Ghost::Hidden)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowFrames, ghost_shown, false, Ghost::Shown)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

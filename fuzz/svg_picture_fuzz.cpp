@@ -11,6 +11,11 @@
 
 #include "engine/media/vector_picture.h"
 
+// Text is laid out through Pango, whose font configuration fontconfig builds
+// once and keeps for the process's life; those allocations are not ours to
+// free. Everything else stays leak-checked.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libpango\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string error;
   auto picture = engine::VectorPicture::FromBytes(std::span<const std::uint8_t>(data, size), "fuzz.svg", error);

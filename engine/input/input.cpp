@@ -10,6 +10,7 @@ namespace engine {
 
 void Input::BeginFrame() {
   keys_.fill(false);
+  typed_.reset();
   padBefore_ = pad_;
   padRemoved_ = false;
   focusLost_ = false;
@@ -114,7 +115,7 @@ Input& GetInput() { return *Runtime::Current().FindService<Input>(); }
 void Input::SetKeys(const PlayKeys& keys, bool keysTilt) {
   const float forward = (keys.up ? 1.0f : 0.0f) - (keys.down ? 1.0f : 0.0f);
   const float sideways = (keys.right ? 1.0f : 0.0f) - (keys.left ? 1.0f : 0.0f);
-  SetDrive(forward, keysTilt ? 0.0f : sideways, keys.space);
+  SetDrive(forward, keysTilt ? 0.0f : sideways, keys.brake);
   Vec2 move{sideways, forward};
   if (float len = move.Length(); len > 1.0f) move = move * (1.0f / len);
   SetWalk(move, keys.shift, keys.space);

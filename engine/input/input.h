@@ -26,6 +26,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/system.h"
+#include "engine/input/bindings.h"
 #include "engine/input/gamepad.h"
 
 namespace engine {
@@ -55,11 +56,14 @@ struct DriveAxes {
   bool jump = false;
 };
 
-// The keys of a keyboard that play the game (W A S D or the arrows, Shift,
-// Space), as the window reads them and as a headless scenario presses them.
+// The keys of a keyboard that play the game, by what they do: up, down,
+// left and right (W A S D or the arrows unless rebound), shift the sprint
+// key, space the jump key and brake the brake key (Shift, Space and Space
+// unless rebound), as the window reads them and as a headless scenario
+// presses them.
 struct PlayKeys {
   bool up = false, down = false, left = false, right = false;
-  bool shift = false, space = false;
+  bool shift = false, space = false, brake = false;
 };
 
 // What the on-screen controls held this frame ask for; unset axes are left to
@@ -112,6 +116,13 @@ class Input : public System {
   bool PadPressed(PadButton b) const { return pad_.Down(b) && !padBefore_.Down(b); }
   const PadBindings& Bindings() const { return bindings_; }
   void SetBindings(const PadBindings& b) { bindings_ = b; }
+  // The keyboard's keys of the actions (bindings.h).
+  const KeyBindings& Keys() const { return keys_bound_; }
+  void SetKeyBindings(const KeyBindings& k) { keys_bound_ = k; }
+  // The key that went down this frame (its HID number), for a page that
+  // waits for the player to choose one.
+  std::optional<int> TypedKey() const { return typed_; }
+  void Type(int code) { typed_ = code; }
   // The pad's own share of the axes (in the control mode in force).
   PadDrive PadAxes() const;
 
@@ -194,6 +205,8 @@ class Input : public System {
   bool padRemoved_ = false;
   PadState pad_, padBefore_;
   PadBindings bindings_;
+  KeyBindings keys_bound_;
+  std::optional<int> typed_;
   InputDevice lastDevice_ = InputDevice::Keyboard;
   bool focus_ = true;
   bool focusLost_ = false;

@@ -44,20 +44,6 @@ Vec2 Direction(Key key) {
   }
 }
 
-// Top row first (the canvas's y is up), then left to right.
-GameObject* TopLeft(const std::vector<GameObject*>& targets) {
-  GameObject* best = nullptr;
-  Vec2 at{};
-  for (GameObject* t : targets) {
-    const Vec2 c = CanvasCenter(*t);
-    if (!best || c.y > at.y + 1.0f || (std::abs(c.y - at.y) <= 1.0f && c.x < at.x)) {
-      best = t;
-      at = c;
-    }
-  }
-  return best;
-}
-
 GameObject* Nearest(const std::vector<GameObject*>& targets, Vec2 to) {
   GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
@@ -124,7 +110,9 @@ std::string UiNavigation::Navigate(Key key) {
   visible_ = true;
   GameObject* focus = Focused();
   if (!focus) {
-    focus = hadFocus_ ? Nearest(targets, lastAt_) : TopLeft(targets);
+    // A first focus starts in the middle of the screen, where a menu keeps
+    // its main choice (Play, Resume).
+    focus = Nearest(targets, hadFocus_ ? lastAt_ : Vec2{0, 0});
     focused_ = focus;
     lastAt_ = CanvasCenter(*focus);
     hadFocus_ = true;

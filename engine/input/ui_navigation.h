@@ -11,7 +11,7 @@
 // used and hides again when the pointer presses. A focus whose control can no
 // longer be pressed (its panel slid away, a pop-up covers it) is dropped; the
 // next key then focuses first the control nearest to where it was, else the
-// top-left one, without moving or pressing.
+// one nearest the middle of the screen, without moving or pressing.
 //
 // The game turns it off where the same keys play (a level being driven) and
 // on again where panels wait for a choice.

@@ -349,12 +349,11 @@ std::unique_ptr<Preferences> Preferences::Open(const fs::path& file, Log& log, E
 
 bool Preferences::HoldLock() {
   const fs::path lockPath = Sibling(file_, ".lock");
-  if (lockFd_ >= 0) {
-    struct stat held {};
-    if (::fstat(lockFd_, &held) == 0) {
-      auto now = IdentityOf(lockPath);
-      if (now && now->first == held.st_dev && now->second == held.st_ino) return true;
-    }
+  auto wanted = IdentityOf(lockPath);
+  for (int held : lockFds_) {
+    struct stat info {};
+    if (wanted && ::fstat(held, &info) == 0 && info.st_dev == wanted->first && info.st_ino == wanted->second)
+      return true;
   }
   // Non-blocking, and no link followed: whatever sits at the path cannot hold the game up.
   int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
@@ -371,8 +370,9 @@ bool Preferences::HoldLock() {
     ::close(fd);
     return err != EWOULDBLOCK;
   }
-  if (lockFd_ >= 0) ::close(lockFd_);
-  lockFd_ = fd;
+  // Earlier locks stay held: a folder moved away and back must not find its
+  // store free for another instance meanwhile.
+  lockFds_.push_back(fd);
   return true;
 }
 
@@ -390,7 +390,7 @@ Preferences::Preferences(fs::path file, Log& log, EventBus* events)
 Preferences::~Preferences() {
   if (!pending_.empty()) Flush(kLastFlushLockWaitMs);
   store_.reset();
-  if (lockFd_ >= 0) ::close(lockFd_);
+  for (int fd : lockFds_) ::close(fd);
 }
 
 namespace {
@@ -473,12 +473,11 @@ std::optional<std::string> Preferences::Attach() {
     return "another instance of the game is using it";
   }
   if (rewriteAll_) {
-    // The file the run's values went to is gone: this one gets them all.
-    pending_.clear();
-    for (const auto& [key, value] : values_) pending_.emplace(key, value);
-    for (const auto& [key, value] : rows) {
-      if (values_.find(key) == values_.end()) pending_.emplace(key, std::nullopt);
-    }
+    // The file the run's values went to is gone: this one gets them all. A key
+    // this file holds that the run never had stays (a folder put back from a
+    // copy keeps what the run could not know); a deletion still waiting is
+    // still made.
+    for (const auto& [key, value] : values_) pending_.insert_or_assign(key, value);
     rewriteAll_ = false;
   }
   // What this run changed while the file was out of reach goes over the file's
@@ -494,11 +493,15 @@ std::optional<std::string> Preferences::Attach() {
     }
   }
   store_ = std::move(store);
-  if (auto id = IdentityOf(file_)) {
-    fileId_ = std::make_pair(std::uintmax_t(id->first), std::uintmax_t(id->second));
-  } else {
-    fileId_.reset();
-  }
+  auto identity = [](const fs::path& p) -> std::optional<std::pair<std::uintmax_t, std::uintmax_t>> {
+    if (auto id = IdentityOf(p)) return std::make_pair(std::uintmax_t(id->first), std::uintmax_t(id->second));
+    return std::nullopt;
+  };
+  fileId_ = identity(file_);
+  // The WAL and its index as this connection has them, to tell them later
+  // from a replacement's own.
+  walId_ = identity(Sibling(file_, "-wal"));
+  shmId_ = identity(Sibling(file_, "-shm"));
   return std::nullopt;
 }
 
@@ -616,6 +619,26 @@ bool Preferences::WritePending(int lockWaitMs, std::size_t& changes) {
       store_.reset();
       fileId_.reset();
       rewriteAll_ = true;
+      // The WAL and index this run used are still at the path; beside another
+      // file they would be replayed into it as if they were its own.
+      std::optional<fs::path> aside;
+      for (auto [suffix, id] : {std::pair{"-wal", walId_}, std::pair{"-shm", shmId_}}) {
+        const fs::path sibling = Sibling(file_, suffix);
+        auto now = IdentityOf(sibling);
+        if (!id || !now || now->first != id->first || now->second != id->second) continue;
+        if (!aside) aside = AsideName(file_, "orphaned");
+        std::error_code ec;
+        fs::rename(sibling, Sibling(*aside, suffix), ec);
+        if (ec) {
+          log_.Warning("Preferences: cannot move " + Quoted(sibling) + ", left from the store that went, aside: " +
+                       ec.message());
+        } else {
+          log_.Warning("Preferences: moved " + Quoted(sibling) + ", left from the store that went, aside to " +
+                       Quoted(Sibling(*aside, suffix)));
+        }
+      }
+      walId_.reset();
+      shmId_.reset();
       return false;
     }
   }

@@ -43,7 +43,8 @@
 // next Flush that has changes: the path no longer names the file the store has
 // open. That Flush reports stored false and says why; the next one that can
 // writes a new store at the path holding every value the run has, not just the
-// changes since.
+// changes since (over what a file put back there holds: its keys the run
+// never had are kept).
 //
 // No Flush waits more than a few milliseconds for a lock another process
 // holds: what it cannot write stays pending, in order, for the next one. Only
@@ -65,6 +66,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -125,8 +127,9 @@ class Preferences {
   EventBus* events_;
   std::unique_ptr<Store> store_;
   // The file the store has open, as the path named it when it was opened.
-  std::optional<std::pair<std::uintmax_t, std::uintmax_t>> fileId_;
-  int lockFd_ = -1;
+  std::optional<std::pair<std::uintmax_t, std::uintmax_t>> fileId_, walId_, shmId_;
+  // Lock files held, one per folder the store has been in this run.
+  std::vector<int> lockFds_;
   bool otherInstance_ = false;
   // The store's file went away: the next store gets every value, not only the pending ones.
   bool rewriteAll_ = false;

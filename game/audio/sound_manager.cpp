@@ -1,6 +1,7 @@
 #include "game/audio/sound_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
@@ -46,9 +47,15 @@ void SoundManager::Awake() { Registered().Claim(*this); }
 
 void SoundManager::Start() { SetDefaults(); }
 
+float SoundManager::ClampedVolume(float value) {
+  // NaN, which the store can hold, is what the slider makes of it: its lowest value.
+  if (std::isnan(value)) return kVolumeMin;
+  return std::clamp(value, kVolumeMin, kVolumeMax);
+}
+
 void SoundManager::SetDefaults() {
-  SetParameter(MusicVolume, Prefs().GetFloat(PrefKeys::BG_MUSIC_VOLUME, 0.0f));
-  SetParameter(GameSound, Prefs().GetFloat(PrefKeys::SOUND_VOLUME, 0.0f));
+  SetParameter(MusicVolume, ClampedVolume(Prefs().GetFloat(PrefKeys::BG_MUSIC_VOLUME, 0.0f)));
+  SetParameter(GameSound, ClampedVolume(Prefs().GetFloat(PrefKeys::SOUND_VOLUME, 0.0f)));
 }
 
 void SoundManager::SetPreviuosValues() { SetDefaults(); }

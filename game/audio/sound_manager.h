@@ -46,6 +46,12 @@ struct MixerGroup {
 
 class SoundManager : public engine::Behaviour, public engine::Inspectable {
  public:
+  // The settings sliders' range. A stored volume outside it (a store edited or
+  // written by another version) is clamped when applied, so what plays is what
+  // the slider shows: +25 dB would otherwise play while the slider sat at 0.
+  static constexpr float kVolumeMin = -80.0f;
+  static constexpr float kVolumeMax = 0.0f;
+  static float ClampedVolume(float value);
   engine::AudioSource* MainBackgroundLoop = nullptr;
   engine::AudioSource* GamePlayLoop = nullptr;
   engine::AudioSource* WavesSound = nullptr;

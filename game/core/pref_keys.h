@@ -28,6 +28,10 @@ inline constexpr const char* DESKTOP_WINDOW_X = "desktop.window.x";
 inline constexpr const char* DESKTOP_WINDOW_Y = "desktop.window.y";
 inline constexpr const char* DESKTOP_FULLSCREEN = "desktop.window.fullscreen";
 inline constexpr const char* DESKTOP_RUMBLE = "desktop.pad.rumble";
+// The rebound controls: "desktop.key.ACTION" and "desktop.pad.ACTION", one
+// for each action of engine/input/bindings.h (desktop_controls.h).
+inline constexpr const char* DESKTOP_KEY_PREFIX = "desktop.key.";
+inline constexpr const char* DESKTOP_PAD_PREFIX = "desktop.pad.";
 
 // The records and the ghost. Each starts with "rb.", which no
 // key of the table does, so the two sets can never meet.

@@ -25,4 +25,10 @@ class Hazard : public engine::Behaviour {
 // The zone's reason, or the unnamed danger's.
 std::string FailReasonOf(const engine::GameObject& zone);
 
+// The rescuer or the boat ran into the danger: the pads shake hard (while the
+// level is still being played) and the level fails with the zone's reason.
+inline constexpr float kHazardRumble = 1.0f;
+inline constexpr double kHazardRumbleSeconds = 0.6;
+void HitHazard(const engine::GameObject& zone);
+
 }  // namespace game

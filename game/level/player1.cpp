@@ -83,7 +83,7 @@ void Player1::OnTriggerEnter(engine::GameObject& zone) {
     GameLog().Info("complete");
     if (PlayUI::Instance) PlayUI::Instance->LevelComplete();
   }
-  if (zone.CompareTag(ZoneTags::GameOVer)) FailLevel(FailReasonOf(zone));
+  if (zone.CompareTag(ZoneTags::GameOVer)) HitHazard(zone);
 }
 
 bool Player1::CheckCurrentDummyCharacterStatus() const { return CarriedIndex(DummyCharactersOnThirdPerson) >= 0; }

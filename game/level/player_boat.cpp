@@ -101,7 +101,7 @@ void PlayerBoat::OnTriggerExit(engine::GameObject& zone) {
 }
 
 void PlayerBoat::OnTriggerEnter(engine::GameObject& zone) {
-  if (zone.CompareTag(ZoneTags::GameOVer)) FailLevel(FailReasonOf(zone));
+  if (zone.CompareTag(ZoneTags::GameOVer)) HitHazard(zone);
   if (zone.CompareTag(ZoneTags::Look))
     if (auto* look = zone.GetComponent<LookAt>()) look->SetEnabled(true);
   if (zone.CompareTag(ZoneTags::BoatTarget)) Rt().Destroy(zone);

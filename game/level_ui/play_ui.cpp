@@ -213,8 +213,8 @@ void PlayUI::LevelComplete() {
   PopUpOffPanel(BoatControls);
   if (const LevelItem* level = Selected()) {
     SetText(EarningText, std::to_string(level->MaxReward) + " xp");
-    NoteBestTime(*level);
-    gm->UpdateCurrencyStatus(level->MaxReward);
+    // A new best time is stored in the reward's own flush.
+    gm->UpdateCurrencyStatus(level->MaxReward, NoteBestTime(*level));
     SetText(TotalTImeTakeText, std::to_string(level->TimeSeconds - LevelTime) + " Sec");
   }
   gm->IsGameEnded = true;
@@ -234,7 +234,7 @@ void PlayUI::SaveGameStatus() {
   else Prefs().Flush();
 }
 
-void PlayUI::NoteBestTime(const LevelItem& level) {
+PrefWrites PlayUI::NoteBestTime(const LevelItem& level) {
   // The seconds the countdown took, as the panel shows them, and the part of
   // its running second gone by: a best time never disagrees with "N Sec".
   const double running = countdownHeld_ ? heldAfter_ : Rt().GetClock().RealTime() - stepStarted_;
@@ -243,12 +243,10 @@ void PlayUI::NoteBestTime(const LevelItem& level) {
   GameManager* gm = GameManager::Instance();
   // Without a countdown there is no time to keep (level 1 finished before its
   // tutorial was skipped).
-  if (!gm || !gm->SelectedVehicle || !countdownStarted_) return;
+  if (!gm || !gm->SelectedVehicle || !countdownStarted_) return {};
   const std::string key = PrefKeys::BestTimeKey(level.Name, gm->SelectedVehicle->Name);
   PreviousBestMs = BestTimeMs(Prefs(), level.Name, gm->SelectedVehicle->Name);
   IsNewBest = PreviousBestMs == 0 || TimeUsedMs < PreviousBestMs;
-  // 0 means no record, so even an instant run keeps one.
-  if (IsNewBest) Prefs().SetInt(key, std::max(1, TimeUsedMs));
   if (IsNewBest && PreviousBestMs > 0)
     SetText(BestTimeText, "New best! " + SecondsText(PreviousBestMs - TimeUsedMs) + " faster than " +
                               SecondsText(PreviousBestMs));
@@ -256,6 +254,9 @@ void PlayUI::NoteBestTime(const LevelItem& level) {
     SetText(BestTimeText, "New best: " + SecondsText(TimeUsedMs));
   else
     SetText(BestTimeText, "Best " + SecondsText(PreviousBestMs) + ", this run +" + SecondsText(TimeUsedMs - PreviousBestMs));
+  // 0 means no record, so even an instant run keeps one.
+  if (!IsNewBest) return {};
+  return {{key, std::max(1, TimeUsedMs)}};
 }
 
 void PlayUI::LevelFail() {

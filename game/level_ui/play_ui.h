@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_handle.h"
+#include "game/core/game_manager.h"
 #include "game/core/object_ref.h"
 #include "game/core/instance.h"
 
@@ -111,9 +112,10 @@ class PlayUI : public engine::Behaviour {
   // frozen. A new pop of a panel takes over from the one still running on it.
   void Pop(const ObjRef& panel, engine::Vec3 scale, float duration, engine::Ease ease);
   void WriteCounter();
-  // Notes this run's time against the level's record; a new best is stored
-  // before the reward's flush, so that both become durable together.
-  void NoteBestTime(const LevelItem& level);
+  // Notes this run's time against the level's record; returns the new best
+  // to store, which joins the reward's flush so that both become durable
+  // together.
+  PrefWrites NoteBestTime(const LevelItem& level);
   // The level being played; null only in a scene started without a selection.
   static const LevelItem* Selected();
 

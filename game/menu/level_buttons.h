@@ -3,6 +3,8 @@
 // each button has a child "Lock", shown while the level is locked, and a child
 // "LevelStatusText" holding its status text.
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "game/core/catalogue_items.h"
@@ -19,5 +21,18 @@ void SetBestTime(const ObjRef& button, int ms);
 // How many entries from the start of the list are unlocked, counting at most
 // `buttons` of them.
 std::size_t LeadingUnlocked(const LevelList& levels, std::size_t buttons);
+
+class GameManager;
+
+// Both lists' unlock pass: every unlocked level's button gets the unlocked
+// look; `also` is told each such position.
+void ShowUnlocked(const GameManager& gm, const ObjRefs& buttons, const std::function<void(std::size_t)>& also = {});
+// Pre-selects the last of the leading run of unlocked levels: lights its glow
+// and makes it the GameManager's SelectedLevel. Returns its position, or none
+// when the list has no unlocked button.
+std::optional<std::size_t> SelectFurthestUnlocked(GameManager& gm, const ObjRefs& buttons, const ObjRefs& glows);
+// A level button pressed: selects level `level` (its Id), moves the glow to
+// it and logs the Id; null for a level the catalogue lacks.
+const LevelItem* ChooseLevel(GameManager& gm, const ObjRefs& glows, int level);
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/services.h"
 #include "game/menu/click_sound.h"
+#include "game/menu/controls_view.h"
 #include "game/menu/menu_values.h"
 
 namespace game {
@@ -65,6 +66,9 @@ void MainView::PopUpOnOffPanel(const ObjRef& InPanel) {
 void MainView::HideNotification() {
   PopUpOffPanel(NoCashAvailableMsg);
   PopUpOffPanel(NewVehicleUnlockedMsg);
+  // A no-cash message shrunk here (one opened within the notification's 2 s)
+  // is no longer shown: its flag goes with it, or it would swallow a back key.
+  Panels.Close(MenuOverlay::NoCash);
 }
 
 void MainView::SetMainMenu() { AdjustPanels(MainMenuPanel, DummyPanel); }
@@ -126,7 +130,19 @@ void MainView::WriteCash() {
 // --- every frame ----------------------------------------------------------------------
 
 void MainView::Update() {
-  if (engine::GetInput().BackKeyDown()) HandleBackKey();
+  if (engine::GetInput().BackKeyDown()) {
+    bool ad = false;
+    if (HuaweiAdsManager* ads = HuaweiAdsManager::Instance) {
+      if (auto* reward = ads->rewardAdManager.Get()) ad = ad || reward->IsShowing();
+      if (auto* interstitial = ads->interstitialAdManager.Get()) ad = ad || interstitial->IsShowing();
+    }
+    Panels.AdShowing = ad;
+    engine::GameObject* window = MoreGamesWindow.Get();
+    Panels.MoreGamesOn = window && window->ActiveInHierarchy();
+    // The Controls page sits over everything the menu's own order knows; an
+    // ad sits over it too.
+    if (ad || !(Controls && Controls->TakeBackKey())) HandleBackKey();
+  }
   // Away from the window the menu only goes quiet; it waits as it was.
   if (SoundManager* sound = SoundManager::Instance()) sound->SetMusicMuted(!engine::GetInput().HasFocus());
   GameManager* gm = GameManager::Instance();
@@ -137,8 +153,12 @@ void MainView::Update() {
 }
 
 void MainView::HandleBackKey() {
+  const BackAction action = Panels.Back();
+  if (action == BackAction::Ignore) return;
   PlayClick();
-  switch (Panels.Back()) {
+  switch (action) {
+    case BackAction::Ignore: break;
+    case BackAction::CloseMoreGames: SetActive(MoreGamesWindow, false); break;
     case BackAction::CloseSettings: CloseSettings(); break;
     case BackAction::CloseWatchAd: ClosePopUp(MenuOverlay::WatchAd); break;
     case BackAction::CloseNoCash: ClosePopUp(MenuOverlay::NoCash); break;

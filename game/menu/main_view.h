@@ -27,6 +27,8 @@ class Text;
 
 namespace game {
 
+class ControlsView;
+
 class MainView : public engine::Behaviour, public engine::Inspectable {
  public:
   // --- navigation ---------------------------------------------------------------
@@ -51,6 +53,10 @@ class MainView : public engine::Behaviour, public engine::Inspectable {
   ObjRef WatchAdPopUp;
   ObjRef QuitPopUp;
   ObjRef PressAgainMsg;
+  // The cross-promotion window ("More Games"), opened over the whole menu.
+  ObjRef MoreGamesWindow;
+  // The desktop's Controls page, which takes the back key first while open.
+  ControlsView* Controls = nullptr;
   // What is on screen. The flags below are its fields under the menu's names,
   // read and (by tests) written through; the menu itself changes them only
   // through the model.

@@ -21,28 +21,23 @@ namespace game {
 void MainView::CheckLevelsStatus() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
-  for (std::size_t i = 0; i < Levels.size() && i < gm->LevelsDataList.size(); ++i) {
-    // The records are those of the boat chosen on the boat panel.
+  // The records are those of the boat chosen on the boat panel.
+  for (std::size_t i = 0; i < Levels.size() && i < gm->LevelsDataList.size(); ++i)
     SetBestTime(Levels[i], gm->SelectedVehicle ? BestTimeMs(Prefs(), gm->LevelsDataList[i]->Name,
                                                               gm->SelectedVehicle->Name)
                                                : 0);
-    if (gm->LevelsDataList[i]->IsLocked) continue;
-    UnlockLook(Levels[i]);
-    SetLevelStatus(Levels[i], MenuValues::kCompleted);
-  }
+  ShowUnlocked(*gm, Levels, [this](std::size_t i) { SetLevelStatus(Levels[i], MenuValues::kCompleted); });
 }
 
 void MainView::GetMaxLevelUnlockedIndex() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
-  const std::size_t k = LeadingUnlocked(gm->LevelsDataList, Levels.size());
   // The first level is always unlocked; a list without buttons has nothing to mark.
-  if (k == 0) return;
-  MaxLevelUnlockedIndex = int(k) - 1;
+  if (LeadingUnlocked(gm->LevelsDataList, Levels.size()) == 0) return;
   for (const ObjRef& glow : LevelButtonGlow) SetActive(glow, false);
-  if (k - 1 < LevelButtonGlow.size()) SetActive(LevelButtonGlow[k - 1], true);
+  const std::size_t k = *SelectFurthestUnlocked(*gm, Levels, LevelButtonGlow) + 1;
+  MaxLevelUnlockedIndex = int(k) - 1;
   SetLevelStatus(Levels[k - 1], MenuValues::kNew);
-  gm->SelectedLevel = gm->LevelsDataList[k - 1];
   if (LevelsDescriptionText) LevelsDescriptionText->SetText(gm->SelectedLevel->Description);
 
   // Entering the panel again moves the shake instead of stacking a second one
@@ -66,14 +61,10 @@ void MainView::SetLevelsData() {
 
 void MainView::OnLevelButtonClick(int level) {
   GameManager* gm = GameManager::Instance();
-  if (!gm || level < 1 || level > int(gm->LevelsDataList.size())) return;
-  const std::size_t i = std::size_t(level - 1);
-  gm->SelectedLevel = gm->LevelsDataList[i];
-  for (const ObjRef& glow : LevelButtonGlow) SetActive(glow, false);
+  const LevelItem* chosen = gm ? ChooseLevel(*gm, LevelButtonGlow, level) : nullptr;
+  if (!chosen) return;
   SetActive(HandPng, false);
-  if (i < LevelButtonGlow.size()) SetActive(LevelButtonGlow[i], true);
-  GameLog().Info(std::to_string(gm->SelectedLevel->Id));
-  if (LevelsDescriptionText) LevelsDescriptionText->SetText(gm->SelectedLevel->Description);
+  if (LevelsDescriptionText) LevelsDescriptionText->SetText(chosen->Description);
   PlayClick();
 }
 

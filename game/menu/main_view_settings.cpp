@@ -12,6 +12,7 @@
 #include "game/menu/click_sound.h"
 #include "game/menu/main_view.h"
 #include "game/menu/menu_values.h"
+#include "game/menu/settings_controls.h"
 
 namespace game {
 
@@ -46,31 +47,21 @@ void MainView::OnSettingsButtonClicked() {
 
 void MainView::SetSettingsData() {
   engine::Preferences& prefs = Prefs();
-  // One listener each however often the pop-up opens; the value is set before
-  // it listens, so loading the stored value is not heard as a move.
-  if (BgMusicVolume) {
-    BgMusicVolume->RemoveAllListeners();
-    BgMusicVolume->SetValue(prefs.GetFloat(PrefKeys::BG_MUSIC_VOLUME, kVolumeWhenAbsent));
-    BgMusicVolume->AddListener([this](float) { OnBgMusicVolumeSliderClick(); });
-  }
-  if (SoundVolume) {
-    SoundVolume->RemoveAllListeners();
-    SoundVolume->SetValue(prefs.GetFloat(PrefKeys::SOUND_VOLUME, kVolumeWhenAbsent));
-    SoundVolume->AddListener([this](float) { OnSoundVolumeSliderClick(); });
-  }
+  BindVolume(BgMusicVolume, prefs.GetFloat(PrefKeys::BG_MUSIC_VOLUME, kVolumeWhenAbsent),
+             [this] { OnBgMusicVolumeSliderClick(); });
+  BindVolume(SoundVolume, prefs.GetFloat(PrefKeys::SOUND_VOLUME, kVolumeWhenAbsent),
+             [this] { OnSoundVolumeSliderClick(); });
 
-  auto choose = [this](engine::MobileControlMode mode, bool steering, bool arrow, bool tilt) {
+  auto choose = [this](engine::MobileControlMode mode, const ObjRef& glow) {
     engine::SetMobileControlMode(mode);
-    SetActive(SteeringGlow, steering);
-    SetActive(ArrowGlow, arrow);
-    SetActive(TiltGlow, tilt);
+    LightOnly(glow, {&SteeringGlow, &ArrowGlow, &TiltGlow});
   };
   if (prefs.GetInt(PrefKeys::STEERING_CONTROL, 0) == 1)
-    choose(engine::MobileControlMode::SteeringWheel, true, false, false);
+    choose(engine::MobileControlMode::SteeringWheel, SteeringGlow);
   else if (prefs.GetInt(PrefKeys::ARROW_CONTROL, kArrowWhenAbsent) == 1)
-    choose(engine::MobileControlMode::ArrowButtons, false, true, false);
+    choose(engine::MobileControlMode::ArrowButtons, ArrowGlow);
   else if (prefs.GetInt(PrefKeys::TILT_CONTROL, 0) == 1)
-    choose(engine::MobileControlMode::Tilt, false, false, true);
+    choose(engine::MobileControlMode::Tilt, TiltGlow);
 
   const int quality = prefs.GetInt(PrefKeys::QUALITY, kQualityWhenAbsent);
   if (quality >= 0 && quality <= 2) {
@@ -90,23 +81,17 @@ void MainView::OnSoundVolumeSliderClick() {
 }
 
 void MainView::OnSteeringWheelButtonClick() {
-  SetActive(SteeringGlow, true);
-  SetActive(ArrowGlow, false);
-  SetActive(TiltGlow, false);
+  LightOnly(SteeringGlow, {&SteeringGlow, &ArrowGlow, &TiltGlow});
   PlayClick();
 }
 
 void MainView::OnArrowControlButtonClick() {
-  SetActive(SteeringGlow, false);
-  SetActive(ArrowGlow, true);
-  SetActive(TiltGlow, false);
+  LightOnly(ArrowGlow, {&SteeringGlow, &ArrowGlow, &TiltGlow});
   PlayClick();
 }
 
 void MainView::OnTiltButtonClick() {
-  SetActive(SteeringGlow, false);
-  SetActive(ArrowGlow, false);
-  SetActive(TiltGlow, true);
+  LightOnly(TiltGlow, {&SteeringGlow, &ArrowGlow, &TiltGlow});
   PlayClick();
 }
 

@@ -71,6 +71,10 @@ void MenuPanels::Close(MenuOverlay overlay) {
 }
 
 BackAction MenuPanels::Back() const {
+  // A quit must follow a press-again message the player could see: not one
+  // hidden beneath an ad or the More Games window.
+  if (AdShowing) return BackAction::Ignore;
+  if (MoreGamesOn) return BackAction::CloseMoreGames;
   // On a selection panel only what that panel can hold is looked at; the
   // privacy notice, the quit confirmation and the press-again window belong to
   // the main menu.

@@ -21,7 +21,12 @@ enum class MenuOverlay { Privacy, Settings, NoCash, WatchAd, Quit, PressAgain };
 inline constexpr int kMenuOverlayCount = 6;
 
 // The one thing a back-key press does, by the menu's precedence.
-enum class BackAction { CloseSettings, CloseWatchAd, CloseNoCash, ToBoats, ToMainMenu, ClosePrivacy, CloseQuit, Quit, PressAgain };
+enum class BackAction {
+  CloseSettings, CloseWatchAd, CloseNoCash, ToBoats, ToMainMenu, ClosePrivacy, CloseQuit, Quit, PressAgain,
+  // Over the menu: a full-screen ad takes the key (as on a phone); the More
+  // Games window is closed by it.
+  Ignore, CloseMoreGames,
+};
 
 const char* MenuPanelName(MenuPanel panel);
 const char* MenuOverlayName(MenuOverlay overlay);
@@ -39,6 +44,11 @@ class MenuPanels {
   // The privacy notice of a first launch: shown, but without IsPrivacyOn, so
   // the back key does not close it; it covers the menu until accepted.
   bool FirstRunNotice = false;
+  // What covers the whole menu, outside its own pop-ups; the menu sets these
+  // each frame before it answers the back key. Beneath either, no message of
+  // the menu can be seen, so the back key never reaches the menu's own order.
+  bool AdShowing = false;
+  bool MoreGamesOn = false;
 
   // The panel the player is on.
   MenuPanel Current() const;

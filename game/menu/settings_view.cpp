@@ -10,6 +10,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/services.h"
 #include "game/menu/click_sound.h"
+#include "game/menu/settings_controls.h"
 
 namespace game {
 
@@ -33,16 +34,10 @@ void SettingsView::Update() {
 
 void SettingsView::SetDefaults() {
   engine::Preferences& prefs = Prefs();
-  if (bgMusicVolume) {
-    bgMusicVolume->RemoveAllListeners();
-    bgMusicVolume->SetValue(prefs.GetFloat(PrefKeys::BG_MUSIC_VOLUME, kViewVolumeWhenAbsent));
-    bgMusicVolume->AddListener([this](float) { OnBgMusicVolumeSliderClick(); });
-  }
-  if (soundVolume) {
-    soundVolume->RemoveAllListeners();
-    soundVolume->SetValue(prefs.GetFloat(PrefKeys::SOUND_VOLUME, kViewVolumeWhenAbsent));
-    soundVolume->AddListener([this](float) { OnSoundVolumeSliderClick(); });
-  }
+  BindVolume(bgMusicVolume, prefs.GetFloat(PrefKeys::BG_MUSIC_VOLUME, kViewVolumeWhenAbsent),
+             [this] { OnBgMusicVolumeSliderClick(); });
+  BindVolume(soundVolume, prefs.GetFloat(PrefKeys::SOUND_VOLUME, kViewVolumeWhenAbsent),
+             [this] { OnSoundVolumeSliderClick(); });
   if (prefs.GetInt(PrefKeys::STEERING_CONTROL, 0) == 1) {
     engine::SetMobileControlMode(engine::MobileControlMode::SteeringWheel);
     SetActive(steeringWheelGlow, true);
@@ -65,41 +60,26 @@ void SettingsView::OnSoundVolumeSliderClick() {
     sound->SetSoundVolume(soundVolume->Value());
 }
 
-void SettingsView::OnSteeringWheelButtonClick() {
-  engine::SetMobileControlMode(engine::MobileControlMode::SteeringWheel);
-  SetActive(steeringWheelGlow, true);
-  SetActive(arrowButtonsGlow, false);
-  SetActive(joyStickGlow, false);
+void SettingsView::Choose(engine::MobileControlMode mode, const ObjRef& glow, const char* key) {
+  engine::SetMobileControlMode(mode);
+  LightOnly(glow, {&steeringWheelGlow, &arrowButtonsGlow, &joyStickGlow});
   PlayClick();
+  // The two keys that go off are stored before the one that comes on.
   engine::Preferences& prefs = Prefs();
-  prefs.SetInt(PrefKeys::TILT_CONTROL, 0);
-  prefs.SetInt(PrefKeys::ARROW_CONTROL, 0);
-  prefs.SetInt(PrefKeys::STEERING_CONTROL, 1);
+  for (const char* other : {PrefKeys::TILT_CONTROL, PrefKeys::STEERING_CONTROL, PrefKeys::ARROW_CONTROL})
+    if (other != key) prefs.SetInt(other, 0);
+  prefs.SetInt(key, 1);
+}
+
+void SettingsView::OnSteeringWheelButtonClick() {
+  Choose(engine::MobileControlMode::SteeringWheel, steeringWheelGlow, PrefKeys::STEERING_CONTROL);
 }
 
 void SettingsView::OnArrowControlButtonClick() {
-  engine::SetMobileControlMode(engine::MobileControlMode::ArrowButtons);
-  SetActive(steeringWheelGlow, false);
-  SetActive(arrowButtonsGlow, true);
-  SetActive(joyStickGlow, false);
-  PlayClick();
-  engine::Preferences& prefs = Prefs();
-  prefs.SetInt(PrefKeys::TILT_CONTROL, 0);
-  prefs.SetInt(PrefKeys::STEERING_CONTROL, 0);
-  prefs.SetInt(PrefKeys::ARROW_CONTROL, 1);
+  Choose(engine::MobileControlMode::ArrowButtons, arrowButtonsGlow, PrefKeys::ARROW_CONTROL);
 }
 
-void SettingsView::OnTiltButtonClick() {
-  engine::SetMobileControlMode(engine::MobileControlMode::Joystick);
-  SetActive(steeringWheelGlow, false);
-  SetActive(arrowButtonsGlow, false);
-  SetActive(joyStickGlow, true);
-  PlayClick();
-  engine::Preferences& prefs = Prefs();
-  prefs.SetInt(PrefKeys::STEERING_CONTROL, 0);
-  prefs.SetInt(PrefKeys::ARROW_CONTROL, 0);
-  prefs.SetInt(PrefKeys::TILT_CONTROL, 1);
-}
+void SettingsView::OnTiltButtonClick() { Choose(engine::MobileControlMode::Joystick, joyStickGlow, PrefKeys::TILT_CONTROL); }
 
 void SettingsView::OnBackButtonClicked() {
   GameManager* gm = GameManager::Instance();

@@ -5,6 +5,7 @@
 // choice, stored under "_TiltControl", selects the joystick. The back key closes
 // it. Nothing in the game places it.
 #include "engine/core/behaviour.h"
+#include "engine/input/mobile_control_mode.h"
 #include "game/core/object_ref.h"
 
 namespace engine {
@@ -34,6 +35,10 @@ class SettingsView : public engine::Behaviour {
 
   void Start() override;
   void Update() override;
+
+ private:
+  // Shows the chosen control and stores its key as 1, the other two as 0.
+  void Choose(engine::MobileControlMode mode, const ObjRef& glow, const char* key);
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // everything, the four panels waiting below the view, the privacy notice, the
 // pop-ups at scale 0, the promotion window and the loading screen on top. Every
 // object a MainView member names carries the member's name.
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -14,7 +15,9 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/audio/sound_manager.h"
 #include "game/core/data_provider.h"
+#include "game/menu/controls_view.h"
 #include "game/menu/ghost_switch.h"
 #include "game/menu/loading_bar.h"
 #include "game/menu/main_view.h"
@@ -96,6 +99,24 @@ GameObject& PictureBox(UiBuilder& ui, const std::string& name, GameObject* paren
   return obj;
 }
 
+// The rounded card a dialog of `size` wears: the one whose proportions come
+// nearest, as the buttons choose their faces.
+const char* DialogFace(Vec2 size) {
+  static constexpr struct {
+    float aspect;
+    const char* name;
+  } kCards[] = {{1, "dialog_1"}, {1.33f, "card_tall"}, {1.65f, "card"}, {2, "card_wide"}};
+  const float aspect = size.y > 0 ? size.x / size.y : 1;
+  const char* best = kCards[0].name;
+  float bestGap = INFINITY;
+  for (const auto& card : kCards)
+    if (const float gap = std::abs(std::log(aspect / card.aspect)); gap < bestGap) {
+      bestGap = gap;
+      best = card.name;
+    }
+  return best;
+}
+
 Bob& Bobbing(GameObject& obj, Vec2 swing, float period, float phase) {
   Bob& bob = obj.AddComponent<Bob>();
   bob.Swing = swing;
@@ -159,6 +180,7 @@ class MenuBuilder {
     GameObject& popUp = ui_.Element(name, &parent, {0, 0}, kFull);
     popUp.AddComponent<engine::Image>(kDim);
     dialog = &ui_.Box("Dialog", &popUp, {0, 0}, dialogSize, kDialog);
+    dialog->GetComponent<engine::Image>()->SetPictureName(DialogFace(dialogSize));
     SetScale(popUp, 0);
     return popUp;
   }
@@ -239,7 +261,7 @@ GameObject& BuildMainMenuPanel(MenuBuilder& b, GameObject& menu, MainView& view)
 
   // A warm glow breathes behind Play (a picture glows rather than grows: at
   // every new size it would be drawn anew), and its caption breathes with it.
-  GameObject& glow = PictureBox(ui, "PlayGlow", &panel, {0, -125}, {440, 160}, "glow", {1, 0.85f, 0.3f, 0});
+  GameObject& glow = PictureBox(ui, "PlayGlow", &panel, {0, -125}, {480, 176}, "glow", {1, 0.85f, 0.3f, 0});
   engine::Image* glowImage = glow.GetComponent<engine::Image>();
   glowImage->SetColor({1, 0.9f, 0.35f, 0.9f});
   Bob& pulse = Bobbing(glow, {0, 0}, 2.4f, 0);
@@ -352,6 +374,7 @@ void BuildPrivacyPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   UiBuilder& ui = b.Ui();
   GameObject& privacy = ui.Panel("PrivacyPanel", &canvas, kDim, false);
   GameObject& dialog = ui.Box("Dialog", &privacy, {0, 0}, {860, 420}, kDialog);
+  dialog.GetComponent<engine::Image>()->SetPictureName(DialogFace({860, 420}));
   ui.Label("Title", dialog, {0, 150}, {800, 70}, "Privacy Policy", 48, kGold);
   ui.Label("Body", dialog, {0, 0}, {780, 190},
            "Rescue Boat shows ads to stay free. To pick them, our ad partner may use your device's advertising "
@@ -373,7 +396,7 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   auto slider = [&](const std::string& name, const char* label, float y) {
     ui.Label(std::string(label) + "Label", *dialog, {-250, y}, {200, 50}, label, 30, kWhite, engine::TextAlign::Left);
     GameObject& obj = ui.Element(name, dialog, {90, y}, {440, 44});
-    return &obj.AddComponent<engine::Slider>(-80.0f, 0.0f, 0.0f);
+    return &obj.AddComponent<engine::Slider>(SoundManager::kVolumeMin, SoundManager::kVolumeMax, 0.0f);
   };
   view.BgMusicVolume = slider("BgMusicVolume", "Music", 165);
   view.SoundVolume = slider("SoundVolume", "Sound", 95);
@@ -414,8 +437,61 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   auto& ghostSwitch = ghost.AddComponent<GhostSwitch>();
   ghostSwitch.Caption = ghost.Find("Text")->GetComponent<engine::Text>();
   ghost.GetComponent<engine::Button>()->SetAction([s = &ghostSwitch] { s->OnGhostToggleClick(); });
+  // The desktop's own page, on the other side of the save: keys, pad buttons and rumble.
+  b.Button("ControlsButton", *dialog, {265, -225}, {190, 64}, "Controls", kBlue, "OnControlsButtonClicked",
+           [v = &view] {
+             if (v->Controls) v->Controls->OnControlsButtonClicked();
+           },
+           28);
   ui.Label("Hint", *dialog, {0, -284}, {700, 30}, "Back key (Esc) closes without saving", 20,
            {0.8f, 0.86f, 0.95f, 1});
+}
+
+// Shown by activation, over the settings pop-up it is opened from.
+void BuildControlsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
+  UiBuilder& ui = b.Ui();
+  ControlsView& controls = canvas.AddComponent<ControlsView>();
+  view.Controls = &controls;
+  GameObject& panel = ui.Element("ControlsPanel", &canvas, {0, 0}, kFull, false);
+  panel.AddComponent<engine::Image>(kDim);
+  controls.ControlsPanel = &panel;
+  GameObject& dialog = ui.Box("Dialog", &panel, {0, 0}, {980, 680}, kDialog);
+  ui.Label("Title", dialog, {0, 295}, {700, 60}, "Controls", 46, kGold);
+  const Color kHead{0.8f, 0.86f, 0.95f, 1};
+  ui.Label("ActionHead", dialog, {-300, 245}, {260, 36}, "Action", 24, kHead);
+  ui.Label("KeyHead", dialog, {20, 245}, {230, 36}, "Key", 24, kHead);
+  ui.Label("PadHead", dialog, {290, 245}, {230, 36}, "Pad", 24, kHead);
+  // What rides the stick, the d-pad and the triggers, which stay as they are.
+  const char* fixed[] = {"RT, stick up*", "LT, stick down*", "Stick, d-pad", "Stick, d-pad"};
+  float y = 195;
+  for (engine::Action a : engine::kActions) {
+    const int i = int(a);
+    const std::string name(engine::Caption(a));
+    ui.Label(name + "Label", dialog, {-300, y}, {260, 44}, name, 28, kWhite);
+    GameObject& key = b.Button(name + "KeyButton", dialog, {20, y}, {230, 44}, "", kBlue,
+                               "OnKeyBindClicked " + std::to_string(i),
+                               [c = &controls, i] { c->OnKeyBindClicked(i); }, 24);
+    controls.KeyTexts[std::size_t(i)] = key.Find("Text")->GetComponent<engine::Text>();
+    if (i < 4) {
+      ui.Label(name + "PadText", dialog, {290, y}, {230, 44}, fixed[i], 22, kHead);
+    } else {
+      GameObject& pad = b.Button(name + "PadButton", dialog, {290, y}, {230, 44}, "", kBlue,
+                                 "OnPadBindClicked " + std::to_string(i),
+                                 [c = &controls, i] { c->OnPadBindClicked(i); }, 24);
+      controls.PadTexts[std::size_t(i)] = pad.Find("Text")->GetComponent<engine::Text>();
+    }
+    y -= 50;
+  }
+  ui.Label("Note", dialog, {0, -200}, {900, 30}, "* in the joystick mode. Arrows, Enter, Esc and F11 always work.",
+           18, kHead);
+  controls.Message = &ui.Label("Message", dialog, {0, -236}, {900, 36}, "", 24, kGold);
+  GameObject& rumble = b.Button("RumbleButton", dialog, {-300, -290}, {250, 60}, "Rumble: On", kBlue,
+                                "OnRumbleClicked", [c = &controls] { c->OnRumbleClicked(); }, 26);
+  controls.RumbleText = rumble.Find("Text")->GetComponent<engine::Text>();
+  b.Button("ResetButton", dialog, {0, -290}, {250, 60}, "Reset to defaults", kOrange, "OnResetControlsClicked",
+           [c = &controls] { c->OnResetControlsClicked(); }, 24);
+  b.Button("ControlsBackButton", dialog, {300, -290}, {250, 60}, "Back", kGreen, "OnControlsBackClicked",
+           [c = &controls] { c->OnControlsBackClicked(); }, 28);
 }
 
 void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
@@ -429,7 +505,12 @@ void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
        &MainView::OnFreeCashClicked, 32);
   // Closes the message only, as the back key would after it.
   b.Button("OkButton", *dialog, {130, -100}, {220, 80}, "OK", kBlue, "PopUpOffPanel NoCashAvailableMsg",
-           [v = &view] { v->PopUpOffPanel(v->NoCashAvailableMsg); }, 32);
+           [v = &view] {
+             // Closed by its own OK, the message leaves no flag behind to swallow a back key.
+             v->PopUpOffPanel(v->NoCashAvailableMsg);
+             v->Panels.Close(MenuOverlay::NoCash);
+           },
+           32);
   view.NoCashAvailableMsg = &noCash;
 
   // Shown at half size: drawn twice as large as it is meant to look.
@@ -496,11 +577,13 @@ void Build(engine::Scene& scene, const GameConfig& config) {
   BuildPrivacyPanel(b, canvas, view);
   BuildSettingsPanel(b, canvas, view);
   BuildPopUps(b, canvas, view);
+  BuildControlsPanel(b, canvas, view);
 
   BuildPromoWindow(scene, config, &canvas, PromoButtonPlace{&mainMenu, {380, -310}});
   if (GameObject* more = mainMenu.Find("MoreGamesButton")) {
     auto* button = more->GetComponent<engine::Button>();
     GameObject* window = canvas.Find("PromoWindow");
+    view.MoreGamesWindow = window;
     button->SetOperation("OnMoreFunButtonClicked");
     if (auto* caption = more->GetComponent<engine::Text>()) caption->SetFontSize(26);
     button->SetAction([v = &view, w = ObjRef(window)] {

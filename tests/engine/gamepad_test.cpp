@@ -157,6 +157,24 @@ TEST(Gamepad, FocusLossShowsForOneFrame) {
   EXPECT_FALSE(input.FocusLost());
 }
 
+TEST(Gamepad, RumbleReachesThePadsOnlyWhenOnAndAPadIsThere) {
+  Input input;
+  input.Rumble(0.5f, 0.2);
+  EXPECT_FALSE(input.TakeRumble()) << "no pad";
+  input.SetPadsConnected(1, PadLayout::Xbox);
+  input.Rumble(0.4f, 0.2);
+  input.Rumble(0.9f, 0.5);
+  input.Rumble(0.6f, 0.3);
+  const auto r = input.TakeRumble();
+  ASSERT_TRUE(r);
+  EXPECT_FLOAT_EQ(r->strength, 0.9f) << "the strongest of a frame's asks";
+  EXPECT_DOUBLE_EQ(r->seconds, 0.5);
+  EXPECT_FALSE(input.TakeRumble());
+  input.SetRumbleEnabled(false);
+  input.Rumble(1, 1);
+  EXPECT_FALSE(input.TakeRumble()) << "turned off";
+}
+
 class NavigationTest : public ::testing::Test {
  protected:
   NavigationTest() {
@@ -198,13 +216,13 @@ TEST_F(NavigationTest, ArrowsMoveBetweenWhatCanBePressedAndConfirmPresses) {
   off.SetInteractable(false);
 
   EXPECT_EQ(nav_->Navigate(Key::Down), "");
-  EXPECT_EQ(FocusName(), "Play") << "the first key shows the focus at the top left and moves nothing";
+  EXPECT_EQ(FocusName(), "Shop") << "the first key shows the focus nearest the middle and moves nothing";
   struct Step {
     Key key;
     const char* focus;
   };
   // Right of Shop the covered Rate is passed over for the nearest the way it points.
-  for (Step s : {Step{Key::Right, "Settings"}, Step{Key::Down, "Shop"}, Step{Key::Right, "Settings"},
+  for (Step s : {Step{Key::Up, "Play"}, Step{Key::Right, "Settings"}, Step{Key::Down, "Shop"}, Step{Key::Right, "Settings"},
                  Step{Key::Down, "Shop"}, Step{Key::Down, "Quit"}, Step{Key::Down, "Quit"}, Step{Key::Up, "Shop"}, Step{Key::Up, "Play"}}) {
     nav_->Navigate(s.key);
     EXPECT_EQ(FocusName(), s.focus);
@@ -224,7 +242,6 @@ TEST_F(NavigationTest, AFocusThatGoesAwayMovesToTheNearestAndKeysArriveThroughTh
   Button& middle = MakeButton("Middle", {0, 0}, &pressed);
   MakeButton("Right", {300, 0}, &pressed);
   auto& slider = Make("Volume", {0, -200}).AddComponent<Slider>(0.0f, 1.0f, 0.5f);
-  nav_->Navigate(Key::Right);
   nav_->Navigate(Key::Right);
   ASSERT_EQ(FocusName(), "Middle");
   middle.Owner().SetActive(false);

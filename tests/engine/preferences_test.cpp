@@ -583,6 +583,7 @@ struct VanishCase {
   const char* name;
   std::function<void(const fs::path&)> vanish;
   std::string why;
+  int replacementKey = 0;
 };
 
 void PrintTo(const VanishCase& c, std::ostream* os) { *os << c.name; }
@@ -621,7 +622,8 @@ TEST_P(VanishedStoreTest, IsNoticedAtTheNextFlushAndANewStoreGetsEveryValue) {
   EXPECT_EQ(reopened->GetInt("FreeCash", -1), 400);
   EXPECT_EQ(reopened->GetInt("Boat2_isLocked", 1), 0) << "acknowledged before the file went";
   EXPECT_EQ(reopened->GetInt("Level2_isLocked", 1), 0);
-  EXPECT_FALSE(reopened->HasKey("Other")) << "a replacement's own keys give way to the run's";
+  EXPECT_EQ(reopened->GetInt("Other", 0), GetParam().replacementKey)
+      << "a replacement keeps the keys the run never had, and the run's own WAL is not replayed into it";
   for (const auto& entry : fs::directory_iterator(folder)) {
     EXPECT_THAT(entry.path().filename().string(), testing::Not(HasSubstr("broken-"))) << "nothing damaged";
   }
@@ -652,7 +654,7 @@ INSTANTIATE_TEST_SUITE_P(
                      fs::remove(WithSuffix(other, ".lock"));
                      fs::rename(other, file);
                    },
-                   "it was replaced by another file while the game ran"}),
+                   "it was replaced by another file while the game ran", 1}),
     [](const testing::TestParamInfo<VanishCase>& info) { return info.param.name; });
 
 // A second instance on the same store reads what the first stored and stores

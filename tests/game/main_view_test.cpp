@@ -245,6 +245,49 @@ TEST(MainViewBackKey, ASecondPressWithinThreeSecondsQuitsLaterOneOpensANewWindow
   }
 }
 
+// Beneath a full-screen ad nothing of the menu can be seen: the ad takes the
+// back key, so no press-again message opens unseen and no second press quits
+// the game before the video has paid. The More Games window is closed by it.
+TEST(MainViewBackKey, UnderAFullScreenAdOrTheMoreGamesWindowItNeverQuits) {
+  {
+    SCOPED_TRACE("free-cash video");
+    MenuFixture m;
+    m.Open();
+    m.View().OnAcceptClick();
+    ASSERT_TRUE(m.Press(kMain + "FreeCashButton"));
+    m.Seconds(0.35);
+    ASSERT_TRUE(m.Press("Canvas/WatchAdPopUp/Dialog/WatchAdButton"));
+    m.Frames(2);
+    const std::size_t clicks = m.H().EventsOf("sound").size();
+    for (int press = 0; press < 3; ++press) {
+      m.Back();
+      m.Seconds(0.5);
+    }
+    EXPECT_FALSE(m.Rt().QuitRequested());
+    EXPECT_FALSE(m.View().CanQuitGame);
+    EXPECT_EQ(m.H().EventsOf("sound").size(), clicks) << "the ad took the key, the menu did not click";
+    int frames = 0;
+    while (m.Gm().Currency == 0 && frames++ < 60 * 30) m.Frame();
+    EXPECT_EQ(m.Gm().Currency, 100) << "the reward arrives";
+    m.Back();
+    EXPECT_TRUE(m.View().CanQuitGame) << "with the ad gone the menu answers again";
+  }
+  {
+    SCOPED_TRACE("More Games window");
+    MenuFixture m;
+    m.Open();
+    m.View().OnAcceptClick();
+    m.Back();
+    ASSERT_TRUE(m.View().CanQuitGame);
+    ASSERT_TRUE(m.Press(kMain + "MoreGamesButton"));
+    ASSERT_TRUE(m.Active("Canvas/PromoWindow"));
+    m.Back();
+    EXPECT_FALSE(m.Rt().QuitRequested()) << "the press-again message lay beneath the window";
+    EXPECT_FALSE(m.Active("Canvas/PromoWindow"));
+    EXPECT_TRUE(m.View().CanQuitGame);
+  }
+}
+
 TEST(MainViewBackKey, FirstRunNoticeStaysWhileTheBackKeyRunsTheQuitSequence) {
   MenuFixture m;
   m.Open();
@@ -587,6 +630,48 @@ TEST(MainViewBoats, BuyingTheSecondBoatNeedsItsFullPriceAndStoresEverythingBefor
   }
 }
 
+// Once the no-cash message is no longer shown its flag is clear: closed by its
+// OK, or shrunk by the notification of a purchase made just before it; the
+// next back key then acts on the boat panel.
+TEST(MainViewBoats, TheNoCashMessageLeavesNoFlagOnceItIsGone) {
+  {
+    SCOPED_TRACE("closed by its OK");
+    MenuFixture m;
+    m.Open();
+    m.View().OnAcceptClick();
+    m.View().OnMainMenuPlayButtonClicked();
+    m.Seconds(0.6);
+    ASSERT_TRUE(m.Press(kBoat + "NextButton"));
+    ASSERT_TRUE(m.Press(kBoat + "Deal/BuyButton"));
+    m.Seconds(0.35);
+    ASSERT_TRUE(m.Press("Canvas/NoCashAvailableMsg/Dialog/OkButton"));
+    EXPECT_FALSE(m.View().IsUnlockAllOn);
+    m.Seconds(0.35);
+    m.Back();
+    EXPECT_FALSE(m.View().IsVehicleSelectionOn) << "the back key returns to the main menu";
+  }
+  {
+    SCOPED_TRACE("shrunk by a purchase's notification");
+    MenuFixture m;
+    m.Open();
+    m.Gm().Currency = 3000;
+    m.View().OnAcceptClick();
+    m.View().OnMainMenuPlayButtonClicked();
+    m.Seconds(0.6);
+    ASSERT_TRUE(m.Press(kBoat + "NextButton"));
+    ASSERT_TRUE(m.Press(kBoat + "Deal/BuyButton"));  // boat 2 bought: the notice shows for 2 s
+    m.Seconds(0.6);
+    ASSERT_TRUE(m.Press(kBoat + "NextButton"));
+    ASSERT_TRUE(m.Press(kBoat + "Deal/BuyButton"));  // boat 3, no cash left
+    ASSERT_TRUE(m.View().IsUnlockAllOn);
+    m.Seconds(2.0);
+    EXPECT_EQ(m.Scale("Canvas/NoCashAvailableMsg"), 0) << "the notice's end shrinks it";
+    EXPECT_FALSE(m.View().IsUnlockAllOn);
+    m.Back();
+    EXPECT_FALSE(m.View().IsVehicleSelectionOn);
+  }
+}
+
 TEST(MainViewBoats, AStoredBoatIndexThatNamesNoBoatShowsTheFirstWithAWarning) {
   testing_support::TempDir data;
   {
@@ -673,6 +758,32 @@ TEST(MainViewFreeCash, WithoutNetworkAToastAndNoVideo) {
 }
 
 // ---- settings --------------------------------------------------------------------------------
+
+// What plays is what the slider shows: a stored volume beyond the slider's
+// range is clamped when the sound manager applies it.
+TEST(MainViewSettings, AStoredVolumeOutsideTheSliderIsClampedWhenApplied) {
+  struct Case {
+    float stored, applied;
+  } cases[] = {{25, 0}, {-500, -80}, {-30, -30}, {std::numeric_limits<float>::quiet_NaN(), -80}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    testing_support::TempDir data;
+    {
+      engine::EventBus bus;
+      engine::Log log(bus);
+      auto prefs = engine::Preferences::Open(data.Path() / "prefs.sqlite3", log, nullptr);
+      prefs->SetFloat("_bgMusicVolume", c.stored);
+      prefs->SetFloat("_soundVolume", c.stored);
+    }
+    MenuFixture m({}, data.Path());
+    m.Open();
+    engine::Json state;
+    game::SoundManager::Instance()->Describe(state);
+    EXPECT_EQ(state["sound"]["levels"]["musicVolume"], c.applied);
+    EXPECT_EQ(state["sound"]["levels"]["gameSound"], c.applied);
+    EXPECT_EQ(m.View().BgMusicVolume->Value(), c.applied) << "the slider shows what plays";
+  }
+}
 
 TEST(MainViewSettings, QualityArrowsWrapAndApplyOnlyAtSave) {
   MenuFixture m;

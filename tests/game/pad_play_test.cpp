@@ -19,6 +19,9 @@
 #include "game/core/game_manager.h"
 #include "game/core/catalogue_items.h"
 #include "game/level_ui/play_ui.h"
+#include "game/menu/main_view.h"
+#include "engine/ui/text.h"
+#include "support/temp_dir.h"
 #include "game/scenes/game_runtime.h"
 #include "support/game_harness.h"
 #include "support/piloted_game.h"
@@ -37,7 +40,9 @@ game::RunSetup WithAssets() {
 // The game in this process, driven by scenario lines as the headless front
 // end runs them.
 struct Driven {
-  Driven() : driver(harness.Rt(), 30) { driver.RunFrames(1); }
+  explicit Driven(const std::filesystem::path& data = {}) : harness(WithAssets(), data), driver(harness.Rt(), 30) {
+    driver.RunFrames(1);
+  }
   void Run(const std::string& script) {
     std::istringstream in(script);
     std::string error;
@@ -56,7 +61,7 @@ struct Driven {
       if (!action || e.value("action", "") == action) ++n;
     return n;
   }
-  testing_support::GameHarness harness{WithAssets()};
+  testing_support::GameHarness harness;
   engine::HeadlessDriver driver;
 };
 
@@ -251,7 +256,18 @@ TEST(MenuNavigation, EveryPanelIsReachedAndEveryButtonPressedWithNavigationAlone
   const std::string kSliders = "(slider Canvas/SettingsPanel/Dialog/";
   const std::string bg = kSliders + "BgMusicVolume)", sound = kSliders + "SoundVolume)";
   auto settings = [&](Tour& t) {
-    t.Press({"OnSettingsButtonClicked"});
+    t.Press({"OnSettingsButtonClicked", "OnControlsButtonClicked", "OnKeyBindClicked 0"});
+    // A key bound where it was, then the Controls page's every button.
+    t.g.Run("key w\n");
+    for (int i = 1; i < engine::kActionCount; ++i) {
+      t.Press("OnKeyBindClicked " + std::to_string(i));
+      t.g.Run("key escape\nkey back\n");
+    }
+    for (int i = 4; i < engine::kActionCount; ++i) {
+      t.Press("OnPadBindClicked " + std::to_string(i));
+      t.g.Run("key back\n");
+    }
+    t.Press({"OnRumbleClicked", "OnRumbleClicked", "OnResetControlsClicked", "OnControlsBackClicked"});
     t.Press(bg);
     t.Press(sound);
     t.Press({"OnSteeringWheelButtonClick", "OnTiltButtonClick", "OnArrowControlButtonClick",
@@ -302,6 +318,71 @@ TEST(MenuNavigation, EveryPanelIsReachedAndEveryButtonPressedWithNavigationAlone
     if (!pressed.count(s)) never.push_back(s);
   EXPECT_TRUE(never.empty()) << testing::PrintToString(never);
   EXPECT_GE(seen.size(), 30u);
+}
+
+}  // namespace
+
+namespace {
+
+const engine::KeyBindings& BoundKeys(Driven& g) { return g.Rt().FindService<engine::Input>()->Keys(); }
+const engine::PadBindings& BoundPad(Driven& g) { return g.Rt().FindService<engine::Input>()->Bindings(); }
+std::string ControlsMessage(Driven& g) {
+  return g.Rt().Find("Canvas/ControlsPanel/Dialog/Message")->GetComponent<engine::Text>()->GetText();
+}
+
+TEST(ControlsPage, ARebindingAppliesAtOnceSurvivesARestartWarnsOfAClashAndResets) {
+  testing_support::TempDir data;
+  const int q = *engine::KeyFromName("q");
+  {
+    Driven g(data.Path());
+    g.Run("wait 4\npress OnAcceptClick\nwait 1\npress OnSettingsButtonClicked\nwait 1\n"
+          "press OnControlsButtonClicked\nwait 0.2\npress OnKeyBindClicked 4\nframes 1\nkey q\n");
+    EXPECT_EQ(BoundKeys(g).Of(engine::Action::Jump), q) << "at once";
+    EXPECT_EQ(ControlsMessage(g), "Jump: Q");
+
+    // Sprint on Q too would be wanted with Jump at once: refused, named.
+    g.Run("press OnKeyBindClicked 5\nframes 1\nkey q\n");
+    EXPECT_EQ(ControlsMessage(g), "Q is Jump's key already: press another");
+    EXPECT_EQ(BoundKeys(g).Of(engine::Action::Sprint), engine::keys::LeftShift);
+    // Keys kept for the menus are refused too; the back key ends the wait.
+    g.Run("key escape\n");
+    EXPECT_EQ(ControlsMessage(g), "Escape is kept for the back key: press another");
+    g.Run("key back\n");
+    EXPECT_EQ(ControlsMessage(g), "Nothing changed");
+    EXPECT_TRUE(g.Rt().Find("Canvas/ControlsPanel")->ActiveSelf()) << "the first back key only ended the wait";
+    // Brake may share Space with Jump's old key: the two are never wanted at once.
+    g.Run("press OnKeyBindClicked 6\nframes 1\nkey e\n");
+    EXPECT_EQ(BoundKeys(g).Of(engine::Action::Brake), *engine::KeyFromName("e"));
+
+    g.Run("pad connect xbox\npress OnPadBindClicked 4\nframes 1\npad north 1\nframes 1\npad north 0\n");
+    EXPECT_EQ(BoundPad(g).jump, engine::PadButton::North);
+    EXPECT_EQ(ControlsMessage(g), "Jump: Y");
+    g.Run("press OnPadBindClicked 5\nframes 1\npad north 1\nframes 1\npad north 0\n");
+    EXPECT_EQ(ControlsMessage(g), "Y is Jump's button already: press another");
+    // East is the back face button of an Xbox pad, yet a choice while waiting.
+    g.Run("pad east 1\nframes 1\npad east 0\n");
+    EXPECT_EQ(BoundPad(g).sprint, engine::PadButton::East);
+    g.Run("quit\n");
+  }
+  {
+    Driven g(data.Path());
+    EXPECT_EQ(BoundKeys(g).Of(engine::Action::Jump), q) << "kept for the next launch";
+    EXPECT_EQ(BoundPad(g).jump, engine::PadButton::North);
+    // The six settings keys were never written by any of this.
+    for (const Json& e : g.harness.EventsOf("pref_set")) EXPECT_NE(e["key"].get<std::string>()[0], '_');
+    g.Run("wait 4\npress OnSettingsButtonClicked\nwait 1\npress OnControlsButtonClicked\nwait 0.2\n"
+          "press OnResetControlsClicked\npress OnRumbleClicked\n");
+    EXPECT_EQ(BoundKeys(g), engine::KeyBindings{});
+    EXPECT_EQ(BoundPad(g).jump, engine::PadButton::South);
+    EXPECT_FALSE(g.Rt().FindService<engine::Input>()->RumbleEnabled());
+    // The back key closes the page, then the settings under it.
+    g.Run("key back\n");
+    EXPECT_FALSE(g.Rt().Find("Canvas/ControlsPanel")->ActiveSelf());
+    EXPECT_TRUE(g.Rt().Find("Canvas")->GetComponent<game::MainView>()->IsSettingsOn);
+    g.Run("quit\n");
+  }
+  Driven g(data.Path());
+  EXPECT_FALSE(g.Rt().FindService<engine::Input>()->RumbleEnabled());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "engine/core/game_object.h"
 #include "game/core/game_manager.h"
@@ -101,9 +102,20 @@ TEST(Replay, AutopilotRunPlaysBackBitForBitAndAnEditedStepIsNamed) {
     // One runtime at a time: the recording game goes before the playbacks.
     testing_support::PilotedGame game(60);
     game.pilot.SetEnabled(true);
-    ASSERT_TRUE(game.Play(kLevel, 1).Completed());
+    // Paused for two seconds on the way: the presses are part of the run.
+    int frames = 0;
+    auto press = [&](const char* line) {
+      std::istringstream in(line);
+      std::string error;
+      EXPECT_EQ(game.driver.Run(engine::ParseScenario(in), error), 0) << error;
+    };
+    ASSERT_TRUE(game.Play(kLevel, 1, [&] {
+                      if (++frames == 1000) press("press OnPauseClick\n");
+                      if (frames == 1120) press("press OnResumeClick\n");
+                    }).Completed());
     recorded = *ReplaySystem::Find()->LastRecorded();
   }
+  ASSERT_EQ(recorded.presses.size(), 2u);
   ASSERT_EQ(recorded.outcome, Replay::Outcome::Complete);
   ASSERT_GT(recorded.hashes.size(), 20u);
   EXPECT_EQ(PlayBack(recorded), "");
@@ -118,6 +130,9 @@ TEST(Replay, AutopilotRunPlaysBackBitForBitAndAnEditedStepIsNamed) {
   Replay otherLevel = recorded;
   otherLevel.levelHash ^= 1;
   EXPECT_NE(PlayBack(otherLevel).find("level 4 has changed"), std::string::npos);
+  Replay otherBoat = recorded;
+  otherBoat.boatHash ^= 1;
+  EXPECT_NE(PlayBack(otherBoat).find("boat 1 steers differently"), std::string::npos);
 }
 
 TEST(Replay, BestTimeJoinsTheRewardsFlushAndTheGhostChangesNothing) {

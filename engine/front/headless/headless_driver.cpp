@@ -118,8 +118,17 @@ std::string HeadlessDriver::Execute(const ScenarioLine& line, bool& stop) {
     return "";
   }
   if (c == "key") {
-    if (a.size() != 1 || a[0] != "back") return "expected: key back";
-    if (Input* input = rt_.FindService<Input>()) input->PressBack();
+    if (a.size() != 1) return "expected: key back or key NAME";
+    Input* input = rt_.FindService<Input>();
+    if (a[0] == "back") {
+      if (input) input->PressBack();
+    } else if (std::optional<int> code = KeyFromName(a[0])) {
+      // A key typed, as a page waiting for one reads it.
+      if (input) input->Type(*code);
+    } else {
+      return "expected: key back or key NAME; " + Quoted(a[0]) +
+             " is not a key (a-z, 0-9, f1-f12, space, tab, escape, left-shift, ...)";
+    }
     // The key is seen by the next frame.
     RunFrames(1);
     return "";
@@ -174,7 +183,7 @@ std::string HeadlessDriver::Execute(const ScenarioLine& line, bool& stop) {
       else if (k == "left" || k == "a") keys.left = true;
       else if (k == "right" || k == "d") keys.right = true;
       else if (k == "shift") keys.shift = true;
-      else if (k == "space") keys.space = true;
+      else if (k == "space") keys.space = keys.brake = true;
       else return Quoted(k) + " is not a key (up, down, left, right, w, a, s, d, shift, space)";
       from = plus + 1;
     }
@@ -263,6 +272,7 @@ std::string HeadlessDriver::PadLine(const std::vector<std::string>& a) {
 }
 
 void EventWriter::Write(const std::string& jsonLine) {
+  if (!out_) return;  // finished
   errno = 0;
   const bool ok = std::fputs(jsonLine.c_str(), out_) >= 0 && std::fputc('\n', out_) != EOF &&
                   std::fflush(out_) == 0;
@@ -276,8 +286,8 @@ void EventWriter::Write(const std::string& jsonLine) {
 
 void EventWriter::Fail(int err) {
   if (!failed_) {
-    std::fprintf(stderr, "rescue-boat: cannot write events to %s: %s; events go on being tried, the run ends with status 1\n",
-                 name_.c_str(), err ? std::strerror(err) : "write error");
+    std::fprintf(stderr, "%s%scannot write events to %s: %s; events go on being tried, the run ends with status 1\n",
+                 program_.c_str(), program_.empty() ? "" : ": ", name_.c_str(), err ? std::strerror(err) : "write error");
   }
   failed_ = true;
 }

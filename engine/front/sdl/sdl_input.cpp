@@ -10,13 +10,13 @@ namespace engine {
 namespace {
 
 bool Held(const Uint8* keys, int count, SDL_Scancode a, SDL_Scancode b) {
-  auto down = [&](SDL_Scancode c) { return int(c) < count && keys[c] != 0; };
+  auto down = [&](SDL_Scancode c) { return int(c) > 0 && int(c) < count && keys[c] != 0; };
   return down(a) || down(b);
 }
 
-float Sideways(const Uint8* keys, int count) {
-  return (Held(keys, count, SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) -
-         (Held(keys, count, SDL_SCANCODE_A, SDL_SCANCODE_LEFT) ? 1.0f : 0.0f);
+float Sideways(const Uint8* keys, int count, const KeyBindings& bound) {
+  return (Held(keys, count, SDL_Scancode(bound.Of(Action::Right)), SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) -
+         (Held(keys, count, SDL_Scancode(bound.Of(Action::Left)), SDL_SCANCODE_LEFT) ? 1.0f : 0.0f);
 }
 
 }  // namespace
@@ -44,20 +44,27 @@ bool SdlInput::IsBackKey(SDL_Scancode code) {
 }
 
 void SdlInput::ApplyKeys(const Uint8* keys, int count, Input& input, bool keysTilt) {
+  const KeyBindings& bound = input.Keys();
+  auto key = [&](Action a) { return SDL_Scancode(bound.Of(a)); };
+  // Either Shift sprints while Shift is the sprint key.
+  auto twin = [](SDL_Scancode c) {
+    return c == SDL_SCANCODE_LSHIFT ? SDL_SCANCODE_RSHIFT : c == SDL_SCANCODE_RSHIFT ? SDL_SCANCODE_LSHIFT : c;
+  };
   PlayKeys k;
-  k.up = Held(keys, count, SDL_SCANCODE_W, SDL_SCANCODE_UP);
-  k.down = Held(keys, count, SDL_SCANCODE_S, SDL_SCANCODE_DOWN);
-  k.left = Held(keys, count, SDL_SCANCODE_A, SDL_SCANCODE_LEFT);
-  k.right = Held(keys, count, SDL_SCANCODE_D, SDL_SCANCODE_RIGHT);
-  k.shift = Held(keys, count, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT);
-  k.space = Held(keys, count, SDL_SCANCODE_SPACE, SDL_SCANCODE_SPACE);
+  k.up = Held(keys, count, key(Action::Ahead), SDL_SCANCODE_UP);
+  k.down = Held(keys, count, key(Action::Astern), SDL_SCANCODE_DOWN);
+  k.left = Held(keys, count, key(Action::Left), SDL_SCANCODE_LEFT);
+  k.right = Held(keys, count, key(Action::Right), SDL_SCANCODE_RIGHT);
+  k.shift = Held(keys, count, key(Action::Sprint), twin(key(Action::Sprint)));
+  k.space = Held(keys, count, key(Action::Jump), key(Action::Jump));
+  k.brake = Held(keys, count, key(Action::Brake), key(Action::Brake));
   input.SetKeys(k, keysTilt);
 }
 
 void SdlInput::ApplyHeldKeys(Input& input, double realDelta, bool keysTilt) {
   const int count = int(keys_.size());
   ApplyKeys(keys_.data(), count, input, keysTilt);
-  const float goal = keysTilt ? Sideways(keys_.data(), count) : 0.0f;
+  const float goal = keysTilt ? Sideways(keys_.data(), count, input.Keys()) : 0.0f;
   const float step = float(std::max(realDelta, 0.0) / kTiltSeconds);
   tilt_ = tilt_ < goal ? std::min(goal, tilt_ + step) : std::max(goal, tilt_ - step);
   input.SetTilt(tilt_);
@@ -81,7 +88,8 @@ void SdlInput::HandleEvent(const SDL_Event& event, const CanvasMapping& mapping,
       if (!event.key.repeat && IsBackKey(code)) input.PressBack();
       // Menus step on with a held arrow, as text fields do.
       if (std::optional<Key> nav = NavigationKey(event.key.keysym)) input.Press(*nav);
-      if (!event.key.repeat && code == SDL_SCANCODE_P) input.Press(Key::Pause);
+      if (!event.key.repeat) input.Type(int(code));
+      if (!event.key.repeat && int(code) == input.Keys().Of(Action::Pause)) input.Press(Key::Pause);
       if (code < SDL_NUM_SCANCODES) keys_[code] = 1;
       break;
     }

@@ -14,6 +14,7 @@
 #include "engine/front/sdl/sdl_audio_output.h"
 #include "engine/input/driving_buttons.h"
 #include "engine/input/input.h"
+#include "engine/input/ui_navigation.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/draw_rate_cap.h"
 
@@ -278,7 +279,8 @@ bool SdlWindow::Update(double realDelta) {
 }
 
 bool SdlWindow::DrawIfChanged(bool force) {
-  const UiViewState state{pointer_.Hovered(), pointer_.Pressed()};
+  const UiNavigation* nav = rt_.FindService<UiNavigation>();
+  const UiViewState state{pointer_.Hovered(), pointer_.Pressed(), nav && nav->Visible() ? nav->Focused() : nullptr};
   const std::uint64_t signature = scene_->Sign(rt_, mapping_, state);
   if (!force && !exposed_ && haveSignature_ && signature == signature_) return false;
   const Uint64 now = SDL_GetPerformanceCounter();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/runtime.h"
 #include "engine/front/sdl/painter.h"
@@ -23,6 +24,9 @@ namespace {
 
 constexpr SDL_Color kHover{255, 255, 255, 56};
 constexpr SDL_Color kPressed{0, 0, 0, 70};
+// The keys' focus: a bright ring with a dark edge, seen on light and dark faces.
+constexpr SDL_Color kFocusRing{255, 214, 10, 255};
+constexpr SDL_Color kFocusEdge{20, 30, 60, 200};
 constexpr SDL_Color kDisabled{110, 110, 110, 110};
 constexpr SDL_Color kTrack{40, 44, 52, 200};
 constexpr SDL_Color kTrackFill{90, 170, 240, 255};
@@ -68,6 +72,7 @@ struct UiView::Context {
   PictureCache& pictures;
   PictureLibrary* library;
   const UiViewState& state;
+  std::optional<SDL_FRect> focusBox{};
 };
 
 void UiView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mapping, TextCache& text,
@@ -80,6 +85,13 @@ void UiView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mappi
   for (Scene* scene : {runtime.GetScenes().Active(), &runtime.GetScenes().Persistent()})
     if (scene)
       for (GameObject* root : scene->Roots()) DrawTree(*root, {0, 0}, {1, 1}, ctx);
+  // Over everything, so that a sibling drawn later cannot hide where the keys are.
+  if (ctx.focusBox) {
+    const float w = std::max(2.0f, 4.0f * mapping.Scale());
+    const SDL_FRect b = *ctx.focusBox;
+    painter.OutlineRect({b.x - 2 * w, b.y - 2 * w, b.w + 4 * w, b.h + 4 * w}, kFocusEdge, w * 0.75f);
+    painter.OutlineRect({b.x - w, b.y - w, b.w + 2 * w, b.h + 2 * w}, kFocusRing, w);
+  }
   painter.SetClip(nullptr);
 }
 
@@ -100,6 +112,7 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Cont
       return SDL_FPoint{w.x, w.y};
     }();
     const SDL_FRect box{topLeft.x, topLeft.y, size.x * px, size.y * px};
+    if (&obj == ctx.state.focused) ctx.focusBox = box;
 
     // A button whose face is a picture is shaded in that picture's shape, not
     // as a rectangle with square corners around a rounded face.

@@ -10,6 +10,7 @@
 //   Slider   a track and knob, unless a child image draws it already
 //   Button   lighter under the pointer, darker while pressed, greyed when
 //            not interactable
+//   the keys' focus  a ring round the focused button or slider, over all
 // Scales compose down the tree; a subtree at scale 0 is not drawn.
 #include <vector>
 
@@ -28,6 +29,8 @@ class TextureCache;
 struct UiViewState {
   const Button* hovered = nullptr;
   const Button* pressed = nullptr;
+  // The keys' focus (ui_navigation.h), drawn as a ring while it shows.
+  const GameObject* focused = nullptr;
 };
 
 class UiView {

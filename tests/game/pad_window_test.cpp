@@ -1,0 +1,274 @@
+// links: rb_game rb_front_sdl
+// Gamepads in a real window: SDL virtual pads stand for the hardware. Their
+// mappings come from the data folder's file and SDL's variable (the variable
+// wins), a pad plugged in mid-level drives at once, one pulled out pauses the
+// level, and the d-pad and the confirm button work the menu with a ring
+// showing the focus. Starts Xvfb on a display of its own; skipped without it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/event_bus.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/front/sdl/screenshot.h"
+#include "engine/front/sdl/sdl_window.h"
+#include "engine/input/input.h"
+#include "engine/input/ui_navigation.h"
+#include "engine/prefs/preferences.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_rect.h"
+#include "game/level_ui/play_ui.h"
+#include "game/scenes/game_runtime.h"
+#include "support/event_recorder.h"
+#include "support/temp_dir.h"
+#include "support/window_driver_leaks.h"
+#include "support/xvfb_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A virtual pad with every button and axis of SDL's controller, in SDL's
+// own order, so SDL maps it by itself.
+struct VirtualPad {
+  VirtualPad(const char* name, Uint16 vendor, Uint16 product) {
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    SDL_VirtualJoystickDesc d{};
+    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    d.naxes = SDL_CONTROLLER_AXIS_MAX;
+    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    d.vendor_id = vendor;
+    d.product_id = product;
+    d.name = name;
+    index = SDL_JoystickAttachVirtualEx(&d);
+    if (index < 0) return;
+    char g[40];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), g, sizeof g);
+    guid = g;
+    joystick = SDL_JoystickOpen(index);
+  }
+  ~VirtualPad() { Detach(); }
+  void Detach() {
+    if (!joystick) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+    SDL_JoystickClose(joystick);
+    joystick = nullptr;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  }
+  void Button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick, b, down ? 1 : 0); }
+  void Axis(SDL_GameControllerAxis a, float v) { SDL_JoystickSetVirtualAxis(joystick, a, Sint16(v * 32767)); }
+
+  int index = -1;
+  std::string guid;
+  SDL_Joystick* joystick = nullptr;
+};
+
+std::string Mapping(const std::string& guid, const std::string& name) {
+  return guid + "," + name +
+         ",a:b0,b:b1,x:b2,y:b3,back:b4,guide:b5,start:b6,leftstick:b7,rightstick:b8,leftshoulder:b9,"
+         "rightshoulder:b10,dpup:b11,dpdown:b12,dpleft:b13,dpright:b14,leftx:a0,lefty:a1,rightx:a2,righty:a3,"
+         "lefttrigger:a4,righttrigger:a5,";
+}
+
+class PadWindow {
+ public:
+  explicit PadWindow(const fs::path& data) {
+    events_.Listen(rt_.GetEvents());
+    game::RunSetup setup;
+    setup.dataDir = data;
+    setup.game.assetsDir = RB_ASSETS_DIR;
+    game::StartGame(rt_, setup);
+    window_ = std::make_unique<engine::SdlWindow>(rt_);
+    engine::WindowSettings settings;
+    settings.width = 640;
+    settings.height = 360;
+    settings.vsync = false;
+    settings.softwareRenderer = true;
+    settings.audio = false;
+    opened_ = window_->Open(settings);
+  }
+  ~PadWindow() {
+    window_.reset();
+    rt_.Shutdown();
+  }
+  bool Opened() const { return opened_; }
+  const std::string& Error() const { return window_->Error(); }
+  engine::Runtime& Rt() { return rt_; }
+  std::vector<std::string> LogTexts() const { return events_.LogTexts(); }
+  engine::Input& Input() { return *rt_.FindService<engine::Input>(); }
+  engine::SdlWindow& Window() { return *window_; }
+  void Seconds(double s) {
+    for (int i = 0; i < int(s * 10 + 0.5); ++i) Step(engine::SdlWindow::kMaxFrameSeconds);
+  }
+  void Frame() { Step(1.0 / 30); }
+  void Step(double seconds) {
+    window_->Step(seconds);
+    window_->Present();
+  }
+  engine::Screenshot Shot() {
+    window_->Step(1.0 / 30);
+    engine::Screenshot shot;
+    std::string error;
+    EXPECT_TRUE(engine::ReadScreenshot(window_->Renderer(), shot, error)) << error;
+    window_->Present();
+    return shot;
+  }
+
+ private:
+  testing_support::EventRecorder events_;
+  engine::Runtime rt_;
+  std::unique_ptr<engine::SdlWindow> window_;
+  bool opened_ = false;
+};
+
+void SeedPrivacy(const fs::path& data) {
+  engine::EventBus bus;
+  engine::Log log(bus);
+  auto prefs = engine::Preferences::Open(data / "prefs.sqlite3", log, nullptr);
+  prefs->SetInt("Privacy", 1);
+  prefs->Flush();
+}
+
+TEST(PadWindow, TheVariablesMappingsWinOverTheFilesAndThePadsLayoutComesFromItsType) {
+  testing_support::XvfbDisplay x;
+  if (!x.Available()) GTEST_SKIP() << "no Xvfb";
+  testing_support::TempDir data;
+  VirtualPad sony("Pad A", 0x054c, 0x09cc), other("Pad B", 0x1234, 0x0001);
+  ASSERT_GE(sony.index, 0) << SDL_GetError();
+  ASSERT_GE(other.index, 0) << SDL_GetError();
+  {
+    std::ofstream file(data.Path() / "gamecontrollerdb.txt");
+    file << "# the player's own mappings\n"
+         << Mapping(sony.guid, "Named By The File") << "\n"
+         << Mapping(other.guid, "Only In The File") << "\n"
+         << "not a mapping at all\n";
+  }
+  setenv("SDL_GAMECONTROLLERCONFIG", Mapping(sony.guid, "Named By The Variable").c_str(), 1);
+  PadWindow w(data.Path());
+  unsetenv("SDL_GAMECONTROLLERCONFIG");
+  if (!w.Opened()) GTEST_SKIP() << "no window: " << w.Error();
+  w.Frame();
+  EXPECT_EQ(w.Window().PadCount(), 2);
+  EXPECT_EQ(w.Input().PadsConnected(), 2);
+  EXPECT_STREQ(SDL_GameControllerNameForIndex(sony.index), "Named By The Variable");
+  EXPECT_STREQ(SDL_GameControllerNameForIndex(other.index), "Only In The File");
+  // The pad used last gives the layout: Sony's vendor id makes it a PlayStation pad.
+  sony.Button(SDL_CONTROLLER_BUTTON_X, true);
+  w.Frame();
+  EXPECT_EQ(w.Input().Layout(), engine::PadLayout::PlayStation);
+  EXPECT_EQ(w.Input().LastDevice(), engine::InputDevice::Pad);
+  bool warned = false;
+  for (const std::string& line : w.LogTexts())
+    warned = warned || line.find("gamecontrollerdb.txt line 4: not a pad mapping") != std::string::npos;
+  EXPECT_TRUE(warned) << "a broken line is named";
+}
+
+TEST(PadWindow, APadPluggedInMidLevelDrivesAndOnePulledOutPausesTheLevel) {
+  testing_support::XvfbDisplay x;
+  if (!x.Available()) GTEST_SKIP() << "no Xvfb";
+  testing_support::TempDir data;
+  SeedPrivacy(data.Path());
+  PadWindow w(data.Path());
+  if (!w.Opened()) GTEST_SKIP() << "no window: " << w.Error();
+  w.Frame();
+  ASSERT_EQ(game::StartLevel(w.Rt(), 3, 1), "");
+  w.Seconds(10);
+  EXPECT_EQ(w.Input().PadsConnected(), 0);
+
+  VirtualPad pad("Pad", 0x045e, 0x028e);
+  ASSERT_GE(pad.index, 0) << SDL_GetError();
+  pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 1);
+  pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
+  w.Frame();
+  w.Frame();
+  EXPECT_EQ(w.Input().PadsConnected(), 1) << "plugged in mid-level, taken within two frames";
+  EXPECT_GT(w.Input().Move().x, 0.9f);
+  EXPECT_GT(w.Input().Throttle(), 0.9f);
+
+  pad.Detach();
+  w.Frame();
+  w.Frame();
+  EXPECT_EQ(w.Input().PadsConnected(), 0);
+  EXPECT_FLOAT_EQ(w.Input().Move().x, 0);
+  ASSERT_NE(game::PlayUI::Instance, nullptr);
+  const engine::GameObject* panel = game::PlayUI::Instance->MissionPausePanel.Get();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->ActiveSelf()) << "a pulled pad pauses as a focus loss does";
+  EXPECT_EQ(w.Rt().GetClock().TimeScale(), 0);
+}
+
+TEST(PadWindow, TheDpadMovesARingedFocusThroughTheMenuAndConfirmPresses) {
+  testing_support::XvfbDisplay x;
+  if (!x.Available()) GTEST_SKIP() << "no Xvfb";
+  testing_support::TempDir data;
+  SeedPrivacy(data.Path());
+  VirtualPad pad("Pad", 0x045e, 0x028e);
+  ASSERT_GE(pad.index, 0) << SDL_GetError();
+  PadWindow w(data.Path());
+  if (!w.Opened()) GTEST_SKIP() << "no window: " << w.Error();
+  w.Seconds(4.5);
+  auto yellowRing = [](const engine::Screenshot& shot) {
+    int n = 0;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x) {
+        const SDL_Color c = shot.At(x, y);
+        n += c.r == 255 && c.g == 214 && c.b == 10;
+      }
+    return n;
+  };
+  EXPECT_EQ(yellowRing(w.Shot()), 0) << "no ring before a key is used";
+  pad.Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  w.Frame();
+  pad.Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+  w.Frame();
+  const engine::GameObject* focus = engine::UiNavigation::Of(w.Rt()).Focused();
+  ASSERT_NE(focus, nullptr);
+  const engine::Screenshot ringed = w.Shot();
+  EXPECT_GT(yellowRing(ringed), 100) << "the ring round " << focus->Path();
+  if (const char* dir = std::getenv("RB_PAD_SHOTS"); dir && *dir) {
+    std::string error;
+    EXPECT_TRUE(engine::WritePng(ringed, (fs::path(dir) / "menu-focus.png").string(), error)) << error;
+  }
+
+  // The bottom face button presses what the ring is round.
+  bool pressed = false;
+  auto* button = const_cast<engine::GameObject*>(focus)->GetComponent<engine::Button>();
+  ASSERT_NE(button, nullptr);
+  button->AddListener([&] { pressed = true; });
+  pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+  w.Frame();
+  pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+  w.Frame();
+  EXPECT_TRUE(pressed) << focus->Path();
+}
+
+TEST(PadWindow, ReboundKeysDriveAndTheOldOnesNoLonger) {
+  engine::Input input;
+  engine::KeyBindings keys;
+  keys.Set(engine::Action::Jump, SDL_SCANCODE_Q);
+  keys.Set(engine::Action::Ahead, SDL_SCANCODE_I);
+  keys.Set(engine::Action::Sprint, SDL_SCANCODE_RSHIFT);
+  input.SetKeyBindings(keys);
+  Uint8 held[SDL_NUM_SCANCODES] = {};
+  held[SDL_SCANCODE_Q] = held[SDL_SCANCODE_I] = held[SDL_SCANCODE_W] = held[SDL_SCANCODE_LSHIFT] = 1;
+  engine::SdlInput::ApplyKeys(held, SDL_NUM_SCANCODES, input);
+  EXPECT_TRUE(input.Jump());
+  EXPECT_FALSE(input.Brake()) << "Brake stays on Space";
+  EXPECT_TRUE(input.Sprint()) << "either Shift, while a Shift sprints";
+  EXPECT_FLOAT_EQ(input.Throttle(), 1);
+  held[SDL_SCANCODE_I] = 0;
+  engine::SdlInput::ApplyKeys(held, SDL_NUM_SCANCODES, input);
+  EXPECT_FLOAT_EQ(input.Throttle(), 0) << "W no longer drives";
+  held[SDL_SCANCODE_UP] = 1;
+  engine::SdlInput::ApplyKeys(held, SDL_NUM_SCANCODES, input);
+  EXPECT_FLOAT_EQ(input.Throttle(), 1) << "the arrows always do";
+}
+
+}  // namespace
