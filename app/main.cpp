@@ -15,6 +15,7 @@
 #include "engine/front/headless/headless_driver.h"
 #include "engine/media/picture_worker.h"
 #include "game/autopilot/autopilot.h"
+#include "game/core/app_identity.h"
 #include "game/autopilot/level_runner.h"
 #include "game/level/level_manager.h"
 #include "game/replay/replay_system.h"
@@ -41,7 +42,7 @@ std::string AssetsFolder() {
 game::RunSetup SetupFrom(const app::AppOptions& o) {
   game::RunSetup setup;
   setup.game.assetsDir = AssetsFolder();
-  setup.dataDir = o.dataDir.empty() ? engine::DefaultDataFolder() : std::filesystem::path(o.dataDir);
+  setup.dataDir = o.dataDir.empty() ? engine::DefaultDataFolder(game::AppIdentity::kProgram) : std::filesystem::path(o.dataDir);
   setup.platform = o.platform;
   setup.seed = o.seed;
   if (o.offline) setup.reachability = engine::Reachability::NotReachable;
@@ -127,7 +128,8 @@ int RunHeadless(const app::AppOptions& o) {
     if (!out) return Fail("cannot write events to " + engine::Quoted(o.eventsPath, engine::kPathChars), 2);
   }
   // Outlives the runtime: the store's last flush reports while the runtime ends.
-  engine::EventWriter writer(out, o.eventsPath == "-" ? "standard output" : engine::Quoted(o.eventsPath, engine::kPathChars));
+  engine::EventWriter writer(out, o.eventsPath == "-" ? "standard output" : engine::Quoted(o.eventsPath, engine::kPathChars),
+                             game::AppIdentity::kProgram);
   int status = 0;
   {
     engine::Runtime rt;

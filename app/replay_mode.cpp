@@ -10,6 +10,7 @@
 #include "engine/front/headless/scenario.h"
 #include "engine/platform/file_system.h"
 #include "game/autopilot/level_runner.h"
+#include "game/core/app_identity.h"
 #include "game/replay/replay_system.h"
 
 namespace app {
@@ -78,7 +79,7 @@ int RunReplayHeadless(const AppOptions& o, game::RunSetup setup) {
   int status = 0;
   {
     engine::Runtime rt;
-    engine::EventWriter writer(out);
+    engine::EventWriter writer(out, "standard output", game::AppIdentity::kProgram);
     rt.GetEvents().Subscribe([&writer](const engine::Json& e) {
       writer.Write(e.dump(-1, ' ', false, engine::Json::error_handler_t::replace));
     });

@@ -9,6 +9,7 @@
 #include "engine/front/sdl/sdl_window.h"
 #include "engine/front/sdl/view_camera_follow.h"
 #include "engine/prefs/preferences.h"
+#include "game/core/app_identity.h"
 #include "game/core/pref_keys.h"
 #include "game/autopilot/autopilot.h"
 #include "game/level/zone_tags.h"
@@ -85,6 +86,7 @@ int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
 
   engine::SdlWindow window(rt);
   engine::WindowSettings settings;
+  settings.title = game::AppIdentity::kTitle;
   settings.drawRate = o.drawRate;
   // Screenshots and the gallery are taken at the size they ask for.
   const bool keepsPlace = o.galleryDir.empty() && o.screenshotPath.empty();
@@ -152,7 +154,7 @@ int RunReplayWindow(const AppOptions& o, game::RunSetup setup) {
   engine::SdlWindow window(rt);
   engine::WindowSettings settings;
   settings.drawRate = o.drawRate;
-  settings.title = "Rescue Boat: replay";
+  settings.title = std::string(game::AppIdentity::kTitle) + ": replay";
   if (!window.Open(settings)) {
     std::fprintf(stderr, "rescue-boat: %s\n", window.Error().c_str());
     return 1;

@@ -194,7 +194,7 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url, std::size_t maxBytes
   set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.maxBytes));
   set(CURLOPT_WRITEFUNCTION, &WriteBody);
   set(CURLOPT_WRITEDATA, transfer.get());
-  set(CURLOPT_USERAGENT, "rescue-boat");
+  if (!s.userAgent.empty()) set(CURLOPT_USERAGENT, s.userAgent.c_str());
   if (rc != CURLE_OK) {
     std::string error = "cannot start request to " + transfer->url + ": " + curl_easy_strerror(rc);
     curl_easy_cleanup(easy);

@@ -12,6 +12,8 @@ struct WebSettings {
   // A transfer slower than this many bytes a second for this long is abandoned.
   long lowSpeedBytesPerSec = 1;
   long lowSpeedTimeSec = 15;
+  // Sent with every request when not empty; the application names itself.
+  std::string userAgent;
 };
 
 }  // namespace engine

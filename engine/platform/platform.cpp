@@ -61,12 +61,11 @@ void Platform::SetQualityLevel(int level) {
 
 void Platform::SetSleepTimeout(int value) { sleepTimeout_ = value; }
 
-std::filesystem::path DefaultDataFolder() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return std::filesystem::path(xdg) / "rescue-boat";
+std::filesystem::path DefaultDataFolder(std::string_view name) {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / name;
   if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "rescue-boat";
-  return std::filesystem::current_path() / "rescue-boat-data";
+    return std::filesystem::path(home) / ".local" / "share" / name;
+  return std::filesystem::current_path() / (std::string(name) + "-data");
 }
 
 Platform& GetPlatform() { return *Runtime::Current().FindService<Platform>(); }

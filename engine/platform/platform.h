@@ -23,7 +23,8 @@ const char* ToString(PlatformKind kind);
 
 struct PlatformConfig {
   PlatformKind kind = PlatformKind::Desktop;
-  std::string identifier = "com.orbinet.rescueboat";
+  // The application's own store identifier, given by the application.
+  std::string identifier;
   std::filesystem::path persistentDataPath;
   Reachability reachability = Reachability::ViaLocalAreaNetwork;
 };
@@ -74,9 +75,9 @@ class Platform {
   int sleepTimeout_ = 0;
 };
 
-// The default persistent data folder: $XDG_DATA_HOME/rescue-boat, else
-// ~/.local/share/rescue-boat, else ./rescue-boat-data.
-std::filesystem::path DefaultDataFolder();
+// The default persistent data folder of the program `name`: $XDG_DATA_HOME/NAME,
+// else ~/.local/share/NAME, else ./NAME-data.
+std::filesystem::path DefaultDataFolder(std::string_view name);
 
 // The platform service of the current runtime.
 Platform& GetPlatform();

@@ -123,8 +123,8 @@ engine::GameObject& AdsKit::MakeView(AdFormat format, const std::string& adUnit,
   }
   // The seconds left sit in a pill under the card; once the ad has run, the
   // close control shows at the top left, away from the game's pause button.
-  Picture(view, "CountdownPill", {0, -195}, {360, 64}, "button_4", kAdPill);
-  Line(view, AdView::kCountdown, {0, -195}, {340, 56}, "", 28, engine::Color::White());
+  Picture(view, "CountdownPill", {0, -195}, {360, 80}, "button_4", kAdPill);
+  Line(view, AdView::kCountdown, {0, -195}, {320, 60}, "", 26, engine::Color::White());
   engine::GameObject& close = Child(view, AdView::kCloseButton, {-520, 300}, {200, 66}, false);
   close.AddComponent<engine::Image>(kAdClose).SetPictureName("button_3");
   auto& button = close.AddComponent<engine::Button>();

@@ -81,12 +81,7 @@ std::uint64_t ReplaySystem::LevelHash(int level) const {
   return text ? Fnv1a(*text.value) : 0;
 }
 
-std::uint64_t ReplaySystem::BoatHash(engine::Runtime&) {
-  const LevelManager* director = LevelManager::Instance;
-  engine::GameObject* boat = director ? director->SelectedBoat() : nullptr;
-  const auto* vc = boat ? boat->GetComponent<engine::VehicleController>() : nullptr;
-  if (!vc) return 0;
-  const engine::BoatTuning& t = vc->Tuning();
+std::uint64_t ReplaySystem::TuningHash(const engine::BoatTuning& t) {
   std::uint64_t h = 14695981039346656037ull;
   for (float f : {t.maxSpeed, t.acceleration, t.brake, t.reverseFraction, t.coastDrag, t.turnRate, t.turnSpeed,
                   t.grip, t.mass})
@@ -116,6 +111,8 @@ std::string ReplaySystem::Refusal(const Replay& r) const {
   if (r.levelHash != LevelHash(r.level))
     return "level " + std::to_string(r.level) + " has changed since it was recorded (its file " +
            LevelFileName(r.level) + " is not the same)";
+  if (r.boatHash != BoatHash(r.boat))
+    return "boat " + std::to_string(r.boat) + " steers differently from the one the run was recorded with";
   return "";
 }
 
@@ -150,6 +147,7 @@ void ReplaySystem::BeginRecording() {
   replay_.level = gm->SelectedLevel->Id;
   replay_.boat = gm->SelectedVehicle->Id;
   replay_.levelHash = LevelHash(replay_.level);
+  replay_.boatHash = BoatHash(replay_.boat);
   replay_.clock = rt_.GetClock().GetState();
   // Each level gets a seed of its own, drawn from the game's, so that a replay
   // need not know what the menu did with the random numbers before it.
@@ -166,11 +164,7 @@ void ReplaySystem::Pressed(engine::Button& button) {
 void ReplaySystem::EarlyUpdate() {
   inFrame_ = true;
   if (mode_ == Mode::Recording) {
-    if (frame_ == 0) {
-      // The boat is placed by now; its tuning is part of what the run means.
-      replay_.boatHash = BoatHash(rt_);
-      SpawnGhost();
-    }
+    if (frame_ == 0) SpawnGhost();
     if (std::int64_t(replay_.frames.size()) >= Replay::kMaxFrames) {
       rt_.GetLog().Warning("replay: the level ran too long to be kept as a replay");
       mode_ = Mode::Idle;
@@ -180,10 +174,7 @@ void ReplaySystem::EarlyUpdate() {
     for (std::string& p : pendingPresses_) replay_.presses.push_back({frame_, std::move(p)});
     pendingPresses_.clear();
   } else if (mode_ == Mode::Playing && frame_ == 0) {
-    if (BoatHash(rt_) != replay_.boatHash)
-      Diverged("boat " + std::to_string(replay_.boat) + " steers differently from the one the run was recorded with");
-    else
-      SpawnGhost();
+    SpawnGhost();
   }
   if (mode_ == Mode::Recording || mode_ == Mode::Playing) ++frame_;
 }

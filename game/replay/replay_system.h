@@ -21,6 +21,7 @@
 // warning and skipped.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,7 @@
 namespace engine {
 class Runtime;
 class Button;
+struct BoatTuning;
 }  // namespace engine
 
 namespace game {
@@ -43,6 +45,9 @@ class ReplaySystem : public engine::System {
     std::filesystem::path dataDir;
     // Also write each finished run here.
     std::filesystem::path recordPath;
+    // A hash of how boat 1..3 steers (its tuning), kept in each replay; none
+    // leaves it 0.
+    std::function<std::uint64_t(int boat)> boatHash;
   };
 
   // The file names in the data folder.
@@ -87,8 +92,10 @@ class ReplaySystem : public engine::System {
   static std::uint64_t StateHash(engine::Runtime& rt);
   // The content hash of a level file; 0 when it cannot be read.
   std::uint64_t LevelHash(int level) const;
-  // The tuning of the boat in the play scene.
-  static std::uint64_t BoatHash(engine::Runtime& rt);
+  // Settings::boatHash of the boat, or 0.
+  std::uint64_t BoatHash(int boat) const { return settings_.boatHash ? settings_.boatHash(boat) : 0; }
+  // A hash of a boat's tuning, as the game's Settings::boatHash gives it.
+  static std::uint64_t TuningHash(const engine::BoatTuning& tuning);
 
   void EarlyUpdate() override;
   void LateUpdate() override;

@@ -22,6 +22,7 @@
 #include "game/level/level_content.h"
 #include "game/level/level_manager.h"
 #include "game/level/levels_data.h"
+#include "game/level/opening_only.h"
 #include "game/level/path_patrol.h"
 #include "game/level/play_cameras.h"
 #include "game/level/player1.h"
@@ -144,6 +145,51 @@ GameObject& Figure(engine::Scene& s, const std::string& name, GameObject* parent
   return obj;
 }
 
+// The land, the zones and the figures of a level's file, under its root;
+// `named` learns each zone and figure by name.
+void BuildLevelPieces(engine::Scene& s, GameObject& root, const LevelContent& c, ObjRefs& dangers,
+                      const engine::Image* gauge, std::map<std::string, GameObject*>& named) {
+  for (const LandPiece& l : c.land) {
+    GameObject& obj = Make(s, l.name, &root);
+    Place(obj, l.place);
+    AddCollider(obj, l.shape, false);
+    obj.AddComponent<engine::LandArea>();
+    PlayArt::DressLand(obj, l);
+  }
+  for (const ZoneEntry& z : c.zones) {
+    GameObject& obj = Make(s, z.name, &root, z.active);
+    obj.SetTag(z.tag);
+    Place(obj, z.place);
+    AddCollider(obj, z.shape, true);
+    if (z.path) obj.AddComponent<PathPatrol>(z.path->points, z.path->speed);
+    if (z.tag == ZoneTags::Look) obj.AddComponent<LookAt>();
+    if (z.tag == ZoneTags::GameOVer) {
+      obj.AddComponent<Hazard>(DangerReason(z.danger));
+      dangers.push_back(&obj);
+    }
+    if (z.tag == ZoneTags::Character)
+      obj.AddComponent<WorldMarker>(kPersonColor, kFigureSize, WorldMarker::Shape::Dot, z.name);
+    PlayArt::DressZone(obj, z, gauge);
+    named[z.name] = &obj;
+    if (z.tag == ZoneTags::Character && !z.active) {
+      GameObject& preview = Make(s, z.name + " (opening)", &root);
+      Place(preview, z.place);
+      PlayArt::DressZone(preview, z, gauge);
+      preview.AddComponent<OpeningOnly>();
+    }
+  }
+  for (const FigureEntry& f : c.figures) {
+    GameObject& obj = Figure(s, f.name, &root, f.active, f.place.at);
+    Place(obj, f.place);
+    // Markers for the arrow (a dummy boat's seat) are not people.
+    if (std::find(c.passengers.begin(), c.passengers.end(), f.name) != c.passengers.end())
+      PlayArt::DressPerson(obj, f.name, false);
+    else
+      PlayArt::HideMarker(obj);
+    named[f.name] = &obj;
+  }
+}
+
 // One level's content under `world`, off until the director picks it. Without
 // a file (or with a broken one) the level still gets its anchors, so that the
 // director and the interface run on it.
@@ -163,41 +209,8 @@ GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelC
   camera.AddComponent<CameraFlight>(c->startCamera.points, c->startCamera.duration, c->startCamera.lookAt);
   Place(rescuerStart, c->rescuerStart);
   Place(boatStart, c->boatStart);
-
   std::map<std::string, GameObject*> named;
-  for (const LandPiece& l : c->land) {
-    GameObject& obj = Make(s, l.name, &root);
-    Place(obj, l.place);
-    AddCollider(obj, l.shape, false);
-    obj.AddComponent<engine::LandArea>();
-    PlayArt::DressLand(obj, l);
-  }
-  for (const ZoneEntry& z : c->zones) {
-    GameObject& obj = Make(s, z.name, &root, z.active);
-    obj.SetTag(z.tag);
-    Place(obj, z.place);
-    AddCollider(obj, z.shape, true);
-    if (z.path) obj.AddComponent<PathPatrol>(z.path->points, z.path->speed);
-    if (z.tag == ZoneTags::Look) obj.AddComponent<LookAt>();
-    if (z.tag == ZoneTags::GameOVer) {
-      obj.AddComponent<Hazard>(DangerReason(z.danger));
-      dangers.push_back(&obj);
-    }
-    if (z.tag == ZoneTags::Character)
-      obj.AddComponent<WorldMarker>(kPersonColor, kFigureSize, WorldMarker::Shape::Dot, z.name);
-    PlayArt::DressZone(obj, z, gauge);
-    named[z.name] = &obj;
-  }
-  for (const FigureEntry& f : c->figures) {
-    GameObject& obj = Figure(s, f.name, &root, f.active, f.place.at);
-    Place(obj, f.place);
-    // Markers for the arrow (a dummy boat's seat) are not people.
-    if (std::find(c->passengers.begin(), c->passengers.end(), f.name) != c->passengers.end())
-      PlayArt::DressPerson(obj, f.name, false);
-    else
-      PlayArt::HideMarker(obj);
-    named[f.name] = &obj;
-  }
+  BuildLevelPieces(s, root, *c, dangers, gauge, named);
 
   data.DummyCharactersOnBeach = ObjRefs(cast.people.size());
   for (const BeachFigure& b : c->beachFigures) {
@@ -212,53 +225,45 @@ GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelC
   return root;
 }
 
-}  // namespace
-
-void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
-  PlaceServices(scene, config);
+// The fifteen level files, in Id order; an entry is null for a file missing or
+// broken (logged).
+std::array<const LevelContent*, kLevelCount> LoadLevels(const GameConfig& config) {
   engine::Log& log = engine::Runtime::Current().GetLog();
-
   std::array<const LevelContent*, kLevelCount> levels{};
   if (config.assetsDir.empty()) {
     log.Warning("GamePlay: no assets folder is set; the levels are built without content");
-  } else {
-    const LevelLibrary& library = LevelLibrary::Shared(std::filesystem::path(config.assetsDir) / "levels");
-    for (int id = 1; id <= kLevelCount; ++id) {
-      levels[std::size_t(id - 1)] = library.Level(id);
-      if (!library.Level(id)) log.Error("GamePlay: level " + std::to_string(id) + " is built empty: " + library.Error(id));
-    }
+    return levels;
   }
-  const Cast cast = CastOf(levels);
+  const LevelLibrary& library = LevelLibrary::Shared(std::filesystem::path(config.assetsDir) / "levels");
+  for (int id = 1; id <= kLevelCount; ++id) {
+    levels[std::size_t(id - 1)] = library.Level(id);
+    if (!library.Level(id)) log.Error("GamePlay: level " + std::to_string(id) + " is built empty: " + library.Error(id));
+  }
+  return levels;
+}
 
-  PlayInterface iface = BuildPlayInterface(scene, config);
-  for (OutcomeCard* card : {iface.completeCard, iface.failCard})
-    if (card)
-      for (const LevelContent* level : levels)
-        card->Looks.push_back(level ? OutcomeCard::LevelLook{PlayArt::LevelEmblem(*level).picture,
-                                                             PlayArt::LevelEmblem(*level).caption}
-                                    : OutcomeCard::LevelLook{});
-  engine::DrivingButtons* drivingButtons = iface.drivingButtons;
-  if (!drivingButtons && iface.canvas) drivingButtons = &iface.canvas->AddComponent<engine::DrivingButtons>();
-
-  GameObject& world = Make(scene, "World", nullptr);
-  GameObject& cheer = Make(scene, "RescueCheer", &world);
-  cheer.AddComponent<RescueCheer>();
-  PlayArt::DressRescueCheer(cheer);
+// What the scene's objects are to the director and to each other.
+struct PlayObjects {
   std::array<GameObject*, kLevelCount> levelRoots{};
   ObjRefs dangers;
-  for (int id = 1; id <= kLevelCount; ++id)
-    levelRoots[std::size_t(id - 1)] =
-        &BuildLevel(scene, world, id, levels[std::size_t(id - 1)], cast, dangers, iface.parkingImage);
-
-  // The boats: driven in the boat phases, only the selected one ever on.
-  GameObject& boatsRoot = Make(scene, "Boats", &world);
   std::array<GameObject*, kBoatCount> boats{}, boatFollow{}, dummies{}, standOnDummy{};
   std::array<PlayerBoat*, kBoatCount> playerBoats{};
+  std::array<ObjRefs, kBoatCount> seated;
+  GameObject* thirdPerson = nullptr;
+  GameObject* player = nullptr;
+  GameObject* playerFollow = nullptr;
+  GameObject* boatCamera = nullptr;
+  GameObject* arrow = nullptr;
+};
+
+// The boats: driven in the boat phases, only the selected one ever on.
+void BuildBoats(engine::Scene& scene, GameObject& world, const Cast& cast, const PlayInterface& iface, PlayObjects& out) {
+  GameObject& boatsRoot = Make(scene, "Boats", &world);
   for (int b = 0; b < kBoatCount; ++b) {
     const std::string n = std::to_string(b + 1);
     GameObject& boat = Make(scene, "Boat" + n, &boatsRoot, false);
     EquipBoat(boat, b);
-    boatFollow[std::size_t(b)] = &Make(scene, "ArrowFollowPoint", &boat);
+    out.boatFollow[std::size_t(b)] = &Make(scene, "ArrowFollowPoint", &boat);
     GameObject& aboard = Make(scene, "CharactersOnPlayerBoat", &boat);
     for (const auto& [name, seat] : cast.passengers) PlayArt::DressPerson(Figure(scene, name, &aboard, false, seat), name, true);
     PlayArt::DressBoat(boat, b, BoatHull(b), true);
@@ -266,13 +271,14 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
     pb.CharactersOnPlayerBoat = &aboard;
     pb.ParkingImage = iface.parkingImage;
     pb.story = cast.boatStory;
-    boats[std::size_t(b)] = &boat;
-    playerBoats[std::size_t(b)] = &pb;
+    out.boats[std::size_t(b)] = &boat;
+    out.playerBoats[std::size_t(b)] = &pb;
   }
+}
 
-  // Their parked copies: where the boat lies while the rescuer is on foot.
+// Their parked copies: where the boat lies while the rescuer is on foot.
+void BuildDummyBoats(engine::Scene& scene, GameObject& world, const Cast& cast, PlayObjects& out) {
   GameObject& dummiesRoot = Make(scene, "DummyBoats", &world);
-  std::array<ObjRefs, kBoatCount> seated;
   for (int b = 0; b < kBoatCount; ++b) {
     const std::string n = std::to_string(b + 1);
     const Vec2 hull = BoatHull(b);
@@ -282,30 +288,34 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
     dummy.AddComponent<WorldMarker>(kBoatColors[b], hull.y, WorldMarker::Shape::Square, "Boat" + n);
     GameObject& stand = Make(scene, "ThirdPersonPositionOnDummyBoat", &dummy);
     stand.GetTransform().SetLocalPosition({0, 0, -hull.y * 0.5f + kStandFromStern});
+    ObjRefs& seated = out.seated[std::size_t(b)];
     for (std::size_t i = 0; i < cast.people.size(); ++i)
-      seated[std::size_t(b)].push_back(&Figure(scene, cast.people[i], &dummy, false, cast.seats[i][std::size_t(b)]));
-    for (const ObjRef& figure : seated[std::size_t(b)]) PlayArt::DressPerson(*figure.Get(), figure->Name(), true);
+      seated.push_back(&Figure(scene, cast.people[i], &dummy, false, cast.seats[i][std::size_t(b)]));
+    for (const ObjRef& figure : seated) PlayArt::DressPerson(*figure.Get(), figure->Name(), true);
     PlayArt::DressBoat(dummy, b, hull, false);
-    dummies[std::size_t(b)] = &dummy;
-    standOnDummy[std::size_t(b)] = &stand;
+    out.dummies[std::size_t(b)] = &dummy;
+    out.standOnDummy[std::size_t(b)] = &stand;
   }
-  for (PlayerBoat* pb : playerBoats)
-    for (int b = 0; b < kBoatCount; ++b) pb->DummyBoats[std::size_t(b)] = dummies[std::size_t(b)];
+  for (PlayerBoat* pb : out.playerBoats)
+    for (int b = 0; b < kBoatCount; ++b) pb->DummyBoats[std::size_t(b)] = out.dummies[std::size_t(b)];
+}
 
-  // The rescuer, with a figure for everybody it may carry.
+// The rescuer, with a figure for everybody it may carry, and the camera that
+// rides with it.
+void BuildRescuer(engine::Scene& scene, GameObject& world, const Cast& cast, PlayObjects& out) {
   GameObject& thirdPerson = Make(scene, "ThirdPerson", &world, false);
   GameObject& player = Make(scene, "Player", &thirdPerson);
   GameObject& swimming = EquipRescuer(player);
   PlayArt::DressRescuer(player, swimming);
-  GameObject& playerFollow = Make(scene, "ArrowFollowPoint", &player);
+  out.playerFollow = &Make(scene, "ArrowFollowPoint", &player);
   Player1& p1 = player.AddComponent<Player1>();
   for (const std::string& name : cast.people)
     p1.DummyCharactersOnThirdPerson.push_back(&Figure(scene, name, &player, false, {0, -0.5f}));
   for (const ObjRef& carried : p1.DummyCharactersOnThirdPerson)
     if (GameObject* o = carried.Get()) PlayArt::DressPerson(*o, o->Name(), true);
-  p1.CharactersOnDummyBoat1 = seated[0];
-  p1.CharactersOnDummyBoat2 = seated[1];
-  p1.CharactersOnDummyBoat3 = seated[2];
+  p1.CharactersOnDummyBoat1 = out.seated[0];
+  p1.CharactersOnDummyBoat2 = out.seated[1];
+  p1.CharactersOnDummyBoat3 = out.seated[2];
   p1.CharactersOnDummyBoat = ObjRefs(cast.people.size());
 
   // The character package's camera rig rides inside the rescuer's set-up and
@@ -313,18 +323,26 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   GameObject& playerCamera = Make(scene, "PlayerCamera", &thirdPerson);
   playerCamera.AddComponent<engine::ViewCamera>(kFootShot.restWidth, kRidingCameraPriority);
   playerCamera.AddComponent<FollowCamera>(kFootShot).Follow = &player;
+  out.thirdPerson = &thirdPerson;
+  out.player = &player;
+}
 
+// The boat's camera, the arrow, the edge indicator that points at its target
+// and the one that warns of a danger near.
+void BuildGuidance(engine::Scene& scene, GameObject& world, PlayObjects& out) {
   GameObject& boatCamera = Make(scene, "BoatCamera", &world, false);
   boatCamera.AddComponent<engine::ViewCamera>(kBoatShot.restWidth, kRidingCameraPriority);
   boatCamera.AddComponent<FollowCamera>(kBoatShot);
+  out.boatCamera = &boatCamera;
 
   GameObject& arrowObject = Make(scene, "Arrow", &world, false);
   ArrowFollowTarget& arrow = arrowObject.AddComponent<ArrowFollowTarget>();
   arrowObject.AddComponent<WorldMarker>(kArrowColor, 1.5f, WorldMarker::Shape::Arrow);
-  arrow.ThirdPersonPosition = &playerFollow;
-  arrow.Boat1Position = boatFollow[0];
-  arrow.Boat2Position = boatFollow[1];
-  arrow.Boat3Position = boatFollow[2];
+  arrow.ThirdPersonPosition = out.playerFollow;
+  arrow.Boat1Position = out.boatFollow[0];
+  arrow.Boat2Position = out.boatFollow[1];
+  arrow.Boat3Position = out.boatFollow[2];
+  out.arrow = &arrowObject;
 
   // Points at the arrow's target from the edge of the screen whenever the view
   // does not show it, the boat phase included.
@@ -342,26 +360,66 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   // Warns of a danger near and out of sight, in a shape and colour of its own.
   GameObject& warning = Make(scene, "HazardWarning", &world);
   warning.AddComponent<engine::EdgeIndicator>(kDangerColor, engine::EdgeIndicator::Style::Warning);
-  warning.AddComponent<HazardWatch>().Hazards = dangers;
+  warning.AddComponent<HazardWatch>().Hazards = out.dangers;
+}
 
-  // The director wakes when the scene goes live, with its fields set as a
-  // scene file would have them.
+// The director wakes when the scene goes live, with its fields set as a scene
+// file would have them.
+void BuildDirector(engine::Scene& scene, const PlayInterface& iface, engine::DrivingButtons* drivingButtons,
+                   const PlayObjects& o) {
   LevelManager& director = Make(scene, "LevelManager", nullptr).AddComponent<LevelManager>();
-  director.ThirdPersonObject = &thirdPerson;
-  director.ThirdPersonPlayer = &player;
+  director.ThirdPersonObject = o.thirdPerson;
+  director.ThirdPersonPlayer = o.player;
   director.ThirdPersonControls = iface.thirdPersonControls;
   director.BoatControls = iface.boatControls;
   director.BlackIn = iface.blackIn;
   director.BlackOut = iface.blackOut;
-  director.BoatCamera = &boatCamera;
-  director.Arrow = &arrowObject;
+  director.BoatCamera = o.boatCamera;
+  director.Arrow = o.arrow;
   director.DrivingButtons = drivingButtons;
   for (int b = 0; b < kBoatCount; ++b) {
-    director.Boats[std::size_t(b)] = boats[std::size_t(b)];
-    director.DummyBoats[std::size_t(b)] = dummies[std::size_t(b)];
-    director.ThirdPersonPositionOnDummyBoat[std::size_t(b)] = standOnDummy[std::size_t(b)];
+    director.Boats[std::size_t(b)] = o.boats[std::size_t(b)];
+    director.DummyBoats[std::size_t(b)] = o.dummies[std::size_t(b)];
+    director.ThirdPersonPositionOnDummyBoat[std::size_t(b)] = o.standOnDummy[std::size_t(b)];
   }
-  for (std::size_t l = 0; l < levelRoots.size(); ++l) director.Levels[l] = levelRoots[l];
+  for (std::size_t l = 0; l < o.levelRoots.size(); ++l) director.Levels[l] = o.levelRoots[l];
+}
+
+}  // namespace
+
+// All fifteen levels are built, each off until the director switches on the
+// selected one: the director's `Levels` holds one entry per level, the people
+// the rescuer and the boats carry are the cast of every level, and a reload
+// (restart) or the next level needs no other scene. Content that is off costs
+// nothing a frame: the frame loop walks only what can run.
+void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
+  PlaceServices(scene, config);
+  const std::array<const LevelContent*, kLevelCount> levels = LoadLevels(config);
+  const Cast cast = CastOf(levels);
+
+  PlayInterface iface = BuildPlayInterface(scene, config);
+  for (OutcomeCard* card : {iface.completeCard, iface.failCard})
+    if (card)
+      for (const LevelContent* level : levels)
+        card->Looks.push_back(level ? OutcomeCard::LevelLook{PlayArt::LevelEmblem(*level).picture,
+                                                             PlayArt::LevelEmblem(*level).caption}
+                                    : OutcomeCard::LevelLook{});
+  engine::DrivingButtons* drivingButtons = iface.drivingButtons;
+  if (!drivingButtons && iface.canvas) drivingButtons = &iface.canvas->AddComponent<engine::DrivingButtons>();
+
+  GameObject& world = Make(scene, "World", nullptr);
+  GameObject& cheer = Make(scene, "RescueCheer", &world);
+  cheer.AddComponent<RescueCheer>();
+  PlayArt::DressRescueCheer(cheer);
+  PlayObjects objects;
+  for (int id = 1; id <= kLevelCount; ++id)
+    objects.levelRoots[std::size_t(id - 1)] =
+        &BuildLevel(scene, world, id, levels[std::size_t(id - 1)], cast, objects.dangers, iface.parkingImage);
+  BuildBoats(scene, world, cast, iface, objects);
+  BuildDummyBoats(scene, world, cast, objects);
+  BuildRescuer(scene, world, cast, objects);
+  BuildGuidance(scene, world, objects);
+  BuildDirector(scene, iface, drivingButtons, objects);
 }
 
 }  // namespace game

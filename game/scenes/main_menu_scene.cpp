@@ -2,6 +2,7 @@
 // everything, the four panels waiting below the view, the privacy notice, the
 // pop-ups at scale 0, the promotion window and the loading screen on top. Every
 // object a MainView member names carries the member's name.
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -98,6 +99,24 @@ GameObject& PictureBox(UiBuilder& ui, const std::string& name, GameObject* paren
   return obj;
 }
 
+// The rounded card a dialog of `size` wears: the one whose proportions come
+// nearest, as the buttons choose their faces.
+const char* DialogFace(Vec2 size) {
+  static constexpr struct {
+    float aspect;
+    const char* name;
+  } kCards[] = {{1, "dialog_1"}, {1.33f, "card_tall"}, {1.65f, "card"}, {2, "card_wide"}};
+  const float aspect = size.y > 0 ? size.x / size.y : 1;
+  const char* best = kCards[0].name;
+  float bestGap = INFINITY;
+  for (const auto& card : kCards)
+    if (const float gap = std::abs(std::log(aspect / card.aspect)); gap < bestGap) {
+      bestGap = gap;
+      best = card.name;
+    }
+  return best;
+}
+
 Bob& Bobbing(GameObject& obj, Vec2 swing, float period, float phase) {
   Bob& bob = obj.AddComponent<Bob>();
   bob.Swing = swing;
@@ -161,6 +180,7 @@ class MenuBuilder {
     GameObject& popUp = ui_.Element(name, &parent, {0, 0}, kFull);
     popUp.AddComponent<engine::Image>(kDim);
     dialog = &ui_.Box("Dialog", &popUp, {0, 0}, dialogSize, kDialog);
+    dialog->GetComponent<engine::Image>()->SetPictureName(DialogFace(dialogSize));
     SetScale(popUp, 0);
     return popUp;
   }
@@ -241,7 +261,7 @@ GameObject& BuildMainMenuPanel(MenuBuilder& b, GameObject& menu, MainView& view)
 
   // A warm glow breathes behind Play (a picture glows rather than grows: at
   // every new size it would be drawn anew), and its caption breathes with it.
-  GameObject& glow = PictureBox(ui, "PlayGlow", &panel, {0, -125}, {440, 160}, "glow", {1, 0.85f, 0.3f, 0});
+  GameObject& glow = PictureBox(ui, "PlayGlow", &panel, {0, -125}, {480, 176}, "glow", {1, 0.85f, 0.3f, 0});
   engine::Image* glowImage = glow.GetComponent<engine::Image>();
   glowImage->SetColor({1, 0.9f, 0.35f, 0.9f});
   Bob& pulse = Bobbing(glow, {0, 0}, 2.4f, 0);
@@ -354,6 +374,7 @@ void BuildPrivacyPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   UiBuilder& ui = b.Ui();
   GameObject& privacy = ui.Panel("PrivacyPanel", &canvas, kDim, false);
   GameObject& dialog = ui.Box("Dialog", &privacy, {0, 0}, {860, 420}, kDialog);
+  dialog.GetComponent<engine::Image>()->SetPictureName(DialogFace({860, 420}));
   ui.Label("Title", dialog, {0, 150}, {800, 70}, "Privacy Policy", 48, kGold);
   ui.Label("Body", dialog, {0, 0}, {780, 190},
            "Rescue Boat shows ads to stay free. To pick them, our ad partner may use your device's advertising "

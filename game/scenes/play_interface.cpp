@@ -348,9 +348,14 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   PlayArt::DressFirework(*ui.FireWorks1.Get(), 0);
   PlayArt::DressFirework(*ui.FireWorks2.Get(), 1);
 
-  GameObject& loading = b.Panel("Loading", &canvas, Color::Black(), false);
+  // As the menu's loading panel: the harbour, the boat and the title.
+  GameObject& loading = b.Panel("Loading", &canvas, {0.02f, 0.08f, 0.16f, 1}, false);
   ui.Loading = &loading;
-  b.Label("Text", loading, {0, 0}, {600, 100}, "Loading...", 48);
+  GameObject& art = Picture(b, "Art", &loading, {0, 110}, {230, 230}, "menu_harbour");
+  Picture(b, "Boat", &art, {-10, 25}, {48, 100}, "boat1");
+  Picture(b, "Buoy", &art, {70, -40}, {56, 56}, "lifebuoy");
+  b.Label("Title", loading, {0, -60}, {800, 90}, "RESCUE BOAT", 64, kWonRibbon);
+  b.Label("Text", loading, {0, -140}, {600, 60}, "Loading...", 36);
 
   return out;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
+#include "game/core/app_identity.h"
 #include "game/menu/loading_bar.h"
 #include "game/menu/startup_behaviours.h"
 #include "game/scenes/build_list.h"
@@ -42,7 +43,7 @@ void BuildStartupScene(engine::Scene& scene, const GameConfig& config) {
                                      {62, 130}, Color::White());
     boat.GetComponent<engine::Image>()->SetPictureName("boat" + std::to_string(i + 1));
   }
-  b.Label("Title", canvas, {0, 120}, {1100, 140}, "Rescue Boat", 110, kTitle);
+  b.Label("Title", canvas, {0, 120}, {1100, 140}, AppIdentity::kTitle, 110, kTitle);
   b.Label("Tagline", canvas, {0, 30}, {1000, 50}, "Swim, drive, save everyone before the clock runs out", 30,
           kFoam);
 

@@ -7,8 +7,6 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -25,8 +23,7 @@
 #include "game/level/level_manager.h"
 #include "support/game_harness.h"
 #include "support/window_driver_leaks.h"
-
-extern char** environ;
+#include "support/xvfb_display.h"
 
 
 namespace {
@@ -34,53 +31,11 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Vec2;
 
-// One Xvfb for the whole program, on a display number of its own.
-class Display {
- public:
-  static Display& Get() {
-    static Display display;
-    return display;
-  }
-  bool Up() const { return pid_ > 0; }
-  ~Display() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
- private:
-  Display() {
-    const char* xvfb = "/usr/bin/Xvfb";
-    if (!fs::exists(xvfb)) return;
-    // Xvfb picks a free display itself and writes its number down the pipe,
-    // so tests running side by side never share one.
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {xvfb, "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
-    const int spawned = posix_spawn(&pid_, xvfb, nullptr, nullptr, const_cast<char**>(argv), environ);
-    close(fds[1]);
-    std::string number;
-    pollfd wait{fds[0], POLLIN, 0};
-    char c = 0;
-    while (spawned == 0 && poll(&wait, 1, 5000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (spawned != 0 || number.empty()) {
-      if (spawned == 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-      }
-      pid_ = 0;
-      return;
-    }
-    const std::string name = ":" + number;
-    setenv("DISPLAY", name.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
-  pid_t pid_ = 0;
-};
+// One Xvfb for the whole program.
+testing_support::XvfbDisplay& Display() {
+  static testing_support::XvfbDisplay display;
+  return display;
+}
 
 game::RunSetup WindowSetup() {
   game::RunSetup setup;
@@ -98,7 +53,7 @@ class WindowPlay : public testing::Test {
   static constexpr double kStep = 0.1;
 
   void SetUp() override {
-    if (!Display::Get().Up()) GTEST_SKIP() << "no Xvfb to open a window on";
+    if (!Display().Available()) GTEST_SKIP() << "no Xvfb to open a window on";
     engine::WindowSettings s;
     s.audio = false;
     s.vsync = false;

@@ -130,6 +130,9 @@ TEST(Replay, AutopilotRunPlaysBackBitForBitAndAnEditedStepIsNamed) {
   Replay otherLevel = recorded;
   otherLevel.levelHash ^= 1;
   EXPECT_NE(PlayBack(otherLevel).find("level 4 has changed"), std::string::npos);
+  Replay otherBoat = recorded;
+  otherBoat.boatHash ^= 1;
+  EXPECT_NE(PlayBack(otherBoat).find("boat 1 steers differently"), std::string::npos);
 }
 
 TEST(Replay, BestTimeJoinsTheRewardsFlushAndTheGhostChangesNothing) {

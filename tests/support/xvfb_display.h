@@ -1,15 +1,19 @@
 #pragma once
-// A private X display for tests that look at real window pixels: starts Xvfb on
-// a free display number and points DISPLAY at it, stops it afterwards.
-// Available() is false when Xvfb is not installed or does not come up; such
-// tests skip.
+// A private X display for tests that look at real window pixels: starts Xvfb,
+// which picks a free display number itself and writes it down a pipe (so
+// tests running side by side never share one), points DISPLAY at it and the
+// window at X11, and stops it afterwards. Available() is false when Xvfb is
+// not installed or does not come up; such tests skip.
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <poll.h>
+#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace testing_support {
 
@@ -18,23 +22,27 @@ class XvfbDisplay {
   XvfbDisplay() {
     const std::string xvfb = Find("Xvfb");
     if (xvfb.empty()) return;
-    int n = 400 + int(::getpid() % 400);
-    while (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) ++n;
-    const std::string display = ":" + std::to_string(n);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::execl(xvfb.c_str(), "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {xvfb.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                          nullptr};
+    const int spawned = ::posix_spawn(&pid_, xvfb.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ);
+    ::close(fds[1]);
+    // Waits for the server to say its number, not for game time.
+    std::string number;
+    pollfd wait{fds[0], POLLIN, 0};
+    char c = 0;
+    while (spawned == 0 && ::poll(&wait, 1, 5000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (spawned != 0) {
+      pid_ = -1;
+      return;
     }
-    if (pid_ < 0) return;
-    // The server takes a moment to open its socket; this waits for that, not for game time.
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-    for (int i = 0; i < 300 && !std::filesystem::exists(socket); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!std::filesystem::exists(socket)) return;
+    if (number.empty()) return;
+    const std::string display = ":" + number;
     ::setenv("DISPLAY", display.c_str(), 1);
-    ::unsetenv("SDL_VIDEODRIVER");
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     up_ = true;
   }

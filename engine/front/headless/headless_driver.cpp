@@ -286,8 +286,8 @@ void EventWriter::Write(const std::string& jsonLine) {
 
 void EventWriter::Fail(int err) {
   if (!failed_) {
-    std::fprintf(stderr, "rescue-boat: cannot write events to %s: %s; events go on being tried, the run ends with status 1\n",
-                 name_.c_str(), err ? std::strerror(err) : "write error");
+    std::fprintf(stderr, "%s%scannot write events to %s: %s; events go on being tried, the run ends with status 1\n",
+                 program_.c_str(), program_.empty() ? "" : ": ", name_.c_str(), err ? std::strerror(err) : "write error");
   }
   failed_ = true;
 }

@@ -73,8 +73,9 @@ class HeadlessDriver {
 // can end with a failure status.
 class EventWriter {
  public:
-  explicit EventWriter(std::FILE* out, std::string name = "standard output")
-      : out_(out), name_(std::move(name)) {}
+  // `program` begins the message of a failed write ("PROGRAM: cannot write ...").
+  explicit EventWriter(std::FILE* out, std::string name = "standard output", std::string program = {})
+      : out_(out), name_(std::move(name)), program_(std::move(program)) {}
   void Write(const std::string& jsonLine);
   // Closes the file (not standard output), which can fail too; false if any write failed.
   bool Finish();
@@ -84,6 +85,7 @@ class EventWriter {
   void Fail(int err);
   std::FILE* out_;
   std::string name_;
+  std::string program_;
   bool failed_ = false;
 };
 

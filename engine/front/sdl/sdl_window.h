@@ -54,7 +54,8 @@ struct WindowPlacement {
 };
 
 struct WindowSettings {
-  std::string title = "Rescue Boat";
+  // Given by the application.
+  std::string title;
   int width = 1280;
   int height = 720;
   std::optional<int> x, y;
