@@ -148,6 +148,7 @@ class Gallery {
     // The back key goes in where a player's would: after the frame's events,
     // before the frame.
     window_.SetBeforeFrame([this] {
+      IgnoreTheDesktop();
       if (!backKey_) return;
       backKey_ = false;
       if (engine::Input* input = rt_.FindService<engine::Input>()) input->PressBack();
@@ -260,7 +261,7 @@ class Gallery {
     for (double t = 0; t < 10 && game::LevelManager::Instance == before; t += kStep) rt_.Frame(kStep);
     auto onFoot = [] {
       const game::LevelManager* director = game::LevelManager::Instance;
-      return director && director->Phase() == game::PlayPhase::OnFoot && game::IsActive(director->ThirdPersonObject);
+      return director && director->Phase() == game::PlayPhase::OnFoot;
     };
     for (double t = 0; t < 60 && !(onFoot() && Revealed()); t += kStep) rt_.Frame(kStep);
     if (!adShots.empty()) PauseWithAd(adShots);
@@ -309,7 +310,10 @@ class Gallery {
     std::snprintf(prefix, sizeof prefix, "level%02d-", level);
     autopilot = game::Autopilot();
     autopilot.SetEnabled(true);
-    window_.SetBeforeFrame([this, &autopilot] { autopilot.Step(rt_); });
+    window_.SetBeforeFrame([this, &autopilot] {
+      IgnoreTheDesktop();
+      autopilot.Step(rt_);
+    });
 
     double loadedAt = -1, onFootAt = -1, boatAt = -1, rescueAt = -1;
     bool opening = false, onFoot = false, inBoat = false, rescue = false;
@@ -356,6 +360,16 @@ class Gallery {
  private:
   void Present() {
     if (++frames_ % kPresentEvery == 0) window_.Present();
+  }
+
+  // The run plays itself: what the desktop does to its window (the focus
+  // going to another gallery run's window on the same display, a stray
+  // pointer) is dropped before each frame, so no level pauses for it.
+  void IgnoreTheDesktop() {
+    engine::Input* input = rt_.FindService<engine::Input>();
+    if (!input) return;
+    input->SetFocus(true);
+    input->BeginFrame();
   }
 
   // Once an ad has run, presses its close control, with a shot of it first.

@@ -22,6 +22,7 @@
 #include "game/level/level_content.h"
 #include "game/level/level_manager.h"
 #include "game/level/levels_data.h"
+#include "game/level/opening_only.h"
 #include "game/level/path_patrol.h"
 #include "game/level/play_cameras.h"
 #include "game/level/player1.h"
@@ -170,6 +171,12 @@ void BuildLevelPieces(engine::Scene& s, GameObject& root, const LevelContent& c,
       obj.AddComponent<WorldMarker>(kPersonColor, kFigureSize, WorldMarker::Shape::Dot, z.name);
     PlayArt::DressZone(obj, z, gauge);
     named[z.name] = &obj;
+    if (z.tag == ZoneTags::Character && !z.active) {
+      GameObject& preview = Make(s, z.name + " (opening)", &root);
+      Place(preview, z.place);
+      PlayArt::DressZone(preview, z, gauge);
+      preview.AddComponent<OpeningOnly>();
+    }
   }
   for (const FigureEntry& f : c.figures) {
     GameObject& obj = Figure(s, f.name, &root, f.active, f.place.at);
