@@ -27,6 +27,7 @@ std::string Usage() {
   --screenshot FILE      window: write the last frame to FILE as PNG (needs --frames)
   --draw-rate N          window: draw at most N frames a second, 1-60 (default 60,
                          or 30 where no GPU draws and the CPU does it all)
+  --window-size WxH      window size
   --frame-stats          window: log what the loop cost every 5 s (CPU, frames drawn, frame times)
   --replay FILE          play a replay back (window: Space, 1 2 4 speed)
   --record FILE          also write the level's replay to FILE
@@ -142,6 +143,17 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
         return false;
       }
       o.drawRate = int(n);
+    } else if (a == "--window-size") {
+      if (!value(v)) return false;
+      const std::size_t x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !engine::ParseInt(v.substr(0, x), w) || !engine::ParseInt(v.substr(x + 1), h) ||
+          w < 320 || h < 180 || w > 16384 || h > 16384) {
+        error = "--window-size " + engine::Quoted(v) + " is not a size like 1920x1080 (320x180 to 16384x16384)";
+        return false;
+      }
+      o.windowWidth = int(w);
+      o.windowHeight = int(h);
     } else if (a == "--frame-stats") {
       o.frameStats = true;
     } else if (a == "--screenshot") {
@@ -169,8 +181,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
     }
   }
   if (o.headless &&
-      (o.frames > 0 || !o.screenshotPath.empty() || o.frameStats || !o.galleryDir.empty() || o.drawRate > 0)) {
-    error = "--frames, --screenshot, --draw-rate, --frame-stats and --gallery are for the window, not --headless";
+      (o.frames > 0 || !o.screenshotPath.empty() || o.frameStats || !o.galleryDir.empty() || o.drawRate > 0 ||
+       o.windowWidth > 0)) {
+    error = "--frames, --screenshot, --draw-rate, --window-size, --frame-stats and --gallery are for the window, not "
+            "--headless";
     return false;
   }
   if (!o.galleryDir.empty() && (o.frames > 0 || !o.screenshotPath.empty())) {

@@ -37,6 +37,8 @@ struct AppOptions {
   std::string screenshotPath;
   // Window only: the most frames drawn a second (0: the window chooses).
   int drawRate = 0;
+  // Window only: open at this size (0: the size kept from last time, else 1280 × 720).
+  int windowWidth = 0, windowHeight = 0;
   // Window only: log the loop's cost every few seconds.
   bool frameStats = false;
   // Play this replay back instead of a game (headless: as fast as it goes).

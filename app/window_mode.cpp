@@ -91,6 +91,10 @@ int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
   // Screenshots and the gallery are taken at the size they ask for.
   const bool keepsPlace = o.galleryDir.empty() && o.screenshotPath.empty();
   if (keepsPlace) PlaceFromPrefs(rt, settings);
+  if (o.windowWidth > 0) {
+    settings.width = o.windowWidth;
+    settings.height = o.windowHeight;
+  }
   if (!window.Open(settings)) {
     std::fprintf(stderr, "rescue-boat: %s\nrescue-boat: without a display, run with --headless\n",
                  window.Error().c_str());

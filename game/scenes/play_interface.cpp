@@ -21,6 +21,7 @@
 #include "game/level/arrow_follow_target.h"
 #include "game/level_ui/fail_reason.h"
 #include "game/level_ui/outcome_card.h"
+#include "game/level_ui/key_legend.h"
 #include "game/level_ui/play_ui.h"
 #include "game/level_ui/rescue_feedback.h"
 #include "game/audio/sound_clips.h"
@@ -132,11 +133,25 @@ GameObject& Joystick(Builder& b, GameObject& parent, const char* name, engine::J
   return pad;
 }
 
-// The keys that do what the on-screen controls of `group` do, along the bottom
-// between them; only where there is a keyboard.
-void KeyLegend(Builder& b, GameObject& group, const std::string& keys) {
+// What does what the on-screen controls of `group` do, along the bottom
+// between them; only where there is a keyboard (a pad may join it). The line
+// in words stays in "Text", undrawn, for state dumps.
+void KeyLegendLine(Builder& b, GameObject& group, std::initializer_list<std::pair<LegendItem, const char*>> items) {
   GameObject& legend = b.Box("KeyLegend", &group, {0, -332}, {620, 36}, kLegend);
-  b.Label("Text", legend, {0, 0}, {610, 36}, keys, 18, kLegendText);
+  auto& line = legend.AddComponent<KeyLegend>();
+  line.Box = &legend;
+  line.FaceFor = [](Vec2 size) { return UiBuilder::ButtonFace(size); };
+  line.Words = &b.Label("Text", legend, {0, 0}, {610, 36}, "", 0, kLegendText);
+  int i = 0;
+  for (const auto& [item, caption] : items) {
+    const std::string name = "Item" + std::to_string(i++);
+    GameObject& glyph = b.Box(name + "Glyph", &legend, {0, 0}, {28, 28}, kWhite);
+    engine::Text& on = b.Label("Key", glyph, {0, 1}, {28, 28}, "", 15, {0.1f, 0.12f, 0.18f, 1});
+    engine::Text& words =
+        b.Label(name + "Caption", legend, {0, 0}, {100, 30}, caption, 16, kLegendText, engine::TextAlign::Left);
+    line.Slots.push_back({item, caption, &glyph, &on, &words});
+  }
+  line.Refresh();
 }
 
 }  // namespace
@@ -207,7 +222,9 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   Hold(b, walking, "SprintButton", {370, -280}, {110, 110}, "Sprint", engine::HoldAction::Sprint,
        "control_sprint");
 
-  if (keyboard) KeyLegend(b, walking, "WASD / arrow keys: walk and swim     Shift: sprint     Space: jump");
+  if (keyboard)
+    KeyLegendLine(b, walking, {{LegendItem::Walk, "walk and swim"}, {LegendItem::Sprint, "sprint"},
+                               {LegendItem::Jump, "jump"}, {LegendItem::Pause, "pause"}});
 
   // Driving: one group per mobile-control mode; the driving buttons show the
   // one in force once the level enables them.
@@ -247,7 +264,8 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   Hold(b, stickGroup, "Brake", {520, -250}, {140, 120}, "Brake", engine::HoldAction::Brake, "control_brake");
 
   if (keyboard)
-    KeyLegend(b, driving, "W S / \u2191 \u2193: ahead, astern     A D / \u2190 \u2192: steer     Space: brake");
+    KeyLegendLine(b, driving, {{LegendItem::Drive, "ahead, astern"}, {LegendItem::Steer, "steer"},
+                               {LegendItem::Brake, "brake"}, {LegendItem::Pause, "pause"}});
 
   out.blackIn = &b.Box("BlackIn", &canvas, {0, 0}, kFull, Color::Black(), false);
   out.blackOut = &b.Box("BlackOut", &canvas, {0, 0}, kFull, {0, 0, 0, 0.5f}, false);

@@ -18,6 +18,7 @@
 #include "engine/ui/button.h"
 #include "game/core/game_manager.h"
 #include "game/core/catalogue_items.h"
+#include "game/level_ui/key_legend.h"
 #include "game/level_ui/play_ui.h"
 #include "game/menu/main_view.h"
 #include "engine/ui/text.h"
@@ -383,6 +384,51 @@ TEST(ControlsPage, ARebindingAppliesAtOnceSurvivesARestartWarnsOfAClashAndResets
   }
   Driven g(data.Path());
   EXPECT_FALSE(g.Rt().FindService<engine::Input>()->RumbleEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyLegendGlyphs, ShowTheDeviceUsedLastAsItNamesItsControls) {
+  using engine::InputDevice;
+  using engine::PadLayout;
+  using game::LegendItem;
+  engine::KeyBindings keys;
+  engine::PadBindings pad;
+  struct Case {
+    LegendItem item;
+    InputDevice device;
+    PadLayout layout;
+    const char* picture;
+    const char* words;
+  };
+  const Case cases[] = {
+      {LegendItem::Walk, InputDevice::Keyboard, PadLayout::Xbox, "glyph_key", "WASD"},
+      {LegendItem::Sprint, InputDevice::Keyboard, PadLayout::Xbox, "glyph_key", "Left Shift"},
+      {LegendItem::Walk, InputDevice::Pad, PadLayout::Xbox, "glyph_stick", "Stick"},
+      {LegendItem::Drive, InputDevice::Pad, PadLayout::PlayStation, "glyph_trigger", "R2 L2"},
+      {LegendItem::Drive, InputDevice::Pad, PadLayout::Nintendo, "glyph_trigger", "ZR ZL"},
+      {LegendItem::Jump, InputDevice::Pad, PadLayout::Xbox, "glyph_face", "A"},
+      {LegendItem::Jump, InputDevice::Pad, PadLayout::PlayStation, "glyph_cross", "Cross"},
+      // Nintendo labels the bottom button B and the right one A.
+      {LegendItem::Jump, InputDevice::Pad, PadLayout::Nintendo, "glyph_face", "B"},
+      {LegendItem::Brake, InputDevice::Pad, PadLayout::Nintendo, "glyph_face", "A"},
+      {LegendItem::Pause, InputDevice::Pad, PadLayout::Nintendo, "glyph_trigger", "+"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    const game::Glyph g = game::GlyphFor(c.item, c.device, c.layout, keys, pad);
+    EXPECT_EQ(std::string(g.picture), c.picture);
+    EXPECT_EQ(g.words, c.words);
+  }
+  // Rebound controls show as bound.
+  keys.Set(engine::Action::Left, 224);  // Left Ctrl
+  keys.Set(engine::Action::Jump, *engine::KeyFromName("q"));
+  pad.jump = engine::PadButton::RightShoulder;
+  EXPECT_EQ(game::GlyphFor(LegendItem::Jump, InputDevice::Keyboard, PadLayout::Xbox, keys, pad).words, "Q");
+  EXPECT_EQ(game::GlyphFor(LegendItem::Jump, InputDevice::Pad, PadLayout::Xbox, keys, pad).words, "RB");
+  EXPECT_EQ(game::GlyphFor(LegendItem::Steer, InputDevice::Keyboard, PadLayout::Xbox, keys, pad).words, "Left Ctrl D");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/input/ui_navigation.h"
 #include "engine/prefs/preferences.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/level_ui/play_ui.h"
 #include "game/scenes/game_runtime.h"
@@ -182,7 +183,7 @@ TEST(PadWindow, APadPluggedInMidLevelDrivesAndOnePulledOutPausesTheLevel) {
   w.Seconds(10);
   EXPECT_EQ(w.Input().PadsConnected(), 0);
 
-  VirtualPad pad("Pad", 0x045e, 0x028e);
+  VirtualPad pad("Pad", 0x054c, 0x09cc);
   ASSERT_GE(pad.index, 0) << SDL_GetError();
   pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 1);
   pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
@@ -191,6 +192,14 @@ TEST(PadWindow, APadPluggedInMidLevelDrivesAndOnePulledOutPausesTheLevel) {
   EXPECT_EQ(w.Input().PadsConnected(), 1) << "plugged in mid-level, taken within two frames";
   EXPECT_GT(w.Input().Move().x, 0.9f);
   EXPECT_GT(w.Input().Throttle(), 0.9f);
+  // The legend now shows the pad, as a PlayStation pad names its buttons.
+  const engine::Screenshot shot = w.Shot();
+  const auto* words = w.Rt().Find("Canvas/ThirdPersonControls/KeyLegend/Text")->GetComponent<engine::Text>();
+  EXPECT_EQ(words->GetText(), "Stick: walk and swim   Square: sprint   Cross: jump   Options: pause");
+  if (const char* dir = std::getenv("RB_PAD_SHOTS"); dir && *dir) {
+    std::string error;
+    EXPECT_TRUE(engine::WritePng(shot, (fs::path(dir) / "level-pad-legend.png").string(), error)) << error;
+  }
 
   pad.Detach();
   w.Frame();

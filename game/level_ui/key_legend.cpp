@@ -1,0 +1,152 @@
+#include "game/level_ui/key_legend.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+
+namespace game {
+
+namespace {
+
+// Widths on the canvas, from the legend's 16-unit type.
+constexpr float kCharWidth = 9.0f;
+constexpr float kGlyphHeight = 28.0f;
+constexpr float kGap = 8.0f;
+constexpr float kItemGap = 16.0f;
+
+engine::Color Rgb(float r, float g, float b) { return {r, g, b, 1}; }
+
+std::string Keys(const engine::KeyBindings& k, std::initializer_list<engine::Action> actions) {
+  std::string out;
+  bool letters = true;
+  for (engine::Action a : actions) letters = letters && engine::KeyName(k.Of(a)).size() == 1;
+  for (engine::Action a : actions) out += (out.empty() || letters ? "" : " ") + engine::KeyName(k.Of(a));
+  return out;
+}
+
+Glyph PadButtonGlyph(engine::PadButton b, engine::PadLayout layout) {
+  using engine::PadButton;
+  using engine::PadLayout;
+  const std::string label(engine::Label(b, layout));
+  const bool face = b == PadButton::South || b == PadButton::East || b == PadButton::West || b == PadButton::North;
+  if (!face) return {"glyph_trigger", label};
+  if (layout == PadLayout::PlayStation) {
+    switch (b) {
+      case PadButton::South: return {"glyph_cross", "", {1, 1, 1, 1}, label};
+      case PadButton::East: return {"glyph_circle", "", {1, 1, 1, 1}, label};
+      case PadButton::West: return {"glyph_square", "", {1, 1, 1, 1}, label};
+      default: return {"glyph_triangle", "", {1, 1, 1, 1}, label};
+    }
+  }
+  if (layout == PadLayout::Nintendo) return {"glyph_face", label, Rgb(0.55f, 0.56f, 0.6f)};
+  // Xbox's letters keep their colours: A green, B red, X blue, Y yellow.
+  switch (b) {
+    case PadButton::South: return {"glyph_face", label, Rgb(0.35f, 0.8f, 0.3f)};
+    case PadButton::East: return {"glyph_face", label, Rgb(0.95f, 0.3f, 0.28f)};
+    case PadButton::West: return {"glyph_face", label, Rgb(0.25f, 0.55f, 1.0f)};
+    default: return {"glyph_face", label, Rgb(1.0f, 0.78f, 0.15f)};
+  }
+}
+
+}  // namespace
+
+Glyph GlyphFor(LegendItem item, engine::InputDevice device, engine::PadLayout layout,
+               const engine::KeyBindings& keys, const engine::PadBindings& pad) {
+  using engine::Action;
+  if (device == engine::InputDevice::Keyboard) {
+    switch (item) {
+      case LegendItem::Walk: return {"glyph_key", Keys(keys, {Action::Ahead, Action::Left, Action::Astern, Action::Right})};
+      case LegendItem::Drive: return {"glyph_key", Keys(keys, {Action::Ahead, Action::Astern})};
+      case LegendItem::Steer: return {"glyph_key", Keys(keys, {Action::Left, Action::Right})};
+      case LegendItem::Jump: return {"glyph_key", engine::KeyName(keys.Of(Action::Jump))};
+      case LegendItem::Sprint: return {"glyph_key", engine::KeyName(keys.Of(Action::Sprint))};
+      case LegendItem::Brake: return {"glyph_key", engine::KeyName(keys.Of(Action::Brake))};
+      case LegendItem::Pause: return {"glyph_key", engine::KeyName(keys.Of(Action::Pause))};
+    }
+  }
+  const char* triggers = layout == engine::PadLayout::PlayStation ? "R2 L2"
+                         : layout == engine::PadLayout::Nintendo  ? "ZR ZL"
+                                                                  : "RT LT";
+  switch (item) {
+    case LegendItem::Walk:
+    case LegendItem::Steer: return {"glyph_stick", "", {1, 1, 1, 1}, "Stick"};
+    case LegendItem::Drive: return {"glyph_trigger", triggers};
+    case LegendItem::Jump: return PadButtonGlyph(pad.jump, layout);
+    case LegendItem::Sprint: return PadButtonGlyph(pad.sprint, layout);
+    case LegendItem::Brake: return PadButtonGlyph(pad.brake, layout);
+    case LegendItem::Pause: return PadButtonGlyph(pad.pause, layout);
+  }
+  return {"glyph_key", ""};
+}
+
+void KeyLegend::Refresh() {
+  const engine::Input* input = engine::Runtime::Current().FindService<engine::Input>();
+  if (!input) return;
+  const engine::InputDevice device = input->PadsConnected() > 0 ? input->LastDevice() : engine::InputDevice::Keyboard;
+  const engine::PadBindings& pad = input->Bindings();
+  const Shown now{device, input->Layout(), input->Keys(), pad.jump, pad.sprint, pad.brake, pad.pause};
+  if (shown_ && *shown_ == now) return;
+  shown_ = now;
+
+  // Each item: its glyph as wide as its words need, then its caption.
+  struct Measured {
+    Glyph glyph;
+    float glyphWidth, captionWidth;
+  };
+  std::vector<Measured> items;
+  float total = 0;
+  for (const LegendSlot& s : Slots) {
+    Glyph g = GlyphFor(s.item, now.device, now.layout, now.keys, pad);
+    const float gw = g.text.empty() ? kGlyphHeight : std::max(kGlyphHeight, float(g.text.size()) * kCharWidth + 14);
+    const float cw = float(std::string(s.caption).size()) * kCharWidth;
+    items.push_back({std::move(g), gw, cw});
+    total += gw + kGap + cw;
+  }
+  total += kItemGap * float(std::max<std::size_t>(items.size(), 1) - 1);
+  if (Box)
+    if (auto* rect = Box->GetComponent<engine::UiRect>()) rect->SetSize({total + 30, rect->Size().y});
+  std::string words;
+  for (std::size_t i = 0; i < Slots.size(); ++i)
+    words += (words.empty() ? "" : "   ") + items[i].glyph.words + ": " + Slots[i].caption;
+  if (Words) Words->SetText(words);
+  float x = -total * 0.5f;
+  for (std::size_t i = 0; i < Slots.size(); ++i) {
+    const LegendSlot& s = Slots[i];
+    const Measured& m = items[i];
+    if (s.glyph) {
+      s.glyph->GetTransform().SetLocalPosition({x + m.glyphWidth * 0.5f, 0, 0});
+      if (auto* rect = s.glyph->GetComponent<engine::UiRect>()) rect->SetSize({m.glyphWidth, kGlyphHeight});
+      if (auto* image = s.glyph->GetComponent<engine::Image>()) {
+        const std::string picture = m.glyph.picture;
+        const bool worded = picture == "glyph_key" || picture == "glyph_trigger";
+        const bool wide = worded && m.glyphWidth > kGlyphHeight * 1.6f && FaceFor;
+        image->SetPictureName(wide ? FaceFor({m.glyphWidth, kGlyphHeight}) : picture);
+        // A borrowed face is drawn in greys: a keycap's light, a trigger's dark.
+        const engine::Color face = picture == "glyph_key" ? engine::Color{0.93f, 0.95f, 0.98f, 1}
+                                                          : engine::Color{0.36f, 0.39f, 0.45f, 1};
+        image->SetColor(wide ? face : m.glyph.tint);
+      }
+    }
+    if (s.glyphText) {
+      s.glyphText->SetText(m.glyph.text);
+      // Dark on keycaps and Xbox's coloured letters, light on the dark pad parts.
+      const bool light = std::string(m.glyph.picture) == "glyph_trigger" || now.layout == engine::PadLayout::Nintendo;
+      s.glyphText->SetColor(light && std::string(m.glyph.picture) != "glyph_key" ? engine::Color{1, 1, 1, 1}
+                                                                                  : engine::Color{0.1f, 0.12f, 0.18f, 1});
+      if (auto* rect = s.glyphText->Owner().GetComponent<engine::UiRect>()) rect->SetSize({m.glyphWidth, kGlyphHeight});
+    }
+    x += m.glyphWidth + kGap;
+    if (s.captionText) {
+      // Left-aligned in a little more room than it needs, so it never wraps.
+      if (auto* rect = s.captionText->Owner().GetComponent<engine::UiRect>()) rect->SetSize({m.captionWidth + 30, 30});
+      s.captionText->Owner().GetTransform().SetLocalPosition({x + (m.captionWidth + 30) * 0.5f, 0, 0});
+    }
+    x += m.captionWidth + kItemGap;
+  }
+}
+
+}  // namespace game
