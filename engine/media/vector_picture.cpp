@@ -91,8 +91,9 @@ std::shared_ptr<const Texture> VectorPicture::Render(int width, int height) cons
   cairo_surface_flush(surface);
   // What the vetting could not count (pattern tiles, markers on every vertex,
   // filters) still costs time: one render past the budget is the last.
-  renderMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  if (renderMs_ > kRenderBudgetMs) overBudget_ = true;
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  renderMs_ = ms;
+  if (ms > kRenderBudgetMs) overBudget_ = true;
 
   std::vector<std::uint8_t> rgba;
   if (ok) {

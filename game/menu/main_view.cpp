@@ -189,12 +189,7 @@ void MainView::CloseSettings() {
 }
 
 void MainView::ClosePopUp(MenuOverlay overlay) {
-  const ObjRef* popUp = overlay == MenuOverlay::Settings  ? &SettingsPanel
-                        : overlay == MenuOverlay::WatchAd ? &WatchAdPopUp
-                        : overlay == MenuOverlay::NoCash  ? &NoCashAvailableMsg
-                        : overlay == MenuOverlay::Quit    ? &QuitPopUp
-                                                          : &PressAgainMsg;
-  PopUpOffPanel(*popUp);
+  PopUpOffPanel(Panels.Object(overlay));
   Panels.Close(overlay);
 }
 

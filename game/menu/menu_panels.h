@@ -70,6 +70,7 @@ class MenuPanels {
   // The object of each panel and overlay, for TopObject.
   void Place(MenuPanel panel, ObjRef object);
   void Place(MenuOverlay overlay, ObjRef object);
+  const ObjRef& Object(MenuOverlay overlay) const { return overlays_[int(overlay)]; }
   // The object whose controls the player can press now: the top overlay's, or
   // the current panel's. A keyboard or pad moves its focus within it.
   engine::GameObject* TopObject() const;

@@ -17,6 +17,7 @@
 #include "game/replay/build_identity.h"
 #include "game/replay/replay_file.h"
 #include "game/replay/replay_system.h"
+#include "game/scenes/game_runtime.h"
 #include "support/game_binary.h"
 #include "support/piloted_game.h"
 #include "support/temp_dir.h"
@@ -133,6 +134,23 @@ TEST(Replay, AutopilotRunPlaysBackBitForBitAndAnEditedStepIsNamed) {
   Replay otherBoat = recorded;
   otherBoat.boatHash ^= 1;
   EXPECT_NE(PlayBack(otherBoat).find("boat 1 steers differently"), std::string::npos);
+}
+
+TEST(Replay, ARunLeftForARestartPlaysBackToWhereItWasLeft) {
+  Replay left;
+  {
+    testing_support::PilotedGame game(60);
+    game.pilot.SetEnabled(true);
+    ASSERT_EQ(StartLevel(game.Rt(), kLevel, 2), "");
+    game.driver.RunFrames(700);
+    std::istringstream in("press OnPauseClick\npress OnRestartClick\nframes 3\n");
+    std::string error;
+    ASSERT_EQ(game.driver.Run(engine::ParseScenario(in), error), 0) << error;
+    left = *ReplaySystem::Find()->LastRecorded();
+  }
+  EXPECT_EQ(left.outcome, Replay::Outcome::Unfinished);
+  EXPECT_EQ(left.presses.size(), 2u);
+  EXPECT_EQ(PlayBack(left), "");
 }
 
 TEST(Replay, BestTimeJoinsTheRewardsFlushAndTheGhostChangesNothing) {
