@@ -35,6 +35,9 @@ class VectorPicture {
   // premultiplied) alpha. Null for a size outside 1..kMaxSide.
   static constexpr int kMaxSide = 4096;
   std::shared_ptr<const Texture> Render(int width, int height) const;
+  // Renders made on the calling thread so far, by every picture: tests show
+  // with it that the frame loop's thread renders none.
+  static long RendersOnThisThread();
 
   // A render that took longer than this makes every later one give null, so
   // that a picture too costly to draw costs one slow frame, not every frame.

@@ -10,6 +10,15 @@
 
 #include "engine/core/fault.h"
 
+// Box2D times each step, each island and each pass of continuous collision for
+// a profile that nothing here reads, with a gettimeofday call every time: a
+// tenth of a headless autopilot run. The library calls its timer through the
+// dynamic linker (Debian's build offers no switch to leave it out), so these
+// definitions stand in for its own and the timer costs nothing.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }
+
 namespace engine {
 namespace {
 

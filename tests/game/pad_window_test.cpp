@@ -213,6 +213,35 @@ TEST(PadWindow, APadPluggedInMidLevelDrivesAndOnePulledOutPausesTheLevel) {
   EXPECT_EQ(w.Rt().GetClock().TimeScale(), 0);
 }
 
+TEST(PadWindow, TheWindowLosingTheFocusPausesTheLevelAndGettingItBackResumesNothing) {
+  testing_support::XvfbDisplay x;
+  if (!x.Available()) GTEST_SKIP() << "no Xvfb";
+  testing_support::TempDir data;
+  SeedPrivacy(data.Path());
+  PadWindow w(data.Path());
+  if (!w.Opened()) GTEST_SKIP() << "no window: " << w.Error();
+  w.Frame();
+  ASSERT_EQ(game::StartLevel(w.Rt(), 3, 1), "");
+  w.Seconds(10);
+  ASSERT_NE(game::PlayUI::Instance, nullptr);
+  const engine::GameObject* panel = game::PlayUI::Instance->MissionPausePanel.Get();
+  ASSERT_FALSE(panel->ActiveSelf());
+  auto windowEvent = [&](SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = Uint8(id);
+    SDL_PushEvent(&e);
+    w.Frame();
+  };
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_TRUE(panel->ActiveSelf());
+  EXPECT_TRUE(game::PlayUI::Instance->IsCountdownHeld());
+  windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  w.Seconds(1);
+  EXPECT_TRUE(panel->ActiveSelf()) << "nothing resumes by itself";
+  EXPECT_EQ(w.Rt().GetClock().TimeScale(), 0);
+}
+
 TEST(PadWindow, TheDpadMovesARingedFocusThroughTheMenuAndConfirmPresses) {
   testing_support::XvfbDisplay x;
   if (!x.Available()) GTEST_SKIP() << "no Xvfb";
