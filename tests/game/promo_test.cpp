@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -160,10 +161,9 @@ class PromoServer {
   testing_support::LoopbackServer http_;
 };
 
-PromoServer& Server() {
-  static PromoServer server;
-  return server;
-}
+// The Promo suite's server, from its first test to its last.
+std::unique_ptr<PromoServer> suiteServer;
+PromoServer& Server() { return *suiteServer; }
 
 
 struct App {
@@ -342,6 +342,11 @@ class PromoRun {
 
 class Promo : public ::testing::Test {
  protected:
+  // Stopped when the suite ends, not at exit: a run can leave a request in flight,
+  // and a server thread still reading it after main returns would meet the HTTP
+  // library's own statics already gone.
+  static void SetUpTestSuite() { suiteServer = std::make_unique<PromoServer>(); }
+  static void TearDownTestSuite() { suiteServer.reset(); }
   void SetUp() override { Server().Reset(); }
   void TearDown() override { Server().Reset(); }
 };
