@@ -161,9 +161,19 @@ class PromoServer {
   testing_support::LoopbackServer http_;
 };
 
-// The Promo suite's server, from its first test to its last.
-std::unique_ptr<PromoServer> suiteServer;
-PromoServer& Server() { return *suiteServer; }
+std::unique_ptr<PromoServer> sharedServer;
+PromoServer& Server() {
+  if (!sharedServer) sharedServer = std::make_unique<PromoServer>();
+  return *sharedServer;
+}
+// Stopped once the tests are done, not at exit: a run can leave a request in
+// flight, and a server thread still reading it after main returns would meet the
+// HTTP library's own statics already gone.
+class StopServerAfterTheTests : public ::testing::Environment {
+ public:
+  void TearDown() override { sharedServer.reset(); }
+};
+[[maybe_unused]] const auto* const kStopServer = ::testing::AddGlobalTestEnvironment(new StopServerAfterTheTests);
 
 
 struct App {
@@ -342,11 +352,6 @@ class PromoRun {
 
 class Promo : public ::testing::Test {
  protected:
-  // Stopped when the suite ends, not at exit: a run can leave a request in flight,
-  // and a server thread still reading it after main returns would meet the HTTP
-  // library's own statics already gone.
-  static void SetUpTestSuite() { suiteServer = std::make_unique<PromoServer>(); }
-  static void TearDownTestSuite() { suiteServer.reset(); }
   void SetUp() override { Server().Reset(); }
   void TearDown() override { Server().Reset(); }
 };
