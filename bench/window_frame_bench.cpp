@@ -5,7 +5,8 @@
 // picture cache holds. Needs a display: run it under Xvfb, e.g.
 //   Xvfb :50 -screen 0 1280x720x24 & DISPLAY=:50 build/bench/window_frame_bench
 // Each frame advances the game by 1/60 s, whatever it really took, so every run
-// draws the same frames. Prints the distribution of frame times. The ghost
+// draws the same frames; every frame is drawn. Prints the distribution of frame
+// times; on two cores: taskset -c 0,1 build/bench/window_frame_bench. The ghost
 // pair plays beside a best run of the level kept in the data folder, its ghost
 // shown and hidden: the difference is what drawing a ghost costs.
 #include <benchmark/benchmark.h>
@@ -76,6 +77,8 @@ struct PlayedWindow {
       return false;
     }
     rt.FindService<engine::Platform>()->SetQualityLevel(2);
+    // As the window plays: pictures render on their own thread, frames go on.
+    window->Pictures().SetWaitForRenders(false);
     pilot.SetEnabled(true);
     window->SetBeforeFrame([this] { pilot.Step(rt); });
     window->Step(0);
@@ -121,12 +124,18 @@ void WindowFrames(benchmark::State& state, bool softwareRenderer, Ghost ghost = 
     const double cpuBefore = ProcessCpuSeconds();
     std::vector<double> ms;
     ms.reserve(kFrames);
+    // As the window's loop: where the CPU rasterises, a frame is presented at
+    // the start of the next, the rasteriser working in between.
+    bool due = false;
     for (int i = 0; i < kFrames; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
+      if (due) window.Present();
       window.Step(1.0 / 60);
-      window.Present();
+      due = window.PresentLater();
+      if (!due) window.Present();
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    if (due) window.Present();
     const double cpuPerFrame = (ProcessCpuSeconds() - cpuBefore) / kFrames;
     const long residentGrowth = ResidentKiB() - residentBefore;
     std::vector<double> sorted = ms;

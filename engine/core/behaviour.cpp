@@ -21,7 +21,7 @@ void Behaviour::SetUpdateWanted(bool wanted) {
   const bool idle = (idlePhases_ & kIdleUpdate) != 0;
   if (idle == !wanted) return;
   idlePhases_ = static_cast<unsigned char>(wanted ? idlePhases_ & ~kIdleUpdate : idlePhases_ | kIdleUpdate);
-  if (owner_ && Runtime::HasCurrent()) Runtime::Current().OrderChanged();
+  if (owner_ && Runtime::HasCurrent()) Runtime::Current().IdleChanged();
 }
 
 void Behaviour::SetEnabled(bool enabled) {

@@ -35,7 +35,12 @@ class Behaviour {
   bool IsActiveAndEnabled() const;
   bool IsDestroyed() const { return destroyed_; }
   bool HasStarted() const { return started_; }
-  std::weak_ptr<const void> LifeToken() const { return token_; }
+  // Made when first asked for: most objects are never watched, and two
+  // allocations fewer each made a level's scene quicker to build.
+  std::weak_ptr<const void> LifeToken() const {
+    if (!token_) token_ = std::make_shared<const int>(0);
+    return token_;
+  }
 
   // Order within each part of the frame (fixed step, update, late update):
   // lower first, and behaviours of the same priority in the order they were
@@ -96,7 +101,7 @@ class Behaviour {
   static constexpr unsigned char kIdleFixed = 1, kIdleUpdate = 2, kIdleLate = 4;
   unsigned char idlePhases_ = 0;
   int priority_ = kDefaultPriority;
-  std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
+  mutable std::shared_ptr<const int> token_;
 };
 
 }  // namespace engine

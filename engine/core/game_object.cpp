@@ -18,7 +18,7 @@ void GameObject::SetActive(bool active) {
   activeSelf_ = active;
   std::vector<GameObject*> changed;
   RefreshActiveInHierarchy(changed);
-  if (!changed.empty() && scene_->IsLive()) Runtime::Current().ActiveChanged(changed, active);
+  ActivityChanged(changed, active);
 }
 
 void GameObject::RefreshActiveInHierarchy(std::vector<GameObject*>& changed) {
@@ -40,12 +40,21 @@ bool GameObject::SetParent(GameObject* parent) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  Runtime::NoteChange();
   transform_.Touch();
   bool wasActive = activeInHierarchy_;
   std::vector<GameObject*> changed;
   RefreshActiveInHierarchy(changed);
-  if (!changed.empty() && scene_->IsLive()) Runtime::Current().ActiveChanged(changed, !wasActive);
+  ActivityChanged(changed, !wasActive);
   return true;
+}
+
+void GameObject::ActivityChanged(const std::vector<GameObject*>& changed, bool active) {
+  if (changed.empty()) return;
+  // A scene still being built runs no lifecycle calls, but the frame's walks
+  // trust their lists only while no object has been switched since.
+  if (scene_->IsLive()) Runtime::Current().ActiveChanged(changed, active);
+  else if (Runtime::HasCurrent()) Runtime::Current().OrderChanged();
 }
 
 GameObject* GameObject::Find(std::string_view path) const {
@@ -65,6 +74,7 @@ std::string GameObject::Path() const {
 Behaviour& GameObject::Attach(std::unique_ptr<Behaviour> behaviour) {
   Behaviour& b = *behaviour;
   b.owner_ = this;
+  ForgetComponents();
   behaviours_.push_back(std::move(behaviour));
   Runtime& rt = Runtime::Current();
   rt.Register(b);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/transform.h"
+#include "engine/core/type_key.h"
 
 namespace engine {
 
@@ -64,14 +65,22 @@ class GameObject {
 
   Scene& GetScene() const { return *scene_; }
   bool IsDestroyed() const { return destroyed_; }
-  std::weak_ptr<const void> LifeToken() const { return token_; }
+  // Made when first asked for: most objects are never watched, and two
+  // allocations fewer each made a level's scene quicker to build.
+  std::weak_ptr<const void> LifeToken() const {
+    if (!token_) token_ = std::make_shared<const int>(0);
+    return token_;
+  }
 
  private:
   friend class Runtime;
   friend class SceneManager;
   friend class Scene;
   Behaviour& Attach(std::unique_ptr<Behaviour> behaviour);
+  // Forgets what GetComponent found: a behaviour was added or destroyed.
+  void ForgetComponents() const { found_.clear(); }
   void RefreshActiveInHierarchy(std::vector<GameObject*>& changed);
+  void ActivityChanged(const std::vector<GameObject*>& changed, bool active);
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -82,8 +91,12 @@ class GameObject {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  // What GetComponent found for each type asked (null when none): the same
+  // few are asked for every frame, and a dynamic_cast over every behaviour
+  // each time was a twentieth of a headless run.
+  mutable std::vector<std::pair<TypeKey, const void*>> found_;
   Scene* scene_;
-  std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
+  mutable std::shared_ptr<const int> token_;
 };
 
 }  // namespace engine
@@ -106,9 +119,17 @@ T& GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+  const TypeKey key = TypeKeyOf<T>();
+  for (const auto& [type, found] : found_)
+    if (type == key) return static_cast<T*>(const_cast<void*>(found));
+  T* hit = nullptr;
   for (auto& b : behaviours_)
-    if (auto* t = dynamic_cast<T*>(b.get()); t && !b->IsDestroyed()) return t;
-  return nullptr;
+    if (auto* t = dynamic_cast<T*>(b.get()); t && !b->IsDestroyed()) {
+      hit = t;
+      break;
+    }
+  found_.emplace_back(key, hit);
+  return hit;
 }
 
 template <class T>

@@ -26,11 +26,6 @@ Vec3 Quat::Rotate(Vec3 v) const {
   return v + t * w + Cross(u, t);
 }
 
-Quat Quat::Normalized() const {
-  float l = std::sqrt(x * x + y * y + z * z + w * w);
-  if (l < 1e-12f) return Identity();
-  return {x / l, y / l, z / l, w / l};
-}
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
   Vec3 f = forward.Normalized();

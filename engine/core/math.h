@@ -57,7 +57,14 @@ struct Quat {
   Quat operator*(const Quat& o) const;
   Vec3 Rotate(Vec3 v) const;
   Quat Inverse() const { return {-x, -y, -z, w}; }
-  Quat Normalized() const;
+  // Inline and with a short way for a rotation already of unit length (it
+  // often is): composed world rotations are normalised at every step of every chain.
+  Quat Normalized() const {
+    const float l = std::sqrt(x * x + y * y + z * z + w * w);
+    if (l == 1.0f) return *this;
+    if (l < 1e-12f) return Identity();
+    return {x / l, y / l, z / l, w / l};
+  }
   // Heading around the world up axis, in degrees; 0 is +z, 90 is +x.
   float YawDegrees() const;
   bool operator==(const Quat&) const = default;

@@ -11,9 +11,14 @@ namespace engine {
 
 namespace {
 Runtime* g_current = nullptr;
+std::uint64_t g_changes = 0;
 }
 
+std::uint64_t Runtime::Changes() { return g_changes; }
+void Runtime::NoteChange() { ++g_changes; }
+
 Runtime::Runtime() {
+  ++g_changes;
   assert(!g_current && "one runtime at a time");
   g_current = this;
   // Times are sums of frame deltas; reported to the microsecond so that 180
@@ -30,7 +35,10 @@ Runtime::~Runtime() {
   // Teardown is silent: no lifecycle calls reach behaviours whose services may
   // already be gone.
   for (auto* b : behaviours_)
-    if (b) b->destroyed_ = true;
+    if (b) {
+      b->destroyed_ = true;
+      b->owner_->ForgetComponents();
+    }
   routines_.Clear();
   scenes_.Clear();
   graveyard_.clear();
@@ -58,9 +66,17 @@ std::size_t Runtime::BehaviourCount() const {
 // --- lifecycle ---------------------------------------------------------------
 
 void Runtime::Register(Behaviour& b) {
+  ++g_changes;
   b.slot_ = behaviours_.size();
   behaviours_.push_back(&b);
-  for (PhaseList& phase : phases_) phase.stale = true;
+  // Made last, so it goes last in each phase it takes part in: objects made
+  // during play (splashes, carried people) do not refilter every behaviour.
+  constexpr unsigned char kPhaseIdleBits[3] = {Behaviour::kIdleFixed, Behaviour::kIdleUpdate, Behaviour::kIdleLate};
+  for (std::size_t i = 0; i < phases_.size(); ++i) {
+    PhaseList& phase = phases_[i];
+    phase.stale = true;
+    if (!phase.candidatesStale && !(b.idlePhases_ & kPhaseIdleBits[i])) phase.candidates.push_back(&b);
+  }
 }
 
 void Runtime::AwakeAndEnable(Behaviour& b) {
@@ -148,8 +164,10 @@ void Runtime::Destroy(GameObject& obj) {
       if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b.get())
         behaviours_[b->slot_] = nullptr;
       compactBehaviours_ = true;
-      for (PhaseList& phase : phases_) phase.stale = true;
+      OrderChanged();
     }
+    // After the whole object: an OnDestroy above may have looked one up.
+    o->ForgetComponents();
   }
   if (obj.parent_) std::erase(obj.parent_->children_, &obj);
   obj.parent_ = nullptr;
@@ -209,18 +227,30 @@ void Runtime::Frame(double realDelta) {
 }
 
 void Runtime::OrderChanged() {
+  ++g_changes;
   for (PhaseList& phase : phases_) phase.stale = true;
+}
+
+void Runtime::IdleChanged() {
+  ++g_changes;
+  for (PhaseList& phase : phases_) phase.stale = phase.candidatesStale = true;
 }
 
 void Runtime::WalkPhase(std::size_t index, unsigned char idleBit, void (Behaviour::*call)()) {
   PhaseList& phase = phases_[index];
+  if (phase.candidatesStale) {
+    phase.candidates.clear();
+    for (Behaviour* b : behaviours_)
+      if (b && !(b->idlePhases_ & idleBit)) phase.candidates.push_back(b);
+    phase.candidatesStale = false;
+    phase.stale = true;
+  }
   if (phase.stale) {
     phase.members.clear();
     // Only what can run: the content of every level but the one played sits
     // switched off in the play scene, and walking it was most of the frame.
-    for (Behaviour* b : behaviours_)
-      if (b && !(b->idlePhases_ & idleBit) && b->enabled_ && b->owner_->activeInHierarchy_)
-        phase.members.push_back(b);
+    for (Behaviour* b : phase.candidates)
+      if (!b->destroyed_ && b->enabled_ && b->owner_->activeInHierarchy_) phase.members.push_back(b);
     std::stable_sort(phase.members.begin(), phase.members.end(),
                      [](const Behaviour* a, const Behaviour* b) { return a->priority_ < b->priority_; });
     phase.stale = false;
@@ -230,16 +260,28 @@ void Runtime::WalkPhase(std::size_t index, unsigned char idleBit, void (Behaviou
   // memory until the end of the frame and are passed over.
   const std::size_t n = phase.members.size();
   bool foundIdle = false;
+  // Each behaviour lies wherever it was allocated: with tens of thousands the
+  // walk waits on memory at every one unless the ones a few steps ahead are
+  // fetched while this one runs. Until something in the walk switches an
+  // object or a behaviour (which marks the list stale) every member is known
+  // to be alive, enabled and active, so its object need not be read at all.
+  constexpr std::size_t kAhead = 12;
+  Behaviour* const* members = phase.members.data();
   for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = phase.members[i];
-    if (b->destroyed_ || !b->started_ || !b->enabled_ || !b->owner_->activeInHierarchy_) continue;
+    if (i + kAhead < n) __builtin_prefetch(members[i + kAhead]);
+    Behaviour* b = members[i];
+    if (!b->started_) continue;
+    if (phase.stale && (b->destroyed_ || !b->enabled_ || !b->owner_->activeInHierarchy_)) continue;
     (b->*call)();
     if (b->idlePhases_ & idleBit) foundIdle = true;
   }
-  if (foundIdle) phase.stale = true;
+  if (foundIdle) phase.stale = phase.candidatesStale = true;
 }
 
 void Runtime::FreeDestroyed() {
+  if (compactBehaviours_)
+    for (PhaseList& phase : phases_)
+      std::erase_if(phase.candidates, [](const Behaviour* b) { return b->destroyed_; });
   graveyard_.clear();
   if (!compactBehaviours_) return;
   compactBehaviours_ = false;

@@ -12,10 +12,10 @@
 // (Behaviour::SetPriority).
 //   6. end of frame: a pending scene load, then freeing destroyed objects
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +29,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/system.h"
+#include "engine/core/type_key.h"
 #include "engine/core/weak_ref.h"
 
 namespace engine {
@@ -90,6 +91,13 @@ class Runtime {
 
   std::size_t BehaviourCount() const;
 
+  // A number that moves whenever an object or a behaviour is made, destroyed,
+  // switched on or off, moved in the tree or reordered, in any runtime: a
+  // search over the scene may keep its answer while it stays the same.
+  static std::uint64_t Changes();
+  // For what the runtime cannot see change (a camera's own priority).
+  static void NoteChange();
+
  private:
   friend class GameObject;
   friend class Behaviour;
@@ -121,7 +129,7 @@ class Runtime {
   MainThreadQueue mainThread_;
   Random random_;
 
-  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+  std::vector<std::pair<TypeKey, std::shared_ptr<void>>> services_;
   std::vector<System*> systems_;
 
   SceneManager scenes_{*this, log_, events_};
@@ -132,10 +140,16 @@ class Runtime {
   bool compactBehaviours_ = false;
   // The behaviours each per-frame phase walks (fixed step, update, late
   // update), in registration order: behaviours_ less those found idle in it.
+  // `candidates` are the ones not idle in the phase, whether or not they can
+  // run now; an activation anywhere refilters only them, not every behaviour
+  // of the play scene's fifteen levels.
   struct PhaseList {
+    std::vector<Behaviour*> candidates;
     std::vector<Behaviour*> members;
+    bool candidatesStale = true;
     bool stale = true;
   };
+  void IdleChanged();
   std::array<PhaseList, 3> phases_;
   int maxFixedSteps_ = 16;
   bool quitRequested_ = false;
@@ -147,14 +161,14 @@ T& Runtime::AddService(std::unique_ptr<T> service) {
   T& ref = *service;
   std::shared_ptr<T> shared(std::move(service));
   if constexpr (std::is_base_of_v<System, T>) systems_.push_back(&ref);
-  services_.emplace_back(std::type_index(typeid(T)), std::move(shared));
+  services_.emplace_back(TypeKeyOf<T>(), std::move(shared));
   return ref;
 }
 
 template <class T>
 T* Runtime::FindService() const {
   for (auto& [type, ptr] : services_)
-    if (type == std::type_index(typeid(T))) return static_cast<T*>(ptr.get());
+    if (type == TypeKeyOf<T>()) return static_cast<T*>(ptr.get());
   return nullptr;
 }
 

@@ -95,6 +95,7 @@ void SceneManager::DontDestroyOnLoad(GameObject& obj) {
   GameObject* root = &obj;
   while (root->parent_) root = root->parent_;
   if (root->scene_ == persistent_.get() || root->destroyed_) return;
+  Runtime::NoteChange();
   std::vector<GameObject*> subtree;
   runtime_.CollectSubtree(*root, subtree);
   auto& from = root->scene_->objects_;

@@ -40,6 +40,8 @@ class SceneManager {
   bool Load(int index);
   // Completes `frames` frames later while the current scene keeps running.
   bool LoadAsync(std::string_view name, int frames = 2);
+  // Whether a load takes effect at the end of this frame.
+  bool LoadPending() const { return pendingLoad_ >= 0 || (pendingAsync_ >= 0 && asyncFramesLeft_ <= 1); }
   // Loads at once; for start-up and tests, outside a frame.
   bool LoadImmediate(std::string_view name);
 

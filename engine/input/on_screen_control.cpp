@@ -18,6 +18,9 @@ struct OnScreenControls : System {
   std::vector<WeakRef<OnScreenControl>> controls;
   // Pointers held at the last dispatch, and whether a control took them.
   std::vector<int> seen;
+  // The controls to ask this frame, kept for its storage: a copy of the weak
+  // references each frame cost an atomic count per control.
+  std::vector<OnScreenControl*> asking;
 
   static OnScreenControls& Of(Runtime& rt) {
     if (auto* s = rt.FindService<OnScreenControls>()) return *s;
@@ -95,9 +98,13 @@ void OnScreenControl::UpdateAll(Input& input) {
   d.seen = std::move(held);
 
   ControlAxes axes;
-  auto controls = d.controls;
-  for (auto& ref : controls)
-    if (OnScreenControl* c = ref.Get(); c && c->IsActiveAndEnabled()) c->Contribute(input, axes);
+  // A control destroyed by another's Contribute stays in memory to the end of
+  // the frame, and IsActiveAndEnabled passes it over.
+  d.asking.clear();
+  for (auto& ref : d.controls)
+    if (OnScreenControl* c = ref.Get()) d.asking.push_back(c);
+  for (OnScreenControl* c : d.asking)
+    if (c->IsActiveAndEnabled()) c->Contribute(input, axes);
   input.SetControls(axes);
 }
 

@@ -14,7 +14,10 @@ namespace engine {
 
 namespace {
 RsvgHandle* AsHandle(void* p) { return static_cast<RsvgHandle*>(p); }
+thread_local long t_renders = 0;
 }  // namespace
+
+long VectorPicture::RendersOnThisThread() { return t_renders; }
 
 std::unique_ptr<VectorPicture> VectorPicture::Load(const std::string& path, std::string& error) {
   const PictureBounds bounds;
@@ -73,6 +76,7 @@ VectorPicture::~VectorPicture() {
 
 std::shared_ptr<const Texture> VectorPicture::Render(int width, int height) const {
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || overBudget_) return nullptr;
+  ++t_renders;
   const auto started = std::chrono::steady_clock::now();
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
@@ -91,8 +95,9 @@ std::shared_ptr<const Texture> VectorPicture::Render(int width, int height) cons
   cairo_surface_flush(surface);
   // What the vetting could not count (pattern tiles, markers on every vertex,
   // filters) still costs time: one render past the budget is the last.
-  renderMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  if (renderMs_ > kRenderBudgetMs) overBudget_ = true;
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  renderMs_ = ms;
+  if (ms > kRenderBudgetMs) overBudget_ = true;
 
   std::vector<std::uint8_t> rgba;
   if (ok) {

@@ -3,6 +3,7 @@
 // pixels at whatever size the window asks for. librsvg does the parsing and
 // cairo the drawing; the result is a plain RGBA Texture, so nothing above this
 // file knows either library.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -34,20 +35,24 @@ class VectorPicture {
   // premultiplied) alpha. Null for a size outside 1..kMaxSide.
   static constexpr int kMaxSide = 4096;
   std::shared_ptr<const Texture> Render(int width, int height) const;
+  // Renders made on the calling thread so far, by every picture: tests show
+  // with it that the frame loop's thread renders none.
+  static long RendersOnThisThread();
 
   // A render that took longer than this makes every later one give null, so
   // that a picture too costly to draw costs one slow frame, not every frame.
   static constexpr double kRenderBudgetMs = 250;
-  bool OverBudget() const { return overBudget_; }
-  double LastRenderMs() const { return renderMs_; }
+  bool OverBudget() const { return overBudget_.load(); }
+  double LastRenderMs() const { return renderMs_.load(); }
 
  private:
   VectorPicture() = default;
   std::string path_;
   void* handle_ = nullptr;  // RsvgHandle, kept out of this header
   double width_ = 0, height_ = 0;
-  mutable bool overBudget_ = false;
-  mutable double renderMs_ = 0;
+  // Atomic: a render may run off the frame loop while the library asks.
+  mutable std::atomic<bool> overBudget_{false};
+  mutable std::atomic<double> renderMs_{0};
 };
 
 }  // namespace engine

@@ -128,13 +128,23 @@ float BoundingRadius(const ShapeDesc& s) {
 }
 
 float DistanceToShape(const ShapeDesc& shape, Vec2 position, float angle, Vec2 point) {
+  return ShapeDistance(shape, position, angle)(point);
+}
+
+ShapeDistance::ShapeDistance(const ShapeDesc& shape, Vec2 position, float angle)
+    : shape_(shape), position_(position), c_(std::cos(angle)), s_(std::sin(angle)) {
+  if (shape.angle != 0) c2_ = std::cos(shape.angle), s2_ = std::sin(shape.angle);
+}
+
+float ShapeDistance::operator()(Vec2 point) const {
+  const ShapeDesc& shape = shape_;
   // Into the shape's own frame.
-  const Vec2 d = point - position;
-  const float c = std::cos(angle), s = std::sin(angle);
+  const Vec2 d = point - position_;
+  const float c = c_, s = s_;
   Vec2 local{d.x * c + d.y * s, -d.x * s + d.y * c};
   local = local - shape.offset;
   if (shape.angle != 0) {
-    const float c2 = std::cos(shape.angle), s2 = std::sin(shape.angle);
+    const float c2 = c2_, s2 = s2_;
     local = {local.x * c2 + local.y * s2, -local.x * s2 + local.y * c2};
   }
   switch (shape.kind) {

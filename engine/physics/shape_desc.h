@@ -46,4 +46,17 @@ float BoundingRadius(const ShapeDesc& shape);
 // exact, boxes and polygons are measured to their edges.
 float DistanceToShape(const ShapeDesc& shape, Vec2 position, float angle, Vec2 point);
 
+// The same distance for many points and one placed shape (a map of the land
+// cell by cell): the turns are worked out once, the results are the same.
+class ShapeDistance {
+ public:
+  ShapeDistance(const ShapeDesc& shape, Vec2 position, float angle);
+  float operator()(Vec2 point) const;
+
+ private:
+  const ShapeDesc& shape_;
+  Vec2 position_;
+  float c_, s_, c2_ = 1, s2_ = 0;
+};
+
 }  // namespace engine

@@ -224,6 +224,11 @@ struct Preferences::Store {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db, kFrameLockWaitMs);
     if (!readOnly && sqlite3_db_readonly(db, "main") == 1) return Failure{"the file is read-only"};
+    // SQLite opens "-wal" and "-shm" by name, later, beside whatever the path
+    // names then: a folder swapped under an open in progress would pair this
+    // file with another store's WAL. Checked before each step that opens or
+    // writes them, the window is a system call wide.
+    if (HasMoved()) return Failure{"it was moved or replaced while it was being opened"};
 
     auto check = QueryText("PRAGMA quick_check");
     if (!check) return Fail();
@@ -243,10 +248,12 @@ struct Preferences::Store {
     if (readOnly && fresh) return std::nullopt;
 
     if (!readOnly) {
+      if (HasMoved()) return Failure{"it was moved or replaced while it was being opened"};
       auto mode = QueryText("PRAGMA journal_mode = WAL");
       if (!mode) return Fail();
       if (!Exec("PRAGMA synchronous = FULL")) return Fail();
       wal = *mode == "wal";
+      if (HasMoved()) return Failure{"it was moved or replaced while it was being opened"};
       if (fresh && !Exec(CreateSchemaSql().c_str())) {
         Failure fault = Fail();
         Exec("ROLLBACK");
@@ -472,6 +479,19 @@ std::optional<std::string> Preferences::Attach() {
     otherInstance_ = true;
     return "another instance of the game is using it";
   }
+  // What the path names now, and the WAL and index beside it, to tell them
+  // later from a replacement's own. Taken before SQLite is asked whether its
+  // file is still the one at the path: a swap in between would otherwise have
+  // the replacement's files taken for this store's.
+  auto identity = [](const fs::path& p) -> std::optional<std::pair<std::uintmax_t, std::uintmax_t>> {
+    if (auto id = IdentityOf(p)) return std::make_pair(std::uintmax_t(id->first), std::uintmax_t(id->second));
+    return std::nullopt;
+  };
+  const auto fileId = identity(file_), walId = identity(Sibling(file_, "-wal")), shmId = identity(Sibling(file_, "-shm"));
+  if (store->HasMoved()) {
+    store->LeavePathAlone();
+    return "it was moved or replaced while it was being opened";
+  }
   if (rewriteAll_) {
     // The file the run's values went to is gone: this one gets them all. A key
     // this file holds that the run never had stays (a folder put back from a
@@ -493,15 +513,9 @@ std::optional<std::string> Preferences::Attach() {
     }
   }
   store_ = std::move(store);
-  auto identity = [](const fs::path& p) -> std::optional<std::pair<std::uintmax_t, std::uintmax_t>> {
-    if (auto id = IdentityOf(p)) return std::make_pair(std::uintmax_t(id->first), std::uintmax_t(id->second));
-    return std::nullopt;
-  };
-  fileId_ = identity(file_);
-  // The WAL and its index as this connection has them, to tell them later
-  // from a replacement's own.
-  walId_ = identity(Sibling(file_, "-wal"));
-  shmId_ = identity(Sibling(file_, "-shm"));
+  fileId_ = fileId;
+  walId_ = walId;
+  shmId_ = shmId;
   return std::nullopt;
 }
 

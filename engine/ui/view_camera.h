@@ -25,7 +25,7 @@ class ViewCamera : public Behaviour, public Inspectable {
     if (metres > 0) viewWidth_ = metres;
   }
   int Priority() const { return priority_; }
-  void SetPriority(int priority) { priority_ = priority; }
+  void SetPriority(int priority);
 
   void Describe(Json& state) const override { state["view_width"] = viewWidth_; }
 

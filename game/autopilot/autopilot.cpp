@@ -49,21 +49,6 @@ float ColliderRadius(const GameObject& obj, bool triggers) {
   return r;
 }
 
-// How far inside a zone the boat's centre has to be to count as holding there.
-float InnerRadius(const GameObject& zone) {
-  float r = 1e9f;
-  bool any = false;
-  for (auto& b : zone.Behaviours()) {
-    auto* c = dynamic_cast<engine::Collider*>(b.get());
-    if (!c || !c->Enabled() || !c->IsTrigger()) continue;
-    const engine::ShapeDesc s = c->Shape();
-    any = true;
-    r = std::min(r, s.kind == engine::ShapeDesc::Kind::Circle ? s.radius
-                    : s.kind == engine::ShapeDesc::Kind::Box ? std::min(s.halfSize.x, s.halfSize.y)
-                                                             : engine::BoundingRadius(s) * 0.5f);
-  }
-  return any ? r : 2.0f;
-}
 
 template <class F>
 void ForEachDescendant(GameObject& root, F f) {
@@ -100,7 +85,43 @@ std::string_view Autopilot::ToString(Activity activity) {
 
 void Autopilot::SetEnabled(bool on) { enabled_ = on; }
 
+const std::vector<const engine::Collider*>& Autopilot::CollidersOf(GameObject& obj) const {
+  ColliderList& list = colliderLists_[&obj];
+  if (list.object.Get() != &obj || list.behaviours != obj.Behaviours().size()) {
+    list.object = &obj;
+    list.behaviours = obj.Behaviours().size();
+    list.colliders.clear();
+    for (auto& b : obj.Behaviours())
+      if (auto* c = dynamic_cast<const engine::Collider*>(b.get())) list.colliders.push_back(c);
+  }
+  return list.colliders;
+}
+
+float Autopilot::TriggerRadius(GameObject& obj) const {
+  // As ColliderRadius(obj, true) reckons it, in the same order.
+  float r = 0;
+  for (const engine::Collider* c : CollidersOf(obj))
+    if (c->Enabled() && c->IsTrigger()) r = std::max(r, engine::BoundingRadius(c->Shape()));
+  return r;
+}
+
+float Autopilot::HoldRadius(GameObject& zone) const {
+  // How far inside a zone the boat's centre has to be to count as holding there.
+  float r = 1e9f;
+  bool any = false;
+  for (const engine::Collider* c : CollidersOf(zone)) {
+    if (!c->Enabled() || !c->IsTrigger()) continue;
+    const engine::ShapeDesc s = c->Shape();
+    any = true;
+    r = std::min(r, s.kind == engine::ShapeDesc::Kind::Circle ? s.radius
+                    : s.kind == engine::ShapeDesc::Kind::Box ? std::min(s.halfSize.x, s.halfSize.y)
+                                                             : engine::BoundingRadius(s) * 0.5f);
+  }
+  return any ? r : 2.0f;
+}
+
 void Autopilot::Reset() {
+  colliderLists_.clear();
   grid_ = NavGrid();
   hazards_.clear();
   skipPressed_ = false;
@@ -189,7 +210,7 @@ void Autopilot::UpdateHazards(GameObject& level, double now) {
     GameObject* found = zone.Get();
     if (!found || found->IsDestroyed() || !found->ActiveInHierarchy()) continue;
     GameObject& obj = *found;
-    const float radius = ColliderRadius(obj, true);
+    const float radius = TriggerRadius(obj);
     if (radius <= 0) continue;
     TrackedHazard h{&obj, Plane(obj), {}, now, radius};
     for (const TrackedHazard& old : hazards_)
@@ -221,8 +242,8 @@ std::vector<NavHazard> Autopilot::HazardsFor(Mode mode, bool avoidDummyBoat, con
         if (!dummy || !dummy->ActiveInHierarchy()) continue;
         // Heading somewhere else with somebody in tow: touching the dummy boat
         // would seat them there.
-        if (target && (Plane(*target) - Plane(*dummy)).Length() < ColliderRadius(*dummy, true) + 2) continue;
-        const float r = ColliderRadius(*dummy, true) + 1.0f;
+        if (target && (Plane(*target) - Plane(*dummy)).Length() < TriggerRadius(*dummy) + 2) continue;
+        const float r = TriggerRadius(*dummy) + 1.0f;
         out.push_back({Plane(*dummy), Plane(*dummy), r, r + 2});
       }
   return out;
@@ -442,7 +463,7 @@ void Autopilot::Step(engine::Runtime& rt) {
   if (mode == Mode::Walker) {
     Walk(*input, at, goal, hazards);
   } else {
-    const float hold = IsHoldZone(*target) ? std::max(1.5f, InnerRadius(*target) - 2.5f) : 0.0f;
+    const float hold = IsHoldZone(*target) ? std::max(1.5f, HoldRadius(*target) - 2.5f) : 0.0f;
     Drive(*input, *boat, goal, hold, now);
   }
 }

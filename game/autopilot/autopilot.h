@@ -11,6 +11,7 @@
 // Step() runs once before every frame; the front end calls it (the headless
 // driver's before-frame hook). Switching it off leaves the controls at rest.
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -19,6 +20,7 @@
 #include "game/autopilot/nav_grid.h"
 
 namespace engine {
+class Collider;
 class GameObject;
 class Input;
 class Runtime;
@@ -68,6 +70,13 @@ class Autopilot {
   enum class Mode { None, Walker, Boat };
 
   void Reset();
+  // ColliderRadius(obj, true) of an object watched every frame, its colliders
+  // found once: an object only ever gains behaviours, so a count that has not
+  // moved means the same ones.
+  float TriggerRadius(engine::GameObject& obj) const;
+  const std::vector<const engine::Collider*>& CollidersOf(engine::GameObject& obj) const;
+  // InnerRadius of a hold zone, from its colliders found once.
+  float HoldRadius(engine::GameObject& zone) const;
   void BuildMap(LevelManager& director);
   void PressSkipWhenShown(engine::Runtime& rt);
   void UpdateHazards(engine::GameObject& level, double now);
@@ -94,6 +103,12 @@ class Autopilot {
   // prop and picture) and its tags never change while it is played.
   engine::WeakRef<engine::GameObject> hazardLevel_;
   std::vector<engine::WeakRef<engine::GameObject>> hazardZones_;
+  struct ColliderList {
+    engine::WeakRef<engine::GameObject> object;
+    std::size_t behaviours = 0;
+    std::vector<const engine::Collider*> colliders;
+  };
+  mutable std::unordered_map<const engine::GameObject*, ColliderList> colliderLists_;
 
   Mode mode_ = Mode::None;
   engine::WeakRef<engine::GameObject> target_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <queue>
 
 namespace game {
@@ -51,32 +52,39 @@ void NavGrid::AddLand(const engine::ShapeDesc& shape, const Placement& place) {
   int x0, z0, x1, z1;
   CellOf(place.at - Vec2{r, r}, x0, z0);
   CellOf(place.at + Vec2{r, r}, x1, z1);
+  // As DistanceToShape(shape, place, point) measures, with the turn worked out once.
+  const engine::ShapeDistance distance(shape, place.at, -place.heading * engine::kDegToRad);
   for (int z = z0; z <= z1; ++z)
     for (int x = x0; x <= x1; ++x)
-      if (DistanceToShape(shape, place, Centre(x, z)) <= 0) land_[Index(x, z)] = 1;
+      if (distance(Centre(x, z)) <= 0) land_[Index(x, z)] = 1;
 }
 
 void NavGrid::ComputeClearance() {
-  // Two-pass chamfer distance from the land cells, in world units.
+  // Two-pass chamfer distance from the land cells, in world units. Each row
+  // takes the row before it in one pass the compiler can vectorise, then its
+  // own neighbour in a second: the minimum of the same sums as neighbour by
+  // neighbour, over the whole level's grid each time a level starts.
   const float d1 = cell_, d2 = cell_ * kSqrt2;
-  for (std::size_t i = 0; i < land_.size(); ++i) clearance_[i] = land_[i] ? 0 : kInf;
-  auto relax = [&](int x, int z, int nx, int nz, float d) {
-    if (Inside(nx, nz)) clearance_[Index(x, z)] = std::min(clearance_[Index(x, z)], clearance_[Index(nx, nz)] + d);
+  const int w = width_;
+  float* c = clearance_.data();
+  for (std::size_t i = 0; i < land_.size(); ++i) c[i] = land_[i] ? 0 : kInf;
+  auto fromRow = [&](float* row, const float* other) {
+    row[0] = std::min(row[0], other[0] + d1);
+    if (w > 1) row[0] = std::min(row[0], other[1] + d2);
+    for (int x = 1; x + 1 < w; ++x)
+      row[x] = std::min(std::min(row[x], other[x] + d1), std::min(other[x - 1] + d2, other[x + 1] + d2));
+    if (w > 1) row[w - 1] = std::min(std::min(row[w - 1], other[w - 1] + d1), other[w - 2] + d2);
   };
-  for (int z = 0; z < height_; ++z)
-    for (int x = 0; x < width_; ++x) {
-      relax(x, z, x - 1, z, d1);
-      relax(x, z, x, z - 1, d1);
-      relax(x, z, x - 1, z - 1, d2);
-      relax(x, z, x + 1, z - 1, d2);
-    }
-  for (int z = height_ - 1; z >= 0; --z)
-    for (int x = width_ - 1; x >= 0; --x) {
-      relax(x, z, x + 1, z, d1);
-      relax(x, z, x, z + 1, d1);
-      relax(x, z, x + 1, z + 1, d2);
-      relax(x, z, x - 1, z + 1, d2);
-    }
+  for (int z = 0; z < height_; ++z) {
+    float* row = c + std::size_t(z) * w;
+    if (z > 0) fromRow(row, row - w);
+    for (int x = 1; x < w; ++x) row[x] = std::min(row[x], row[x - 1] + d1);
+  }
+  for (int z = height_ - 1; z >= 0; --z) {
+    float* row = c + std::size_t(z) * w;
+    if (z + 1 < height_) fromRow(row, row + w);
+    for (int x = w - 2; x >= 0; --x) row[x] = std::min(row[x], row[x + 1] + d1);
+  }
 }
 
 bool NavGrid::IsLand(Vec2 p) const {
@@ -144,9 +152,27 @@ std::vector<Vec2> NavGrid::FindPath(Vec2 start, Vec2 goal, const NavTraveller& w
   expanded_ = 0;
   if (Empty()) return {start, goal};
   const std::size_t n = land_.size();
-  std::vector<float> unit(n, -1);  // -1: not computed yet; 0: forbidden
+  if (!cells_ || ++search_ == 0) {
+    // First search, or the counter wrapped: every mark starts afresh.
+    auto* fresh = static_cast<SearchCell*>(std::calloc(n, sizeof(SearchCell)));
+    if (!fresh) throw std::bad_alloc();
+    cells_.reset(fresh);
+    search_ = 1;
+    seenWalk_ = 0;
+  }
+  auto cell = [&](int i) -> SearchCell& {
+    SearchCell& c = cells_[std::size_t(i)];
+    if (c.search != search_) {
+      c.search = search_;
+      c.unit = -1;
+      c.g = kInf;
+      c.parent = -1;
+      c.closed = false;
+    }
+    return c;
+  };
   auto unitCost = [&](int x, int z) {
-    float& u = unit[Index(x, z)];
+    float& u = cell(Index(x, z)).unit;
     if (u < 0) {
       bool forbidden = false;
       const float c = UnitCost(x, z, who, hazards, forbidden);
@@ -163,17 +189,22 @@ std::vector<Vec2> NavGrid::FindPath(Vec2 start, Vec2 goal, const NavTraveller& w
       oz = z;
       return true;
     }
-    std::vector<unsigned char> seen(n, 0);
+    if (++seenWalk_ == 0) {
+      for (std::size_t i = 0; i < n; ++i) cells_[i].seen = 0;
+      seenWalk_ = 1;
+    }
+    auto seen = [&](int i) { return cells_[std::size_t(i)].seen == seenWalk_; };
+    auto see = [&](int i) { cells_[std::size_t(i)].seen = seenWalk_; };
     std::queue<std::pair<int, int>> q;
     q.push({x, z});
-    seen[Index(x, z)] = 1;
+    see(Index(x, z));
     while (!q.empty()) {
       auto [cx, cz] = q.front();
       q.pop();
       for (int k = 0; k < 8; ++k) {
         const int nx = cx + kDx[k], nz = cz + kDz[k];
-        if (!Inside(nx, nz) || seen[Index(nx, nz)]) continue;
-        seen[Index(nx, nz)] = 1;
+        if (!Inside(nx, nz) || seen(Index(nx, nz))) continue;
+        see(Index(nx, nz));
         if (unitCost(nx, nz) > 0) {
           ox = nx;
           oz = nz;
@@ -197,20 +228,26 @@ std::vector<Vec2> NavGrid::FindPath(Vec2 start, Vec2 goal, const NavTraveller& w
     return (std::max(dx, dz) + (kSqrt2 - 1) * std::min(dx, dz)) * cell_ * minUnit;
   };
 
-  std::vector<float> g(n, kInf);
-  std::vector<int> parent(n, -1);
-  std::vector<unsigned char> closed(n, 0);
+  // The heap's storage is kept from search to search; the order of pushes and
+  // pops is that of a priority queue.
   using Item = std::pair<float, int>;
-  std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+  std::vector<Item>& open = open_;
+  open.clear();
+  auto push = [&](Item item) {
+    open.push_back(item);
+    std::push_heap(open.begin(), open.end(), std::greater<>{});
+  };
   const int startIndex = Index(ax, az), goalIndex = Index(bx, bz);
-  g[startIndex] = 0;
-  open.push({heuristic(ax, az), startIndex});
+  cell(startIndex).g = 0;
+  push({heuristic(ax, az), startIndex});
   bool found = false;
   while (!open.empty()) {
-    const int cur = open.top().second;
-    open.pop();
-    if (closed[cur]) continue;
-    closed[cur] = 1;
+    const int cur = open.front().second;
+    std::pop_heap(open.begin(), open.end(), std::greater<>{});
+    open.pop_back();
+    SearchCell& here = cell(cur);
+    if (here.closed) continue;
+    here.closed = true;
     ++expanded_;
     if (cur == goalIndex) {
       found = true;
@@ -222,23 +259,25 @@ std::vector<Vec2> NavGrid::FindPath(Vec2 start, Vec2 goal, const NavTraveller& w
       const int nx = cx + kDx[k], nz = cz + kDz[k];
       if (!Inside(nx, nz)) continue;
       const int ni = Index(nx, nz);
-      if (closed[ni]) continue;
+      if (cell(ni).closed) continue;
       const float nu = unitCost(nx, nz);
       if (nu <= 0) continue;
       const bool diagonal = k >= 4;
       if (diagonal && (unitCost(cx + kDx[k], cz) <= 0 || unitCost(cx, cz + kDz[k]) <= 0)) continue;
       const float step = (diagonal ? kSqrt2 : 1.0f) * cell_ * 0.5f * (cu + nu);
-      if (g[cur] + step < g[ni]) {
-        g[ni] = g[cur] + step;
-        parent[ni] = cur;
-        open.push({g[ni] + heuristic(nx, nz), ni});
+      const float gCur = cells_[std::size_t(cur)].g;
+      SearchCell& next = cell(ni);
+      if (gCur + step < next.g) {
+        next.g = gCur + step;
+        next.parent = cur;
+        push({next.g + heuristic(nx, nz), ni});
       }
     }
   }
   if (!found) return {};
 
   std::vector<int> cells;
-  for (int c = goalIndex; c != -1; c = parent[c]) cells.push_back(c);
+  for (int c = goalIndex; c != -1; c = cells_[std::size_t(c)].parent) cells.push_back(c);
   std::reverse(cells.begin(), cells.end());
 
   // Join cells that see each other, so long as the straight way is no dearer

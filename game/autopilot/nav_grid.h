@@ -7,6 +7,10 @@
 // whale moves), with a hard radius they never enter and a soft one they avoid
 // when they can. Paths come back as a few corner points: cells that see each
 // other in a straight line are joined.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -75,6 +79,26 @@ class NavGrid {
   std::vector<unsigned char> land_;
   std::vector<float> clearance_;
   mutable int expanded_ = 0;
+
+  // What one search knows of a cell. A level plans a few hundred times over a
+  // grid of tens of thousands of cells: the cells a search touches are marked
+  // with its number instead of the whole grid being cleared before each.
+  // The marks start as zero pages from calloc, so a level's first search pays
+  // only for the part of the grid it touches.
+  struct SearchCell {
+    std::uint32_t search;  // the search that last touched the cell
+    std::uint32_t seen;    // the nearest-allowed walk that last saw it
+    float unit;            // -1: not computed yet; 0: forbidden
+    float g;
+    int parent;
+    bool closed;
+  };
+  struct FreeCells {
+    void operator()(SearchCell* p) const { std::free(p); }
+  };
+  mutable std::unique_ptr<SearchCell[], FreeCells> cells_;
+  mutable std::vector<std::pair<float, int>> open_;
+  mutable std::uint32_t search_ = 0, seenWalk_ = 0;
 };
 
 float DistanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b);

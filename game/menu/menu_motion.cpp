@@ -60,7 +60,11 @@ void MenuCalm::LateUpdate() {
     if (moved && obj->ActiveInHierarchy() && now.scale.x != 0 && OnCanvas(*obj)) moving = true;
     seen_[i] = now;
   }
-  Cap->SetFramesPerSecond(moving ? 0 : CalmRate);
+  bool covered = false;
+  for (const ObjRef& cover : Covers)
+    if (const engine::GameObject* obj = cover.Get(); obj && obj->ActiveInHierarchy())
+      covered = covered || obj->GetTransform().LocalScale().x >= 1;
+  Cap->SetFramesPerSecond(moving ? 0 : covered ? CoveredRate : CalmRate);
 }
 
 }  // namespace game

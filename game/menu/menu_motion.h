@@ -13,7 +13,9 @@
 // MenuCalm keeps the scene's DrawRateCap at CalmRate while nothing it watches
 // is moving on the canvas, and lifts it (0) in a frame where one moves (a panel
 // sliding, a pop-up growing, a level button shaking on screen), so quick motion
-// is drawn at the window's own rate and the idle menu costs little.
+// is drawn at the window's own rate and the idle menu costs little. While a
+// cover is up (the privacy notice, a pop-up grown in), what moves under its
+// shade hardly shows, so the cap drops to CoveredRate.
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -55,6 +57,8 @@ class Bob : public engine::Behaviour {
 class MenuCalm : public engine::Behaviour {
  public:
   int CalmRate = 10;
+  int CoveredRate = 1;
+  ObjRefs Covers;
   engine::DrawRateCap* Cap = nullptr;
   // Watched with their children's own moves left out: a panel's place and
   // scale, a pop-up's scale.

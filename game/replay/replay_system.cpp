@@ -238,6 +238,7 @@ void ReplaySystem::LateUpdate() {
   GameManager* gm = GameManager::Instance();
   const bool frozen = gm && gm->IsGameEnded && rt_.GetClock().TimeScale() == 0;
   if (mode_ == Mode::Recording && frozen) FinishRecording(OutcomeNow());
+  if (mode_ == Mode::Recording && rt_.GetScenes().LoadPending()) leavingHash_ = StateHash(rt_);
   if (mode_ != Mode::Playing || frame_ < std::int64_t(replay_.frames.size())) return;
   // The last recorded frame has run: the run must have come where it came.
   const Replay::Outcome outcome = frozen ? OutcomeNow() : Replay::Outcome::Unfinished;
@@ -264,7 +265,8 @@ void ReplaySystem::OnQuit() {
 void ReplaySystem::FinishRecording(Replay::Outcome outcome) {
   mode_ = Mode::Idle;
   replay_.outcome = outcome;
-  replay_.finalHash = StateHash(rt_);
+  replay_.finalHash = leavingHash_ ? *leavingHash_ : StateHash(rt_);
+  leavingHash_.reset();
   const PlayUI* ui = PlayUI::Instance;
   replay_.timeUsedMs = outcome == Replay::Outcome::Complete && ui ? ui->TimeUsedMs : 0;
   Keep(replay_, outcome == Replay::Outcome::Complete && ui && ui->IsNewBest);

@@ -128,6 +128,9 @@ class ReplaySystem : public engine::System {
   std::size_t nextPress_ = 0;
   std::size_t hashesChecked_ = 0;
   std::string fault_;
+  // The state at the end of the frame that leaves the play scene, before the
+  // next scene is built over it.
+  std::optional<std::uint64_t> leavingHash_;
 };
 
 }  // namespace game

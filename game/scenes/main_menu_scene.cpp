@@ -78,6 +78,8 @@ constexpr float kMooredBoatsX[kBoatCount] = {255, 330, 405};
 // The idle menu's sea, bobbing and breathing are slow: this many frames a
 // second show them, and the window draws no more while nothing else moves.
 constexpr int kCalmDrawRate = 4;
+// And under the shade of a notice or a pop-up, where it hardly shows.
+constexpr int kCoveredDrawRate = 1;
 
 constexpr int kLevelColumns = 5;
 
@@ -622,6 +624,9 @@ void Build(engine::Scene& scene, const GameConfig& config) {
                 view.SettingsPanel,      view.NoCashAvailableMsg, view.NewVehicleUnlockedMsg,
                 view.WatchAdPopUp,       view.QuitPopUp,     view.PressAgainMsg};
   for (const ObjRef& level : view.Levels) calm.Watch.push_back(level);
+  calm.CoveredRate = kCoveredDrawRate;
+  calm.Covers = {view.PrivacyPanel, view.SettingsPanel, view.NoCashAvailableMsg, view.WatchAdPopUp, view.QuitPopUp,
+                 ObjRef(canvas.Find("PromoWindow"))};
 }
 
 }  // namespace menu_scene

@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "game/audio/sound_clips.h"
+#include "game/core/body_categories.h"
 #include "game/core/data_provider.h"
 #include "game/level/boat_impact.h"
 #include "game/level/player1.h"
@@ -39,7 +40,7 @@ engine::Vec2 BoatHull(int index) { return kHull.at(std::size_t(index)); }
 engine::BoatTuning BoatTuningOf(int index) { return kTunings[std::size_t(std::clamp(index, 0, kBoatCount - 1))]; }
 
 void EquipBoat(engine::GameObject& boat, int index) {
-  boat.AddComponent<engine::RigidBody>(engine::BodyCategory::Boat);
+  boat.AddComponent<engine::RigidBody>(Category::Boat);
   boat.AddComponent<engine::BoxCollider>(BoatHull(index));
   engine::BoatAudio::Create(boat, SoundClips::Get(SoundClips::kBoatEngine), SoundClips::Get(SoundClips::kWater));
   boat.AddComponent<engine::VehicleController>(BoatTuningOf(index));
@@ -47,7 +48,7 @@ void EquipBoat(engine::GameObject& boat, int index) {
 }
 
 engine::GameObject& EquipRescuer(engine::GameObject& player) {
-  player.AddComponent<engine::RigidBody>(engine::BodyCategory::Walker);
+  player.AddComponent<engine::RigidBody>(Category::Walker);
   player.AddComponent<engine::CircleCollider>(kRescuerRadius);
   player.AddComponent<engine::CharacterController>();
   return engine::SwimmingEffects::Create(player, Player1::kSwimmingEffects,

@@ -1,7 +1,9 @@
 // links: rb_front_sdl
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
@@ -144,6 +146,70 @@ TEST_F(PictureCacheTest, AFrameRendersOneNewSizeAndDrawsTheRestFromTheNearestCac
   EXPECT_NE(wide, other);
   EXPECT_EQ(cache.Renders(), 5u);
   EXPECT_EQ(cache.Get(library_, "missing", 10, 10), nullptr) << "a missing picture has no size to stand in";
+}
+
+// Live, as the window plays: a size not cached is ordered and the frame goes
+// on; the render runs on the renderer's thread and comes in at a later frame's
+// start. Waited (screenshots) the frame waits, but the render still runs there.
+TEST_F(PictureCacheTest, ARenderAskedForDuringAFrameNeverRunsOnTheFrameLoopsThread) {
+  PictureCache cache(renderer_);
+  cache.SetWaitForRenders(false);
+  const long rendersHere = VectorPicture::RendersOnThisThread();
+  cache.BeginFrame();
+  EXPECT_EQ(cache.Get(library_, "two_tone", 64, 64), nullptr) << "nothing to stand in yet: the frame goes on";
+  EXPECT_EQ(cache.Starved(), 1);
+  EXPECT_EQ(cache.Ordered(), 1u);
+  ASSERT_TRUE(cache.WaitForOrdered(10000));
+  cache.EndFrame();
+  cache.BeginFrame();
+  SDL_Texture* small = cache.Get(library_, "two_tone", 64, 64);
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(cache.Starved(), 0);
+  EXPECT_EQ(cache.Get(library_, "two_tone", 128, 128), small) << "the nearest size stands in";
+  ASSERT_TRUE(cache.WaitForOrdered(10000));
+  cache.EndFrame();
+  cache.BeginFrame();
+  EXPECT_NE(cache.Get(library_, "two_tone", 128, 128), small);
+  EXPECT_EQ(cache.Renders(), 2u);
+
+  cache.SetWaitForRenders(true);
+  EXPECT_NE(cache.Get(library_, "two_tone", 300, 300), nullptr) << "waited: there at once";
+  EXPECT_GE(cache.Renders(), 3u);
+  EXPECT_NE(cache.RenderThread(), std::thread::id());
+  EXPECT_NE(cache.RenderThread(), std::this_thread::get_id());
+  EXPECT_EQ(VectorPicture::RendersOnThisThread(), rendersHere) << "the frame loop's thread rendered nothing";
+}
+
+// A camera easing its zoom over seven octaves and back, two pictures on show:
+// the cache never holds more than its budget, the pictures are drawn all the
+// way (from a smaller size where a size does not fit), and the sweep renders
+// no more sizes than it draws (a size step it comes to, going in or out), and
+// one ahead at each turn at most.
+TEST_F(PictureCacheTest, AZoomSweepKeepsTheCacheWithinItsBudget) {
+  constexpr std::size_t kBudget = 160 * 160 * 4 * 3;
+  PictureCache cache(renderer_, kBudget);
+  cache.SetWaitForRenders(false);
+  std::size_t stepsCome = 0;
+  int lastStep = 0;
+  constexpr int kFrames = 240;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    const float t = frame < kFrames / 2 ? float(frame) / (kFrames / 2) : float(kFrames - frame) / (kFrames / 2);
+    const float side = 4.0f * std::exp2(7.0f * t);
+    if (PictureCache::StepUp(side) != lastStep) ++stepsCome, lastStep = PictureCache::StepUp(side);
+    cache.BeginFrame();
+    SDL_Texture* a = cache.Get(library_, "two_tone", side, side);
+    SDL_Texture* b = cache.Get(library_, "dot", side, side * 0.5f);
+    if (frame > 0) {
+      EXPECT_NE(a, nullptr) << "frame " << frame;
+      EXPECT_NE(b, nullptr) << "frame " << frame;
+    }
+    // The renderer keeps up between frames.
+    ASSERT_TRUE(cache.WaitForOrdered(10000));
+    cache.EndFrame();
+    ASSERT_LE(cache.Bytes(), kBudget) << "frame " << frame;
+  }
+  EXPECT_LE(cache.PeakBytes(), kBudget);
+  EXPECT_LE(cache.Renders(), 2 * (stepsCome + 2));
 }
 
 }  // namespace

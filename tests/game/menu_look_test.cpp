@@ -39,11 +39,14 @@ TEST(MenuLook, APreviewIsOnlySeenWithItsOwnPanelAlsoAfterANextLevelChoice) {
 TEST(MenuLook, TheIdleMenuAsksForFewFramesAndASlideForAllOfThem) {
   MenuFixture m;
   m.Open();
+  const int covered = engine::FindDrawRateCap(m.Rt());
   m.Press("Canvas/PrivacyPanel/Dialog/AcceptButton");
   m.Seconds(0.5);
   const int calm = engine::FindDrawRateCap(m.Rt());
   EXPECT_GT(calm, 0);
   EXPECT_LE(calm, 10);
+  EXPECT_GT(covered, 0);
+  EXPECT_LT(covered, calm) << "under the first-run notice's shade the menu is drawn more rarely still";
   m.Press(kMain + "PlayButton");
   m.Frame();
   EXPECT_EQ(engine::FindDrawRateCap(m.Rt()), 0) << "the boat panel slides in at the window's own rate";

@@ -17,6 +17,7 @@
 #include "game/replay/build_identity.h"
 #include "game/replay/replay_file.h"
 #include "game/replay/replay_system.h"
+#include "game/scenes/game_runtime.h"
 #include "support/game_binary.h"
 #include "support/piloted_game.h"
 #include "support/temp_dir.h"
@@ -135,6 +136,23 @@ TEST(Replay, AutopilotRunPlaysBackBitForBitAndAnEditedStepIsNamed) {
   EXPECT_NE(PlayBack(otherBoat).find("boat 1 steers differently"), std::string::npos);
 }
 
+TEST(Replay, ARunLeftForARestartPlaysBackToWhereItWasLeft) {
+  Replay left;
+  {
+    testing_support::PilotedGame game(60);
+    game.pilot.SetEnabled(true);
+    ASSERT_EQ(StartLevel(game.Rt(), kLevel, 2), "");
+    game.driver.RunFrames(700);
+    std::istringstream in("press OnPauseClick\npress OnRestartClick\nframes 3\n");
+    std::string error;
+    ASSERT_EQ(game.driver.Run(engine::ParseScenario(in), error), 0) << error;
+    left = *ReplaySystem::Find()->LastRecorded();
+  }
+  EXPECT_EQ(left.outcome, Replay::Outcome::Unfinished);
+  EXPECT_EQ(left.presses.size(), 2u);
+  EXPECT_EQ(PlayBack(left), "");
+}
+
 TEST(Replay, BestTimeJoinsTheRewardsFlushAndTheGhostChangesNothing) {
   testing_support::PilotedGame game(60);
   game.pilot.SetEnabled(true);
@@ -175,6 +193,33 @@ TEST(Replay, BestTimeJoinsTheRewardsFlushAndTheGhostChangesNothing) {
   EXPECT_EQ(Prefs().GetInt(key, 0), 1000);
   EXPECT_EQ(PlayUI::Instance->BestTimeText->GetText().rfind("Best 1.00 s, this run +", 0), 0u)
       << PlayUI::Instance->BestTimeText->GetText();
+}
+
+TEST(Replay, ADamagedOrForeignBestRunIsNamedAndSkipped) {
+  Replay otherLevel = Sample();
+  otherLevel.level = kLevel + 1;
+  const struct {
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {"not a replay at all", "skipped: not a replay"},
+      {WriteReplay(Sample()).substr(0, 100), "skipped: damaged"},
+      {WriteReplay(otherLevel), "skipped: it is a run of another level or boat"},
+  };
+  for (const auto& c : cases) {
+    testing_support::PilotedGame game(60);
+    game.pilot.SetEnabled(false);
+    const auto path = ReplaySystem::BestRunPath(game.harness.DataDir(), kLevel, 1);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    ASSERT_EQ(StartLevel(game.Rt(), kLevel, 1), "");
+    game.driver.RunFrames(5);
+    EXPECT_EQ(game.Rt().Find("Ghost"), nullptr) << c.says;
+    bool named = false;
+    for (const std::string& line : game.harness.LogTexts())
+      named = named || (line.find("replays/Level04-Boat1-best.rbr " + std::string(c.says)) != std::string::npos);
+    EXPECT_TRUE(named) << c.says;
+  }
 }
 
 TEST(ReplayCommandLine, BadFilesExitTwoNamingTheFault) {

@@ -3,6 +3,9 @@
 // main-thread queue. Built under the thread sanitizer too.
 #include "engine/media/picture_worker.h"
 
+#include "engine/media/picture_renderer.h"
+#include "engine/media/vector_picture.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -133,6 +136,35 @@ TEST_F(PictureWorkerTest, RequestDroppedBeforeItsTurnIsNeverDecoded) {
   queue_.Drain();
   EXPECT_TRUE(first->Done());
   EXPECT_EQ(decodes_, 1);
+}
+
+// The vector pictures' renderer: renders on its own thread with its own
+// library, hands back what it did only through TakeDone, and drops what is
+// still queued when it goes.
+TEST(PictureRendererTest, RendersOnItsOwnThreadAndHandsBackThroughTakeDone) {
+  const long rendersHere = engine::VectorPicture::RendersOnThisThread();
+  std::vector<engine::PictureRenderer::Done> done;
+  {
+    engine::PictureRenderer renderer(std::string(RB_FIXTURES_DIR) + "/pictures");
+    renderer.Request("two_tone", 40, 20);
+    renderer.Request("dot", 16, 16);
+    renderer.Request("missing", 16, 16);
+    while (done.size() < 3) {
+      ASSERT_TRUE(renderer.WaitForDone(10s));
+      for (auto& d : renderer.TakeDone()) done.push_back(std::move(d));
+    }
+    EXPECT_NE(renderer.Thread(), std::this_thread::get_id());
+    EXPECT_EQ(renderer.Busy(), 0u);
+    for (int i = 0; i < 20; ++i) renderer.Request("two_tone", 64 + i, 64);
+  }
+  ASSERT_EQ(done.size(), 3u);
+  EXPECT_EQ(done[0].name, "two_tone");
+  ASSERT_TRUE(done[0].pixels);
+  EXPECT_EQ(done[0].pixels->Width(), 40);
+  EXPECT_EQ(done[0].pixels->Height(), 20);
+  ASSERT_TRUE(done[1].pixels);
+  EXPECT_FALSE(done[2].pixels) << "a missing picture comes back empty";
+  EXPECT_EQ(engine::VectorPicture::RendersOnThisThread(), rendersHere);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ void SceneRenderer::Advance(double realDelta) {
 }
 
 std::uint64_t SceneRenderer::Sign(Runtime& runtime, const CanvasMapping& mapping, const UiViewState& state) {
+  pictures_.BeginFrame();
   painter_.BeginSigning();
   DrawLayers(runtime, mapping, state);
   std::uint64_t hash = painter_.EndSigning();

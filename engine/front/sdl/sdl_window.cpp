@@ -171,6 +171,8 @@ bool SdlWindow::MakeRenderer(const WindowSettings& settings) {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     rendererName_ = info.name;
   }
+  if (glIsSoftware_) glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+  presentLater_ = glFlush_ != nullptr;
   const bool cpuDraws = glIsSoftware_ || rendererName_ == "software";
   const int rate = settings.drawRate > 0 ? settings.drawRate : cpuDraws ? kSoftwareDrawRate : int(kFrameRate);
   drawEvery_ = std::max(1, int(std::lround(kFrameRate / double(std::clamp(rate, 1, int(kFrameRate))))));
@@ -281,6 +283,12 @@ bool SdlWindow::DrawIfChanged(bool force) {
   const UiViewState state{pointer_.Hovered(), pointer_.Pressed(), nav && nav->Visible() ? nav->Focused() : nullptr};
   const std::uint64_t signature = scene_->Sign(rt_, mapping_, state);
   if (!force && !exposed_ && haveSignature_ && signature == signature_) return false;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (const void* active = rt_.GetScenes().Active(); active != signedScene_) {
+    signedScene_ = active;
+    holdUntil_ = now + Uint64(kPictureHoldSeconds * double(SDL_GetPerformanceFrequency()));
+  }
+  if (!force && scene_->Pictures().Starved() > 0 && now < holdUntil_) return false;
   scene_->Paint(rt_, mapping_, state);
   signature_ = signature;
   haveSignature_ = true;
@@ -314,6 +322,13 @@ bool SdlWindow::Step(double realDelta) {
 
 void SdlWindow::Present() {
   if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+bool SdlWindow::PresentLater() {
+  if (!presentLater_ || !renderer_) return false;
+  SDL_RenderFlush(renderer_);
+  glFlush_();
+  return true;
 }
 
 int SdlWindow::DrawEveryNow() {
@@ -367,7 +382,7 @@ void SdlWindow::ReportIfDue(Report& report, double busySeconds, double drawSecon
   }
   report.busy.push_back(busySeconds);
   if (drawSeconds > 0) report.drawing.push_back(drawSeconds);
-  if (drawSeconds > 0) report.presenting.push_back(presentSeconds);
+  if (presentSeconds > 0) report.presenting.push_back(presentSeconds);
   const double wall = double(now - report.since) / double(SDL_GetPerformanceFrequency());
   if (wall < reportSeconds_) return;
   const double cpu = ProcessCpuSeconds() - report.cpuSince;
@@ -382,7 +397,7 @@ void SdlWindow::ReportIfDue(Report& report, double busySeconds, double drawSecon
   char line[256];
   std::snprintf(line, sizeof line,
                 "window: %.1f s, %lld frames, %lld drawn, CPU %.1f %% of a core, frame time p50 %.2f ms p99 %.2f ms "
-                "max %.1f ms, drawing and presenting p99 %.2f ms (presenting alone %.2f ms)",
+                "max %.1f ms, drawing p99 %.2f ms, presenting p99 %.2f ms",
                 wall, stats_.frames - report.statsSince.frames, stats_.drawn - report.statsSince.drawn,
                 100.0 * cpu / wall, at(0.5) * 1e3, at(0.99) * 1e3, (b.empty() ? 0.0 : b.back()) * 1e3,
                 quantile(report.drawing, 0.99) * 1e3, quantile(report.presenting, 0.99) * 1e3);
@@ -399,6 +414,9 @@ bool SdlWindow::Run(const RunLimits& limits) {
   const Uint64 spacing = Uint64(double(frequency) * kMinFrameSeconds);
   Uint64 last = SDL_GetPerformanceCounter();
   Uint64 due = last;
+  // Live, pictures render while the game goes on; a run that ends in a
+  // screenshot waits for them, so the shot shows every picture at its size.
+  Pictures().SetWaitForRenders(!limits.screenshotPath.empty());
   // The first frame runs at time 0, as in the headless driver.
   double delta = 0;
   for (long long frame = 1;; ++frame) {
@@ -406,8 +424,14 @@ bool SdlWindow::Run(const RunLimits& limits) {
     const bool more = Update(delta);
     const bool lastFrame = limits.frames > 0 && frame >= limits.frames;
     const bool shoot = lastFrame && !limits.screenshotPath.empty();
-    const Uint64 drawFrom = SDL_GetPerformanceCounter();
     double drawSeconds = 0, presentSeconds = 0;
+    if (presentDue_) {
+      const Uint64 presentFrom = SDL_GetPerformanceCounter();
+      Present();
+      presentDue_ = false;
+      presentSeconds = double(SDL_GetPerformanceCounter() - presentFrom) * tick;
+    }
+    const Uint64 drawFrom = SDL_GetPerformanceCounter();
     // A frame due for drawing that shows nothing new leaves the next one due.
     ++sinceDrawn_;
     const bool drawDue = sinceDrawn_ >= DrawEveryNow() || shoot || exposed_;
@@ -418,10 +442,13 @@ bool SdlWindow::Run(const RunLimits& limits) {
         if (!ReadScreenshot(renderer_, shot, error_) || !WritePng(shot, limits.screenshotPath, error_)) ok = false;
       }
       const Uint64 presentFrom = SDL_GetPerformanceCounter();
-      Present();
-      const Uint64 presented = SDL_GetPerformanceCounter();
-      drawSeconds = double(presented - drawFrom) * tick;
-      presentSeconds = double(presented - presentFrom) * tick;
+      if (!shoot && more && !lastFrame && PresentLater()) {
+        presentDue_ = true;
+      } else {
+        Present();
+        presentSeconds += double(SDL_GetPerformanceCounter() - presentFrom) * tick;
+      }
+      drawSeconds = double(SDL_GetPerformanceCounter() - drawFrom) * tick;
     }
     ReportIfDue(report, double(SDL_GetPerformanceCounter() - began) * tick, drawSeconds, presentSeconds);
     if (!more || lastFrame) break;

@@ -128,6 +128,10 @@ class SdlWindow {
   // Returns false once the window was closed or the game asked to quit.
   bool Step(double realDelta);
   void Present();
+  // As Run does where the CPU rasterises: hands the frame drawn to the
+  // rasteriser and returns at once; a later Present shows it. False (and
+  // nothing done) where presenting later gains nothing.
+  bool PresentLater();
 
   const FrameStats& Stats() const { return stats_; }
   // While Run runs, logs every `seconds` of wall time what the loop cost: the
@@ -191,6 +195,17 @@ class SdlWindow {
   bool exposed_ = true;
   bool haveSignature_ = false;
   std::uint64_t signature_ = 0;
+  // A scene just loaded keeps what was on show (the loading panel) until its
+  // pictures have come from the renderer, at most kPictureHoldSeconds.
+  static constexpr double kPictureHoldSeconds = 0.5;
+  const void* signedScene_ = nullptr;
+  Uint64 holdUntil_ = 0;
+  // Where the CPU rasterises (llvmpipe, on threads of its own) a frame drawn
+  // is presented at the start of the next loop step: the rasteriser works
+  // through the sleep between, and neither step waits for the whole of it.
+  bool presentLater_ = false;
+  bool presentDue_ = false;
+  void (*glFlush_)() = nullptr;
   std::string rendererName_;
   bool glIsSoftware_ = false;
   int drawEvery_ = 1;
