@@ -8,6 +8,7 @@
 #include "engine/physics/physics_world.h"
 #include "game/scenes/play_actors.h"
 #include "game/core/body_categories.h"
+#include "game/core/tunings.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ struct Level {
 void BM_StepLevel(benchmark::State& state) {
   Level level(int(state.range(0)), int(state.range(1)));
   BoatModel boat(level.world, level.boatBody, game::BoatTuningOf(2));
-  WalkerModel walker(level.world, level.walkerBody);
+  WalkerModel walker(level.world, level.walkerBody, game::RescuerTuning());
   boat.SetInput({.throttle = 1, .steer = 0.3f});
   walker.SetInput({.move = {0.6f, 0.8f}, .sprint = true});
   std::size_t events = 0;

@@ -29,6 +29,7 @@
 #include "game/scenes/play_actors.h"
 #include "support/frame_stepper.h"
 #include "game/core/body_categories.h"
+#include "game/core/tunings.h"
 
 namespace engine {
 namespace {
@@ -56,7 +57,7 @@ VehicleController& MakeBoat(Scene& s, int preset, Vec3 at) {
   boat.AddComponent<RigidBody>(game::Category::Boat);
   boat.AddComponent<BoxCollider>(Vec2{1.2f, 3.0f});
   BoatAudio::Create(boat, Tone(), Tone());
-  return boat.AddComponent<VehicleController>(game::BoatTuningOf(preset));
+  return boat.AddComponent<VehicleController>(game::BoatTuningOf(preset), game::BoatSoundCurve());
 }
 
 struct BoatRun {
@@ -153,7 +154,7 @@ Rescuer MakeRescuer(Scene& s, Vec3 at) {
   Rescuer r;
   r.effects = &SwimmingEffects::Create(player, "Swimming_ Particles & Sounds",
                                        {{"SwimmingSound1", Tone()}, {"SwimmingSound2", Tone()}});
-  r.controller = &player.AddComponent<CharacterController>();
+  r.controller = &player.AddComponent<CharacterController>(game::RescuerTuning());
   return r;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "game/core/body_categories.h"
+#include "game/core/tunings.h"
 
 namespace engine {
 namespace {
@@ -16,7 +17,7 @@ struct Rig {
   PhysicsWorld world{game::kCollisionTable};
   BodyId body = world.CreateBody(
       {.type = BodyType::Dynamic, .category = game::Category::Walker, .shapes = {ShapeDesc::Circle(0.3f)}});
-  WalkerModel walker{world, body};
+  WalkerModel walker{world, body, game::RescuerTuning()};
 
   void Step(const WalkerInput& input) {
     walker.SetInput(input);
