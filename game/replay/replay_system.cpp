@@ -2,8 +2,13 @@
 
 #include <bit>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/controllers/vehicle_controller.h"
 #include "engine/core/game_object.h"
@@ -64,6 +69,87 @@ ReplaySystem* ReplaySystem::Find() {
   return engine::Runtime::HasCurrent() ? engine::Runtime::Current().FindService<ReplaySystem>() : nullptr;
 }
 
+// The last run's replay is rewritten at the end of every level, and its two
+// syncs (the file, then the folder holding the rename) were the longest waits
+// of a level change on a busy disk. They happen here on one writer thread, in
+// the same order and with the same atomic replace, so the file on disk is
+// always one whole run: the previous one until the new one is synced and
+// renamed over it, as before; only the moment it lands moves a little later.
+// A run that ends while the one before still waits to be written takes its
+// place in the queue (it would be overwritten at once anyway). Quitting waits
+// for the writer, so a clean exit leaves the file exactly as durable as before.
+// A best run stays written on the frame loop: the next play of its level reads
+// it back for the ghost.
+class LastRunWriter {
+ public:
+  LastRunWriter() = default;
+  LastRunWriter(const LastRunWriter&) = delete;
+  LastRunWriter& operator=(const LastRunWriter&) = delete;
+
+  ~LastRunWriter() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  void Write(std::filesystem::path path, std::string shown, std::string bytes) {
+    {
+      std::lock_guard lock(mutex_);
+      pending_ = Job{std::move(path), std::move(shown), std::move(bytes)};
+      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    }
+    wake_.notify_all();
+  }
+
+  void Drain() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !pending_ && !busy_; });
+  }
+
+  std::vector<std::string> TakeFaults() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(faults_, {});
+  }
+
+ private:
+  struct Job {
+    std::filesystem::path path;
+    std::string shown;
+    std::string bytes;
+  };
+
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || pending_; });
+      if (!pending_) return;  // stopping, and nothing left to write
+      Job job = std::move(*pending_);
+      pending_.reset();
+      busy_ = true;
+      lock.unlock();
+      std::error_code ec;
+      std::filesystem::create_directories(job.path.parent_path(), ec);
+      std::string fault = engine::WriteFileAtomic(job.path, std::string_view(job.bytes));
+      lock.lock();
+      busy_ = false;
+      if (!fault.empty()) faults_.push_back("replay: cannot keep " + job.shown + ": " + fault);
+      idle_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::optional<Job> pending_;
+  bool busy_ = false;
+  bool stop_ = false;
+  std::vector<std::string> faults_;
+  std::thread thread_;
+};
+
 ReplaySystem::ReplaySystem(engine::Runtime& rt, Settings settings) : rt_(rt), settings_(std::move(settings)) {
   listener_ = rt_.GetEvents().Subscribe([this](const engine::Json& e) {
     if (e.value("type", "") == "scene") SceneLoaded(e.value("name", ""));
@@ -74,7 +160,15 @@ ReplaySystem::ReplaySystem(engine::Runtime& rt, Settings settings) : rt_(rt), se
     input->SetStepFilter([this](engine::StepAxes& axes) { Step(axes); });
 }
 
-ReplaySystem::~ReplaySystem() { rt_.GetEvents().Unsubscribe(listener_); }
+ReplaySystem::~ReplaySystem() {
+  lastRunWriter_.reset();  // a clean end waits for the last run's file
+  rt_.GetEvents().Unsubscribe(listener_);
+}
+
+void ReplaySystem::ReportWriteFaults() {
+  if (!lastRunWriter_) return;
+  for (const std::string& fault : lastRunWriter_->TakeFaults()) rt_.GetLog().Warning(fault);
+}
 
 std::uint64_t ReplaySystem::LevelHash(int level) const {
   const auto text = engine::ReadFileText(settings_.assetsDir / "levels" / LevelFileName(level), LevelLimits::kFileBytes);
@@ -235,6 +329,7 @@ std::int64_t ReplaySystem::FramesLeft() const {
 
 void ReplaySystem::LateUpdate() {
   inFrame_ = false;
+  ReportWriteFaults();
   GameManager* gm = GameManager::Instance();
   const bool frozen = gm && gm->IsGameEnded && rt_.GetClock().TimeScale() == 0;
   if (mode_ == Mode::Recording && frozen) FinishRecording(OutcomeNow());
@@ -260,6 +355,10 @@ void ReplaySystem::EndPlayback() { mode_ = Mode::Played; }
 
 void ReplaySystem::OnQuit() {
   if (mode_ == Mode::Recording) FinishRecording(Replay::Outcome::Unfinished);
+  if (lastRunWriter_) {
+    lastRunWriter_->Drain();
+    ReportWriteFaults();
+  }
 }
 
 void ReplaySystem::FinishRecording(Replay::Outcome outcome) {
@@ -287,7 +386,8 @@ void ReplaySystem::Keep(const Replay& replay, bool newBest) {
       rt_.GetLog().Warning("replay: cannot keep " + shown + ": " + e);
   };
   if (!settings_.dataDir.empty()) {
-    write(LastRunPath(settings_.dataDir), "replays/last.rbr");
+    if (!lastRunWriter_) lastRunWriter_ = std::make_unique<LastRunWriter>();
+    lastRunWriter_->Write(LastRunPath(settings_.dataDir), "replays/last.rbr", bytes);
     if (newBest)
       write(BestRunPath(settings_.dataDir, replay.level, replay.boat),
             "replays/" + BestRunPath({}, replay.level, replay.boat).filename().string());

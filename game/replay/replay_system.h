@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,8 @@ struct BoatTuning;
 }  // namespace engine
 
 namespace game {
+
+class LastRunWriter;
 
 class ReplaySystem : public engine::System {
  public:
@@ -131,6 +134,9 @@ class ReplaySystem : public engine::System {
   // The state at the end of the frame that leaves the play scene, before the
   // next scene is built over it.
   std::optional<std::uint64_t> leavingHash_;
+  // The last run's file is written off the frame loop; see replay_system.cpp.
+  std::unique_ptr<LastRunWriter> lastRunWriter_;
+  void ReportWriteFaults();
 };
 
 }  // namespace game
