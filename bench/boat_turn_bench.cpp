@@ -24,6 +24,7 @@
 #include "engine/controllers/boat_model.h"
 #include "engine/physics/physics_world.h"
 #include "game/scenes/play_actors.h"
+#include "game/core/body_categories.h"
 
 namespace {
 
@@ -35,14 +36,14 @@ constexpr float kTapSeconds = 0.1f, kTapGap = 0.15f;
 constexpr float kRadToDeg = 57.29578f;
 
 struct Rig {
-  PhysicsWorld world;
+  PhysicsWorld world{game::kCollisionTable};
   BodyId body;
   BoatModel boat;
   float time = 0;
 
   explicit Rig(int index)
       : body(world.CreateBody({.type = BodyType::Dynamic,
-                               .category = BodyCategory::Boat,
+                               .category = game::Category::Boat,
                                .shapes = {ShapeDesc::Box(game::BoatHull(index) * 0.5f)}})),
         boat(world, body, game::BoatTuningOf(index)) {}
 

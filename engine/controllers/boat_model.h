@@ -9,28 +9,29 @@ namespace engine {
 
 class PhysicsWorld;
 
+// How a boat handles; the game gives each of its boats one.
 struct BoatTuning {
-  float maxSpeed = 11.0f;        // units/s at full throttle on open water
-  float acceleration = 6.5f;     // units/s² at full throttle from rest
-  float brake = 12.0f;           // units/s² when braking or throttling against the motion
-  float reverseFraction = 0.35f; // share of the thrust that goes astern
-  float coastDrag = 0.3f;        // 1/s, what slows a boat with the throttle released
-  float turnRate = 1.5f;         // rad/s at full steer once at turning speed
-  float turnSpeed = 0.35f;       // share of maxSpeed at which turning reaches full rate
-  float grip = 0.12f;            // share of the sideways velocity removed each 0.02 s step
-  float mass = 600.0f;
+  float maxSpeed = 0;  // units/s at full throttle on open water
+  float acceleration = 0;  // units/s² at full throttle from rest
+  float brake = 0;  // units/s² when braking or throttling against the motion
+  float reverseFraction = 0;  // share of the thrust that goes astern
+  float coastDrag = 0;  // 1/s, what slows a boat with the throttle released
+  float turnRate = 0;  // rad/s at full steer once at turning speed
+  float turnSpeed = 0;  // share of maxSpeed at which turning reaches full rate
+  float grip = 0;  // share of the sideways velocity removed each 0.02 s step
+  float mass = 0;
 };
 
 struct BoatInput {
   float throttle = 0;  // −1 astern .. 1 ahead
-  float steer = 0;     // −1 port .. 1 starboard
+  float steer = 0;  // −1 port .. 1 starboard
   bool brake = false;  // slows hard whatever the throttle says
 };
 
 class BoatModel {
  public:
   // Sets the body's mass from the tuning.
-  BoatModel(PhysicsWorld& world, BodyId body, const BoatTuning& tuning = {});
+  BoatModel(PhysicsWorld& world, BodyId body, const BoatTuning& tuning);
 
   void SetInput(const BoatInput& input);
   const BoatInput& Input() const { return input_; }

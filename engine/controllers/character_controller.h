@@ -37,7 +37,7 @@ class SwimmingEffects : public Behaviour {
 
 class CharacterController : public Behaviour {
  public:
-  explicit CharacterController(const WalkerTuning& tuning = {});
+  explicit CharacterController(const WalkerTuning& tuning);
 
   const WalkerTuning& Tuning() const { return tuning_; }
   void SetTuning(const WalkerTuning& tuning);

@@ -15,17 +15,18 @@ namespace engine {
 
 class AudioSource;
 
-// How the boat's sounds follow its speed, from rest to the top speed.
+// How the boat's sounds follow its speed, from rest to the top speed; the
+// game gives its own.
 struct BoatSoundCurve {
-  float idlePitch = 0.8f;
-  float topPitch = 1.6f;
-  float idleWaterVolume = 0.15f;
-  float topWaterVolume = 1.0f;
+  float idlePitch = 0;
+  float topPitch = 0;
+  float idleWaterVolume = 0;
+  float topWaterVolume = 0;
 };
 
 class VehicleController : public Behaviour {
  public:
-  explicit VehicleController(const BoatTuning& tuning = {}, const BoatSoundCurve& sound = {});
+  VehicleController(const BoatTuning& tuning, const BoatSoundCurve& sound);
 
   const BoatTuning& Tuning() const { return tuning_; }
   void SetTuning(const BoatTuning& tuning);

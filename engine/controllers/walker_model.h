@@ -9,15 +9,16 @@ namespace engine {
 
 class PhysicsWorld;
 
+// How the walker moves; the game gives its rescuer one.
 struct WalkerTuning {
-  float walkSpeed = 4.0f;         // units/s
-  float sprintSpeed = 7.0f;
-  float swimSpeed = 2.5f;
-  float swimSprintSpeed = 3.5f;
-  float acceleration = 40.0f;     // units/s² towards the wanted velocity
-  float turnRate = 12.0f;         // rad/s
-  float jumpHeight = 0.6f;        // units at the top of a hop
-  float jumpDuration = 0.6f;      // s from take-off to landing
+  float walkSpeed = 0;  // units/s
+  float sprintSpeed = 0;
+  float swimSpeed = 0;
+  float swimSprintSpeed = 0;
+  float acceleration = 0;  // units/s² towards the wanted velocity
+  float turnRate = 0;  // rad/s
+  float jumpHeight = 0;  // units at the top of a hop
+  float jumpDuration = 0;  // s from take-off to landing
 };
 
 struct WalkerInput {
@@ -28,7 +29,7 @@ struct WalkerInput {
 
 class WalkerModel {
  public:
-  WalkerModel(PhysicsWorld& world, BodyId body, const WalkerTuning& tuning = {});
+  WalkerModel(PhysicsWorld& world, BodyId body, const WalkerTuning& tuning);
 
   void SetInput(const WalkerInput& input);
   const WalkerTuning& Tuning() const { return tuning_; }

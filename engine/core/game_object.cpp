@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/fault.h"
+#include "engine/core/object_host.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 
@@ -53,8 +54,9 @@ void GameObject::ActivityChanged(const std::vector<GameObject*>& changed, bool a
   if (changed.empty()) return;
   // A scene still being built runs no lifecycle calls, but the frame's walks
   // trust their lists only while no object has been switched since.
-  if (scene_->IsLive()) Runtime::Current().ActiveChanged(changed, active);
-  else if (Runtime::HasCurrent()) Runtime::Current().OrderChanged();
+  ObjectHost* host = ObjectHost::Current();
+  if (scene_->IsLive()) host->ActiveChanged(changed, active);
+  else if (host) host->OrderChanged();
 }
 
 GameObject* GameObject::Find(std::string_view path) const {
@@ -76,10 +78,18 @@ Behaviour& GameObject::Attach(std::unique_ptr<Behaviour> behaviour) {
   b.owner_ = this;
   ForgetComponents();
   behaviours_.push_back(std::move(behaviour));
-  Runtime& rt = Runtime::Current();
-  rt.Register(b);
-  if (scene_->IsLive() && activeInHierarchy_) rt.AwakeAndEnable(b);
+  ObjectHost::Current()->Attached(b, scene_->IsLive() && activeInHierarchy_);
   return b;
 }
+
+void ObjectHost::MarkDestroyed(GameObject& obj) { obj.destroyed_ = true; }
+
+void ObjectHost::DetachFromParent(GameObject& obj) {
+  if (obj.parent_) std::erase(obj.parent_->children_, &obj);
+  obj.parent_ = nullptr;
+  obj.transform_.Touch();
+}
+
+void ObjectHost::ForgetComponents(const GameObject& obj) { obj.ForgetComponents(); }
 
 }  // namespace engine

@@ -73,7 +73,7 @@ class GameObject {
   }
 
  private:
-  friend class Runtime;
+  friend class ObjectHost;
   friend class SceneManager;
   friend class Scene;
   Behaviour& Attach(std::unique_ptr<Behaviour> behaviour);

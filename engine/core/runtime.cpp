@@ -37,7 +37,7 @@ Runtime::~Runtime() {
   for (auto* b : behaviours_)
     if (b) {
       b->destroyed_ = true;
-      b->owner_->ForgetComponents();
+      ObjectHost::ForgetComponents(*b->owner_);
     }
   routines_.Clear();
   scenes_.Clear();
@@ -53,6 +53,8 @@ Runtime& Runtime::Current() {
 }
 
 bool Runtime::HasCurrent() { return g_current != nullptr; }
+
+ObjectHost* ObjectHost::Current() { return g_current; }
 
 void Runtime::SetTimeScale(float scale) {
   clock_.SetTimeScale(scale);
@@ -77,6 +79,11 @@ void Runtime::Register(Behaviour& b) {
     phase.stale = true;
     if (!phase.candidatesStale && !(b.idlePhases_ & kPhaseIdleBits[i])) phase.candidates.push_back(&b);
   }
+}
+
+void Runtime::Attached(Behaviour& b, bool wake) {
+  Register(b);
+  if (wake) AwakeAndEnable(b);
 }
 
 void Runtime::AwakeAndEnable(Behaviour& b) {
@@ -109,9 +116,9 @@ void Runtime::WakeTree(GameObject& root) {
   if (root.IsDestroyed() || !root.ActiveInHierarchy()) return;
   // Callbacks may add or remove behaviours and children; walk copies.
   std::vector<Behaviour*> list;
-  for (auto& b : root.behaviours_) list.push_back(b.get());
+  for (auto& b : root.Behaviours()) list.push_back(b.get());
   for (Behaviour* b : list) AwakeAndEnable(*b);
-  auto children = root.children_;
+  auto children = root.Children();
   for (GameObject* c : children) WakeTree(*c);
 }
 
@@ -123,7 +130,7 @@ void Runtime::ActiveChanged(const std::vector<GameObject*>& changed, bool active
     if (!obj || obj->ActiveInHierarchy() != active) continue;
     ForEachSystem([&](System& s) { s.OnActiveChanged(*obj, active); });
     std::vector<WeakRef<Behaviour>> list;
-    for (auto& b : obj->behaviours_) list.emplace_back(b.get());
+    for (auto& b : obj->Behaviours()) list.emplace_back(b.get());
     for (auto& w : list) {
       Behaviour* b = w.Get();
       if (!b) continue;
@@ -138,24 +145,24 @@ void Runtime::ActiveChanged(const std::vector<GameObject*>& changed, bool active
 
 void Runtime::CollectSubtree(GameObject& obj, std::vector<GameObject*>& out) {
   out.push_back(&obj);
-  for (GameObject* c : obj.children_) CollectSubtree(*c, out);
+  for (GameObject* c : obj.Children()) CollectSubtree(*c, out);
 }
 
 void Runtime::Destroy(GameObject& obj) {
-  if (obj.destroyed_) return;
+  if (obj.IsDestroyed()) return;
   std::vector<GameObject*> subtree;
   CollectSubtree(obj, subtree);
-  const bool live = obj.scene_->IsLive();
+  const bool live = obj.GetScene().IsLive();
   for (GameObject* o : subtree) {
-    if (live && o->activeInHierarchy_) {
+    if (live && o->ActiveInHierarchy()) {
       ForEachSystem([&](System& s) { s.OnActiveChanged(*o, false); });
-      for (auto& b : o->behaviours_) Disable(*b);
+      for (auto& b : o->Behaviours()) Disable(*b);
     }
   }
   for (GameObject* o : subtree) {
-    o->destroyed_ = true;
+    MarkDestroyed(*o);
     ForEachSystem([&](System& s) { s.OnDestroyed(*o); });
-    for (auto& b : o->behaviours_) {
+    for (auto& b : o->Behaviours()) {
       if (b->destroyed_) continue;
       b->destroyed_ = true;
       if (b->awoken_ && live) b->OnDestroy();
@@ -167,19 +174,17 @@ void Runtime::Destroy(GameObject& obj) {
       OrderChanged();
     }
     // After the whole object: an OnDestroy above may have looked one up.
-    o->ForgetComponents();
+    ObjectHost::ForgetComponents(*o);
   }
-  if (obj.parent_) std::erase(obj.parent_->children_, &obj);
-  obj.parent_ = nullptr;
-  obj.transform_.Touch();
+  DetachFromParent(obj);
   // One pass over each scene the tree lived in (a scene's end destroys every
   // root in turn, and a search per object made that quadratic).
   std::vector<Scene*> scenes;
   for (GameObject* o : subtree)
-    if (std::find(scenes.begin(), scenes.end(), o->scene_) == scenes.end()) scenes.push_back(o->scene_);
+    if (std::find(scenes.begin(), scenes.end(), &o->GetScene()) == scenes.end()) scenes.push_back(&o->GetScene());
   for (Scene* scene : scenes) {
     auto& owned = scene->objects_;
-    auto gone = std::stable_partition(owned.begin(), owned.end(), [](const auto& p) { return !p->destroyed_; });
+    auto gone = std::stable_partition(owned.begin(), owned.end(), [](const auto& p) { return !p->IsDestroyed(); });
     for (auto it = gone; it != owned.end(); ++it) graveyard_.push_back(std::move(*it));
     owned.erase(gone, owned.end());
   }
@@ -250,7 +255,7 @@ void Runtime::WalkPhase(std::size_t index, unsigned char idleBit, void (Behaviou
     // Only what can run: the content of every level but the one played sits
     // switched off in the play scene, and walking it was most of the frame.
     for (Behaviour* b : phase.candidates)
-      if (!b->destroyed_ && b->enabled_ && b->owner_->activeInHierarchy_) phase.members.push_back(b);
+      if (!b->destroyed_ && b->enabled_ && b->owner_->ActiveInHierarchy()) phase.members.push_back(b);
     std::stable_sort(phase.members.begin(), phase.members.end(),
                      [](const Behaviour* a, const Behaviour* b) { return a->priority_ < b->priority_; });
     phase.stale = false;
@@ -271,7 +276,7 @@ void Runtime::WalkPhase(std::size_t index, unsigned char idleBit, void (Behaviou
     if (i + kAhead < n) __builtin_prefetch(members[i + kAhead]);
     Behaviour* b = members[i];
     if (!b->started_) continue;
-    if (phase.stale && (b->destroyed_ || !b->enabled_ || !b->owner_->activeInHierarchy_)) continue;
+    if (phase.stale && (b->destroyed_ || !b->enabled_ || !b->owner_->ActiveInHierarchy())) continue;
     (b->*call)();
     if (b->idlePhases_ & idleBit) foundIdle = true;
   }

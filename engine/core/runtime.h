@@ -23,6 +23,7 @@
 #include "engine/core/event_bus.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
+#include "engine/core/object_host.h"
 #include "engine/core/random.h"
 #include "engine/core/routine_runner.h"
 #include "engine/core/scene.h"
@@ -38,7 +39,7 @@ class Behaviour;
 class GameObject;
 
 
-class Runtime {
+class Runtime final : public ObjectHost {
  public:
   Runtime();
   ~Runtime();
@@ -99,7 +100,6 @@ class Runtime {
   static void NoteChange();
 
  private:
-  friend class GameObject;
   friend class Behaviour;
   friend class Scene;
   friend class SceneManager;
@@ -108,9 +108,11 @@ class Runtime {
   void WakeTree(GameObject& root);
   void AwakeAndEnable(Behaviour& b);
   void Disable(Behaviour& b);
-  void ActiveChanged(const std::vector<GameObject*>& changed, bool active);
+  // What its objects ask of it (object_host.h).
+  void Attached(Behaviour& b, bool wake) override;
+  void ActiveChanged(const std::vector<GameObject*>& changed, bool active) override;
+  void OrderChanged() override;
   void FreeDestroyed();
-  void OrderChanged();
   void WalkPhase(std::size_t index, unsigned char idleBit, void (Behaviour::*call)());
   void CollectSubtree(GameObject& obj, std::vector<GameObject*>& out);
   // A system callback may register another service: walk by index over the

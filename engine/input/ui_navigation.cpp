@@ -95,6 +95,17 @@ std::vector<GameObject*> UiNavigation::Targets() {
   if (Scene* active = rt.GetScenes().Active())
     for (GameObject* r : active->Roots()) Walk(*r, collect);
   for (GameObject* r : rt.GetScenes().Persistent().Roots()) Walk(*r, collect);
+  const UiNavigation* nav = rt.FindService<UiNavigation>();
+  if (const GameObject* scope = nav ? nav->scope_.Get() : nullptr) {
+    std::vector<GameObject*> within;
+    for (GameObject* o : out)
+      for (const GameObject* p = o; p; p = p->Parent())
+        if (p == scope) {
+          within.push_back(o);
+          break;
+        }
+    if (!within.empty()) return within;
+  }
   return out;
 }
 

@@ -36,6 +36,11 @@ class UiNavigation : public System {
 
   void SetEnabled(bool on) { enabled_ = on; }
   bool Enabled() const { return enabled_; }
+  // Where the player's choice lies now (a menu's top panel or pop-up): the
+  // focus stays among its controls, so it never wanders onto a panel sliding
+  // away. When none of them can be pressed (something the game does not
+  // track covers it) every pressable control counts. nullptr: no scope.
+  void SetScope(GameObject* scope) { scope_ = scope; }
 
   // The focused control's object while it can be pressed, else nullptr.
   GameObject* Focused() const;
@@ -46,7 +51,8 @@ class UiNavigation : public System {
   // nothing a player could press now.
   std::string Navigate(Key key);
 
-  // What could take the focus now, in drawing order.
+  // What could take the focus now, in drawing order (within the scope of the
+  // current runtime's navigation, if it has one).
   static std::vector<GameObject*> Targets();
   // Where a direction key moves the focus from `from` among `targets`:
   // the nearest the way it points, along the way counting once and off to
@@ -57,6 +63,7 @@ class UiNavigation : public System {
 
  private:
   WeakRef<GameObject> focused_;
+  WeakRef<GameObject> scope_;
   Vec2 lastAt_{};
   bool hadFocus_ = false;
   bool enabled_ = true;

@@ -368,7 +368,8 @@ class Vetter {
   // as it is drawn; refused as soon as the count passes the bound.
   std::string Expansion() const {
     const std::size_t n = elements_.size();
-    const std::uint64_t cap = std::uint64_t(bounds_.maxElements) + 1;
+    const std::uint64_t bound = bounds_.maxElements;
+    const std::uint64_t cap = bound == UINT64_MAX ? bound : bound + 1;
     std::vector<std::uint64_t> cost(n, 0);
     std::vector<char> state(n, 0);  // 0 not seen, 1 on the path, 2 done
     struct Frame {

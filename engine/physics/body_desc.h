@@ -7,21 +7,17 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/physics/collision_table.h"
 #include "engine/physics/shape_desc.h"
 
 namespace engine {
 
 enum class BodyType { Static, Kinematic, Dynamic };
 
-// What a body is to the others. Boats hit land, walls and each other. The
-// rescuer walks on land and swims in water, so only walls stop walkers. Water
-// areas mark the sea and block nothing; swimming is wherever there is no land.
-// Zones block nothing and report the boats and walkers that overlap them.
-enum class BodyCategory : std::uint8_t { Boat, Walker, Land, Water, Wall, Zone };
-
 struct BodyDesc {
   BodyType type = BodyType::Static;
-  BodyCategory category = BodyCategory::Land;
+  // What it is to the others: a row of the world's CollisionTable.
+  BodyCategory category = 0;
   Vec2 position{};
   float angle = 0;
   float linearDamping = 0;

@@ -95,7 +95,8 @@ void PhysicsSystem::Refresh(GameObject& obj) {
   Entry& e = it != entries_.end() ? it->second : entries_[&obj];
 
   const BodyType type = rb ? rb->Type() : BodyType::Static;
-  const BodyCategory category = rb ? rb->Category() : FindEnabled<LandArea>(obj) ? BodyCategory::Land : BodyCategory::Wall;
+  const CollisionTable& table = world_.Table();
+  const BodyCategory category = rb ? rb->Category() : FindEnabled<LandArea>(obj) ? table.landArea : table.wall;
   const bool fixedRotation = rb && rb->FixedRotation();
   const Transform& t = obj.GetTransform();
   const auto userData = reinterpret_cast<std::uintptr_t>(&obj);
@@ -130,7 +131,7 @@ void PhysicsSystem::Refresh(GameObject& obj) {
     (void)world_.DestroyBody(e.zone);
     e.zone = BodyId{};
   } else if (!world_.IsValid(e.zone)) {
-    e.zone = world_.CreateBody({.category = BodyCategory::Zone,
+    e.zone = world_.CreateBody({.category = table.zone,
                                 .position = PlanePosition(t),
                                 .angle = PlaneAngle(t),
                                 .shapes = zoneShapes,

@@ -5,8 +5,9 @@
 //
 // Kinds of body, from what the object carries:
 //   RigidBody              its type and category (a boat, the rescuer)
-//   solid colliders only   a static Wall, or Land with a LandArea
-//   trigger colliders      a Zone that follows the object
+//   solid colliders only   static, of the table's wall category, or of its
+//                          landArea category with a LandArea
+//   trigger colliders      of the table's zone category, following the object
 // Colliders belong to the body of their own object; a child's colliders make a
 // body of their own. Sizes are world units and ignore the object's scale.
 //
@@ -43,6 +44,8 @@ class PhysicsSystem : public System {
   // The runtime's physics system, registered on first use.
   static PhysicsSystem& Require(Runtime& runtime);
 
+  // The game's categories, given when it sets its runtime up.
+  void SetCollisionTable(const CollisionTable& table) { world_.SetCollisionTable(table); }
   PhysicsWorld& World() { return world_; }
   const PhysicsWorld& World() const { return world_; }
 
@@ -68,7 +71,7 @@ class PhysicsSystem : public System {
   struct Entry {
     BodyId body, zone;
     BodyType type = BodyType::Static;
-    BodyCategory category = BodyCategory::Wall;
+    BodyCategory category = 0;
     bool fixedRotation = false;
     std::vector<ShapeDesc> bodyShapes, zoneShapes;
     // The pose last written into the object's transform from a dynamic body.

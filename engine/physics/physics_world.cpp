@@ -22,24 +22,6 @@ float b2Timer::GetMilliseconds() const { return 0; }
 namespace engine {
 namespace {
 
-constexpr std::uint16_t Bit(BodyCategory c) { return std::uint16_t(1u << unsigned(c)); }
-
-// Box2D's mask per category. Zones and water take no part in Box2D contacts at
-// all; their overlaps are found by query.
-constexpr std::uint16_t CollidesWith(BodyCategory c) {
-  switch (c) {
-    case BodyCategory::Boat: return Bit(BodyCategory::Boat) | Bit(BodyCategory::Land) | Bit(BodyCategory::Wall);
-    case BodyCategory::Walker: return Bit(BodyCategory::Wall);
-    case BodyCategory::Land: return Bit(BodyCategory::Boat);
-    case BodyCategory::Wall: return Bit(BodyCategory::Boat) | Bit(BodyCategory::Walker);
-    case BodyCategory::Water:
-    case BodyCategory::Zone: return 0;
-  }
-  return 0;
-}
-
-constexpr bool ReportedByZones(BodyCategory c) { return c == BodyCategory::Boat || c == BodyCategory::Walker; }
-
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 
@@ -63,7 +45,7 @@ struct Pair {
 struct Slot {
   b2Body* body = nullptr;
   std::uint32_t generation = 1;
-  BodyCategory category = BodyCategory::Land;
+  BodyCategory category = 0;
   float massOverride = 0;
   std::uintptr_t userData = 0;
 };
@@ -81,6 +63,8 @@ struct PhysicsWorld::Impl {
   std::vector<Pair> scratch;
   std::vector<OverlapEvent> events;
   std::size_t live = 0;
+  CollisionTable table;
+  bool hasTable = false;
 
   b2Body* Get(BodyId id) const {
     if (id.index >= slots.size()) return nullptr;
@@ -121,12 +105,13 @@ struct PhysicsWorld::Impl {
         break;
       }
     }
-    def.isSensor = desc.sensor || category == BodyCategory::Zone;
+    // Zones take no part in Box2D contacts at all; their overlaps are found by query.
+    def.isSensor = desc.sensor || table.Rule(category).zone;
     def.density = desc.density;
     def.friction = desc.friction;
     def.restitution = desc.restitution;
-    def.filter.categoryBits = Bit(category);
-    def.filter.maskBits = CollidesWith(category);
+    def.filter.categoryBits = CategoryBit(category);
+    def.filter.maskBits = table.Rule(category).blocks;
     body->CreateFixture(&def);
   }
 
@@ -163,7 +148,7 @@ struct PhysicsWorld::Impl {
         b2Body* body = other->GetBody();
         if (body == zone) return true;
         const Slot& s = impl->slots[body->GetUserData().pointer - 1];
-        if (!ReportedByZones(s.category)) return true;
+        if (!impl->table.Rule(s.category).reported) return true;
         BodyId bodyId = impl->IdOf(body), zoneId = impl->IdOf(zone);
         for (int32 child = 0; child < other->GetShape()->GetChildCount(); ++child) {
           if (b2TestOverlap(zoneFixture->GetShape(), zoneChild, other->GetShape(), child, zone->GetTransform(),
@@ -215,9 +200,21 @@ struct PhysicsWorld::Impl {
 };
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(const CollisionTable& table) : PhysicsWorld() { SetCollisionTable(table); }
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::SetCollisionTable(const CollisionTable& table) {
+  // The bodies already made were filtered by the old table.
+  if (impl_->live > 0) return ProgrammingFault("physics: the collision table changed while bodies exist");
+  impl_->table = table;
+  impl_->hasTable = true;
+}
+
+const CollisionTable& PhysicsWorld::Table() const { return impl_->table; }
+
 BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
+  // Without the game's table every category would pass through every other.
+  if (!impl_->hasTable) ProgrammingFault("physics: a body made before the game gave its collision table");
   for (const ShapeDesc& shape : desc.shapes)
     if (std::string fault = ValidateShape(shape); !fault.empty()) ProgrammingFault("physics shape: " + fault);
   Impl& w = *impl_;
@@ -251,7 +248,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
   for (const ShapeDesc& shape : desc.shapes) w.AddFixture(s.body, s.category, shape);
   w.ApplyMass(index);
 
-  if (s.category == BodyCategory::Zone) w.zones.insert(std::upper_bound(w.zones.begin(), w.zones.end(), index), index);
+  if (w.table.Rule(s.category).zone) w.zones.insert(std::upper_bound(w.zones.begin(), w.zones.end(), index), index);
   ++w.live;
   return {index, s.generation};
 }
@@ -262,7 +259,7 @@ std::vector<OverlapEvent> PhysicsWorld::DestroyBody(BodyId id) {
   if (!body) return {};
   std::vector<OverlapEvent> exits = w.Drop(id.index);
   Slot& s = w.slots[id.index];
-  if (s.category == BodyCategory::Zone) std::erase(w.zones, id.index);
+  if (w.table.Rule(s.category).zone) std::erase(w.zones, id.index);
   w.world->DestroyBody(body);
   s = Slot{nullptr, s.generation + 1 == 0 ? 1 : s.generation + 1};
   w.freeSlots.push_back(id.index);
@@ -346,7 +343,7 @@ BodyType PhysicsWorld::Type(BodyId id) const {
 }
 
 BodyCategory PhysicsWorld::Category(BodyId id) const {
-  return impl_->Get(id) ? impl_->slots[id.index].category : BodyCategory::Land;
+  return impl_->Get(id) ? impl_->slots[id.index].category : BodyCategory{0};
 }
 
 std::uintptr_t PhysicsWorld::UserData(BodyId id) const {
@@ -456,7 +453,7 @@ bool PhysicsWorld::IsOnLand(Vec2 point) const {
     b2Vec2 p;
     bool found = false;
     bool ReportFixture(b2Fixture* f) override {
-      if (impl->slots[f->GetBody()->GetUserData().pointer - 1].category == BodyCategory::Land && f->TestPoint(p))
+      if (impl->table.Rule(impl->slots[f->GetBody()->GetUserData().pointer - 1].category).land && f->TestPoint(p))
         found = true;
       return !found;
     }

@@ -24,6 +24,7 @@
 #include "engine/core/math.h"
 #include "engine/physics/body_desc.h"
 #include "engine/physics/body_id.h"
+#include "engine/physics/collision_table.h"
 #include "engine/physics/overlap_event.h"
 #include "engine/physics/shape_desc.h"
 
@@ -36,10 +37,16 @@ class PhysicsWorld {
   static constexpr int kVelocityIterations = 8;
   static constexpr int kPositionIterations = 3;
 
+  // Bodies may be made once the game's collision table is given.
   PhysicsWorld();
+  explicit PhysicsWorld(const CollisionTable& table);
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // Before the first body; a change while bodies exist is a program fault.
+  void SetCollisionTable(const CollisionTable& table);
+  const CollisionTable& Table() const;
 
   // Throws std::invalid_argument naming the fault of a bad shape.
   [[nodiscard]] BodyId CreateBody(const BodyDesc& desc);
@@ -86,7 +93,7 @@ class PhysicsWorld {
   const std::vector<OverlapEvent>& Events() const;
   bool IsOverlapping(BodyId body, BodyId zone) const;
 
-  // Whether the point lies in a shape of an enabled Land body.
+  // Whether the point lies in a shape of an enabled body of a land category.
   bool IsOnLand(Vec2 point) const;
 
   // A hash of every body's pose and velocity and of the overlaps, bit

@@ -13,7 +13,7 @@ class PhysicsWorld;
 
 class RigidBody : public Behaviour {
  public:
-  explicit RigidBody(BodyCategory category = BodyCategory::Walker, BodyType type = BodyType::Dynamic)
+  explicit RigidBody(BodyCategory category, BodyType type = BodyType::Dynamic)
       : category_(category), type_(type) {}
 
   BodyCategory Category() const { return category_; }

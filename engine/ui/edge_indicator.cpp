@@ -41,7 +41,7 @@ void EdgeIndicator::Describe(Json& state) const {
   state["indicator_caption"] = caption_;
 }
 
-EdgePlacement PlaceOnEdge(Vec2 viewSize, Vec2 target, EdgeInsets insets, EdgeInsets covered) {
+EdgePlacement PlaceOnEdge(Vec2 viewSize, Vec2 target, EdgeInsets insets, EdgeInsets covered, EdgeCorners corners) {
   EdgePlacement out;
   if (target.x >= covered.left && target.y >= covered.top && target.x <= viewSize.x - covered.right &&
       target.y <= viewSize.y - covered.bottom)
@@ -60,6 +60,8 @@ EdgePlacement PlaceOnEdge(Vec2 viewSize, Vec2 target, EdgeInsets insets, EdgeIns
   if (d.y < 0) s = std::min(s, room[1] / -d.y);
   if (d.y > 0) s = std::min(s, room[3] / d.y);
   out.at = centre + d * s;
+  const bool inCorner = out.at.x < corners.width || out.at.x > viewSize.x - corners.width;
+  if (inCorner && out.at.y > viewSize.y - corners.height) out.at.y = viewSize.y - corners.height;
   return out;
 }
 

@@ -74,6 +74,12 @@ struct EdgePlacement {
   Vec2 at{};
   float angle = 0;
 };
-EdgePlacement PlaceOnEdge(Vec2 viewSize, Vec2 target, EdgeInsets insets, EdgeInsets covered = {});
+// Boxes in the two bottom corners (this wide and this high, pixels) that a
+// badge keeps out of by rising above them: the on-screen controls.
+struct EdgeCorners {
+  float width = 0, height = 0;
+};
+EdgePlacement PlaceOnEdge(Vec2 viewSize, Vec2 target, EdgeInsets insets, EdgeInsets covered = {},
+                          EdgeCorners corners = {});
 
 }  // namespace engine

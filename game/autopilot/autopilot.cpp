@@ -11,6 +11,7 @@
 #include "engine/physics/land_area.h"
 #include "engine/ui/button.h"
 #include "game/core/game_manager.h"
+#include "game/core/tunings.h"
 #include "game/level/arrow_follow_target.h"
 #include "game/level/level_manager.h"
 #include "game/level/levels_data.h"
@@ -309,7 +310,8 @@ void Autopilot::Drive(engine::Input& input, GameObject& boat, Vec2 goal, float h
   const float yaw = Yaw(boat);
   auto* vc = boat.GetComponent<engine::VehicleController>();
   const float v = vc ? vc->ForwardSpeed() : 0;
-  const engine::BoatTuning tuning = vc ? vc->Tuning() : engine::BoatTuning{};
+  // A boat without its controller cannot move; the middle boat's numbers stand in.
+  const engine::BoatTuning tuning = vc ? vc->Tuning() : BoatTuningOf(1);
 
   if (now < reverseUntil_) {
     input.SetDrive(-1, reverseSteer_, false);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/input/ui_navigation.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/text.h"
 #include "game/ads/huawei_ads_manager.h"
@@ -143,6 +144,8 @@ void MainView::Update() {
     // ad sits over it too.
     if (ad || !(Controls && Controls->TakeBackKey())) HandleBackKey();
   }
+  // The keys' focus stays on what the player is choosing from.
+  engine::UiNavigation::Of(Rt()).SetScope(Panels.TopObject());
   // Away from the window the menu only goes quiet; it waits as it was.
   if (SoundManager* sound = SoundManager::Instance()) sound->SetMusicMuted(!engine::GetInput().HasFocus());
   GameManager* gm = GameManager::Instance();

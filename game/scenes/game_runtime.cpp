@@ -10,6 +10,7 @@
 #include "engine/prefs/preferences.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/app_identity.h"
+#include "game/core/body_categories.h"
 #include "game/core/desktop_controls.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_names.h"
@@ -41,7 +42,7 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   if (web.userAgent.empty()) web.userAgent = AppIdentity::kProgram;
   rt.AddService(std::make_unique<engine::WebSystem>(web));
   rt.AddService(std::make_unique<engine::TweenSystem>(rt));
-  engine::PhysicsSystem::Require(rt);
+  engine::PhysicsSystem::Require(rt).SetCollisionTable(kCollisionTable);
   rt.AddService(SoundManager::MakeMixer());
   // Only the window ever draws them; a picture is read the first time it is.
   if (!setup.game.assetsDir.empty())

@@ -3,6 +3,7 @@
 // outlines, sounds and controllers. The test rig builds with the same calls, so
 // what a test drives cannot drift from what a player drives.
 #include "engine/controllers/boat_model.h"
+#include "game/core/tunings.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 
@@ -10,10 +11,6 @@ namespace game {
 
 // Hull of boat `index` (0 to 2), width by length; its parked copy has the same outline.
 engine::Vec2 BoatHull(int index);
-
-// How boat `index` (0 to 2) drives: each faster, quicker off the mark and
-// tighter in the turn than the one before. Out of range clamps.
-engine::BoatTuning BoatTuningOf(int index);
 
 // Makes `boat` the drivable boat `index`: its body, hull, engine and water sounds
 // and controller.

@@ -7,18 +7,19 @@
 
 #include "engine/physics/physics_world.h"
 #include "game/scenes/play_actors.h"
+#include "game/core/body_categories.h"
 
 namespace engine {
 namespace {
 
 struct Rig {
-  PhysicsWorld world;
+  PhysicsWorld world{game::kCollisionTable};
   BodyId body;
   BoatModel boat;
 
   explicit Rig(const BoatTuning& tuning)
       : body(world.CreateBody({.type = BodyType::Dynamic,
-                               .category = BodyCategory::Boat,
+                               .category = game::Category::Boat,
                                .shapes = {ShapeDesc::Box({1, 2.5f})}})),
         boat(world, body, tuning) {}
 
@@ -71,7 +72,7 @@ TEST(BoatModelTest, EachPresetIsFasterQuickerAndTighterThanTheLast) {
 TEST(BoatModelTest, LandStopsTheBoat) {
   Rig rig(game::BoatTuningOf(2));
   (void)rig.world.CreateBody(
-      {.category = BodyCategory::Land, .position = {0, 30}, .shapes = {ShapeDesc::Box({20, 5})}});
+      {.category = game::Category::Land, .position = {0, 30}, .shapes = {ShapeDesc::Box({20, 5})}});
   rig.Run(10, {.throttle = 1});
   // Bow 2.5 ahead of the centre, shore at 25.
   EXPECT_LT(rig.world.Position(rig.body).y, 25 - 2.5f + 0.05f);

@@ -28,6 +28,8 @@
 #include "engine/ui/ui_rect.h"
 #include "game/scenes/play_actors.h"
 #include "support/frame_stepper.h"
+#include "game/core/body_categories.h"
+#include "game/core/tunings.h"
 
 namespace engine {
 namespace {
@@ -36,6 +38,8 @@ struct Game {
   Runtime rt;
   Input& input = rt.AddService(std::make_unique<Input>());
   PhysicsSystem& physics = PhysicsSystem::Require(rt);
+
+  Game() { physics.SetCollisionTable(game::kCollisionTable); }
 
   void Load(std::function<void(Scene&)> build) {
     rt.GetScenes().SetBuildList({{"Test", std::move(build)}});
@@ -50,10 +54,10 @@ AudioClipPtr Tone() { return std::make_shared<AudioClip>("tone", 1, std::vector<
 VehicleController& MakeBoat(Scene& s, int preset, Vec3 at) {
   GameObject& boat = s.CreateObject("Boat" + std::to_string(preset + 1));
   boat.GetTransform().SetPosition(at);
-  boat.AddComponent<RigidBody>(BodyCategory::Boat);
+  boat.AddComponent<RigidBody>(game::Category::Boat);
   boat.AddComponent<BoxCollider>(Vec2{1.2f, 3.0f});
   BoatAudio::Create(boat, Tone(), Tone());
-  return boat.AddComponent<VehicleController>(game::BoatTuningOf(preset));
+  return boat.AddComponent<VehicleController>(game::BoatTuningOf(preset), game::BoatSoundCurve());
 }
 
 struct BoatRun {
@@ -145,12 +149,12 @@ struct Rescuer {
 Rescuer MakeRescuer(Scene& s, Vec3 at) {
   GameObject& player = s.CreateObject("Player");
   player.GetTransform().SetPosition(at);
-  player.AddComponent<RigidBody>(BodyCategory::Walker);
+  player.AddComponent<RigidBody>(game::Category::Walker);
   player.AddComponent<CircleCollider>(0.3f);
   Rescuer r;
   r.effects = &SwimmingEffects::Create(player, "Swimming_ Particles & Sounds",
                                        {{"SwimmingSound1", Tone()}, {"SwimmingSound2", Tone()}});
-  r.controller = &player.AddComponent<CharacterController>();
+  r.controller = &player.AddComponent<CharacterController>(game::RescuerTuning());
   return r;
 }
 

@@ -59,6 +59,23 @@ TEST(EdgeIndicatorTest, ATargetUnderTheDisplayAlongTheTopCountsAsOffScreen) {
   EXPECT_NEAR(p.angle, -kPi / 2, 1e-4f);
 }
 
+// The controls along the bottom: a target under them counts as off screen; its
+// badge comes down between their columns, and rises above them in a corner.
+TEST(EdgeIndicatorTest, ABadgeKeepsOffTheControlsInTheBottomCorners) {
+  const EdgeInsets insets{60, 130, 60, 110}, covered{0, 90, 0, 310};
+  const EdgeCorners corners{330, 360};
+  const EdgePlacement below = PlaceOnEdge({1280, 720}, {640, 600}, insets, covered, corners);
+  ASSERT_FALSE(below.onScreen);
+  EXPECT_NEAR(below.at.y, 600, 1e-3f);  // inside the view: the badge sits at the target's line
+  const EdgePlacement far = PlaceOnEdge({1280, 720}, {640, 2000}, insets, covered, corners);
+  EXPECT_NEAR(far.at.x, 640, 1e-3f);
+  EXPECT_NEAR(far.at.y, 610, 1e-3f);
+  const EdgePlacement corner = PlaceOnEdge({1280, 720}, {-400, 1000}, insets, covered, corners);
+  ASSERT_FALSE(corner.onScreen);
+  EXPECT_LT(corner.at.x, 330);
+  EXPECT_NEAR(corner.at.y, 360, 1e-3f);
+}
+
 TEST(EdgeIndicatorTest, InsetsWiderThanTheViewKeepTheBadgeInsideIt) {
   const EdgePlacement p = PlaceOnEdge({100, 100}, {-500, 50}, {80, 80, 80, 80});
   ASSERT_FALSE(p.onScreen);

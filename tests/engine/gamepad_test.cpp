@@ -266,5 +266,21 @@ TEST_F(NavigationTest, AFocusThatGoesAwayMovesToTheNearestAndKeysArriveThroughTh
   EXPECT_FALSE(nav_->Visible()) << "the pointer hides the focus";
 }
 
+TEST_F(NavigationTest, TheFocusStaysWithinTheScopeWhileAnyOfItCanBePressed) {
+  std::vector<std::string> pressed;
+  GameObject& panel = Make("Panel", {300, 0}, nullptr, {400, 400});
+  auto& inside = Make("Inside", {0, 0}, &panel).AddComponent<Button>();
+  inside.AddListener([&] { pressed.push_back("Inside"); });
+  MakeButton("Outside", {0, 0}, &pressed);  // nearest the middle, but off the scope
+  nav_->SetScope(&panel);
+  nav_->Navigate(Key::Up);
+  EXPECT_EQ(FocusName(), "Inside");
+  nav_->Navigate(Key::Left);
+  EXPECT_EQ(FocusName(), "Inside") << "nothing of the scope lies that way";
+  inside.Owner().SetActive(false);
+  nav_->Navigate(Key::Up);
+  EXPECT_EQ(FocusName(), "Outside") << "a scope with nothing to press leaves every control to the keys";
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,4 +1,4 @@
-// links: rb_engine_physics
+// links: rb_engine_physics rb_game_core
 #include "engine/physics/physics_system.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/land_area.h"
 #include "engine/physics/rigid_body.h"
+#include "game/core/body_categories.h"
 
 namespace engine {
 namespace {
@@ -44,6 +45,8 @@ struct Game {
   PhysicsSystem& physics = PhysicsSystem::Require(rt);
   Calls calls;
 
+  Game() { physics.SetCollisionTable(game::kCollisionTable); }
+
   void Load(std::function<void(Scene&)> build) {
     rt.GetScenes().SetBuildList({{"Test", std::move(build)}});
     rt.GetScenes().LoadImmediate("Test");
@@ -70,7 +73,7 @@ GameObject& MakeSwimmer(Scene& s, std::string name, Vec3 at, Calls& calls,
                         std::function<void(GameObject&)> onStay = nullptr) {
   GameObject& body = s.CreateObject(std::move(name));
   body.GetTransform().SetPosition(at);
-  body.AddComponent<RigidBody>(BodyCategory::Walker);
+  body.AddComponent<RigidBody>(game::Category::Walker);
   body.AddComponent<CircleCollider>(0.25f);
   if (onStay) body.AddComponent<OnStay>(std::move(onStay));
   body.AddComponent<TriggerLog>(calls);
@@ -233,10 +236,10 @@ TEST_P(BlockingTest, BoatsStopAtLandAndWallsWalkersOnlyAtWalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BlockingTest,
-                         testing::Values(BlockCase{BodyCategory::Boat, true, true},
-                                         BlockCase{BodyCategory::Boat, false, true},
-                                         BlockCase{BodyCategory::Walker, true, false},
-                                         BlockCase{BodyCategory::Walker, false, true}));
+                         testing::Values(BlockCase{game::Category::Boat, true, true},
+                                         BlockCase{game::Category::Boat, false, true},
+                                         BlockCase{game::Category::Walker, true, false},
+                                         BlockCase{game::Category::Walker, false, true}));
 
 TEST(PhysicsSystemTest, ABadColliderIsLeftOutWithAMessageNamingItsObject) {
   Game g;

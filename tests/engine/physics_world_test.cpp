@@ -1,5 +1,6 @@
-// links: rb_engine_physics
+// links: rb_engine_physics rb_game_core
 #include "engine/physics/physics_world.h"
+#include "game/core/body_categories.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace engine {
 namespace {
 
 BodyId Zone(PhysicsWorld& world, Vec2 at = {}, Vec2 half = {1, 1}) {
-  return world.CreateBody({.category = BodyCategory::Zone, .position = at, .shapes = {ShapeDesc::Box(half)}});
+  return world.CreateBody({.category = game::Category::Zone, .position = at, .shapes = {ShapeDesc::Box(half)}});
 }
 
 BodyId Mover(PhysicsWorld& world, BodyType type, BodyCategory category, Vec2 at, Vec2 velocity = {}) {
@@ -41,7 +42,7 @@ class ZonePassTest : public testing::TestWithParam<PassCase> {};
 // Sensors in Box2D only touch dynamic bodies; zones here must see kinematic
 // movers too.
 TEST_P(ZonePassTest, EnterThenOneStayPerStepThenExit) {
-  PhysicsWorld world;
+  PhysicsWorld world{game::kCollisionTable};
   BodyId zone = Zone(world);
   // 0.1 units a step: the circle's edge reaches the zone in step 18 and clears
   // it in step 43.
@@ -57,25 +58,25 @@ TEST_P(ZonePassTest, EnterThenOneStayPerStepThenExit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Movers, ZonePassTest,
-                         testing::Values(PassCase{BodyType::Dynamic, BodyCategory::Walker},
-                                         PassCase{BodyType::Kinematic, BodyCategory::Walker},
-                                         PassCase{BodyType::Dynamic, BodyCategory::Boat},
-                                         PassCase{BodyType::Kinematic, BodyCategory::Boat}));
+                         testing::Values(PassCase{BodyType::Dynamic, game::Category::Walker},
+                                         PassCase{BodyType::Kinematic, game::Category::Walker},
+                                         PassCase{BodyType::Dynamic, game::Category::Boat},
+                                         PassCase{BodyType::Kinematic, game::Category::Boat}));
 
 TEST(PhysicsWorldTest, OnlyBoatsAndWalkersAreReported) {
-  PhysicsWorld world;
+  PhysicsWorld world{game::kCollisionTable};
   Zone(world);
   Zone(world, {0.5f, 0});
-  for (BodyCategory c : {BodyCategory::Land, BodyCategory::Water, BodyCategory::Wall})
+  for (BodyCategory c : {game::Category::Land, game::Category::Water, game::Category::Wall})
     (void)world.CreateBody({.category = c, .shapes = {ShapeDesc::Box({0.5f, 0.5f})}});
   EXPECT_EQ(Trace(world, 3), "---");
 }
 
 TEST(PhysicsWorldTest, ABodyWithSeveralShapesInSeveralZonesMakesOnePairPerZone) {
-  PhysicsWorld world;
+  PhysicsWorld world{game::kCollisionTable};
   BodyId a = Zone(world, {-1, 0}), b = Zone(world, {1, 0});
   BodyId boat = world.CreateBody({.type = BodyType::Dynamic,
-                                  .category = BodyCategory::Boat,
+                                  .category = game::Category::Boat,
                                   .shapes = {ShapeDesc::Box({0.5f, 0.5f}, {-0.5f, 0}),
                                              ShapeDesc::Box({0.5f, 0.5f}, {0.5f, 0}),
                                              ShapeDesc::Circle(0.3f).AsSensor()}});
@@ -92,10 +93,10 @@ enum class Removal { DestroyZone, DisableZone, DestroyBody, DisableBody };
 class RemovalTest : public testing::TestWithParam<Removal> {};
 
 TEST_P(RemovalTest, StopsReportingAtOnceWithOneExit) {
-  PhysicsWorld world;
+  PhysicsWorld world{game::kCollisionTable};
   BodyId zone = Zone(world);
   BodyId other = Zone(world, {0.5f, 0});
-  BodyId body = Mover(world, BodyType::Dynamic, BodyCategory::Walker, {});
+  BodyId body = Mover(world, BodyType::Dynamic, game::Category::Walker, {});
   EXPECT_EQ(Trace(world, 2), "EESS");
 
   std::vector<OverlapEvent> exits;
@@ -121,9 +122,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RemovalTest,
                                          Removal::DisableBody));
 
 TEST(PhysicsWorldTest, AReenabledZoneReportsAFreshEnter) {
-  PhysicsWorld world;
+  PhysicsWorld world{game::kCollisionTable};
   BodyId zone = Zone(world);
-  Mover(world, BodyType::Dynamic, BodyCategory::Walker, {});
+  Mover(world, BodyType::Dynamic, game::Category::Walker, {});
   world.Step();
   (void)world.SetEnabled(zone, false);
   EXPECT_EQ(Trace(world, 1), "-");
@@ -132,11 +133,11 @@ TEST(PhysicsWorldTest, AReenabledZoneReportsAFreshEnter) {
 }
 
 TEST(PhysicsWorldTest, AStaleIdIsInvalidAndReachesNothing) {
-  PhysicsWorld world;
+  PhysicsWorld world{game::kCollisionTable};
   EXPECT_FALSE(world.IsValid(BodyId{}));
-  BodyId old = Mover(world, BodyType::Dynamic, BodyCategory::Walker, {1, 1});
+  BodyId old = Mover(world, BodyType::Dynamic, game::Category::Walker, {1, 1});
   (void)world.DestroyBody(old);
-  BodyId reused = Mover(world, BodyType::Dynamic, BodyCategory::Walker, {2, 2});
+  BodyId reused = Mover(world, BodyType::Dynamic, game::Category::Walker, {2, 2});
   EXPECT_EQ(reused.index, old.index);
   EXPECT_NE(reused, old);
   EXPECT_FALSE(world.IsValid(old));
@@ -155,15 +156,15 @@ TEST(PhysicsWorldTest, AStaleIdIsInvalidAndReachesNothing) {
 }
 
 TEST(PhysicsWorldTest, IsOnLandCoversEveryLandShapeAndNothingElse) {
-  PhysicsWorld world;
-  (void)world.CreateBody({.category = BodyCategory::Land,
+  PhysicsWorld world{game::kCollisionTable};
+  (void)world.CreateBody({.category = game::Category::Land,
                           .position = {10, 0},
                           .shapes = {ShapeDesc::Box({2, 1}), ShapeDesc::Circle(1, {0, 5})}});
   (void)world.CreateBody(
-      {.category = BodyCategory::Land, .shapes = {ShapeDesc::Polygon({{-5, -5}, {-3, -5}, {-4, -3}})}});
-  (void)world.CreateBody({.category = BodyCategory::Water, .shapes = {ShapeDesc::Box({50, 50})}});
-  (void)world.CreateBody({.category = BodyCategory::Zone, .position = {20, 0}, .shapes = {ShapeDesc::Box({1, 1})}});
-  BodyId sunk = world.CreateBody({.category = BodyCategory::Land, .position = {30, 0}, .shapes = {ShapeDesc::Box({1, 1})}});
+      {.category = game::Category::Land, .shapes = {ShapeDesc::Polygon({{-5, -5}, {-3, -5}, {-4, -3}})}});
+  (void)world.CreateBody({.category = game::Category::Water, .shapes = {ShapeDesc::Box({50, 50})}});
+  (void)world.CreateBody({.category = game::Category::Zone, .position = {20, 0}, .shapes = {ShapeDesc::Box({1, 1})}});
+  BodyId sunk = world.CreateBody({.category = game::Category::Land, .position = {30, 0}, .shapes = {ShapeDesc::Box({1, 1})}});
   (void)world.SetEnabled(sunk, false);
 
   struct Case {
@@ -192,7 +193,7 @@ TEST(PhysicsWorldTest, BadShapesAreRefusedWithTheirFault) {
       {ShapeDesc::Polygon({{0, 0}, {1, 0}, {1, 0}, {0, 1}}), "corners 1 and 2 coincide"},
       {ShapeDesc::Polygon({{0, 0}, {4, 0}, {4, 4}, {2, 1}, {0, 4}}), "not convex at corner 3"},
   };
-  PhysicsWorld world;
+  PhysicsWorld world{game::kCollisionTable};
   BodyId body = world.CreateBody({});
   for (const Case& c : cases) {
     std::string fault = ValidateShape(c.shape);
@@ -209,9 +210,9 @@ TEST(PhysicsWorldTest, BadShapesAreRefusedWithTheirFault) {
 }
 
 TEST(PhysicsWorldTest, MassOverrideSurvivesShapeChanges) {
-  PhysicsWorld world;
+  PhysicsWorld world{game::kCollisionTable};
   BodyId body = world.CreateBody(
-      {.type = BodyType::Dynamic, .category = BodyCategory::Boat, .mass = 500, .shapes = {ShapeDesc::Box({1, 2})}});
+      {.type = BodyType::Dynamic, .category = game::Category::Boat, .mass = 500, .shapes = {ShapeDesc::Box({1, 2})}});
   EXPECT_FLOAT_EQ(world.Mass(body), 500);
   world.AddShape(body, ShapeDesc::Circle(1, {0, 3}));
   EXPECT_FLOAT_EQ(world.Mass(body), 500);

@@ -157,7 +157,9 @@ TEST(PictureVettingTest, HostilePicturesInAnAssetsFolderAreNamedAndDrawnAsPlainS
     int bad = 0;
     for (const auto& c : cases) {
       errors.clear();
-      const bool absent = !library.Find(c.name) && !library.Render(c.name, 64, 64);
+      const bool found = library.Find(c.name) != nullptr;
+      const bool rendered = library.Render(c.name, 64, 64) != nullptr;  // asked for even when not found
+      const bool absent = !found && !rendered;
       const bool named = errors.size() == 1 &&
                          errors[0].find(std::string("pictures/") + c.name + ".svg: ") != std::string::npos &&
                          errors[0].find(c.fault) != std::string::npos &&

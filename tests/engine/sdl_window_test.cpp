@@ -1,4 +1,4 @@
-// links: rb_front_sdl
+// links: rb_front_sdl rb_game_core
 #include "engine/front/sdl/sdl_window.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +34,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/world_marker.h"
+#include "game/core/body_categories.h"
 
 namespace engine {
 namespace {
@@ -247,11 +248,11 @@ void BuildTestScene(Scene& s) {
   GameObject& boat = s.CreateObject("Boat", &world);
   boat.GetTransform().SetLocalPosition({0, 0, -10});
   boat.GetTransform().SetLocalRotation(Quat::Euler(0, 90, 0));
-  boat.AddComponent<RigidBody>(BodyCategory::Boat, BodyType::Kinematic);
+  boat.AddComponent<RigidBody>(game::Category::Boat, BodyType::Kinematic);
   boat.AddComponent<BoxCollider>(Vec2{2, 5});
   GameObject& raft = s.CreateObject("Raft", &world);
   raft.GetTransform().SetLocalPosition({10, 0, -10});
-  raft.AddComponent<RigidBody>(BodyCategory::Walker, BodyType::Kinematic);
+  raft.AddComponent<RigidBody>(game::Category::Walker, BodyType::Kinematic);
   raft.AddComponent<CircleCollider>(1.0f);
   raft.AddComponent<WorldMarker>(Color{0, 0, 1, 1}, 2.0f);
   GameObject& person = s.CreateObject("Person", &world);
@@ -311,7 +312,7 @@ struct TestGame {
   Runtime rt;
   bool quit = false;
   TestGame(std::function<void(Scene&)> extra = {}) {
-    PhysicsSystem::Require(rt);
+    PhysicsSystem::Require(rt).SetCollisionTable(game::kCollisionTable);
     rt.AddService(std::make_unique<Input>());
     rt.AddService(std::make_unique<Platform>(PlatformConfig{}, rt.GetEvents(), rt.GetLog()));
     rt.GetScenes().SetBuildList({{"Test", [this, extra](Scene& s) {

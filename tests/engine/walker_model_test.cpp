@@ -1,4 +1,4 @@
-// links: rb_engine_controllers
+// links: rb_engine_controllers rb_game_core
 #include "engine/controllers/walker_model.h"
 
 #include <gtest/gtest.h>
@@ -7,15 +7,17 @@
 #include <cmath>
 
 #include "engine/physics/physics_world.h"
+#include "game/core/body_categories.h"
+#include "game/core/tunings.h"
 
 namespace engine {
 namespace {
 
 struct Rig {
-  PhysicsWorld world;
+  PhysicsWorld world{game::kCollisionTable};
   BodyId body = world.CreateBody(
-      {.type = BodyType::Dynamic, .category = BodyCategory::Walker, .shapes = {ShapeDesc::Circle(0.3f)}});
-  WalkerModel walker{world, body};
+      {.type = BodyType::Dynamic, .category = game::Category::Walker, .shapes = {ShapeDesc::Circle(0.3f)}});
+  WalkerModel walker{world, body, game::RescuerTuning()};
 
   void Step(const WalkerInput& input) {
     walker.SetInput(input);
@@ -34,7 +36,7 @@ class WalkerSpeedTest : public testing::TestWithParam<SpeedCase> {};
 TEST_P(WalkerSpeedTest, WalksOverLandAndSwimsSlowerInWater) {
   Rig rig;
   (void)rig.world.CreateBody(
-      {.category = BodyCategory::Land, .position = {20, 0}, .shapes = {ShapeDesc::Box({10, 5})}});
+      {.category = game::Category::Land, .position = {20, 0}, .shapes = {ShapeDesc::Box({10, 5})}});
   float waterSpeed = 0, landSpeed = 0;
   for (int i = 0; i < 1000 && rig.world.Position(rig.body).x < 40; ++i) {
     rig.Step({.move = {1, 0}, .sprint = GetParam().sprint});
@@ -57,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Gaits, WalkerSpeedTest,
 TEST(WalkerModelTest, AWallStopsTheRescuer) {
   Rig rig;
   (void)rig.world.CreateBody(
-      {.category = BodyCategory::Wall, .position = {5, 0}, .shapes = {ShapeDesc::Box({1, 5})}});
+      {.category = game::Category::Wall, .position = {5, 0}, .shapes = {ShapeDesc::Box({1, 5})}});
   for (int i = 0; i < 200; ++i) rig.Step({.move = {1, 0}});
   EXPECT_LT(rig.world.Position(rig.body).x, 4 - 0.3f + 0.05f);
 }
@@ -77,7 +79,7 @@ TEST(WalkerModelTest, TurnsToFaceTheMovement) {
 
 TEST(WalkerModelTest, AHopRisesAndFallsInItsDuration) {
   Rig rig;
-  (void)rig.world.CreateBody({.category = BodyCategory::Land, .shapes = {ShapeDesc::Box({10, 10})}});
+  (void)rig.world.CreateBody({.category = game::Category::Land, .shapes = {ShapeDesc::Box({10, 10})}});
   rig.Step({.jump = true});
   float peak = 0;
   int steps = 0;

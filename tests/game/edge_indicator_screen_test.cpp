@@ -110,7 +110,8 @@ TEST(EdgeIndicatorScreen, ShowsOnTheSideOfAnOffScreenTargetAndNotWhileTheTargetI
     const engine::EdgeInsets insets{View::kSideInset * px, window.Mapping().Top() + View::kTopInset * px,
                                     View::kSideInset * px, View::kBottomInset * px};
     const engine::EdgeInsets covered{0, window.Mapping().Top() + View::kCoveredTop * px, 0, View::kCoveredBottom * px};
-    const engine::EdgePlacement place = engine::PlaceOnEdge(size, {w.x, w.y}, insets, covered);
+    const engine::EdgeCorners corners{window.Mapping().Left() + View::kControlsWidth * px, View::kCornerHeight * px};
+    const engine::EdgePlacement place = engine::PlaceOnEdge(size, {w.x, w.y}, insets, covered, corners);
     // The badge's ring, in the indicator's yellow.
     int ring = 0, inRing = 0;
     for (int dy = -40; dy <= 40; ++dy)

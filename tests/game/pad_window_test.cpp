@@ -6,6 +6,7 @@
 // showing the focus. Starts Xvfb on a display of its own; skipped without it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -213,6 +214,35 @@ TEST(PadWindow, APadPluggedInMidLevelDrivesAndOnePulledOutPausesTheLevel) {
   EXPECT_EQ(w.Rt().GetClock().TimeScale(), 0);
 }
 
+TEST(PadWindow, TheWindowLosingTheFocusPausesTheLevelAndGettingItBackResumesNothing) {
+  testing_support::XvfbDisplay x;
+  if (!x.Available()) GTEST_SKIP() << "no Xvfb";
+  testing_support::TempDir data;
+  SeedPrivacy(data.Path());
+  PadWindow w(data.Path());
+  if (!w.Opened()) GTEST_SKIP() << "no window: " << w.Error();
+  w.Frame();
+  ASSERT_EQ(game::StartLevel(w.Rt(), 3, 1), "");
+  w.Seconds(10);
+  ASSERT_NE(game::PlayUI::Instance, nullptr);
+  const engine::GameObject* panel = game::PlayUI::Instance->MissionPausePanel.Get();
+  ASSERT_FALSE(panel->ActiveSelf());
+  auto windowEvent = [&](SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = Uint8(id);
+    SDL_PushEvent(&e);
+    w.Frame();
+  };
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_TRUE(panel->ActiveSelf());
+  EXPECT_TRUE(game::PlayUI::Instance->IsCountdownHeld());
+  windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  w.Seconds(1);
+  EXPECT_TRUE(panel->ActiveSelf()) << "nothing resumes by itself";
+  EXPECT_EQ(w.Rt().GetClock().TimeScale(), 0);
+}
+
 TEST(PadWindow, TheDpadMovesARingedFocusThroughTheMenuAndConfirmPresses) {
   testing_support::XvfbDisplay x;
   if (!x.Available()) GTEST_SKIP() << "no Xvfb";
@@ -223,16 +253,26 @@ TEST(PadWindow, TheDpadMovesARingedFocusThroughTheMenuAndConfirmPresses) {
   PadWindow w(data.Path());
   if (!w.Opened()) GTEST_SKIP() << "no window: " << w.Error();
   w.Seconds(4.5);
-  auto yellowRing = [](const engine::Screenshot& shot) {
-    int n = 0;
-    for (int y = 0; y < shot.height; ++y)
-      for (int x = 0; x < shot.width; ++x) {
-        const SDL_Color c = shot.At(x, y);
-        n += c.r == 255 && c.g == 214 && c.b == 10;
+  // The white ring runs just outside the focused control's box: one of the
+  // rows just above the box is white nearly all along.
+  auto ringAbove = [&](const engine::Screenshot& shot, const engine::GameObject& obj) {
+    const auto* rect = obj.GetComponent<engine::UiRect>();
+    const engine::Vec2 c = rect->CanvasCenter(), size = rect->CanvasSize();
+    const engine::Vec2 a = w.Window().Mapping().CanvasToWindow({c.x - size.x / 2, c.y + size.y / 2});
+    const engine::Vec2 b = w.Window().Mapping().CanvasToWindow({c.x + size.x / 2, c.y + size.y / 2});
+    double best = 0;
+    for (int y = int(a.y) - 8; y <= int(a.y); ++y) {
+      int white = 0, all = 0;
+      for (int x = int(a.x) + 2; x < int(b.x) - 2; ++x, ++all) {
+        const SDL_Color px = shot.At(x, y);
+        white += px.r == 255 && px.g == 255 && px.b == 255;
       }
-    return n;
+      if (all > 0) best = std::max(best, double(white) / all);
+    }
+    return best;
   };
-  EXPECT_EQ(yellowRing(w.Shot()), 0) << "no ring before a key is used";
+  const engine::GameObject& play = *w.Rt().Find("Canvas/MenuPannel/MainMenuPanel/PlayButton");
+  EXPECT_LT(ringAbove(w.Shot(), play), 0.2) << "no ring before a key is used";
   pad.Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
   w.Frame();
   pad.Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
@@ -240,7 +280,8 @@ TEST(PadWindow, TheDpadMovesARingedFocusThroughTheMenuAndConfirmPresses) {
   const engine::GameObject* focus = engine::UiNavigation::Of(w.Rt()).Focused();
   ASSERT_NE(focus, nullptr);
   const engine::Screenshot ringed = w.Shot();
-  EXPECT_GT(yellowRing(ringed), 100) << "the ring round " << focus->Path();
+  EXPECT_EQ(focus, &play) << "the first focus is the control nearest the middle";
+  EXPECT_GT(ringAbove(ringed, *focus), 0.9) << "the ring round " << focus->Path();
   if (const char* dir = std::getenv("RB_PAD_SHOTS"); dir && *dir) {
     std::string error;
     EXPECT_TRUE(engine::WritePng(ringed, (fs::path(dir) / "menu-focus.png").string(), error)) << error;

@@ -24,6 +24,7 @@
 #include "game/scenes/play_art.h"
 #include "support/xvfb_display.h"
 #include "support/window_driver_leaks.h"
+#include "game/core/body_categories.h"
 
 
 namespace game {
@@ -70,7 +71,7 @@ void BuildShowcase(engine::Scene& s) {
 
   engine::GameObject& boat = s.CreateObject("Boat1");
   boat.GetTransform().SetPosition({0, 0, -14});
-  boat.AddComponent<engine::RigidBody>(engine::BodyCategory::Boat, engine::BodyType::Kinematic);
+  boat.AddComponent<engine::RigidBody>(game::Category::Boat, engine::BodyType::Kinematic);
   boat.AddComponent<engine::BoxCollider>(kHull);
   PlayArt::DressBoat(boat, 0, kHull, true);
 }
@@ -79,7 +80,7 @@ class PlayArtWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!xvfb_.Available()) GTEST_SKIP() << "Xvfb is not available";
-    engine::PhysicsSystem::Require(rt_);
+    engine::PhysicsSystem::Require(rt_).SetCollisionTable(game::kCollisionTable);
     rt_.AddService(std::make_unique<engine::Input>());
     platform_ = &rt_.AddService(std::make_unique<engine::Platform>(engine::PlatformConfig{}, rt_.GetEvents(), rt_.GetLog()));
     rt_.AddService(std::make_unique<engine::PictureLibrary>(std::string(RB_ASSETS_DIR) + "/pictures", &rt_.GetLog()));

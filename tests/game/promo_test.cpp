@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -160,10 +161,19 @@ class PromoServer {
   testing_support::LoopbackServer http_;
 };
 
+std::unique_ptr<PromoServer> sharedServer;
 PromoServer& Server() {
-  static PromoServer server;
-  return server;
+  if (!sharedServer) sharedServer = std::make_unique<PromoServer>();
+  return *sharedServer;
 }
+// Stopped once the tests are done, not at exit: a run can leave a request in
+// flight, and a server thread still reading it after main returns would meet the
+// HTTP library's own statics already gone.
+class StopServerAfterTheTests : public ::testing::Environment {
+ public:
+  void TearDown() override { sharedServer.reset(); }
+};
+[[maybe_unused]] const auto* const kStopServer = ::testing::AddGlobalTestEnvironment(new StopServerAfterTheTests);
 
 
 struct App {

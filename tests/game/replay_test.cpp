@@ -195,6 +195,33 @@ TEST(Replay, BestTimeJoinsTheRewardsFlushAndTheGhostChangesNothing) {
       << PlayUI::Instance->BestTimeText->GetText();
 }
 
+TEST(Replay, ADamagedOrForeignBestRunIsNamedAndSkipped) {
+  Replay otherLevel = Sample();
+  otherLevel.level = kLevel + 1;
+  const struct {
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {"not a replay at all", "skipped: not a replay"},
+      {WriteReplay(Sample()).substr(0, 100), "skipped: damaged"},
+      {WriteReplay(otherLevel), "skipped: it is a run of another level or boat"},
+  };
+  for (const auto& c : cases) {
+    testing_support::PilotedGame game(60);
+    game.pilot.SetEnabled(false);
+    const auto path = ReplaySystem::BestRunPath(game.harness.DataDir(), kLevel, 1);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    ASSERT_EQ(StartLevel(game.Rt(), kLevel, 1), "");
+    game.driver.RunFrames(5);
+    EXPECT_EQ(game.Rt().Find("Ghost"), nullptr) << c.says;
+    bool named = false;
+    for (const std::string& line : game.harness.LogTexts())
+      named = named || (line.find("replays/Level04-Boat1-best.rbr " + std::string(c.says)) != std::string::npos);
+    EXPECT_TRUE(named) << c.says;
+  }
+}
+
 TEST(ReplayCommandLine, BadFilesExitTwoNamingTheFault) {
   testing_support::TempDir dir;
   Replay foreignBuild = Sample();

@@ -3,6 +3,10 @@
 // until it goes. The port is bound at construction, so addresses can go into
 // the routes; the routes are added before Start. A handler that stalls waits for
 // the test to release it (or for its limit), so the server can always stop.
+//
+// Keep one to a test or a suite, never to a static that lives until exit: its
+// threads may still be reading a request a client left behind while the HTTP
+// library's own statics are destroyed around them.
 #include <httplib.h>
 
 #include <chrono>

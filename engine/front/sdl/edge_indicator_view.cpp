@@ -75,15 +75,16 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
   // The top and bottom insets are measured from the canvas, wherever it sits.
   const EdgeInsets insets{kSideInset * px, mapping.Top() + kTopInset * px, kSideInset * px,
                           float(mapping.WindowHeight()) - mapping.Top() - mapping.Height() + kBottomInset * px};
-  const EdgeInsets covered{0, mapping.Top() + kCoveredTop * px, 0,
-                           float(mapping.WindowHeight()) - mapping.Top() - mapping.Height() + kCoveredBottom * px};
+  const float below = float(mapping.WindowHeight()) - mapping.Top() - mapping.Height();
+  const EdgeInsets covered{0, mapping.Top() + kCoveredTop * px, 0, below + kCoveredBottom * px};
+  const EdgeCorners corners{mapping.Left() + kControlsWidth * px, below + kCornerHeight * px};
   for (const EdgeIndicator* indicator : indicators) {
     const GameObject* target = indicator->Target();
     if (!target) continue;
     const Vec3 p = target->GetTransform().Position();
     const SDL_FPoint w = world.ToWindow({p.x, p.z});
     const EdgePlacement place =
-        PlaceOnEdge({float(mapping.WindowWidth()), float(mapping.WindowHeight())}, {w.x, w.y}, insets, covered);
+        PlaceOnEdge({float(mapping.WindowWidth()), float(mapping.WindowHeight())}, {w.x, w.y}, insets, covered, corners);
     if (place.onScreen) continue;
 
     const SDL_Color colour = ToSdl(indicator->GetColor());

@@ -25,7 +25,11 @@ class EdgeIndicatorView {
   static constexpr float kCoveredTop = 90;
   static constexpr float kCoveredBottom = 310;
   static constexpr float kSideInset = 64;
-  static constexpr float kBottomInset = kCoveredBottom + 50;
+  // Along the bottom, between the controls: a badge for a target below comes
+  // down here, and rises above the controls' columns in the corners.
+  static constexpr float kBottomInset = 110;
+  static constexpr float kControlsWidth = 330;
+  static constexpr float kCornerHeight = kCoveredBottom + 50;
 
   void Draw(Runtime& runtime, Painter& painter, const WorldView& world, const CanvasMapping& mapping,
             TextCache& text);

@@ -24,8 +24,9 @@ namespace {
 
 constexpr SDL_Color kHover{255, 255, 255, 56};
 constexpr SDL_Color kPressed{0, 0, 0, 70};
-// The keys' focus: a bright ring with a dark edge, seen on light and dark faces.
-constexpr SDL_Color kFocusRing{255, 214, 10, 255};
+// The keys' focus: a white ring with a dark edge, seen on light and dark faces
+// and apart from the gold glow that marks a chosen setting.
+constexpr SDL_Color kFocusRing{255, 255, 255, 255};
 constexpr SDL_Color kFocusEdge{20, 30, 60, 200};
 constexpr SDL_Color kDisabled{110, 110, 110, 110};
 constexpr SDL_Color kTrack{40, 44, 52, 200};

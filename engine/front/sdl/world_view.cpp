@@ -12,6 +12,7 @@
 #include "engine/media/picture_library.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/land_area.h"
+#include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/surface_paint.h"
@@ -25,14 +26,6 @@ namespace {
 
 constexpr SDL_Color kWater{28, 92, 150, 255};
 constexpr SDL_Color kGrid{44, 110, 168, 255};
-constexpr SDL_Color kSand{222, 196, 140, 255};
-constexpr SDL_Color kSandEdge{186, 156, 100, 255};
-constexpr SDL_Color kShallows{58, 130, 180, 255};
-constexpr SDL_Color kWall{120, 124, 130, 255};
-constexpr SDL_Color kWallEdge{70, 72, 78, 255};
-constexpr SDL_Color kBoat{244, 244, 238, 255};
-constexpr SDL_Color kWalker{255, 132, 36, 255};
-constexpr SDL_Color kOtherBody{200, 200, 200, 255};
 constexpr SDL_Color kEdge{20, 28, 40, 230};
 constexpr SDL_Color kBow{210, 46, 40, 255};
 constexpr SDL_Color kLightBow{250, 250, 250, 235};
@@ -144,7 +137,7 @@ const ZoneStyle& WorldView::StyleFor(const std::string& tag) const {
 }
 
 void WorldView::Collect(GameObject& obj, bool onBody, int parentLayer, PictureLibrary* library,
-                        std::vector<Item>& items) const {
+                        const CollisionTable& table, std::vector<Item>& items) const {
   if (obj.IsDestroyed() || !obj.ActiveInHierarchy()) return;
   std::vector<ShapeDesc> solid, triggers;
   const RigidBody* body = nullptr;
@@ -179,7 +172,7 @@ void WorldView::Collect(GameObject& obj, bool onBody, int parentLayer, PictureLi
   // An empty picture is a thing that has no look of its own (a point the arrow
   // aims at); whatever it carries is still drawn.
   if (picture && picture->Picture().empty()) {
-    for (GameObject* child : obj.Children()) Collect(*child, onBody || body, parentLayer, library, items);
+    for (GameObject* child : obj.Children()) Collect(*child, onBody || body, parentLayer, library, table, items);
     return;
   }
   if (picture && library && library->Find(picture->Picture())) {
@@ -198,17 +191,18 @@ void WorldView::Collect(GameObject& obj, bool onBody, int parentLayer, PictureLi
     item.picture = picture;
     item.label = picture->Caption();
     items.push_back(std::move(item));
-    for (GameObject* child : obj.Children()) Collect(*child, onBody || body, int(item.layer), library, items);
+    for (GameObject* child : obj.Children()) Collect(*child, onBody || body, int(item.layer), library, table, items);
     return;
   }
 
   if (!solid.empty()) {
     Item item = base;
     item.shapes = std::move(solid);
-    BodyCategory category = body ? body->Category() : (land ? BodyCategory::Land : BodyCategory::Wall);
-    switch (category) {
-      case BodyCategory::Land:
-        item.layer = Item::Layer::Land, item.fill = kSand, item.edge = kSandEdge;
+    const CategoryRule& rule = table.Rule(body ? body->Category() : land ? table.landArea : table.wall);
+    item.fill = ToSdl(rule.fill), item.edge = ToSdl(rule.edge);
+    switch (rule.look) {
+      case CategoryRule::Look::Land:
+        item.layer = Item::Layer::Land;
         if (paint) {
           item.fill = ToSdl(paint->Fill()), item.edge = ToSdl(paint->Edge());
           if (paint->ShoreWidth() > 0) {
@@ -221,21 +215,13 @@ void WorldView::Collect(GameObject& obj, bool onBody, int parentLayer, PictureLi
           }
         }
         break;
-      case BodyCategory::Water:
-        item.layer = Item::Layer::Shallows, item.fill = kShallows, item.edge = kShallows;
+      case CategoryRule::Look::Shallows: item.layer = Item::Layer::Shallows; break;
+      case CategoryRule::Look::Wall:
+        item.layer = Item::Layer::Wall;
+        if (body) item.fill = ToSdl(rule.bodyFill);
         break;
-      case BodyCategory::Wall:
-      case BodyCategory::Zone:
-        item.layer = Item::Layer::Wall, item.fill = kWall, item.edge = kWallEdge;
-        break;
-      case BodyCategory::Boat:
-        item.layer = Item::Layer::Body, item.fill = kBoat, item.edge = kEdge;
-        break;
-      case BodyCategory::Walker:
-        item.layer = Item::Layer::Body, item.fill = kWalker, item.edge = kEdge;
-        break;
+      case CategoryRule::Look::Body: item.layer = Item::Layer::Body; break;
     }
-    if (body && item.layer == Item::Layer::Wall) item.fill = kOtherBody;
     if (body && marker && marker->GetShape() != WorldMarker::Shape::Arrow) {
       item.fill = ToSdl(marker->GetColor());
       item.label = marker->Label();
@@ -260,7 +246,7 @@ void WorldView::Collect(GameObject& obj, bool onBody, int parentLayer, PictureLi
     item.marker = marker;
     items.push_back(std::move(item));
   }
-  for (GameObject* child : obj.Children()) Collect(*child, onBody || body, parentLayer, library, items);
+  for (GameObject* child : obj.Children()) Collect(*child, onBody || body, parentLayer, library, table, items);
 }
 
 void WorldView::SetZoom(float zoom, bool snap) {
@@ -369,9 +355,11 @@ void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& ma
   };
 
   std::vector<Item> items;
+  // The game's categories say how a plain shape of each is drawn.
+  const CollisionTable& table = PhysicsSystem::Require(runtime).World().Table();
   for (Scene* scene : {runtime.GetScenes().Active(), &runtime.GetScenes().Persistent()})
     if (scene)
-      for (GameObject* root : scene->Roots()) Collect(*root, false, 0, library, items);
+      for (GameObject* root : scene->Roots()) Collect(*root, false, 0, library, table, items);
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.layer < b.layer; });
 
   const float edgeWidth = std::max(1.0f, 1.5f * mapping.Scale());

@@ -32,6 +32,7 @@
 
 namespace engine {
 
+struct CollisionTable;
 class GameObject;
 class Painter;
 class PictureCache;
@@ -73,7 +74,7 @@ class WorldView {
 
  private:
   struct Item;
-  void Collect(GameObject& obj, bool onBody, int parentLayer, PictureLibrary* library,
+  void Collect(GameObject& obj, bool onBody, int parentLayer, PictureLibrary* library, const CollisionTable& table,
                std::vector<Item>& items) const;
   void DrawWater(Painter& painter, const CanvasMapping& mapping, PictureCache& pictures, PictureLibrary* library,
                  int quality);
