@@ -10,6 +10,7 @@
 // SoundManager, HuaweiAdsManager): the first one created registers and
 // survives scene loads, a later one is destroyed at once, and Find registers
 // one already among the loaded objects when none has registered yet.
+#include "engine/core/fault.h"
 #include "engine/core/weak_ref.h"
 #include "game/core/services.h"
 
@@ -69,5 +70,16 @@ class ServiceInstance {
 
   engine::WeakRef<T> ref_;
 };
+
+// An instance the caller cannot do without: one missing is a wiring fault
+// (engine/core/fault.h: thrown in debug builds and tests, logged once in
+// release), reported with `what` saying who went without it. Null then, and
+// the caller refuses the step. Where an instance may rightly be absent (a
+// scene built alone, a frame of teardown) the caller tests the pointer itself.
+template <class T>
+T* Required(T* instance, const char* what) {
+  if (!instance) engine::ProgrammingFault(what);
+  return instance;
+}
 
 }  // namespace game

@@ -202,7 +202,7 @@ void PlayUI::OnRateUsButtonClicked() { ClickSound(); }
 // --- outcome -----------------------------------------------------------------------
 
 void PlayUI::LevelComplete() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = Required(GameManager::Instance(), "a level completed with no game state (GameManager)");
   if (!gm || gm->IsGameEnded) return;
   GameLog().Info("complete");
   SetActive(FireWorks1, true);
@@ -260,7 +260,7 @@ PrefWrites PlayUI::NoteBestTime(const LevelItem& level) {
 }
 
 void PlayUI::LevelFail() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = Required(GameManager::Instance(), "a level failed with no game state (GameManager)");
   if (!gm || gm->IsGameEnded) return;
   PopUpOffPanel(MainPanel);
   PopUpOffPanel(ThirdPersonControls);

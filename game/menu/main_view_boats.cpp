@@ -81,7 +81,7 @@ void MainView::PreviousClick() {
 
 void MainView::OnBuyButtonYesClicked() {
   PlayClick();
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = Required(GameManager::Instance(), "a boat is bought with no game state (GameManager)");
   if (!gm || !gm->SelectedVehicle) return;
   switch (gm->BuyVehicle(SelectedVehicleIndex)) {
     case Purchase::Bought: break;
