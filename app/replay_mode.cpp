@@ -55,18 +55,37 @@ std::string ReplayVerdict(const std::string& path, const game::Replay& r, const 
   return line;
 }
 
-int RunReplayHeadless(const AppOptions& o, game::RunSetup setup) {
-  game::Replay replay;
-  if (std::string e = LoadReplay(o.replayPath, replay); !e.empty()) {
+bool PrepareReplay(const AppOptions& o, game::RunSetup& setup, ReplayPlayback& out) {
+  if (std::string e = LoadReplay(o.replayPath, out.replay); !e.empty()) {
     std::fprintf(stderr, "rescue-boat: %s\n", e.c_str());
-    return 2;
+    return false;
   }
-  ScratchFolder scratch;
-  if (scratch.Path().empty()) {
+  out.scratch.emplace();
+  if (out.scratch->Path().empty()) {
     std::fprintf(stderr, "rescue-boat: cannot make a scratch folder to play the replay in\n");
-    return 2;
+    return false;
   }
-  setup.dataDir = scratch.Path();
+  setup.dataDir = out.scratch->Path();
+  return true;
+}
+
+game::ReplaySystem* StartForReplay(engine::Runtime& rt, const game::RunSetup& setup, const AppOptions& o,
+                                   const game::Replay& replay) {
+  game::StartGame(rt, setup);
+  game::ReplaySystem& replays = *game::ReplaySystem::Find();
+  if (std::string why = replays.Refusal(replay); !why.empty()) {
+    std::fprintf(stderr, "rescue-boat: replay %s is refused: %s\n",
+                 engine::Quoted(o.replayPath, engine::kPathChars).c_str(), why.c_str());
+    rt.Shutdown();
+    return nullptr;
+  }
+  return &replays;
+}
+
+int RunReplayHeadless(const AppOptions& o, game::RunSetup setup) {
+  ReplayPlayback playback;
+  if (!PrepareReplay(o, setup, playback)) return 2;
+  const game::Replay& replay = playback.replay;
   std::FILE* out = stdout;
   if (o.eventsPath != "-") {
     out = std::fopen(o.eventsPath.c_str(), "w");
@@ -83,15 +102,12 @@ int RunReplayHeadless(const AppOptions& o, game::RunSetup setup) {
     rt.GetEvents().Subscribe([&writer](const engine::Json& e) {
       writer.Write(e.dump(-1, ' ', false, engine::Json::error_handler_t::replace));
     });
-    game::StartGame(rt, setup);
-    game::ReplaySystem& replays = *game::ReplaySystem::Find();
-    if (std::string why = replays.Refusal(replay); !why.empty()) {
-      std::fprintf(stderr, "rescue-boat: replay %s is refused: %s\n",
-                   engine::Quoted(o.replayPath, engine::kPathChars).c_str(), why.c_str());
-      rt.Shutdown();
+    game::ReplaySystem* found = StartForReplay(rt, setup, o, replay);
+    if (!found) {
       if (out != stdout) std::fclose(out);
       return 2;
     }
+    game::ReplaySystem& replays = *found;
     engine::HeadlessDriver driver(rt, 60);
     driver.RunFrames(1);
     const std::string fault = game::PlayReplay(rt, replay, [&driver] { return driver.RunFrames(1); });

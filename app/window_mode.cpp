@@ -131,28 +131,15 @@ int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
 }
 
 int RunReplayWindow(const AppOptions& o, game::RunSetup setup) {
-  game::Replay replay;
-  if (std::string e = LoadReplay(o.replayPath, replay); !e.empty()) {
-    std::fprintf(stderr, "rescue-boat: %s\n", e.c_str());
-    return 2;
-  }
-  ScratchFolder scratch;
-  if (scratch.Path().empty()) {
-    std::fprintf(stderr, "rescue-boat: cannot make a scratch folder to play the replay in\n");
-    return 2;
-  }
-  setup.dataDir = scratch.Path();
+  ReplayPlayback playback;
+  if (!PrepareReplay(o, setup, playback)) return 2;
+  const game::Replay& replay = playback.replay;
   setup.game.adsWaitForViewer = false;
   engine::Runtime rt;
   rt.GetLog().SetConsole(true);
-  game::StartGame(rt, setup);
-  game::ReplaySystem& replays = *game::ReplaySystem::Find();
-  if (std::string why = replays.Refusal(replay); !why.empty()) {
-    std::fprintf(stderr, "rescue-boat: replay %s is refused: %s\n",
-                 engine::Quoted(o.replayPath, engine::kPathChars).c_str(), why.c_str());
-    rt.Shutdown();
-    return 2;
-  }
+  game::ReplaySystem* found = StartForReplay(rt, setup, o, replay);
+  if (!found) return 2;
+  game::ReplaySystem& replays = *found;
   replays.Play(replay);
 
   engine::SdlWindow window(rt);

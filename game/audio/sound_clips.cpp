@@ -239,7 +239,7 @@ const std::vector<std::string_view>& SoundClips::Names() {
 const std::vector<std::string_view>& SoundClips::FileEffects() {
   static const std::vector<std::string_view> names = {kSwimmerReached, kPeopleAboard, kHoldTick,
                                                       kHoldComplete,   kBoatHitLand,  kCountdownTick,
-                                                      kLevelWon,       kLevelLost,    kHazardWarning};
+                                                      kLevelWon,       kHazardWarning};
   return names;
 }
 

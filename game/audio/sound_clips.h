@@ -35,7 +35,6 @@ class SoundClips {
   static constexpr std::string_view kBoatHitLand = "BoatHitLand";
   static constexpr std::string_view kCountdownTick = "CountdownTick";
   static constexpr std::string_view kLevelWon = "LevelWon";
-  static constexpr std::string_view kLevelLost = "LevelLost";
   static constexpr std::string_view kHazardWarning = "HazardWarning";
   static const std::vector<std::string_view>& FileEffects();
 

@@ -77,7 +77,7 @@ constexpr float kMooredBoatsX[kBoatCount] = {255, 330, 405};
 
 // The idle menu's sea, bobbing and breathing are slow: this many frames a
 // second show them, and the window draws no more while nothing else moves.
-constexpr int kCalmDrawRate = 4;
+constexpr int kCalmDrawRate = 3;
 // And under the shade of a notice or a pop-up, where it hardly shows.
 constexpr int kCoveredDrawRate = 1;
 

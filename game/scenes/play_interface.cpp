@@ -322,7 +322,6 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   SetScale(fail, 0);
   ui.MissionFailPanel = &fail;
   out.failCard = &OutcomeParts(b, fail, "Mission Failed", kLostCard, kLostRibbon, kWhite, kGreyEmblem);
-  out.failCard->ShowSound = std::string(SoundClips::kLevelLost);
   Picture(b, "Adrift", fail.Find("EmblemFrame"), {62, -62}, {84, 84}, "lifebuoy");
   // Why, beside the emblem: set by whoever reports the failure.
   engine::Text& reason = b.Label("FailReasonText", fail, {140, 0}, {400, 90}, "", 32, kReasonText);

@@ -1,5 +1,6 @@
 // links: rb_engine_physics rb_game_core
 #include "engine/physics/physics_world.h"
+#include "engine/core/fault.h"
 #include "game/core/body_categories.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,20 @@ TEST(PhysicsWorldTest, BadShapesAreRefusedWithTheirFault) {
     }
   }
   EXPECT_EQ(world.BodyCount(), 1u);
+}
+
+// Without the game's table every category would pass through every other, so
+// a world used before it is given one, or given another while bodies exist,
+// is wired wrongly.
+TEST(PhysicsWorldTest, TheCollisionTableComesBeforeTheFirstBodyAndStaysWhileBodiesLive) {
+  PhysicsWorld world;
+  EXPECT_THROW((void)world.CreateBody({}), ProgrammingError);
+  world.SetCollisionTable(game::kCollisionTable);
+  BodyId body = world.CreateBody({.category = game::Category::Wall, .shapes = {ShapeDesc::Box({1, 1})}});
+  EXPECT_THROW(world.SetCollisionTable({}), ProgrammingError);
+  EXPECT_EQ(world.Table().Rule(game::Category::Wall).blocks, game::kCollisionTable.Rule(game::Category::Wall).blocks);
+  (void)world.DestroyBody(body);
+  EXPECT_NO_THROW(world.SetCollisionTable(game::kCollisionTable));
 }
 
 TEST(PhysicsWorldTest, MassOverrideSurvivesShapeChanges) {

@@ -246,6 +246,10 @@ TEST(LevelsAutoplay, NobodyAtTheControlsFailsAtTheTimeLimit) {
   EXPECT_NEAR(freeze - t0, 8.0 + 200 + 1, 0.05 + 1e-6);
   EXPECT_EQ(run.Of("state").front()["scale"][0], 0) << "still playing at 207 s";
   for (const json& e : run.Of("pref_set")) ADD_FAILURE() << "nothing is stored on failure: " << e;
+  // A failed level is silent: from the loss on, the countdown's last tick is the only sound.
+  for (const json& e : run.Of("sound"))
+    if (e["game"].get<double>() >= freeze - 1 - 0.05 && e["clip"] != "CountdownTick")
+      ADD_FAILURE() << "the failure plays no sound: " << e;
 }
 
 TEST(LevelsAutoplay, ScenarioSwitchesTheAutopilot) {
