@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -147,6 +148,14 @@ TEST(Replay, ARunLeftForARestartPlaysBackToWhereItWasLeft) {
     std::string error;
     ASSERT_EQ(game.driver.Run(engine::ParseScenario(in), error), 0) << error;
     left = *ReplaySystem::Find()->LastRecorded();
+    // The last run's file is written off the frame loop; quitting waits for
+    // it, and it holds the whole of the run the quit ended (the restarted one).
+    game.Rt().Shutdown();
+    const Replay quit = *ReplaySystem::Find()->LastRecorded();
+    EXPECT_LT(quit.steps.size(), left.steps.size());
+    std::ifstream file(ReplaySystem::LastRunPath(game.harness.DataDir()), std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, WriteReplay(quit));
   }
   EXPECT_EQ(left.outcome, Replay::Outcome::Unfinished);
   EXPECT_EQ(left.presses.size(), 2u);
