@@ -15,6 +15,7 @@
 #include "game/autopilot/level_runner.h"
 #include "game/level/level_manager.h"
 #include "support/game_harness.h"
+#include "support/test_window.h"
 #include "support/window_driver_leaks.h"
 #include "support/xvfb_display.h"
 
@@ -48,11 +49,7 @@ TEST(EdgeIndicatorScreen, ShowsOnTheSideOfAnOffScreenTargetAndNotWhileTheTargetI
   testing_support::GameHarness harness(WithAssets());
   engine::Runtime& rt = harness.Rt();
   engine::SdlWindow window(rt);
-  engine::WindowSettings settings;
-  settings.vsync = false;
-  settings.softwareRenderer = true;
-  settings.audio = false;
-  ASSERT_TRUE(window.Open(settings)) << window.Error();
+  ASSERT_TRUE(window.Open(testing_support::TestWindowSettings())) << window.Error();
   engine::FollowViewCameras(window.World(), rt);
   game::Autopilot pilot;
   window.SetBeforeFrame([&] { pilot.Step(rt); });

@@ -20,6 +20,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/scenes/game_runtime.h"
 #include "support/temp_dir.h"
+#include "support/test_window.h"
 #include "support/window_driver_leaks.h"
 #include "support/xvfb_display.h"
 
@@ -52,13 +53,7 @@ class MenuWindow {
     setup.game.rewardAdId = "sim-rewarded";
     game::StartGame(rt_, setup);
     window_ = std::make_unique<engine::SdlWindow>(rt_);
-    engine::WindowSettings settings;
-    settings.width = 640;
-    settings.height = 360;
-    settings.vsync = false;
-    settings.softwareRenderer = true;
-    settings.audio = false;
-    opened_ = window_->Open(settings);
+    opened_ = window_->Open(testing_support::TestWindowSettings(640, 360));
   }
   ~MenuWindow() {
     window_.reset();

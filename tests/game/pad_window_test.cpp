@@ -27,6 +27,7 @@
 #include "game/scenes/game_runtime.h"
 #include "support/event_recorder.h"
 #include "support/temp_dir.h"
+#include "support/test_window.h"
 #include "support/window_driver_leaks.h"
 #include "support/xvfb_display.h"
 
@@ -88,13 +89,7 @@ class PadWindow {
     setup.game.assetsDir = RB_ASSETS_DIR;
     game::StartGame(rt_, setup);
     window_ = std::make_unique<engine::SdlWindow>(rt_);
-    engine::WindowSettings settings;
-    settings.width = 640;
-    settings.height = 360;
-    settings.vsync = false;
-    settings.softwareRenderer = true;
-    settings.audio = false;
-    opened_ = window_->Open(settings);
+    opened_ = window_->Open(testing_support::TestWindowSettings(640, 360));
   }
   ~PadWindow() {
     window_.reset();

@@ -22,6 +22,7 @@
 #include "engine/ui/image.h"
 #include "game/level/zone_tags.h"
 #include "game/scenes/play_art.h"
+#include "support/test_window.h"
 #include "support/xvfb_display.h"
 #include "support/window_driver_leaks.h"
 #include "game/core/body_categories.h"
@@ -87,12 +88,7 @@ class PlayArtWindowTest : public testing::Test {
     rt_.GetScenes().SetBuildList({{"Showcase", BuildShowcase}});
     rt_.GetScenes().LoadImmediate("Showcase");
     window_ = std::make_unique<SdlWindow>(rt_);
-    engine::WindowSettings settings;
-    settings.vsync = false;
-    settings.audio = false;
-    // What every machine has; the pixels are the same on a graphics card's renderer.
-    settings.softwareRenderer = true;
-    ASSERT_TRUE(window_->Open(settings)) << window_->Error();
+    ASSERT_TRUE(window_->Open(testing_support::TestWindowSettings())) << window_->Error();
     window_->World().SetCameraCentre({0, 0});
   }
 
