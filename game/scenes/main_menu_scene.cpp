@@ -592,7 +592,8 @@ void AnchorGroups(GameObject& canvas, GameObject& mainMenu) {
   for (const char* dialog : {"PrivacyPanel/Dialog", "SettingsPanel/Dialog", "ControlsPanel/Dialog",
                              "NoCashAvailableMsg/Dialog", "WatchAdPopUp/Dialog", "QuitPopUp/Dialog"})
     group(canvas, {dialog}, {0, 0}, kDialogRoom);
-  group(canvas, {"NewVehicleUnlockedMsg"}, {0, 0}, kDialogRoom, 0.5f);
+  // Over the boat panel, between its arrows, its top bar and its cards; shown at half its size.
+  group(canvas, {"NewVehicleUnlockedMsg"}, {0, 0}, {{-504, -120}, {504, 250}}, 0.5f);
   // A passing notice over the menu, as a toast is.
   group(canvas, {"PressAgainMsg"}, {0, -245}, kDialogRoom);
   if (GameObject* promo = canvas.Find("PromoWindow")) engine::AnchorChildren(*promo, {0, 0}, kDialogRoom);

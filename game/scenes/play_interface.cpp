@@ -182,7 +182,7 @@ void AnchorGroups(GameObject& canvas) {
   group({"MainPanel/TotalPeopleToRescue", "MainPanel/RescueFeedback"}, {-640, 360},
         {{-640, kTopRowBottom}, {-kTimerHalfRoom, 360}});
   group({"MainPanel/ParkingImage"}, {0, -200}, {{-300, kLegendTop}, {300, -70}});
-  group({"TutorialPanel/SkipButton"}, {640, -360}, {{300, -360}, {640, -245}});
+  group({"TutorialPanel/SkipButton"}, {640, -360}, {{300, -360}, {640, -255}});
   if (GameObject* pause = canvas.Find("MissionPausePanel")) {
     const float ribbonTop = engine::RestExtent(*pause->Find("Ribbon")).max.y;
     engine::AnchorChildren(*pause, {0, ribbonTop}, {kDialogRoom.min, {kDialogRoom.max.x, ribbonTop}});
