@@ -2,6 +2,7 @@
 
 #include "engine/front/headless/scenario.h"
 #include "game/core/data_provider.h"
+#include "game/core/desktop_controls.h"
 
 namespace app {
 
@@ -25,10 +26,10 @@ std::string Usage() {
   --offline              the network reachability query reports no network
   --frames N             window: stop after N frames
   --screenshot FILE      window: write the last frame to FILE as PNG (needs --frames)
-  --draw-rate N          window: draw at most N frames a second, 1-60 (default 60,
-                         or 30 where no GPU draws and the CPU does it all)
+  --draw-rate N          window: draw at most N frames a second (1-60)
   --window-size WxH      window size
-  --frame-stats          window: log what the loop cost every 5 s (CPU, frames drawn, frame times)
+  --ui-scale PERCENT     interface scale, 100-200 in steps of 25
+  --frame-stats          window: log the loop's cost every 5 s
   --replay FILE          play a replay back (window: Space, 1 2 4 speed)
   --record FILE          also write the level's replay to FILE
   --gallery DIR          window: screenshots of the start-up and the menu panels, or
@@ -154,6 +155,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
       }
       o.windowWidth = int(w);
       o.windowHeight = int(h);
+    } else if (a == "--ui-scale") {
+      if (!value(v)) return false;
+      if (!engine::ParseInt(v, n) || n < game::kScaleLeast || n > game::kScaleMost ||
+          (n - game::kScaleLeast) % game::kScaleStep != 0) {
+        error = "--ui-scale " + engine::Quoted(v) + " is not a scale from 100 to 200 in steps of 25";
+        return false;
+      }
+      o.interfaceScale = int(n);
     } else if (a == "--frame-stats") {
       o.frameStats = true;
     } else if (a == "--screenshot") {

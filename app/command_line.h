@@ -39,6 +39,8 @@ struct AppOptions {
   int drawRate = 0;
   // Window only: open at this size (0: the size kept from last time, else 1280 × 720).
   int windowWidth = 0, windowHeight = 0;
+  // The interface scale in percent for this run (0: the stored one, else the display's default).
+  int interfaceScale = 0;
   // Window only: log the loop's cost every few seconds.
   bool frameStats = false;
   // Play this replay back instead of a game (headless: as fast as it goes).

@@ -45,6 +45,7 @@ game::RunSetup SetupFrom(const app::AppOptions& o) {
   setup.dataDir = o.dataDir.empty() ? engine::DefaultDataFolder(game::AppIdentity::kProgram) : std::filesystem::path(o.dataDir);
   setup.platform = o.platform;
   setup.seed = o.seed;
+  setup.interfaceScale = o.interfaceScale;
   if (o.offline) setup.reachability = engine::Reachability::NotReachable;
   setup.game.adsFill = o.ads;
   setup.game.promoUrl = o.promoUrl;

@@ -10,6 +10,7 @@
 #include "engine/front/sdl/view_camera_follow.h"
 #include "engine/prefs/preferences.h"
 #include "game/core/app_identity.h"
+#include "game/core/desktop_controls.h"
 #include "game/core/pref_keys.h"
 #include "game/autopilot/autopilot.h"
 #include "game/level/zone_tags.h"
@@ -100,6 +101,10 @@ int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
                  window.Error().c_str());
     return 1;
   }
+  // A scale the player chose stands; else the display's density picks one.
+  // Screenshots and the gallery keep theirs, as they keep their size.
+  if (keepsPlace && o.interfaceScale == 0 && !game::StoredInterfaceScale(rt))
+    game::ApplyInterfaceScale(rt, game::DefaultInterfaceScale(window.DisplayDpi()));
   engine::WorldView& view = window.World();
   engine::FollowViewCameras(view, rt);
   StyleZones(view);

@@ -10,18 +10,24 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0 cairo)
 
 # The module graph. engine/* never depends on game/*.
-rb_module(rb_engine_core   engine/core     DEPS nlohmann_json::nlohmann_json Threads::Threads)
+rb_module(rb_engine_core   engine/core     DEPS nlohmann_json::nlohmann_json Threads::Threads ${CMAKE_DL_LIBS})
 rb_module(rb_engine_prefs  engine/prefs    DEPS rb_engine_core SQLite::SQLite3)
 rb_module(rb_engine_tween  engine/tween    DEPS rb_engine_core)
 rb_module(rb_engine_ui     engine/ui       DEPS rb_engine_core rb_engine_media)
 rb_module(rb_engine_platform engine/platform DEPS rb_engine_core)
 rb_module(rb_engine_input  engine/input    DEPS rb_engine_core rb_engine_ui)
 rb_module(rb_engine_audio  engine/audio    DEPS rb_engine_core)
-rb_module(rb_engine_net    engine/net      DEPS rb_engine_core CURL::libcurl)
+rb_module(rb_engine_net    engine/net      DEPS rb_engine_core)
+# libcurl is opened at the first request (engine/core/system_library.h): only
+# its header is needed to build.
+target_include_directories(rb_engine_net PRIVATE $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>)
 rb_module(rb_engine_json   engine/json     DEPS rb_engine_core nlohmann_json::nlohmann_json)
 rb_module(rb_engine_media  engine/media    DEPS rb_engine_core rb_engine_platform PNG::PNG stb)
-# Private: glib's flags (-pthread) must not reach the tests' shared precompiled header.
-target_link_libraries(rb_engine_media PRIVATE PkgConfig::RSVG)
+# librsvg is opened the first time a picture is read (engine/core/system_library.h):
+# only its headers are needed to build. Private: glib's flags must not reach the
+# tests' shared precompiled header.
+target_include_directories(rb_engine_media PRIVATE $<TARGET_PROPERTY:PkgConfig::RSVG,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_options(rb_engine_media PRIVATE $<TARGET_PROPERTY:PkgConfig::RSVG,INTERFACE_COMPILE_OPTIONS>)
 rb_module(rb_engine_physics engine/physics DEPS rb_engine_core box2d::box2d)
 rb_module(rb_engine_controllers engine/controllers
   DEPS rb_engine_physics rb_engine_input rb_engine_audio rb_engine_ui rb_engine_tween rb_engine_media)

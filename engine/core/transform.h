@@ -50,6 +50,9 @@ class Transform {
 
   // Marks the world values stale; the object calls it when its parent changes.
   void Touch();
+  // Changes whenever the object or one of its parents moves (or it changes
+  // parent): while it is the same, so is the world pose.
+  std::uint64_t ChangeStamp() const { return ChainStamp(); }
 
  private:
   struct WorldPose {

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <mutex>
 #include <string_view>
+
+#include "engine/core/system_library.h"
 
 namespace engine {
 
@@ -14,9 +15,48 @@ namespace {
 constexpr long kMaxRedirects = 5;
 constexpr const char* kAllowedProtocols = "http,https";
 
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl, with the TLS and name libraries it loads with it: opened at the
+// first request, so that a run that never goes online never pays for loading
+// them. Its global set-up runs once, with it.
+struct CurlLibrary {
+  SystemLibrary lib{"libcurl.so.4", "libcurl-gnutls.so.4"};
+  decltype(&::curl_easy_cleanup) curl_easy_cleanup = nullptr;
+  decltype(&::curl_easy_getinfo) curl_easy_getinfo = nullptr;
+  decltype(&::curl_easy_init) curl_easy_init = nullptr;
+  decltype(&::curl_easy_setopt) curl_easy_setopt = nullptr;
+  decltype(&::curl_easy_strerror) curl_easy_strerror = nullptr;
+  decltype(&::curl_global_init) curl_global_init = nullptr;
+  decltype(&::curl_multi_add_handle) curl_multi_add_handle = nullptr;
+  decltype(&::curl_multi_cleanup) curl_multi_cleanup = nullptr;
+  decltype(&::curl_multi_info_read) curl_multi_info_read = nullptr;
+  decltype(&::curl_multi_init) curl_multi_init = nullptr;
+  decltype(&::curl_multi_perform) curl_multi_perform = nullptr;
+  decltype(&::curl_multi_remove_handle) curl_multi_remove_handle = nullptr;
+
+  CurlLibrary() {
+#define RB_BIND(fn) lib.Bind(fn, #fn)
+    RB_BIND(curl_easy_cleanup);
+    RB_BIND(curl_easy_getinfo);
+    RB_BIND(curl_easy_init);
+    RB_BIND(curl_easy_setopt);
+    RB_BIND(curl_easy_strerror);
+    RB_BIND(curl_global_init);
+    RB_BIND(curl_multi_add_handle);
+    RB_BIND(curl_multi_cleanup);
+    RB_BIND(curl_multi_info_read);
+    RB_BIND(curl_multi_init);
+    RB_BIND(curl_multi_perform);
+    RB_BIND(curl_multi_remove_handle);
+#undef RB_BIND
+    error = lib.Error();
+    if (error.empty() && curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) error = "libcurl's set-up failed";
+  }
+  std::string error;  // empty once it is usable
+};
+
+const CurlLibrary& Curl() {
+  static const CurlLibrary library;
+  return library;
 }
 
 bool IsSchemeChar(char c, bool first) {
@@ -82,9 +122,9 @@ std::string DescribeTimeout(CURL* easy, const WebClient::Transfer& transfer) {
   curl_off_t pretransferUs = 0;
   curl_off_t totalUs = 0;
   long requestBytes = 0;
-  curl_easy_getinfo(easy, CURLINFO_PRETRANSFER_TIME_T, &pretransferUs);
-  curl_easy_getinfo(easy, CURLINFO_TOTAL_TIME_T, &totalUs);
-  curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes);
+  Curl().curl_easy_getinfo(easy, CURLINFO_PRETRANSFER_TIME_T, &pretransferUs);
+  Curl().curl_easy_getinfo(easy, CURLINFO_TOTAL_TIME_T, &totalUs);
+  Curl().curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes);
   const bool connected = requestBytes > 0 || pretransferUs > 0;
   const long elapsedMs = static_cast<long>(totalUs / 1000);
   const std::string prefix = "request to " + transfer.url + " timed out";
@@ -102,7 +142,7 @@ std::string DescribeTimeout(CURL* easy, const WebClient::Transfer& transfer) {
 std::string DescribeFault(CURL* easy, const WebClient::Transfer& transfer, CURLcode code) {
   const std::string& url = transfer.url;
   const std::string detail =
-      transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(code);
+      transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : Curl().curl_easy_strerror(code);
   if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     return "response from " + url + " larger than " + std::to_string(transfer.settings.maxBytes) +
            " bytes";
@@ -112,7 +152,7 @@ std::string DescribeFault(CURL* easy, const WebClient::Transfer& transfer, CURLc
       return DescribeTimeout(easy, transfer);
     case CURLE_COULDNT_CONNECT: {
       long osErrno = 0;
-      curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
+      Curl().curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
       if (osErrno == ECONNREFUSED) return "cannot reach " + url + ": connection refused";
       return "cannot reach " + url + ": " + detail;
     }
@@ -121,7 +161,7 @@ std::string DescribeFault(CURL* easy, const WebClient::Transfer& transfer, CURLc
     case CURLE_UNSUPPORTED_PROTOCOL: {
       // Only a redirect gets here: our own check has already vetted the address.
       const char* target = nullptr;
-      curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &target);
+      Curl().curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &target);
       return "redirect from " + url + " to " + (target ? target : "?") +
              " refused: only http and https are allowed";
     }
@@ -134,10 +174,7 @@ std::string DescribeFault(CURL* easy, const WebClient::Transfer& transfer, CURLc
 
 }  // namespace
 
-WebClient::WebClient(WebSettings settings) : settings_(settings) {
-  InitCurlOnce();
-  multi_ = curl_multi_init();
-}
+WebClient::WebClient(WebSettings settings) : settings_(settings) {}
 
 WebClient::~WebClient() {
   for (auto& transfer : transfers_) {
@@ -145,11 +182,11 @@ WebClient::~WebClient() {
       request->error_ = "request to " + transfer->url + " cancelled: the web client shut down";
       request->done_ = true;
     }
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
-    curl_easy_cleanup(transfer->easy);
+    Curl().curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
+    Curl().curl_easy_cleanup(transfer->easy);
   }
   transfers_.clear();
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  if (multi_) Curl().curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 std::shared_ptr<WebRequest> WebClient::Get(std::string url) { return Get(std::move(url), settings_.maxBytes); }
@@ -162,6 +199,11 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url, std::size_t maxBytes
     return request;
   };
   if (std::string fault = SchemeFault(url); !fault.empty()) return fail(std::move(fault));
+  if (!multi_) {
+    const CurlLibrary& curl = Curl();
+    if (!curl.error.empty()) return fail("cannot start request to " + url + ": " + curl.error);
+    multi_ = curl.curl_multi_init();
+  }
   if (!multi_) return fail("cannot start request to " + url + ": libcurl is unavailable");
 
   auto transfer = std::make_unique<Transfer>();
@@ -169,7 +211,7 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url, std::size_t maxBytes
   transfer->url = std::move(url);
   transfer->settings = settings_;
   transfer->settings.maxBytes = std::min(settings_.maxBytes, maxBytes);
-  transfer->easy = curl_easy_init();
+  transfer->easy = Curl().curl_easy_init();
   if (!transfer->easy) return fail("cannot start request to " + transfer->url + ": out of memory");
 
   CURL* easy = transfer->easy;
@@ -177,7 +219,7 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url, std::size_t maxBytes
   // Every option matters for safety, so one that does not take stops the request.
   CURLcode rc = CURLE_OK;
   auto set = [&](CURLoption option, auto value) {
-    if (rc == CURLE_OK) rc = curl_easy_setopt(easy, option, value);
+    if (rc == CURLE_OK) rc = Curl().curl_easy_setopt(easy, option, value);
   };
   set(CURLOPT_ERRORBUFFER, transfer->errorBuffer);
   set(CURLOPT_PRIVATE, transfer.get());
@@ -196,12 +238,12 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url, std::size_t maxBytes
   set(CURLOPT_WRITEDATA, transfer.get());
   if (!s.userAgent.empty()) set(CURLOPT_USERAGENT, s.userAgent.c_str());
   if (rc != CURLE_OK) {
-    std::string error = "cannot start request to " + transfer->url + ": " + curl_easy_strerror(rc);
-    curl_easy_cleanup(easy);
+    std::string error = "cannot start request to " + transfer->url + ": " + Curl().curl_easy_strerror(rc);
+    Curl().curl_easy_cleanup(easy);
     return fail(std::move(error));
   }
-  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
-    curl_easy_cleanup(easy);
+  if (Curl().curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
+    Curl().curl_easy_cleanup(easy);
     return fail("cannot start request to " + transfer->url + ": libcurl refused the transfer");
   }
   transfers_.push_back(std::move(transfer));
@@ -217,14 +259,14 @@ void WebClient::Poll() {
 
   auto* multi = static_cast<CURLM*>(multi_);
   int running = 0;
-  curl_multi_perform(multi, &running);
+  Curl().curl_multi_perform(multi, &running);
   int queued = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+  while (CURLMsg* msg = Curl().curl_multi_info_read(multi, &queued)) {
     if (msg->msg != CURLMSG_DONE) continue;
     CURL* easy = msg->easy_handle;
     const CURLcode code = msg->data.result;
     Transfer* transfer = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+    Curl().curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
     if (!transfer) continue;
     Finish(*transfer, code);
     Remove(*transfer);
@@ -236,7 +278,7 @@ void WebClient::Finish(Transfer& transfer, int curlCode) {
   if (!request) return;
   const auto code = static_cast<CURLcode>(curlCode);
   long status = 0;
-  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+  Curl().curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
   request->status_ = status;
   if (code != CURLE_OK) {
     request->error_ = DescribeFault(transfer.easy, transfer, code);
@@ -250,8 +292,8 @@ void WebClient::Finish(Transfer& transfer, int curlCode) {
 }
 
 void WebClient::Remove(Transfer& transfer) {
-  curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer.easy);
-  curl_easy_cleanup(transfer.easy);
+  Curl().curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer.easy);
+  Curl().curl_easy_cleanup(transfer.easy);
   auto it = std::find_if(transfers_.begin(), transfers_.end(),
                          [&](const auto& owned) { return owned.get() == &transfer; });
   if (it != transfers_.end()) transfers_.erase(it);

@@ -149,6 +149,7 @@ void PhysicsSystem::Refresh(GameObject& obj) {
   }
   (void)world_.SetEnabled(e.body, obj.ActiveInHierarchy());
   (void)world_.SetEnabled(e.zone, obj.ActiveInHierarchy());
+  e.syncedStamp = Entry::kUnsynced;
 }
 
 void PhysicsSystem::OnActiveChanged(GameObject& obj, bool active) {
@@ -166,6 +167,7 @@ void PhysicsSystem::OnActiveChanged(GameObject& obj, bool active) {
       world_.SetAngularVelocity(e.body, 0);
     }
     e.written = false;
+    e.syncedStamp = Entry::kUnsynced;
   } else if (it != entries_.end()) {
     (void)world_.SetEnabled(it->second.body, false);
     (void)world_.SetEnabled(it->second.zone, false);
@@ -181,20 +183,32 @@ void PhysicsSystem::OnDestroyed(GameObject& obj) {
 
 void PhysicsSystem::PushPose(GameObject& obj, Entry& e) {
   const Transform& t = obj.GetTransform();
+  // Unmoved since the body and zone last matched it: a static body or a zone
+  // never moves by itself, and a dynamic body is pushed only when its object
+  // was moved by hand (its pose from the last step is written back with a new
+  // stamp), so there is nothing to compare.
+  const std::uint64_t stamp = t.ChangeStamp();
+  if (stamp == e.syncedStamp) return;
   const Vec2 p = PlanePosition(t);
   const float yaw = YawOf(t.Rotation(), e.yawOf, e.yawDegrees);
   // As PlaneAngle computes it.
   const float a = -yaw * kDegToRad;
+  // A kinematic body moves with its velocity, and a dynamic one pushed by
+  // hand is compared again until the step writes it back.
+  bool again = false;
   if (world_.IsValid(e.body)) {
     if (e.type != BodyType::Dynamic) {
       if (world_.Position(e.body) != p || world_.Angle(e.body) != a) world_.SetTransform(e.body, p, a);
+      again = e.type == BodyType::Kinematic;
     } else if (e.written && (t.Position() != e.writtenPosition || yaw != e.writtenYaw)) {
       // Moved by hand since the last step: the body jumps there and keeps its velocity.
       world_.SetTransform(e.body, p, a);
+      again = true;
     }
   }
   if (world_.IsValid(e.zone) && (world_.Position(e.zone) != p || world_.Angle(e.zone) != a))
     world_.SetTransform(e.zone, p, a);
+  e.syncedStamp = again ? Entry::kUnsynced : stamp;
 }
 
 void PhysicsSystem::PullPose(GameObject& obj, Entry& e) {

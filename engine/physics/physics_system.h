@@ -25,6 +25,7 @@
 // since its zone or body is on the way out; the game treats a zone that is
 // switched off as gone. A reactivated object's dynamic body comes back at the
 // object's pose, at rest.
+#include <cstdint>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -83,6 +84,11 @@ class PhysicsSystem : public System {
     // while a body whose rotation changed is the rarer case.
     Quat yawOf{std::numeric_limits<float>::quiet_NaN(), 0, 0, 0};
     float yawDegrees = 0;
+    // The transform's change stamp when the body and zone last matched it:
+    // most entries (land, zones) never move, and comparing every one every
+    // step was a tenth of a headless run. kUnsynced until they are compared.
+    static constexpr std::uint64_t kUnsynced = ~std::uint64_t{0};
+    std::uint64_t syncedStamp = kUnsynced;
   };
 
   void Remove(Entry& e);

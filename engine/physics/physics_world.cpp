@@ -58,7 +58,8 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<b2World> world = std::make_unique<b2World>(b2Vec2(0, 0));
   std::vector<Slot> slots;
   std::vector<std::uint32_t> freeSlots;
-  std::vector<std::uint32_t> zones;  // slot indices, kept sorted
+  std::vector<std::uint32_t> zones;     // slot indices, kept sorted
+  std::vector<std::uint32_t> reported;  // slot indices of bodies whose overlaps are reported, sorted
   std::vector<Pair> pairs;           // overlaps as of the last step, sorted
   std::vector<Pair> scratch;
   std::vector<OverlapEvent> events;
@@ -137,23 +138,28 @@ struct PhysicsWorld::Impl {
     return exits;
   }
 
+  // Every overlap of a reported body with a zone. Asked from the reported
+  // bodies' side: they are a walker and a boat, while a level has dozens of
+  // zones, each of which was a search of the whole tree every step. The set
+  // is the same either way (the search only narrows what the exact test sees,
+  // and the test is made with the zone's shape first as before), and it is
+  // sorted before use.
   void CollectPairs() {
     scratch.clear();
     struct Query : b2QueryCallback {
       Impl* impl;
-      b2Body* zone;
-      b2Fixture* zoneFixture;
-      int32 zoneChild;
+      b2Body* body;
+      b2Fixture* bodyFixture;
+      int32 bodyChild;
       bool ReportFixture(b2Fixture* other) override {
-        b2Body* body = other->GetBody();
-        if (body == zone) return true;
-        const Slot& s = impl->slots[body->GetUserData().pointer - 1];
-        if (!impl->table.Rule(s.category).reported) return true;
-        BodyId bodyId = impl->IdOf(body), zoneId = impl->IdOf(zone);
+        b2Body* zone = other->GetBody();
+        if (zone == body) return true;
+        const Slot& s = impl->slots[zone->GetUserData().pointer - 1];
+        if (!impl->table.Rule(s.category).zone) return true;
         for (int32 child = 0; child < other->GetShape()->GetChildCount(); ++child) {
-          if (b2TestOverlap(zoneFixture->GetShape(), zoneChild, other->GetShape(), child, zone->GetTransform(),
+          if (b2TestOverlap(other->GetShape(), child, bodyFixture->GetShape(), bodyChild, zone->GetTransform(),
                             body->GetTransform())) {
-            impl->scratch.push_back({bodyId, zoneId});
+            impl->scratch.push_back({impl->IdOf(body), impl->IdOf(zone)});
             break;
           }
         }
@@ -161,16 +167,16 @@ struct PhysicsWorld::Impl {
       }
     } query;
     query.impl = this;
-    for (std::uint32_t z : zones) {
-      b2Body* zone = slots[z].body;
-      if (!zone->IsEnabled()) continue;
-      query.zone = zone;
-      for (b2Fixture* f = zone->GetFixtureList(); f; f = f->GetNext()) {
-        query.zoneFixture = f;
+    for (std::uint32_t r : reported) {
+      b2Body* body = slots[r].body;
+      if (!body->IsEnabled()) continue;
+      query.body = body;
+      for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        query.bodyFixture = f;
         for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-          query.zoneChild = child;
+          query.bodyChild = child;
           b2AABB box;
-          f->GetShape()->ComputeAABB(&box, zone->GetTransform(), child);
+          f->GetShape()->ComputeAABB(&box, body->GetTransform(), child);
           world->QueryAABB(&query, box);
         }
       }
@@ -249,6 +255,8 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
   w.ApplyMass(index);
 
   if (w.table.Rule(s.category).zone) w.zones.insert(std::upper_bound(w.zones.begin(), w.zones.end(), index), index);
+  if (w.table.Rule(s.category).reported)
+    w.reported.insert(std::upper_bound(w.reported.begin(), w.reported.end(), index), index);
   ++w.live;
   return {index, s.generation};
 }
@@ -260,6 +268,7 @@ std::vector<OverlapEvent> PhysicsWorld::DestroyBody(BodyId id) {
   std::vector<OverlapEvent> exits = w.Drop(id.index);
   Slot& s = w.slots[id.index];
   if (w.table.Rule(s.category).zone) std::erase(w.zones, id.index);
+  if (w.table.Rule(s.category).reported) std::erase(w.reported, id.index);
   w.world->DestroyBody(body);
   s = Slot{nullptr, s.generation + 1 == 0 ? 1 : s.generation + 1};
   w.freeSlots.push_back(id.index);

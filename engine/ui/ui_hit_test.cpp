@@ -29,11 +29,9 @@ bool CatchesPresses(const GameObject& obj) {
 // Walks in reverse drawing order, carrying the parent's canvas centre and scale.
 GameObject* Topmost(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Vec2 point) {
   if (obj.IsDestroyed() || !obj.ActiveInHierarchy()) return nullptr;
-  const Transform& tr = obj.GetTransform();
-  const Vec3 local = tr.LocalPosition();
-  const Vec3 ls = tr.LocalScale();
-  const Vec2 center{parentCenter.x + parentScale.x * local.x, parentCenter.y + parentScale.y * local.y};
-  const Vec2 scale{parentScale.x * ls.x, parentScale.y * ls.y};
+  const UiPlacement place = PlacementOf(obj);
+  const Vec2 center{parentCenter.x + parentScale.x * place.position.x, parentCenter.y + parentScale.y * place.position.y};
+  const Vec2 scale{parentScale.x * place.scale.x, parentScale.y * place.scale.y};
   if (scale.x == 0 || scale.y == 0) return nullptr;
   const auto& children = obj.Children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)

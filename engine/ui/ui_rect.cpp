@@ -4,12 +4,27 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/ui_anchor.h"
 
 namespace engine {
 
+UiPlacement PlacementOf(const GameObject& obj) {
+  const Transform& tr = obj.GetTransform();
+  const Vec3 l = tr.LocalPosition();
+  const Vec3 s = tr.LocalScale();
+  UiPlacement p{{l.x, l.y}, {s.x, s.y}};
+  if (const UiAnchor* anchor = obj.GetComponent<UiAnchor>()) {
+    const float g = anchor->Growth();
+    if (g != 1.0f) {
+      const Vec2 a = anchor->Anchor();
+      p = {a + (p.position - a) * g, p.scale * g, g};
+    }
+  }
+  return p;
+}
+
 Vec2 CanvasScale(const GameObject& obj) {
-  const Vec3 s = obj.GetTransform().LocalScale();
-  Vec2 own{s.x, s.y};
+  const Vec2 own = PlacementOf(obj).scale;
   if (const GameObject* p = obj.Parent()) {
     const Vec2 ps = CanvasScale(*p);
     return {ps.x * own.x, ps.y * own.y};
@@ -18,9 +33,9 @@ Vec2 CanvasScale(const GameObject& obj) {
 }
 
 Vec2 CanvasCenter(const GameObject& obj) {
-  const Vec3 l = obj.GetTransform().LocalPosition();
+  const Vec2 l = PlacementOf(obj).position;
   const GameObject* p = obj.Parent();
-  if (!p) return {l.x, l.y};
+  if (!p) return l;
   const Vec2 pc = CanvasCenter(*p);
   const Vec2 ps = CanvasScale(*p);
   return {pc.x + ps.x * l.x, pc.y + ps.y * l.y};

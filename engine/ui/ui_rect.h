@@ -31,7 +31,18 @@ class UiRect : public Behaviour {
   Vec2 size_{100, 100};
 };
 
-// Composed through the parents' local positions and scales.
+// An element's place in its parent's frame as the canvas shows it: its own
+// local position and scale, grown about its group's anchor when it carries a
+// UiAnchor (ui_anchor.h). `growth` is that group's growth (1 for the others).
+// Drawing, the hit test and the lookups below all compose through this.
+struct UiPlacement {
+  Vec2 position;
+  Vec2 scale;
+  float growth = 1.0f;
+};
+UiPlacement PlacementOf(const GameObject& obj);
+
+// Composed through the parents' placements.
 Vec2 CanvasCenter(const GameObject& obj);
 Vec2 CanvasScale(const GameObject& obj);
 // The box of `size` centred at `center`, drawn at `scale`.

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -55,28 +59,39 @@ engine::Envelope ReadEnvelope(const Entry& part) {
   return env;
 }
 
-void AddPart(engine::Synth& s, const Json& j, const std::string& where) {
+// One part read and checked now, added to the synthesiser when the clip's
+// samples are made.
+using Part = std::function<void(engine::Synth&)>;
+
+Part ReadPart(const Json& j, const std::string& where) {
   if (!j.is_object() || !j.contains("kind") || !j["kind"].is_string())
     throw engine::JsonFault{where, "needs a \"kind\": tone, sweep or noise"};
   const std::string kind = j["kind"].get<std::string>();
   if (kind == "tone") {
     const Entry e(j, where, {"kind", "at", "length", "hz", "level", "wave", "envelope"});
-    s.Tone(e.Number("at", kStart, 0), e.Number("length", kLength), e.Number("hz", kHz), e.Number("level", kLevel),
-           ReadWave(e), ReadEnvelope(e));
+    const double at = e.Number("at", kStart, 0), length = e.Number("length", kLength);
+    const float hz = e.Number("hz", kHz), level = e.Number("level", kLevel);
+    const engine::Waveform wave = ReadWave(e);
+    const engine::Envelope env = ReadEnvelope(e);
+    return [=](engine::Synth& s) { s.Tone(at, length, hz, level, wave, env); };
   } else if (kind == "sweep") {
     const Entry e(j, where, {"kind", "at", "length", "fromHz", "toHz", "level", "wave", "envelope"});
-    s.Sweep(e.Number("at", kStart, 0), e.Number("length", kLength), e.Number("fromHz", kHz), e.Number("toHz", kHz),
-            e.Number("level", kLevel), ReadWave(e), ReadEnvelope(e));
+    const double at = e.Number("at", kStart, 0), length = e.Number("length", kLength);
+    const float fromHz = e.Number("fromHz", kHz), toHz = e.Number("toHz", kHz), level = e.Number("level", kLevel);
+    const engine::Waveform wave = ReadWave(e);
+    const engine::Envelope env = ReadEnvelope(e);
+    return [=](engine::Synth& s) { s.Sweep(at, length, fromHz, toHz, level, wave, env); };
   } else if (kind == "noise") {
     const Entry e(j, where, {"kind", "at", "length", "level", "lowHz", "highHz", "envelope", "seed"});
     const engine::Band band{e.Number("lowHz", kOpenHz, 0), e.Number("highHz", kOpenHz, 0)};
     if (band.highHz > 0 && band.lowHz >= band.highHz) e.Fail("\"lowHz\" must be below \"highHz\"");
     const auto seed = std::uint32_t(e.Has("seed") ? e.Int("seed", 0, 1'000'000) : 1);
-    s.Noise(e.Number("at", kStart, 0), e.Number("length", kLength), e.Number("level", kLevel), band,
-            ReadEnvelope(e), seed);
-  } else {
-    throw engine::JsonFault{where, "unknown kind " + JsonQuoted(kind) + " (tone, sweep or noise)"};
+    const double at = e.Number("at", kStart, 0), length = e.Number("length", kLength);
+    const float level = e.Number("level", kLevel);
+    const engine::Envelope env = ReadEnvelope(e);
+    return [=](engine::Synth& s) { s.Noise(at, length, level, band, env, seed); };
   }
+  throw engine::JsonFault{where, "unknown kind " + JsonQuoted(kind) + " (tone, sweep or noise)"};
 }
 
 }  // namespace
@@ -109,15 +124,28 @@ engine::AudioClipPtr ParseSoundFile(std::string_view text, const std::string& fi
   try {
     const Entry top(root, "", {"length", "peak", "lowPass", "highPass", "parts"});
     const double length = top.Number("length", kLength);
-    engine::Synth s(length, false);
     const Json& parts = top.Array("parts", Limits::kParts);
     if (parts.empty()) top.Fail("\"parts\" must hold at least one tone, sweep or noise");
-    for (std::size_t i = 0; i < parts.size(); ++i) AddPart(s, parts[i], "parts[" + std::to_string(i) + "]");
-    if (top.Has("lowPass")) s.LowPass(top.Number("lowPass", kHz));
-    if (top.Has("highPass")) s.HighPass(top.Number("highPass", kHz));
-    s.Normalize(top.Number("peak", kPeak));
+    std::vector<Part> steps;
+    for (std::size_t i = 0; i < parts.size(); ++i) steps.push_back(ReadPart(parts[i], "parts[" + std::to_string(i) + "]"));
+    const std::optional<float> lowPass = top.Has("lowPass") ? std::optional<float>(top.Number("lowPass", kHz)) : std::nullopt;
+    const std::optional<float> highPass =
+        top.Has("highPass") ? std::optional<float>(top.Number("highPass", kHz)) : std::nullopt;
+    const float peak = top.Number("peak", kPeak);
     error.clear();
-    return s.ToClip(clipName);
+    // Every fault is found now; the samples are made the first time the clip
+    // is heard (a headless run never hears one), with the frame count the
+    // synthesiser gives the same length.
+    constexpr int kRate = engine::AudioClip::kDefaultSampleRate;
+    const auto frames = std::size_t(std::max(1.0, std::round(double(length) * kRate)));
+    return std::make_shared<const engine::AudioClip>(clipName, 1, frames, [=] {
+      engine::Synth s(length, false);
+      for (const Part& step : steps) step(s);
+      if (lowPass) s.LowPass(*lowPass);
+      if (highPass) s.HighPass(*highPass);
+      s.Normalize(peak);
+      return s.Samples();
+    }, kRate);
   } catch (const engine::JsonFault& f) {
     error = fileName + ": " + (f.where.empty() ? "" : f.where + ": ") + f.what;
     return nullptr;

@@ -41,6 +41,44 @@ NavGrid::NavGrid(Vec2 min, Vec2 max, float cellSize) : min_(min), cell_(cellSize
 
 Vec2 NavGrid::Centre(int x, int z) const { return {min_.x + (x + 0.5f) * cell_, min_.y + (z + 0.5f) * cell_}; }
 
+namespace {
+
+// The box round a shape of a body standing at `position`, turned by `angle`
+// as ShapeDistance turns it; false for a shape with no corners to bound.
+bool ShapeBox(const engine::ShapeDesc& shape, Vec2 position, float angle, Vec2& lo, Vec2& hi) {
+  const float c = std::cos(angle), s = std::sin(angle);
+  const float c2 = std::cos(shape.angle), s2 = std::sin(shape.angle);
+  auto toWorld = [&](Vec2 p) {
+    const Vec2 inBody = shape.offset + Vec2{p.x * c2 - p.y * s2, p.x * s2 + p.y * c2};
+    return position + Vec2{inBody.x * c - inBody.y * s, inBody.x * s + inBody.y * c};
+  };
+  std::vector<Vec2> corners;
+  switch (shape.kind) {
+    case engine::ShapeDesc::Kind::Circle: {
+      const Vec2 centre = toWorld({0, 0});
+      lo = centre - Vec2{shape.radius, shape.radius};
+      hi = centre + Vec2{shape.radius, shape.radius};
+      return true;
+    }
+    case engine::ShapeDesc::Kind::Box: {
+      const Vec2 h = shape.halfSize;
+      corners = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+      break;
+    }
+    case engine::ShapeDesc::Kind::Polygon: corners = shape.points; break;
+  }
+  if (corners.empty()) return false;
+  lo = hi = toWorld(corners[0]);
+  for (Vec2 p : corners) {
+    const Vec2 w = toWorld(p);
+    lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
+    hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
+  }
+  return true;
+}
+
+}  // namespace
+
 void NavGrid::CellOf(Vec2 p, int& x, int& z) const {
   x = std::clamp(int(std::floor((p.x - min_.x) / cell_)), 0, width_ - 1);
   z = std::clamp(int(std::floor((p.y - min_.y) / cell_)), 0, height_ - 1);
@@ -52,8 +90,20 @@ void NavGrid::AddLand(const engine::ShapeDesc& shape, const Placement& place) {
   int x0, z0, x1, z1;
   CellOf(place.at - Vec2{r, r}, x0, z0);
   CellOf(place.at + Vec2{r, r}, x1, z1);
+  // The cells of the shape's own box, a cell wider all round (so that no
+  // rounding can leave out one the shape holds), inside the circle's: a long
+  // beach's circle held several times its cells, each measured.
+  const float angle = -place.heading * engine::kDegToRad;
+  Vec2 lo, hi;
+  if (ShapeBox(shape, place.at, angle, lo, hi)) {
+    int bx0, bz0, bx1, bz1;
+    CellOf(lo - Vec2{cell_, cell_}, bx0, bz0);
+    CellOf(hi + Vec2{cell_, cell_}, bx1, bz1);
+    x0 = std::max(x0, bx0), z0 = std::max(z0, bz0);
+    x1 = std::min(x1, bx1), z1 = std::min(z1, bz1);
+  }
   // As DistanceToShape(shape, place, point) measures, with the turn worked out once.
-  const engine::ShapeDistance distance(shape, place.at, -place.heading * engine::kDegToRad);
+  const engine::ShapeDistance distance(shape, place.at, angle);
   for (int z = z0; z <= z1; ++z)
     for (int x = x0; x <= x1; ++x)
       if (distance(Centre(x, z)) <= 0) land_[Index(x, z)] = 1;

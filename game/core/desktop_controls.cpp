@@ -1,6 +1,10 @@
 #include "game/core/desktop_controls.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
+#include "engine/ui/ui_anchor.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preferences.h"
@@ -67,5 +71,53 @@ void SaveControls(engine::Runtime& rt, const DesktopControls& c) {
 }
 
 void ApplyStoredControls(engine::Runtime& rt) { Apply(rt, LoadControls(rt)); }
+
+namespace {
+
+bool IsScaleStep(int percent) {
+  return percent >= kScaleLeast && percent <= kScaleMost && (percent - kScaleLeast) % kScaleStep == 0;
+}
+
+// A density the display reports that is no density at all.
+constexpr float kDensestDisplay = 2000;
+
+}  // namespace
+
+std::optional<int> StoredInterfaceScale(engine::Runtime& rt) {
+  const engine::Preferences* prefs = rt.FindService<engine::Preferences>();
+  if (!prefs || !prefs->HasKey(PrefKeys::DESKTOP_UI_SCALE)) return std::nullopt;
+  const int percent = prefs->GetInt(PrefKeys::DESKTOP_UI_SCALE, kScaleLeast);
+  if (IsScaleStep(percent)) return percent;
+  rt.GetLog().Warning(std::string("interface scale: ") + PrefKeys::DESKTOP_UI_SCALE + " holds " +
+                      std::to_string(percent) + ", which is not 100 to 200 in steps of 25; the display's default stands");
+  return std::nullopt;
+}
+
+int DefaultInterfaceScale(float dotsPerInch) {
+  if (!(dotsPerInch > 0) || dotsPerInch > kDensestDisplay) return kScaleLeast;
+  const int steps = int(std::floor((dotsPerInch / 96.0f - 1.0f) * 100.0f / float(kScaleStep) + 1e-3f));
+  return std::clamp(kScaleLeast + steps * kScaleStep, kScaleLeast, kScaleMost);
+}
+
+int NextInterfaceScale(int percent) {
+  const int next = (percent - kScaleLeast) / kScaleStep * kScaleStep + kScaleLeast + kScaleStep;
+  return next > kScaleMost || next < kScaleLeast ? kScaleLeast : next;
+}
+
+void ApplyInterfaceScale(engine::Runtime& rt, int percent) {
+  engine::InterfaceScale::Require(rt).Set(float(std::clamp(percent, kScaleLeast, kScaleMost)) / 100.0f);
+}
+
+void SaveInterfaceScale(engine::Runtime& rt, int percent) {
+  ApplyInterfaceScale(rt, percent);
+  engine::Preferences* prefs = rt.FindService<engine::Preferences>();
+  if (!prefs) return;
+  prefs->SetInt(PrefKeys::DESKTOP_UI_SCALE, CurrentInterfaceScale(rt));
+  prefs->Flush();
+}
+
+int CurrentInterfaceScale(const engine::Runtime& rt) {
+  return int(std::lround(engine::InterfaceScale::Of(rt) * 100.0f));
+}
 
 }  // namespace game

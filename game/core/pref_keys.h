@@ -28,6 +28,8 @@ inline constexpr const char* DESKTOP_WINDOW_X = "desktop.window.x";
 inline constexpr const char* DESKTOP_WINDOW_Y = "desktop.window.y";
 inline constexpr const char* DESKTOP_FULLSCREEN = "desktop.window.fullscreen";
 inline constexpr const char* DESKTOP_RUMBLE = "desktop.pad.rumble";
+// The interface scale in percent (desktop_controls.h).
+inline constexpr const char* DESKTOP_UI_SCALE = "desktop.ui.scale";
 // The rebound controls: "desktop.key.ACTION" and "desktop.pad.ACTION", one
 // for each action of engine/input/bindings.h (desktop_controls.h).
 inline constexpr const char* DESKTOP_KEY_PREFIX = "desktop.key.";

@@ -66,6 +66,12 @@ void ControlsView::OnRumbleClicked() {
   if (engine::Input* input = Rt().FindService<engine::Input>(); input && controls_.rumble) input->Rumble(0.5f, 0.2);
 }
 
+void ControlsView::OnScaleClicked() {
+  PlayClick();
+  SaveInterfaceScale(Rt(), NextInterfaceScale(CurrentInterfaceScale(Rt())));
+  Show();
+}
+
 void ControlsView::OnResetControlsClicked() {
   PlayClick();
   Stop();
@@ -175,6 +181,7 @@ void ControlsView::Show() {
       if (auto b = engine::PadButtonOf(controls_.pad, a)) PadTexts[i]->SetText(PadName(*b));
   }
   if (RumbleText) RumbleText->SetText(controls_.rumble ? "Rumble: On" : "Rumble: Off");
+  if (ScaleText) ScaleText->SetText("Size: " + std::to_string(CurrentInterfaceScale(Rt())) + " %");
 }
 
 }  // namespace game

@@ -3,8 +3,9 @@
 // key and its pad button. Pressing one waits for the new key or button; one
 // that another action wanted at the same moment already has is refused with
 // a warning naming that action, and so is one kept for the menus (Escape,
-// Enter, the arrows, F11; the d-pad, Back, Guide). Rumble on or off, and a
-// reset to the defaults. Each change applies at once and is stored under the
+// Enter, the arrows, F11; the d-pad, Back, Guide). Rumble on or off, the
+// interface's size (100 % to 200 % in steps, round again), and a reset of the
+// controls to their defaults (the size stays: it is no control). Each change applies at once and is stored under the
 // desktop's own keys (desktop_controls.h), never the settings' six.
 //
 // The back key closes the page (or stops a wait) before anything under it;
@@ -28,6 +29,7 @@ class ControlsView : public engine::Behaviour {
   ObjRef ControlsPanel;
   engine::Text* Message = nullptr;
   engine::Text* RumbleText = nullptr;
+  engine::Text* ScaleText = nullptr;
   // Per action, in engine::kActions order: the captions of its two buttons
   // (the pad's is null for an action that rides the stick or the triggers).
   std::array<engine::Text*, engine::kActionCount> KeyTexts{};
@@ -38,6 +40,7 @@ class ControlsView : public engine::Behaviour {
   void OnKeyBindClicked(int action);
   void OnPadBindClicked(int action);
   void OnRumbleClicked();
+  void OnScaleClicked();
   void OnResetControlsClicked();
   void OnControlsBackClicked();
   // The back key: stops a wait, else closes the page. False when the page is

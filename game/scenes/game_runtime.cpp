@@ -38,6 +38,8 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
                            }});
   rt.AddService(engine::Preferences::Open(setup.dataDir / "prefs.sqlite3", rt.GetLog(), &rt.GetEvents()));
   ApplyStoredControls(rt);
+  ApplyInterfaceScale(rt, setup.interfaceScale > 0 ? setup.interfaceScale
+                                                    : StoredInterfaceScale(rt).value_or(kScaleLeast));
   engine::WebSettings web = setup.web;
   if (web.userAgent.empty()) web.userAgent = AppIdentity::kProgram;
   rt.AddService(std::make_unique<engine::WebSystem>(web));

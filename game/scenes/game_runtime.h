@@ -21,6 +21,9 @@ struct RunSetup {
   engine::Reachability reachability = engine::Reachability::ViaLocalAreaNetwork;
   GameConfig game;
   engine::WebSettings web;
+  // The interface scale in percent for this run (0: the stored one, else 100
+  // until the window offers its display's default).
+  int interfaceScale = 0;
 };
 
 void InstallServices(engine::Runtime& rt, const RunSetup& setup);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/fault.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/draw_rate_cap.h"
 #include "engine/ui/view_camera.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_rect.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/data_provider.h"
@@ -459,6 +461,10 @@ void BuildControlsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   controls.ControlsPanel = &panel;
   GameObject& dialog = ui.Box("Dialog", &panel, {0, 0}, {980, 680}, kDialog);
   ui.Label("Title", dialog, {0, 295}, {700, 60}, "Controls", 46, kGold);
+  // The interface's size, in the corner beside the title.
+  GameObject& size = b.Button("ScaleButton", dialog, {365, 295}, {200, 50}, "Size: 100 %", kBlue, "OnScaleClicked",
+                              [c = &controls] { c->OnScaleClicked(); }, 24);
+  controls.ScaleText = size.Find("Text")->GetComponent<engine::Text>();
   const Color kHead{0.8f, 0.86f, 0.95f, 1};
   ui.Label("ActionHead", dialog, {-300, 245}, {260, 36}, "Action", 24, kHead);
   ui.Label("KeyHead", dialog, {20, 245}, {230, 36}, "Key", 24, kHead);
@@ -548,6 +554,51 @@ void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
   view.PressAgainMsg = &again;
 }
 
+// The groups the interface scale grows (engine/ui/ui_anchor.h). The corners'
+// buttons grow inward, each into the room it has before the previews, the
+// title and the other corners; the boat panel's arrows grow from their edges;
+// every dialog grows about the middle until it comes near the canvas' edge.
+// What fills a panel (the title, Play, the cash, the cards, the level grid)
+// has no room to grow and stays as it is.
+void AnchorGroups(GameObject& canvas, GameObject& mainMenu) {
+  using engine::CanvasBox;
+  constexpr CanvasBox kDialogRoom{{-624, -344}, {624, 344}};
+  // Clear of the title banner's right end and above the previews' tops; a little below the previews.
+  constexpr float kPreviewTop = 140, kPreviewBottom = -250, kTitleRight = 366;
+  // The boat and level panels' top bar, and the clear space between the cash and Settings.
+  constexpr float kBarBottom = 260, kBarLeftEnd = -470, kBarRightStart = 470;
+  auto group = [](GameObject& from, std::initializer_list<const char*> paths, Vec2 anchor, CanvasBox room,
+                  float shownAt = 1) {
+    std::vector<GameObject*> members;
+    for (const char* path : paths) {
+      GameObject* found = from.Find(path);
+      if (!found) return engine::ProgrammingFault(std::string("the menu has no ") + path + " to grow");
+      members.push_back(found);
+    }
+    engine::AnchorGroup(members, anchor, room, shownAt);
+  };
+  group(mainMenu, {"SettingsButton"}, {640, 360}, {{kTitleRight, kPreviewTop}, {640, 360}});
+  group(mainMenu, {"PrivacyButton", "RateUsButton"}, {-640, -360}, {{-640, -360}, {0, kPreviewBottom}});
+  group(mainMenu, {"MoreGamesButton", "ExitButton"}, {640, -360}, {{0, -360}, {640, kPreviewBottom}});
+  for (const char* panel : {"MenuPannel/BoatPanel", "MenuPannel/LevelsPanel"}) {
+    group(canvas, {(std::string(panel) + "/BackButton").c_str()}, {-640, 360}, {{-640, kBarBottom}, {kBarLeftEnd, 360}});
+    group(canvas, {(std::string(panel) + "/SettingsButton").c_str()}, {640, 360},
+          {{kBarRightStart, kBarBottom}, {640, 360}});
+  }
+  // Between the top bar and the cards, clear of the boat in the middle.
+  group(canvas, {"MenuPannel/BoatPanel/PreviousButton"}, {-640, 40}, {{-640, -130}, {-300, kBarBottom}});
+  group(canvas, {"MenuPannel/BoatPanel/NextButton"}, {640, 40}, {{300, -130}, {640, kBarBottom}});
+
+  for (const char* dialog : {"PrivacyPanel/Dialog", "SettingsPanel/Dialog", "ControlsPanel/Dialog",
+                             "NoCashAvailableMsg/Dialog", "WatchAdPopUp/Dialog", "QuitPopUp/Dialog"})
+    group(canvas, {dialog}, {0, 0}, kDialogRoom);
+  // Over the boat panel, between its arrows, its top bar and its cards; shown at half its size.
+  group(canvas, {"NewVehicleUnlockedMsg"}, {0, 0}, {{-504, -120}, {504, 250}}, 0.5f);
+  // A passing notice over the menu, as a toast is.
+  group(canvas, {"PressAgainMsg"}, {0, -245}, kDialogRoom);
+  if (GameObject* promo = canvas.Find("PromoWindow")) engine::AnchorChildren(*promo, {0, 0}, kDialogRoom);
+}
+
 void Build(engine::Scene& scene, const GameConfig& config) {
   PlaceServices(scene, config);
   UiBuilder ui(scene);
@@ -593,6 +644,8 @@ void Build(engine::Scene& scene, const GameConfig& config) {
       SetActive(w, true);
     });
   }
+
+  AnchorGroups(canvas, mainMenu);
 
   GameObject& loading = ui.Panel("LoadingPanel", &canvas, {0.02f, 0.08f, 0.16f, 1}, false);
   GameObject& art = PictureBox(ui, "Art", &loading, {0, 130}, {230, 230}, "menu_harbour", kRescuerSea);

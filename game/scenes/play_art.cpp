@@ -106,6 +106,18 @@ void ScatterOnBeach(engine::GameObject& beach, const engine::ShapeDesc& shape) {
     }
 }
 
+// A beach's props are made when its level is first switched on: a play scene
+// holds all fifteen levels, and their props were most of its objects, made
+// and destroyed at every load for levels that stay off.
+class BeachProps : public engine::Behaviour {
+ public:
+  explicit BeachProps(engine::ShapeDesc shape) : shape_(std::move(shape)) {}
+  void Awake() override { ScatterOnBeach(Owner(), shape_); }
+
+ private:
+  engine::ShapeDesc shape_;
+};
+
 }  // namespace
 
 void PlayArt::DressLand(engine::GameObject& obj, const LandPiece& land) {
@@ -114,7 +126,7 @@ void PlayArt::DressLand(engine::GameObject& obj, const LandPiece& land) {
     if (land.kind == l.kind) look = &l;
   obj.AddComponent<engine::SurfacePaint>(look->fill, look->edge, look->shore, look->shoreWidth);
   if (look->picture) obj.AddComponent<WorldPicture>(look->picture, Extent(land.shape) * look->pictureScale, Layer::Ground);
-  if (land.kind == "beach") ScatterOnBeach(obj, land.shape);
+  if (land.kind == "beach" && land.shape.kind == engine::ShapeDesc::Kind::Box) obj.AddComponent<BeachProps>(land.shape);
 }
 
 void PlayArt::DressZone(engine::GameObject& obj, const ZoneEntry& zone, const engine::Image* gauge) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/fault.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/driving_buttons.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_rect.h"
 #include "game/level/arrow_follow_target.h"
 #include "game/level_ui/fail_reason.h"
@@ -152,6 +154,41 @@ void KeyLegendLine(Builder& b, GameObject& group, std::initializer_list<std::pai
     line.Slots.push_back({item, caption, &glyph, &on, &words});
   }
   line.Refresh();
+}
+
+// The groups the interface scale grows (engine/ui/ui_anchor.h): the top
+// row's badges and Pause from their corners and edge, each in its own part of
+// the row; the hold gauge about its middle, above the key legend; Skip from
+// its corner, below the hints; the pause card from its ribbon's top, below the
+// top row it dims; the outcome cards about the middle. The on-screen controls
+// and the typed story along the bottom fill it already and stay as they are.
+void AnchorGroups(GameObject& canvas) {
+  using engine::CanvasBox;
+  constexpr CanvasBox kDialogRoom{{-624, -344}, {624, 344}};
+  // The top row: its badges keep above this, the timer between these.
+  constexpr float kTopRowBottom = 100, kTimerHalfRoom = 160;
+  constexpr float kLegendTop = -314;
+  auto group = [&canvas](std::initializer_list<const char*> paths, Vec2 anchor, CanvasBox room) {
+    std::vector<GameObject*> members;
+    for (const char* path : paths) {
+      GameObject* found = canvas.Find(path);
+      if (!found) return engine::ProgrammingFault(std::string("the play interface has no ") + path + " to grow");
+      members.push_back(found);
+    }
+    engine::AnchorGroup(members, anchor, room);
+  };
+  group({"MainPanel/PauseButton"}, {640, 360}, {{kTimerHalfRoom + 90, kTopRowBottom}, {640, 360}});
+  group({"MainPanel/TimeImage"}, {0, 360}, {{-kTimerHalfRoom, kTopRowBottom}, {kTimerHalfRoom, 360}});
+  group({"MainPanel/TotalPeopleToRescue", "MainPanel/RescueFeedback"}, {-640, 360},
+        {{-640, kTopRowBottom}, {-kTimerHalfRoom, 360}});
+  group({"MainPanel/ParkingImage"}, {0, -200}, {{-300, kLegendTop}, {300, -70}});
+  group({"TutorialPanel/SkipButton"}, {640, -360}, {{300, -360}, {640, -255}});
+  if (GameObject* pause = canvas.Find("MissionPausePanel")) {
+    const float ribbonTop = engine::RestExtent(*pause->Find("Ribbon")).max.y;
+    engine::AnchorChildren(*pause, {0, ribbonTop}, {kDialogRoom.min, {kDialogRoom.max.x, ribbonTop}});
+  }
+  for (const char* outcome : {"MissionFailPanel", "MissionCompletePanel"})
+    if (GameObject* panel = canvas.Find(outcome)) engine::AnchorChildren(*panel, {0, 0}, kDialogRoom);
 }
 
 }  // namespace
@@ -359,6 +396,8 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   control("HomeButton", complete, {0, -243}, {220, 64}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
   control("RateUsButton", complete, {250, -243}, {220, 64}, "Rate Us", "OnRateUsButtonClicked",
           &PlayUI::OnRateUsButtonClicked);
+
+  AnchorGroups(canvas);
 
   // Clear boxes: the fireworks are their particles.
   ui.FireWorks1 = &b.Box("FireWorks1", &canvas, {-430, 200}, {220, 220}, engine::Color::Clear(), false);

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_hit_test.h"
 #include "engine/ui/ui_rect.h"
 
@@ -223,6 +224,86 @@ TEST_F(HitTestTest, LaterSiblingsAndImagesThatIgnorePressesAreOrderedRight) {
   glow.AddComponent<Image>().SetRaycastTarget(false);
   glow.AddComponent<Text>("New");
   EXPECT_EQ(ButtonAt({-90, -100}), playButton_);
+}
+
+TEST(UiAnchorTest, AGroupGrowsUntilItsExtentMeetsItsRoom) {
+  struct Case {
+    const char* what;
+    Vec2 anchor;
+    CanvasBox extent, room;
+    float most;
+  };
+  const Case cases[] = {
+      {"a corner's button, stopped by its room's far side", {640, 360}, {{490, 282}, {630, 338}}, {{350, 140}, {640, 360}},
+       290.0f / 150.0f},
+      {"a dialog that fits twice", {0, 0}, {{-320, -165}, {320, 165}}, kCanvasBox, 2},
+      {"a wide dialog, stopped by the canvas' sides", {0, 0}, {{-430, -210}, {430, 210}}, kCanvasBox, 640.0f / 430.0f},
+      {"a full-canvas panel", {0, 0}, kCanvasBox, kCanvasBox, 1},
+      {"a group already past its room", {0, 0}, {{-100, -100}, {100, 100}}, {{-50, -50}, {50, 50}}, 1},
+      {"a card grown from its top edge, downward only", {0, 236}, {{-240, -250}, {240, 236}},
+       {{-624, -344}, {624, 236}}, 580.0f / 486.0f},
+      {"room to spare: the player's most", {-640, -360}, {{-630, -340}, {-600, -320}}, kCanvasBox, 2},
+  };
+  for (const Case& c : cases) {
+    const UiAnchor anchor(c.anchor, c.extent, c.room);
+    EXPECT_FLOAT_EQ(anchor.MostGrowth(), c.most) << c.what;
+    const CanvasBox grown = c.extent.GrownAbout(c.anchor, anchor.MostGrowth());
+    EXPECT_TRUE(c.room.Contains(grown) || anchor.MostGrowth() == 1) << c.what;
+  }
+  InterfaceScale scale;
+  for (auto [in, out] : {std::pair{0.5f, 1.0f}, {1.5f, 1.5f}, {7.0f, 2.0f}, {std::nanf(""), 1.0f}}) {
+    scale.Set(in);
+    EXPECT_EQ(scale.Value(), out) << in;
+  }
+}
+
+// A corner's button and its icon grow about the corner when the player's scale
+// asks: drawn, hit and looked up at the grown place, while the objects' own
+// positions and scales (the ones slides and pop-ups move) stay their own.
+TEST_F(UiTest, AGrownGroupIsPressedWhereItIsDrawnAndStillSlides) {
+  GameObject& canvas = Make("Canvas", nullptr, {1280, 720});
+  GameObject& panel = Make("Panel", &canvas, {1280, 720});
+  panel.AddComponent<Image>();
+  GameObject& settings = Make("Settings", &panel, {140, 56}, {560, 310});
+  auto& button = settings.AddComponent<Button>();
+  GameObject& icon = Make("Icon", &settings, {40, 40}, {40, 0});
+  icon.AddComponent<Image>();
+  AnchorGroup({&settings}, {640, 360}, {{350, 140}, {640, 360}});
+  const float g = settings.GetComponent<UiAnchor>()->MostGrowth();
+  ASSERT_GT(g, 1.9f);
+  ASSERT_LT(g, 2.0f);
+
+  // Without the setting nothing moves.
+  EXPECT_EQ(CanvasCenter(settings), (Vec2{560, 310}));
+  EXPECT_EQ(ButtonAt({400, 230}), nullptr);
+  InterfaceScale::Require(rt_).Set(2);
+  EXPECT_EQ(settings.GetComponent<UiAnchor>()->Growth(), g) << "clamped to the room";
+  const Vec2 c = CanvasCenter(settings);
+  EXPECT_FLOAT_EQ(c.x, 640 - 80 * g);
+  EXPECT_FLOAT_EQ(c.y, 360 - 50 * g);
+  EXPECT_FLOAT_EQ(settings.GetComponent<UiRect>()->CanvasSize().x, 140 * g);
+  EXPECT_EQ(settings.GetTransform().LocalPosition(), (Vec3{560, 310, 0}));
+  EXPECT_EQ(settings.GetTransform().LocalScale(), (Vec3{1, 1, 1}));
+  // Inside the grown button but outside where it was; and the reverse.
+  EXPECT_EQ(ButtonAt({400, 230}), &button);
+  EXPECT_EQ(HitTest(Vec2{625, 335}).object, &panel);
+  const Vec2 iconAt = CanvasCenter(icon);
+  EXPECT_FLOAT_EQ(iconAt.x, c.x + 40 * g);
+  EXPECT_EQ(HitTest(iconAt).object, &icon);
+  EXPECT_EQ(ButtonAt(iconAt), &button);
+
+  // The panel slides away and back, the button's own press-pop scales it:
+  // both compose with the growth.
+  panel.GetTransform().SetLocalPosition({0, -720, 0});
+  EXPECT_FLOAT_EQ(CanvasCenter(settings).y, c.y - 720);
+  panel.GetTransform().SetLocalPosition({0, 0, 0});
+  settings.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+  EXPECT_FLOAT_EQ(settings.GetComponent<UiRect>()->CanvasSize().x, 70 * g);
+  EXPECT_EQ(CanvasCenter(settings), c);
+  settings.GetTransform().SetLocalScale({1, 1, 1});
+  InterfaceScale::Require(rt_).Set(1.5f);
+  EXPECT_EQ(settings.GetComponent<UiAnchor>()->Growth(), 1.5f);
+  EXPECT_FLOAT_EQ(CanvasCenter(settings).x, 640 - 80 * 1.5f);
 }
 
 TEST(CanvasTest, WindowPixelsMapToTheCentredCanvas) {

@@ -14,6 +14,7 @@
 #include "engine/front/headless/headless_driver.h"
 #include "engine/front/headless/scenario.h"
 #include "engine/input/input.h"
+#include "game/core/desktop_controls.h"
 #include "engine/input/ui_navigation.h"
 #include "engine/ui/button.h"
 #include "game/core/game_manager.h"
@@ -268,7 +269,10 @@ TEST(MenuNavigation, EveryPanelIsReachedAndEveryButtonPressedWithNavigationAlone
       t.Press("OnPadBindClicked " + std::to_string(i));
       t.g.Run("key back\n");
     }
-    t.Press({"OnRumbleClicked", "OnRumbleClicked", "OnResetControlsClicked", "OnControlsBackClicked"});
+    // Two steps of the interface's size each visit: the boat panel is toured
+    // at 150 %, the level panel at 200 %, the last visit wraps round to 125 %.
+    t.Press({"OnRumbleClicked", "OnRumbleClicked", "OnScaleClicked", "OnScaleClicked", "OnResetControlsClicked",
+             "OnControlsBackClicked"});
     t.Press(bg);
     t.Press(sound);
     t.Press({"OnSteeringWheelButtonClick", "OnTiltButtonClick", "OnArrowControlButtonClick",
@@ -296,6 +300,7 @@ TEST(MenuNavigation, EveryPanelIsReachedAndEveryButtonPressedWithNavigationAlone
     tour.Press({"OnBackClicked 2", "OnBoatSelectionPlayClicked", "OnLevelSelectionPlayClicked"});
     g.Run("wait 2\n");
     ASSERT_EQ(g.harness.EventsOf("scene").back()["name"], "GamePlay");
+    EXPECT_EQ(game::CurrentInterfaceScale(g.Rt()), 125) << "six steps from 100 %, round once";
     seen = tour.seen;
     pressed = tour.pressed;
   }

@@ -312,6 +312,14 @@ void SdlWindow::SetFullscreen(bool on) {
   exposed_ = true;
 }
 
+float SdlWindow::DisplayDpi() const {
+  if (!window_) return 0;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  float diagonal = 0;
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0;
+  return diagonal > 0 ? diagonal : 0;
+}
+
 bool SdlWindow::Fullscreen() const {
   return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }

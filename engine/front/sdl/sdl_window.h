@@ -153,6 +153,9 @@ class SdlWindow {
   // what the game keeps): where the game stores the placement.
   void SetOnClose(std::function<void(const WindowPlacement&)> fn) { onClose_ = std::move(fn); }
   int PadCount() const { return pads_.Count(); }
+  // The diagonal density of the display the window is on, in dots per inch;
+  // 0 where SDL knows none.
+  float DisplayDpi() const;
 
   // Runs before every frame, after the player's input is in: where a driver
   // (an autopilot) may take over the controls.

@@ -85,7 +85,7 @@ void UiView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mappi
   painter.SetClip(&clip);
   for (Scene* scene : {runtime.GetScenes().Active(), &runtime.GetScenes().Persistent()})
     if (scene)
-      for (GameObject* root : scene->Roots()) DrawTree(*root, {0, 0}, {1, 1}, ctx);
+      for (GameObject* root : scene->Roots()) DrawTree(*root, {0, 0}, {1, 1}, 1.0f, ctx);
   // Over everything, so that a sibling drawn later cannot hide where the keys are.
   if (ctx.focusBox) {
     const float w = std::max(2.0f, 4.0f * mapping.Scale());
@@ -96,13 +96,14 @@ void UiView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mappi
   painter.SetClip(nullptr);
 }
 
-void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Context& ctx) {
+void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, float parentGrowth, Context& ctx) {
   if (obj.IsDestroyed() || !obj.ActiveInHierarchy()) return;
-  const Transform& tr = obj.GetTransform();
-  const Vec3 local = tr.LocalPosition();
-  const Vec3 ls = tr.LocalScale();
-  const Vec2 center{parentCenter.x + parentScale.x * local.x, parentCenter.y + parentScale.y * local.y};
-  const Vec2 scale{parentScale.x * ls.x, parentScale.y * ls.y};
+  const UiPlacement place = PlacementOf(obj);
+  const Vec2 center{parentCenter.x + parentScale.x * place.position.x, parentCenter.y + parentScale.y * place.position.y};
+  const Vec2 scale{parentScale.x * place.scale.x, parentScale.y * place.scale.y};
+  // What the player's interface scale adds: text is rasterised that much
+  // larger, so a grown group reads sharp rather than enlarged.
+  const float growth = parentGrowth * place.growth;
   if (scale.x == 0 || scale.y == 0) return;
 
   if (const UiRect* rect = Live<UiRect>(obj)) {
@@ -187,12 +188,12 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Cont
     if (const Text* text = Live<Text>(obj); text && !text->GetText().empty() && text->FontSize() > 0) {
       // Rasterised at the element's own size and scaled with its parents, so a
       // popping panel does not make new textures every frame.
-      const int fontPx = std::max(4, int(std::lround(text->FontSize() * px)));
-      const int wrap = int(std::lround(rect->Size().x * px));
+      const int fontPx = std::max(4, int(std::lround(text->FontSize() * px * growth)));
+      const int wrap = int(std::lround(rect->Size().x * px * growth));
       const TextCache::Align h = Horizontal(text->Alignment());
       TextCache::Entry e = ctx.text.Get(text->GetText(), fontPx, ToSdl(text->GetColor()), wrap, h);
       if (e.texture) {
-        const float w = float(e.width) * std::abs(scale.x), hgt = float(e.height) * std::abs(scale.y);
+        const float w = float(e.width) * std::abs(scale.x) / growth, hgt = float(e.height) * std::abs(scale.y) / growth;
         float x = box.x + (box.w - w) * 0.5f;
         if (h == TextCache::Align::Left) x = box.x;
         if (h == TextCache::Align::Right) x = box.x + box.w - w;
@@ -216,7 +217,7 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Cont
     ctx.painter.Spots(dot, dots);
   }
 
-  for (GameObject* child : obj.Children()) DrawTree(*child, center, scale, ctx);
+  for (GameObject* child : obj.Children()) DrawTree(*child, center, scale, growth, ctx);
 }
 
 }  // namespace engine

@@ -40,7 +40,7 @@ class UiView {
 
  private:
   struct Context;
-  void DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Context& ctx);
+  void DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, float parentGrowth, Context& ctx);
 };
 
 }  // namespace engine
