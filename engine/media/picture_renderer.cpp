@@ -63,11 +63,12 @@ void PictureRenderer::Run() {
     jobs_.pop_front();
     working_ = true;
     lock.unlock();
-    Done done{job.name, job.width, job.height, library.Render(job.name, job.width, job.height), false};
+    Done done{job.name, job.width, job.height, library.Render(job.name, job.width, job.height), false, nullptr};
     if (done.pixels) {
       const auto& rgba = done.pixels->Pixels();
       done.opaque = true;
       for (std::size_t i = 3; i < rgba.size() && done.opaque; i += 4) done.opaque = rgba[i] == 255;
+      if (!done.opaque) done.shape = std::make_shared<const PictureShape>(PictureShape::Of(*done.pixels));
     }
     lock.lock();
     working_ = false;

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/media/picture_shape.h"
 #include "engine/media/texture.h"
 
 namespace engine {
@@ -28,6 +29,8 @@ class PictureRenderer {
     int width = 0, height = 0;
     std::shared_ptr<const Texture> pixels;  // null when it could not be rendered
     bool opaque = false;                    // every pixel fully opaque
+    // Where it is solid and where clear, when it is not opaque throughout.
+    std::shared_ptr<const PictureShape> shape;
   };
 
   // The rendering thread runs in the background (thread_priority.h), this much

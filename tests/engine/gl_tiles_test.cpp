@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/front/sdl/painter.h"
+#include "engine/media/picture_shape.h"
+#include "engine/media/texture.h"
 #include "engine/front/sdl/screenshot.h"
 #include "support/window_driver_leaks.h"
 #include "support/xvfb_display.h"
@@ -131,6 +135,53 @@ TEST_F(GlTilesTest, UnderAClipTheTilesFallBackToTheRendererAndStayInside) {
   EXPECT_EQ(inside.g, want.g);
   const SDL_Color outside = shot.At(100, 70);
   EXPECT_EQ(outside.r + outside.g + outside.b, 0) << "nothing drawn outside the clip";
+}
+
+// A see-through picture drawn in pieces looks as the renderer's own blended
+// copy of it does, scaled, at a place between pixels and under a clip; and the
+// renderer blends as before afterwards.
+TEST_F(GlTilesTest, APictureDrawnInPiecesMatchesTheRenderersBlendedCopy) {
+  constexpr int kSide = 45;
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const float d = std::hypot(float(x) - 22.0f, float(y) - 21.0f);
+      const std::uint8_t a = d < 17 ? 255 : d < 21 ? std::uint8_t(255 * (21 - d) / 4) : 0;
+      rgba.insert(rgba.end(), {std::uint8_t(x * 5), std::uint8_t(200 - y * 4), std::uint8_t(x * y & 255), a});
+    }
+  const Texture pixels("disc", kSide, kSide, rgba);
+  const PictureShape shape = PictureShape::Of(pixels);
+  SDL_Texture* disc = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+  ASSERT_NE(disc, nullptr) << SDL_GetError();
+  SDL_UpdateTexture(disc, nullptr, rgba.data(), kSide * 4);
+  SDL_SetTextureBlendMode(disc, SDL_BLENDMODE_BLEND);
+
+  ASSERT_TRUE(GlTiles(renderer_).DrawShaped(disc, shape, {0, 0, 45, 45}, nullptr)) << "the direct path is taken";
+  const SDL_Rect clip{0, 0, 120, 70};
+  auto shoot = [&](const PictureShape* pieces) {
+    Painter painter(renderer_);
+    painter.BeginPainting();
+    painter.Tiles(tile_, Sea(-3, -7));
+    painter.SetClip(&clip);
+    // Shrunk a little, as a picture a size step up is drawn, and cut by the clip.
+    painter.Texture(disc, nullptr, {97.3f, 30.6f, 41.5f, 41.5f}, {255, 255, 255, 255}, 0, false, pieces);
+    painter.Texture(disc, nullptr, {10.5f, 8.25f, 41.5f, 41.5f}, {255, 255, 255, 255}, 0, false, pieces);
+    painter.SetClip(nullptr);
+    painter.FillRect({30, 20, 20, 20}, {255, 255, 255, 128});
+    return Shoot();
+  };
+  const Screenshot copied = shoot(nullptr), pieced = shoot(&shape);
+  int worst = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const SDL_Color a = copied.At(x, y), b = pieced.At(x, y);
+      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+  EXPECT_LE(worst, 2) << "the pieces differ from the copy by rounding at most";
+  const SDL_Color clipped = pieced.At(125, 50), sea = TileAt((125 + 3) % kTileW, (50 + 7) % kTileH);
+  EXPECT_EQ(clipped.r, sea.r) << "nothing past the clip";
+  EXPECT_EQ(clipped.g, sea.g);
+  SDL_DestroyTexture(disc);
 }
 
 }  // namespace

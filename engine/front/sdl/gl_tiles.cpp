@@ -6,6 +6,8 @@
 
 #include <SDL_opengl.h>
 
+#include "engine/media/picture_shape.h"
+
 namespace engine {
 
 // Entry points come from SDL, so the game links no OpenGL library of its own.
@@ -34,6 +36,9 @@ struct GlTiles::Gl {
   void(APIENTRY* Disable)(GLenum);
   void(APIENTRY* Viewport)(GLint, GLint, GLsizei, GLsizei);
   void(APIENTRY* DrawArrays)(GLenum, GLint, GLsizei);
+  void(APIENTRY* Scissor)(GLint, GLint, GLsizei, GLsizei);
+  PFNGLBLENDFUNCSEPARATEPROC BlendFuncSeparate;
+  PFNGLBLENDEQUATIONSEPARATEPROC BlendEquationSeparate;
 
   bool Load() {
     bool all = true;
@@ -65,6 +70,9 @@ struct GlTiles::Gl {
     get(Disable, "glDisable");
     get(Viewport, "glViewport");
     get(DrawArrays, "glDrawArrays");
+    get(Scissor, "glScissor");
+    get(BlendFuncSeparate, "glBlendFuncSeparate");
+    get(BlendEquationSeparate, "glBlendEquationSeparate");
     return all;
   }
 };
@@ -142,7 +150,60 @@ GlTiles::~GlTiles() {
 }
 
 bool GlTiles::Draw(SDL_Texture* texture, const std::vector<SDL_FRect>& rects) {
-  if (!program_ || !texture || rects.empty()) return false;
+  if (rects.empty()) return false;
+  solid_.clear();
+  blended_.clear();
+  for (const SDL_FRect& r : rects) solid_.push_back({r, {0, 0, 1, 1}});
+  return DrawPieces(texture, solid_, blended_, nullptr);
+}
+
+bool GlTiles::DrawShaped(SDL_Texture* texture, const PictureShape& shape, SDL_FRect rect, const SDL_Rect* clip) {
+  int tw = 0, th = 0;
+  if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
+  solid_.clear();
+  blended_.clear();
+  // Texel edges to window pixels and texture fractions, by one formula for
+  // every piece: pieces that meet share their edges exactly, so no pixel is
+  // drawn twice or missed between them.
+  const float kx = rect.w / float(tw), ky = rect.h / float(th);
+  auto piece = [&](int left, int right, int top, int bottom) {
+    const float x0 = rect.x + float(left) * kx, x1 = rect.x + float(right) * kx;
+    const float y0 = rect.y + float(top) * ky, y1 = rect.y + float(bottom) * ky;
+    return Piece{{x0, y0, x1 - x0, y1 - y0},
+                 {float(left) / float(tw), float(top) / float(th), float(right - left) / float(tw),
+                  float(bottom - top) / float(th)}};
+  };
+  for (const PictureShape::Band& b : shape.bands) {
+    if (b.inkLeft >= b.inkRight) continue;
+    if (b.solidLeft >= b.solidRight) {
+      blended_.push_back(piece(b.inkLeft, b.inkRight, b.top, b.bottom));
+      continue;
+    }
+    if (b.inkLeft < b.solidLeft) blended_.push_back(piece(b.inkLeft, b.solidLeft, b.top, b.bottom));
+    solid_.push_back(piece(b.solidLeft, b.solidRight, b.top, b.bottom));
+    if (b.solidRight < b.inkRight) blended_.push_back(piece(b.solidRight, b.inkRight, b.top, b.bottom));
+  }
+  if (solid_.empty() && blended_.empty()) return true;
+  return DrawPieces(texture, solid_, blended_, clip);
+}
+
+void GlTiles::Add(const std::vector<Piece>& pieces, float texW, float texH, float sx, float sy) {
+  for (const Piece& p : pieces) {
+    const SDL_FRect& r = p.to;
+    const float x0 = r.x * sx - 1, x1 = (r.x + r.w) * sx - 1;
+    const float y0 = 1 - r.y * sy, y1 = 1 - (r.y + r.h) * sy;
+    const float u0 = p.from.x * texW, u1 = (p.from.x + p.from.w) * texW;
+    const float v0 = p.from.y * texH, v1 = (p.from.y + p.from.h) * texH;
+    // Two triangles, counter-clockwise on screen as OpenGL counts it.
+    const float quad[] = {x0, y1, u0, v1, x1, y1, u1, v1, x1, y0, u1, v0,
+                          x0, y1, u0, v1, x1, y0, u1, v0, x0, y0, u0, v0};
+    vertices_.insert(vertices_.end(), std::begin(quad), std::end(quad));
+  }
+}
+
+bool GlTiles::DrawPieces(SDL_Texture* texture, const std::vector<Piece>& solid, const std::vector<Piece>& blended,
+                         const SDL_Rect* clip) {
+  if (!program_ || !texture) return false;
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) return false;
   // The window only: a target texture has a viewport and flip of its own.
@@ -164,34 +225,58 @@ bool GlTiles::Draw(SDL_Texture* texture, const std::vector<SDL_FRect>& rects) {
 
   vertices_.clear();
   const float sx = 2.0f / float(width), sy = 2.0f / float(height);
-  for (const SDL_FRect& r : rects) {
-    const float x0 = r.x * sx - 1, x1 = (r.x + r.w) * sx - 1;
-    const float y0 = 1 - r.y * sy, y1 = 1 - (r.y + r.h) * sy;
-    // Two triangles, counter-clockwise on screen as OpenGL counts it.
-    const float quad[] = {x0, y1, 0, texH, x1, y1, texW, texH, x1, y0, texW, 0,
-                          x0, y1, 0, texH, x1, y0, texW, 0,    x0, y0, 0,    0};
-    vertices_.insert(vertices_.end(), std::begin(quad), std::end(quad));
-  }
+  Add(solid, texW, texH, sx, sy);
+  const GLsizei solidVertices = GLsizei(vertices_.size() / 4);
+  Add(blended, texW, texH, sx, sy);
+  const GLsizei blendedVertices = GLsizei(vertices_.size() / 4) - solidVertices;
 
-  GLint program = 0, viewport[4] = {0, 0, 0, 0};
+  GLint program = 0, viewport[4] = {0, 0, 0, 0}, box[4] = {0, 0, 0, 0};
+  GLint srcRgb = 0, dstRgb = 0, srcAlpha = 0, dstAlpha = 0, rgbEquation = 0, alphaEquation = 0;
   gl_->GetIntegerv(GL_CURRENT_PROGRAM, &program);
   gl_->GetIntegerv(GL_VIEWPORT, viewport);
+  gl_->GetIntegerv(GL_SCISSOR_BOX, box);
+  gl_->GetIntegerv(GL_BLEND_SRC_RGB, &srcRgb);
+  gl_->GetIntegerv(GL_BLEND_DST_RGB, &dstRgb);
+  gl_->GetIntegerv(GL_BLEND_SRC_ALPHA, &srcAlpha);
+  gl_->GetIntegerv(GL_BLEND_DST_ALPHA, &dstAlpha);
+  gl_->GetIntegerv(GL_BLEND_EQUATION_RGB, &rgbEquation);
+  gl_->GetIntegerv(GL_BLEND_EQUATION_ALPHA, &alphaEquation);
   const GLboolean blend = gl_->IsEnabled(GL_BLEND), scissor = gl_->IsEnabled(GL_SCISSOR_TEST);
-  gl_->Disable(GL_BLEND);
-  gl_->Disable(GL_SCISSOR_TEST);
+  if (clip && clip->w > 0 && clip->h > 0) {
+    // The window's rows count from the bottom in OpenGL.
+    gl_->Enable(GL_SCISSOR_TEST);
+    gl_->Scissor(clip->x, height - (clip->y + clip->h), clip->w, clip->h);
+  } else {
+    gl_->Disable(GL_SCISSOR_TEST);
+  }
   gl_->Viewport(0, 0, width, height);
   gl_->UseProgram(program_);
   gl_->EnableVertexAttribArray(kPosition);
   gl_->EnableVertexAttribArray(kCorner);
   gl_->VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), vertices_.data());
   gl_->VertexAttribPointer(kCorner, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), vertices_.data() + 2);
-  gl_->DrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size() / 4));
+  if (solidVertices > 0) {
+    gl_->Disable(GL_BLEND);
+    gl_->DrawArrays(GL_TRIANGLES, 0, solidVertices);
+  }
+  if (blendedVertices > 0) {
+    // The renderer's own blending: colour over by its alpha, alpha added up.
+    gl_->Enable(GL_BLEND);
+    gl_->BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl_->BlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+    gl_->DrawArrays(GL_TRIANGLES, solidVertices, blendedVertices);
+    gl_->BlendFuncSeparate(GLenum(srcRgb), GLenum(dstRgb), GLenum(srcAlpha), GLenum(dstAlpha));
+    gl_->BlendEquationSeparate(GLenum(rgbEquation), GLenum(alphaEquation));
+  }
   gl_->DisableVertexAttribArray(kPosition);
   gl_->DisableVertexAttribArray(kCorner);
   gl_->UseProgram(GLuint(program));
   gl_->Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  gl_->Scissor(box[0], box[1], box[2], box[3]);
   if (scissor) gl_->Enable(GL_SCISSOR_TEST);
+  else gl_->Disable(GL_SCISSOR_TEST);
   if (blend) gl_->Enable(GL_BLEND);
+  else gl_->Disable(GL_BLEND);
   SDL_GL_UnbindTexture(texture);
   return true;
 }

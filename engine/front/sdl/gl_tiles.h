@@ -4,15 +4,22 @@
 // OpenGL rasterises in software (Mesa's llvmpipe) that tint costs about a third
 // of a full-window fill, the sea being one such fill every frame.
 //
+// A picture with see-through parts goes the same way in pieces (DrawShaped):
+// its solid middle unblended, which llvmpipe fills several times faster than
+// the renderer's blended copy, only its edges blended as the renderer blends,
+// and its clear parts not at all.
+//
 // It shares the renderer's context, so it flushes the renderer's queue first
 // and puts back every piece of GL state it touches. Where it cannot (another
-// renderer, no shaders, a clip in force) Draw returns false and draws
-// nothing, and the caller draws the tiles through the renderer instead.
+// renderer, no shaders, a render target) Draw returns false and draws
+// nothing, and the caller draws through the renderer instead.
 #include <vector>
 
 #include <SDL.h>
 
 namespace engine {
+
+struct PictureShape;
 
 class GlTiles {
  public:
@@ -26,13 +33,28 @@ class GlTiles {
 
   // Each rect in window pixels gets the whole texture, unblended and untinted.
   bool Draw(SDL_Texture* texture, const std::vector<SDL_FRect>& rects);
+  // The whole texture over `rect`, untinted, as the renderer's blended copy
+  // would draw it, in the pieces `shape` (of this texture) gives; within
+  // `clip` when there is one.
+  bool DrawShaped(SDL_Texture* texture, const PictureShape& shape, SDL_FRect rect, const SDL_Rect* clip);
 
  private:
+  // A piece of the window and the part of the texture (0..1) it shows.
+  struct Piece {
+    SDL_FRect to;
+    SDL_FRect from;
+  };
+  // The unblended pieces, then the blended ones.
+  bool DrawPieces(SDL_Texture* texture, const std::vector<Piece>& solid, const std::vector<Piece>& blended,
+                  const SDL_Rect* clip);
+  void Add(const std::vector<Piece>& pieces, float texW, float texH, float sx, float sy);
+
   struct Gl;
   SDL_Renderer* renderer_;
   Gl* gl_ = nullptr;
   unsigned program_ = 0;
   std::vector<float> vertices_;
+  std::vector<Piece> solid_, blended_;
 };
 
 }  // namespace engine

@@ -250,8 +250,16 @@ void Painter::FillRadial(SDL_FRect r, float fill, SDL_Color c, SDL_Texture* text
                      int(indices_.size()));
 }
 
+GlTiles* Painter::Gl() {
+  if (!glTried_) {
+    glTried_ = true;
+    glTiles_ = std::make_unique<GlTiles>(renderer_);
+  }
+  return glTiles_->Ready() ? glTiles_.get() : nullptr;
+}
+
 void Painter::Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, SDL_Color tint,
-                      double degrees, bool opaque) {
+                      double degrees, bool opaque, const PictureShape* shape) {
   if (!texture || rect.w <= 0 || rect.h <= 0 || tint.a == 0) return;
   // Turned about its centre, it stays within the circle through its corners.
   const float reach = degrees == 0 ? 0 : 0.5f * std::sqrt(rect.w * rect.w + rect.h * rect.h);
@@ -268,6 +276,13 @@ void Painter::Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect re
     hash_ = Fold(hash_, &degrees, sizeof degrees);
     hash_ = Fold(hash_, &opaque, sizeof opaque);
     return;
+  }
+  if (shape && !opaque && degrees == 0 && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const bool whole = !source || (source->x == 0 && source->y == 0 && source->w == tw && source->h == th);
+    if (GlTiles* gl = whole ? Gl() : nullptr; gl && gl->DrawShaped(texture, *shape, rect, clip_ ? &*clip_ : nullptr))
+      return;
   }
   SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
@@ -291,11 +306,7 @@ void Painter::Tiles(SDL_Texture* texture, const std::vector<SDL_FRect>& rects) {
     if (signing_) hash_ = Fold(hash_, rects.data(), rects.size() * sizeof(SDL_FRect));
     return;
   }
-  if (!glTried_) {
-    glTried_ = true;
-    glTiles_ = std::make_unique<GlTiles>(renderer_);
-  }
-  if (!clipped_ && glTiles_->Ready() && glTiles_->Draw(texture, rects)) return;
+  if (GlTiles* gl = clipped_ ? nullptr : Gl(); gl && gl->Draw(texture, rects)) return;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);

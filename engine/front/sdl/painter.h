@@ -64,8 +64,10 @@ class Painter {
                   SDL_FRect uv = {0, 0, 1, 1});
   // A texture over `rect`, tinted by `tint`, rotated about the rect's centre by
   // `degrees` clockwise on screen; an `opaque` one replaces what is under it.
+  // A picture's `shape` lets a whole, untinted, unturned one be drawn in
+  // pieces through GlTiles, the same pixels for less.
   void Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, SDL_Color tint,
-               double degrees = 0, bool opaque = false);
+               double degrees = 0, bool opaque = false, const PictureShape* shape = nullptr);
   // The whole texture, opaque and untinted, over each of `rects`, which lie
   // edge to edge (a sea of tiles): where OpenGL allows, through GlTiles.
   void Tiles(SDL_Texture* texture, const std::vector<SDL_FRect>& rects);
@@ -78,6 +80,9 @@ class Painter {
   // `covers`: the call hides everything under it.
   bool Sign(int op, const void* data, std::size_t bytes, bool covers = false);
   bool SignGeometry(SDL_Texture* texture);
+  // GlTiles, made at the first painting that wants it, when the renderer's
+  // context is surely current; null where it cannot be made.
+  GlTiles* Gl();
   // While signing: whether `rect` covers the whole output inside the clip.
   bool Covers(SDL_FRect rect) const;
   // Whether a call within `bounds` would leave every pixel of the output (and
@@ -97,7 +102,6 @@ class Painter {
   std::optional<SDL_Rect> clip_;
   // While painting: a clip is in force, which GlTiles does not honour.
   bool clipped_ = false;
-  // Made at the first painting, when the renderer's context is surely current.
   std::unique_ptr<GlTiles> glTiles_;
   bool glTried_ = false;
   int outputWidth_ = 0, outputHeight_ = 0;

@@ -61,7 +61,8 @@ void PictureCache::Order(const Key& key, bool ahead) {
 }
 
 std::map<PictureCache::Key, PictureCache::Entry>::iterator PictureCache::Insert(
-    const Key& key, const std::shared_ptr<const Texture>& pixels, bool opaque) {
+    const Key& key, const std::shared_ptr<const Texture>& pixels, bool opaque,
+    std::shared_ptr<const PictureShape> shape) {
   Entry e;
   if (pixels) {
     ++renders_;
@@ -73,6 +74,7 @@ std::map<PictureCache::Key, PictureCache::Entry>::iterator PictureCache::Insert(
       SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
       e.bytes = pixels->Pixels().size();
       e.opaque = opaque;
+      e.shape = std::move(shape);
     }
   }
   e.lastFrame = frame_;
@@ -84,15 +86,17 @@ std::map<PictureCache::Key, PictureCache::Entry>::iterator PictureCache::Insert(
 }
 
 SDL_Texture* PictureCache::Get(PictureLibrary& library, const std::string& name, float width, float height,
-                               bool* opaque) {
+                               bool* opaque, const PictureShape** shape) {
   // A missing or broken picture is the library's to report; the caller draws a shape.
   if (!library.Find(name)) return nullptr;
   const Key key = KeyFor(name, width, height);
   RendererFor(library);
-  return wait_ ? GetWaited(library, key, opaque) : GetLive(library, key, std::max(width, height), opaque);
+  return wait_ ? GetWaited(library, key, opaque, shape)
+               : GetLive(library, key, std::max(width, height), opaque, shape);
 }
 
-SDL_Texture* PictureCache::GetWaited(PictureLibrary& /*library*/, const Key& key, bool* opaque) {
+SDL_Texture* PictureCache::GetWaited(PictureLibrary& /*library*/, const Key& key, bool* opaque,
+                                     const PictureShape** shape) {
   auto it = entries_.find(key);
   if (it == entries_.end() && rendersPerFrame_ > 0 && rendersThisFrame_ >= rendersPerFrame_) it = Nearest(key);
   if (it == entries_.end()) {
@@ -107,11 +111,11 @@ SDL_Texture* PictureCache::GetWaited(PictureLibrary& /*library*/, const Key& key
         const Key k{d.name, d.width, d.height};
         ordered_.erase(k);
         if (entries_.count(k)) continue;
-        auto made = Insert(k, d.pixels, d.opaque);
+        auto made = Insert(k, d.pixels, d.opaque, d.shape);
         if (k == key) it = made, got = true;
       }
     }
-    if (!got) it = Insert(key, nullptr, false);
+    if (!got) it = Insert(key, nullptr, false, nullptr);
     Evict();
     peak_ = std::max(peak_, bytes_);
   } else {
@@ -119,10 +123,12 @@ SDL_Texture* PictureCache::GetWaited(PictureLibrary& /*library*/, const Key& key
   }
   it->second.lastFrame = frame_;
   if (opaque) *opaque = it->second.opaque;
+  if (shape) *shape = it->second.shape.get();
   return it->second.texture;
 }
 
-SDL_Texture* PictureCache::GetLive(PictureLibrary& /*library*/, const Key& key, float longer, bool* opaque) {
+SDL_Texture* PictureCache::GetLive(PictureLibrary& /*library*/, const Key& key, float longer, bool* opaque,
+                                   const PictureShape** shape) {
   if (!takenIn_) BeginFrame();
   const std::string& name = std::get<0>(key);
   Seen& seen = seen_[name];
@@ -136,6 +142,7 @@ SDL_Texture* PictureCache::GetLive(PictureLibrary& /*library*/, const Key& key, 
     ages_.splice(ages_.end(), ages_, it->second.age);
     it->second.lastFrame = frame_;
     if (opaque) *opaque = it->second.opaque;
+    if (shape) *shape = it->second.shape.get();
     return it->second.texture;
   };
   auto it = entries_.find(key);
@@ -188,7 +195,7 @@ void PictureCache::TakeIn() {
       if (ahead) seen_[d.name].aheadDropped = key;
       continue;
     }
-    Insert(key, d.pixels, d.opaque);
+    Insert(key, d.pixels, d.opaque, d.shape);
     peak_ = std::max(peak_, bytes_);
   }
 }

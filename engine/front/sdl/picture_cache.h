@@ -56,9 +56,11 @@ class PictureCache {
 
   // A texture of the picture at least about width × height pixels (live: the
   // nearest size cached, or null while it has none). `opaque`, when given,
-  // says whether every pixel of it is opaque (so that it hides all under it).
+  // says whether every pixel of it is opaque (so that it hides all under it);
+  // `shape`, when given, gets where one that is not is solid and where clear
+  // (null when opaque or unknown).
   SDL_Texture* Get(PictureLibrary& library, const std::string& name, float width, float height,
-                   bool* opaque = nullptr);
+                   bool* opaque = nullptr, const PictureShape** shape = nullptr);
 
   void SetWaitForRenders(bool wait) { wait_ = wait; }
   bool WaitsForRenders() const { return wait_; }
@@ -91,6 +93,7 @@ class PictureCache {
     SDL_Texture* texture = nullptr;
     std::size_t bytes = 0;
     bool opaque = false;
+    std::shared_ptr<const PictureShape> shape;
     std::uint64_t lastFrame = 0;
     std::list<Key>::iterator age;
   };
@@ -106,9 +109,11 @@ class PictureCache {
   // Evicts, drawn longest ago first, until `bytes` more fit; an ahead render
   // pushes out nothing the last frame drew. False when they do not fit.
   bool MakeRoom(std::size_t bytes, bool ahead);
-  std::map<Key, Entry>::iterator Insert(const Key& key, const std::shared_ptr<const Texture>& pixels, bool opaque);
-  SDL_Texture* GetWaited(PictureLibrary& library, const Key& key, bool* opaque);
-  SDL_Texture* GetLive(PictureLibrary& library, const Key& key, float longer, bool* opaque);
+  std::map<Key, Entry>::iterator Insert(const Key& key, const std::shared_ptr<const Texture>& pixels, bool opaque,
+                                        std::shared_ptr<const PictureShape> shape);
+  SDL_Texture* GetWaited(PictureLibrary& library, const Key& key, bool* opaque, const PictureShape** shape);
+  SDL_Texture* GetLive(PictureLibrary& library, const Key& key, float longer, bool* opaque,
+                       const PictureShape** shape);
 
   SDL_Renderer* renderer_;
   std::size_t budget_;

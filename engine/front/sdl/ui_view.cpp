@@ -129,11 +129,12 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, floa
       SDL_FRect fitted = box;
       SDL_Texture* picture = nullptr;
       bool opaquePicture = false;
+      const PictureShape* shape = nullptr;
       if (!image->PictureName().empty() && ctx.library && ctx.library->Find(image->PictureName())) {
         const float aspect = float(ctx.library->Aspect(image->PictureName()));
         if (box.w > box.h * aspect) fitted = {box.x + (box.w - box.h * aspect) * 0.5f, box.y, box.h * aspect, box.h};
         else fitted = {box.x, box.y + (box.h - box.w / aspect) * 0.5f, box.w, box.w / aspect};
-        picture = ctx.pictures.Get(*ctx.library, image->PictureName(), fitted.w, fitted.h, &opaquePicture);
+        picture = ctx.pictures.Get(*ctx.library, image->PictureName(), fitted.w, fitted.h, &opaquePicture, &shape);
       }
       const float fill = image->GetFillMethod() == FillMethod::None ? 1.0f : image->FillAmount();
       if (picture && fill >= 1.0f) {
@@ -149,7 +150,7 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, floa
           const SDL_Rect source{0, 0, std::max(1, int(std::lround(float(tw) * fill))), th};
           // An opaque picture needs no blending, and the painter knows it hides what is under it.
           ctx.painter.Texture(picture, &source, {fitted.x, fitted.y, fitted.w * fill, fitted.h}, tint, 0,
-                              opaquePicture && tint.a == 255);
+                              opaquePicture && tint.a == 255, fill >= 1 ? shape : nullptr);
         }
       } else if (image->GetFillMethod() == FillMethod::Radial) {
         SDL_FRect uv{0, 0, 1, 1};
