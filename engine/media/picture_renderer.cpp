@@ -1,6 +1,7 @@
 #include "engine/media/picture_renderer.h"
 
 #include "engine/media/picture_library.h"
+#include "engine/platform/thread_priority.h"
 
 namespace engine {
 
@@ -51,6 +52,9 @@ void PictureRenderer::Run() {
   // Missing and broken pictures are logged by the frame loop's library, which
   // is asked first; this one stays silent.
   PictureLibrary library(folder_, nullptr);
+  // Renders are wanted soon, not now: a frame drawn with a picture at its
+  // nearest size is better than a frame late because of it.
+  RunThisThreadInBackground(kNiceness);
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });

@@ -30,6 +30,10 @@ class PictureRenderer {
     bool opaque = false;                    // every pixel fully opaque
   };
 
+  // The rendering thread runs in the background (thread_priority.h), this much
+  // nicer than the frame loop.
+  static constexpr int kNiceness = 0;
+
   explicit PictureRenderer(std::filesystem::path folder);
   // Waits for the render under way; queued ones are dropped.
   ~PictureRenderer();

@@ -16,6 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/input/ui_navigation.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/thread_priority.h"
 #include "engine/ui/draw_rate_cap.h"
 
 namespace engine {
@@ -171,13 +172,20 @@ bool SdlWindow::MakeRenderer(const WindowSettings& settings) {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     rendererName_ = info.name;
   }
+  // Mesa's llvmpipe made its rasteriser threads with the context; woken by
+  // each flush, they would hold the frame loop off its core (thread_priority.h).
+  const int rasterisers = glIsSoftware_ ? RunThreadsInBackground("llvmpipe-") : 0;
   if (glIsSoftware_) glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
   presentLater_ = glFlush_ != nullptr;
   const bool cpuDraws = glIsSoftware_ || rendererName_ == "software";
   const int rate = settings.drawRate > 0 ? settings.drawRate : cpuDraws ? kSoftwareDrawRate : int(kFrameRate);
   drawEvery_ = std::max(1, int(std::lround(kFrameRate / double(std::clamp(rate, 1, int(kFrameRate))))));
   rt_.GetLog().Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + " display, " + rendererName_ +
-                    " renderer" + (glIsSoftware_ ? " (OpenGL rasterises in software here)" : "") +
+                    " renderer" + (glIsSoftware_ ? " (OpenGL rasterises in software here" +
+                                       (rasterisers > 0 ? ", on " + std::to_string(rasterisers) +
+                                                              " threads that yield to the frame loop)"
+                                                        : std::string(")"))
+                                 : std::string()) +
                     (vsync_ ? " with vsync" : ", paced without vsync") + ", drawing at most " +
                     std::to_string(int(std::lround(kFrameRate / drawEvery_))) + " frames a second");
   return true;
@@ -384,10 +392,6 @@ struct SdlWindow::Report {
 void SdlWindow::ReportIfDue(Report& report, double busySeconds, double drawSeconds, double presentSeconds) {
   if (reportSeconds_ <= 0) return;
   const Uint64 now = SDL_GetPerformanceCounter();
-  if (report.since == 0) {
-    report = {now, ProcessCpuSeconds(), stats_, {}, {}, {}};
-    return;
-  }
   report.busy.push_back(busySeconds);
   if (drawSeconds > 0) report.drawing.push_back(drawSeconds);
   if (presentSeconds > 0) report.presenting.push_back(presentSeconds);
@@ -422,6 +426,8 @@ bool SdlWindow::Run(const RunLimits& limits) {
   const Uint64 spacing = Uint64(double(frequency) * kMinFrameSeconds);
   Uint64 last = SDL_GetPerformanceCounter();
   Uint64 due = last;
+  // The first report holds the first frame too (a level's start: its scene built).
+  report = {last, ProcessCpuSeconds(), stats_, {}, {}, {}};
   // Live, pictures render while the game goes on; a run that ends in a
   // screenshot waits for them, so the shot shows every picture at its size.
   Pictures().SetWaitForRenders(!limits.screenshotPath.empty());
