@@ -103,8 +103,13 @@ int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
   }
   // A scale the player chose stands; else the display's density picks one.
   // Screenshots and the gallery keep theirs, as they keep their size.
-  if (keepsPlace && o.interfaceScale == 0 && !game::StoredInterfaceScale(rt))
-    game::ApplyInterfaceScale(rt, game::DefaultInterfaceScale(window.DisplayDpi()));
+  if (keepsPlace && o.interfaceScale == 0 && !game::StoredInterfaceScale(rt)) {
+    const float dpi = window.DisplayDpi();
+    game::ApplyInterfaceScale(rt, game::DefaultInterfaceScale(dpi));
+    rt.GetLog().Info("interface scale " + std::to_string(game::CurrentInterfaceScale(rt)) + " %" +
+                     (dpi > 0 ? ", for the display's " + std::to_string(int(dpi + 0.5f)) + " dpi"
+                              : std::string(": the display reports no density")));
+  }
   engine::WorldView& view = window.World();
   engine::FollowViewCameras(view, rt);
   StyleZones(view);

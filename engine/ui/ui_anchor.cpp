@@ -44,8 +44,10 @@ float Limit(float a, float v, float r, int side) {
 }  // namespace
 
 UiAnchor::UiAnchor(Vec2 anchor, CanvasBox extent, CanvasBox room) : anchor_(anchor), extent_(extent), room_(room) {
-  const float most = std::min({Limit(anchor.x, extent.min.x, room.min.x, -1), Limit(anchor.x, extent.max.x, room.max.x, 1),
-                               Limit(anchor.y, extent.min.y, room.min.y, -1), Limit(anchor.y, extent.max.y, room.max.y, 1)});
+  const float most = std::min({Limit(anchor.x, extent.min.x, room.min.x, -1),
+                               Limit(anchor.x, extent.max.x, room.max.x, 1),
+                               Limit(anchor.y, extent.min.y, room.min.y, -1),
+                               Limit(anchor.y, extent.max.y, room.max.y, 1)});
   most_ = std::clamp(most, 1.0f, InterfaceScale::kMax);
 }
 

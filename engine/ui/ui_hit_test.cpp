@@ -30,7 +30,8 @@ bool CatchesPresses(const GameObject& obj) {
 GameObject* Topmost(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, Vec2 point) {
   if (obj.IsDestroyed() || !obj.ActiveInHierarchy()) return nullptr;
   const UiPlacement place = PlacementOf(obj);
-  const Vec2 center{parentCenter.x + parentScale.x * place.position.x, parentCenter.y + parentScale.y * place.position.y};
+  const Vec2 center{parentCenter.x + parentScale.x * place.position.x,
+                    parentCenter.y + parentScale.y * place.position.y};
   const Vec2 scale{parentScale.x * place.scale.x, parentScale.y * place.scale.y};
   if (scale.x == 0 || scale.y == 0) return nullptr;
   const auto& children = obj.Children();

@@ -89,7 +89,8 @@ std::optional<int> StoredInterfaceScale(engine::Runtime& rt) {
   const int percent = prefs->GetInt(PrefKeys::DESKTOP_UI_SCALE, kScaleLeast);
   if (IsScaleStep(percent)) return percent;
   rt.GetLog().Warning(std::string("interface scale: ") + PrefKeys::DESKTOP_UI_SCALE + " holds " +
-                      std::to_string(percent) + ", which is not 100 to 200 in steps of 25; the display's default stands");
+                      std::to_string(percent) +
+                      ", which is not 100 to 200 in steps of 25; the display's default stands");
   return std::nullopt;
 }
 

@@ -581,7 +581,8 @@ void AnchorGroups(GameObject& canvas, GameObject& mainMenu) {
   group(mainMenu, {"PrivacyButton", "RateUsButton"}, {-640, -360}, {{-640, -360}, {0, kPreviewBottom}});
   group(mainMenu, {"MoreGamesButton", "ExitButton"}, {640, -360}, {{0, -360}, {640, kPreviewBottom}});
   for (const char* panel : {"MenuPannel/BoatPanel", "MenuPannel/LevelsPanel"}) {
-    group(canvas, {(std::string(panel) + "/BackButton").c_str()}, {-640, 360}, {{-640, kBarBottom}, {kBarLeftEnd, 360}});
+    group(canvas, {(std::string(panel) + "/BackButton").c_str()}, {-640, 360},
+          {{-640, kBarBottom}, {kBarLeftEnd, 360}});
     group(canvas, {(std::string(panel) + "/SettingsButton").c_str()}, {640, 360},
           {{kBarRightStart, kBarBottom}, {640, 360}});
   }

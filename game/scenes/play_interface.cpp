@@ -159,15 +159,16 @@ void KeyLegendLine(Builder& b, GameObject& group, std::initializer_list<std::pai
 // The groups the interface scale grows (engine/ui/ui_anchor.h): the top
 // row's badges and Pause from their corners and edge, each in its own part of
 // the row; the hold gauge about its middle, above the key legend; Skip from
-// its corner, below the hints; the pause card from its ribbon's top, below the
-// top row it dims; the outcome cards about the middle. The on-screen controls
+// its corner, below the hints; the pause card from its ribbon's top, between
+// the top row and the key legend it dims; the outcome cards about the middle. The on-screen controls
 // and the typed story along the bottom fill it already and stay as they are.
 void AnchorGroups(GameObject& canvas) {
   using engine::CanvasBox;
   constexpr CanvasBox kDialogRoom{{-624, -344}, {624, 344}};
   // The top row: its badges keep above this, the timer between these.
   constexpr float kTopRowBottom = 100, kTimerHalfRoom = 160;
-  constexpr float kLegendTop = -314;
+  // A little above the key legend's top.
+  constexpr float kAboveLegend = -314 + 8;
   auto group = [&canvas](std::initializer_list<const char*> paths, Vec2 anchor, CanvasBox room) {
     std::vector<GameObject*> members;
     for (const char* path : paths) {
@@ -181,11 +182,12 @@ void AnchorGroups(GameObject& canvas) {
   group({"MainPanel/TimeImage"}, {0, 360}, {{-kTimerHalfRoom, kTopRowBottom}, {kTimerHalfRoom, 360}});
   group({"MainPanel/TotalPeopleToRescue", "MainPanel/RescueFeedback"}, {-640, 360},
         {{-640, kTopRowBottom}, {-kTimerHalfRoom, 360}});
-  group({"MainPanel/ParkingImage"}, {0, -200}, {{-300, kLegendTop}, {300, -70}});
+  group({"MainPanel/ParkingImage"}, {0, -200}, {{-300, kAboveLegend}, {300, -70}});
   group({"TutorialPanel/SkipButton"}, {640, -360}, {{300, -360}, {640, -255}});
   if (GameObject* pause = canvas.Find("MissionPausePanel")) {
     const float ribbonTop = engine::RestExtent(*pause->Find("Ribbon")).max.y;
-    engine::AnchorChildren(*pause, {0, ribbonTop}, {kDialogRoom.min, {kDialogRoom.max.x, ribbonTop}});
+    // Above the key legend too, which stays readable under the shade.
+    engine::AnchorChildren(*pause, {0, ribbonTop}, {{kDialogRoom.min.x, kAboveLegend}, {kDialogRoom.max.x, ribbonTop}});
   }
   for (const char* outcome : {"MissionFailPanel", "MissionCompletePanel"})
     if (GameObject* panel = canvas.Find(outcome)) engine::AnchorChildren(*panel, {0, 0}, kDialogRoom);

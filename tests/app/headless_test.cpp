@@ -131,7 +131,8 @@ TEST(Headless, KillEndsAtOnceWithoutQuitHandlersWhileQuitRunsThem) {
 TEST(Headless, BadCommandLineNamesTheOption) {
   TempDir dir;
   for (const char* extra : {"--fps zero", "--platform amiga", "--level 16", "--boat 0", "--draw-rate 0",
-                            "--window-size 1920", "--window-size 100x100", "--bogus"}) {
+                            "--window-size 1920", "--window-size 100x100", "--ui-scale 130", "--ui-scale big",
+                            "--bogus"}) {
     GameRun run = RunGame(dir.Path(), "wait 0\n", extra);
     EXPECT_EQ(run.status, 2) << extra;
     std::string opt = std::string(extra).substr(0, std::string(extra).find(' '));

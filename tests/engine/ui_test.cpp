@@ -234,8 +234,8 @@ TEST(UiAnchorTest, AGroupGrowsUntilItsExtentMeetsItsRoom) {
     float most;
   };
   const Case cases[] = {
-      {"a corner's button, stopped by its room's far side", {640, 360}, {{490, 282}, {630, 338}}, {{350, 140}, {640, 360}},
-       290.0f / 150.0f},
+      {"a corner's button, stopped by its room's far side", {640, 360}, {{490, 282}, {630, 338}},
+       {{350, 140}, {640, 360}}, 290.0f / 150.0f},
       {"a dialog that fits twice", {0, 0}, {{-320, -165}, {320, 165}}, kCanvasBox, 2},
       {"a wide dialog, stopped by the canvas' sides", {0, 0}, {{-430, -210}, {430, 210}}, kCanvasBox, 640.0f / 430.0f},
       {"a full-canvas panel", {0, 0}, kCanvasBox, kCanvasBox, 1},

@@ -127,10 +127,11 @@ TEST(InterfaceScale, EveryGroupStaysOnTheCanvasAndClearOfItsNeighboursAt200) {
                   {"Canvas/ThirdPersonControls", "Canvas/BoatControls", "Canvas/LevelDescriptionImage"}}},
                 groups);
     EXPECT_GT(f.At("Canvas/MainPanel/PauseButton").GetComponent<UiAnchor>()->Growth(), 1.9f);
-    // The pause card grows down from its ribbon, and the timer stays in sight above it.
+    // The pause card grows down from its ribbon; the timer above it and the key legend below stay in sight.
     const CanvasBox card = GrownExtent(f.At("Canvas/MissionPausePanel/Card"));
     EXPECT_GT(card.max.x - card.min.x, 480 * 1.1f);
     EXPECT_FALSE(card.Overlaps(GrownExtent(f.At("Canvas/MainPanel/TimeImage"))));
+    EXPECT_FALSE(card.Overlaps(GrownExtent(f.At("Canvas/ThirdPersonControls/KeyLegend"))));
   }
   EXPECT_GE(groups, 30);
 }

@@ -99,7 +99,8 @@ void UiView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mappi
 void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, float parentGrowth, Context& ctx) {
   if (obj.IsDestroyed() || !obj.ActiveInHierarchy()) return;
   const UiPlacement place = PlacementOf(obj);
-  const Vec2 center{parentCenter.x + parentScale.x * place.position.x, parentCenter.y + parentScale.y * place.position.y};
+  const Vec2 center{parentCenter.x + parentScale.x * place.position.x,
+                    parentCenter.y + parentScale.y * place.position.y};
   const Vec2 scale{parentScale.x * place.scale.x, parentScale.y * place.scale.y};
   // What the player's interface scale adds: text is rasterised that much
   // larger, so a grown group reads sharp rather than enlarged.
