@@ -52,7 +52,7 @@ class Transform {
   void Touch();
   // Changes whenever the object or one of its parents moves (or it changes
   // parent): while it is the same, so is the world pose.
-  std::uint64_t ChangeStamp() const { return ChainStamp(); }
+  std::uint64_t ChangeStamp() const;
 
  private:
   struct WorldPose {
@@ -70,6 +70,8 @@ class Transform {
   Vec3 localScale_{1, 1, 1};
   std::uint64_t stamp_ = 0;
   mutable std::uint64_t worldStamp_ = ~std::uint64_t{0};
+  // The count of changes anywhere when the chain was last checked.
+  mutable std::uint64_t checkedAt_ = ~std::uint64_t{0};
   mutable WorldPose world_{};
 };
 

@@ -490,6 +490,47 @@ TEST(PainterTest, APaintingAfterItsSigningSkipsOnlyWhatAnOpaqueCoverHides) {
   SDL_FreeSurface(surface);
 }
 
+// A panel waiting below the view, or anything past the clip, is neither drawn
+// nor signed; and it is not counted, so the painting still skips exactly what
+// its signing found covered.
+TEST(PainterTest, WhatLiesWhollyOutsideTheOutputOrTheClipIsNeitherDrawnNorSigned) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  Painter painter(renderer);
+  const SDL_Rect left{0, 0, 32, 64};
+  auto frame = [&](SDL_FRect away, SDL_FRect clipped) {
+    painter.FillRect({0, 0, 64, 64}, {0, 0, 200, 255});
+    painter.FillRect(away, {200, 0, 0, 255});
+    painter.FillConvex({{away.x, away.y}, {away.x + away.w, away.y}, {away.x, away.y + away.h}}, {200, 0, 0, 255});
+    painter.SetClip(&left);
+    painter.FillRect(clipped, {200, 0, 0, 255});
+    painter.SetClip(nullptr);
+    painter.FillRect({20, 20, 10, 10}, {0, 200, 0, 255});
+  };
+  auto sign = [&](SDL_FRect away, SDL_FRect clipped) {
+    painter.BeginSigning();
+    frame(away, clipped);
+    return painter.EndSigning();
+  };
+  const SDL_FRect below{0, 3000, 64, 40}, pastClip{40, 0, 10, 10};
+  EXPECT_EQ(sign(below, pastClip), sign({0, 3010, 64, 40}, {44, 4, 10, 10}));
+  EXPECT_NE(sign(below, pastClip), sign({0, 60, 64, 40}, pastClip)) << "a sliver on the output counts";
+  EXPECT_NE(sign(below, pastClip), sign(below, {30, 0, 10, 10})) << "so does one inside the clip";
+
+  sign(below, pastClip);
+  painter.BeginPainting();
+  frame(below, pastClip);
+  Screenshot shot;
+  std::string error;
+  ASSERT_TRUE(ReadScreenshot(renderer, shot, error)) << error;
+  EXPECT_EQ(shot.At(45, 5).b, 200) << "nothing past the clip is drawn";
+  EXPECT_EQ(shot.At(25, 25).g, 200);
+  EXPECT_EQ(shot.At(5, 5).b, 200) << "the cover is drawn: only what it hides is skipped";
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
 // ---- the window, under SDL's dummy video driver ---------------------------
 
 WindowSettings TestWindow() {

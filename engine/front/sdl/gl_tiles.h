@@ -27,6 +27,12 @@ class GlTiles {
   // Each rect in window pixels gets the whole texture, unblended and untinted.
   bool Draw(SDL_Texture* texture, const std::vector<SDL_FRect>& rects);
 
+  // Draws nothing, but with tiles of each kind the sea's may be (a side a power
+  // of two or not), so that a software rasteriser builds its code for them now:
+  // llvmpipe compiles each kind at its first draw, 5-10 ms, which otherwise
+  // lands in a level's first frame.
+  void Prepare();
+
  private:
   struct Gl;
   SDL_Renderer* renderer_;

@@ -43,7 +43,16 @@ std::uint64_t Painter::EndSigning() {
 }
 
 void Painter::BeginPainting() {
+  // Made and prepared at the first painting, the menu's or the start-up's, so
+  // that a level's first frame does not build the sea's rasteriser code.
+  if (!glTried_) {
+    glTried_ = true;
+    glTiles_ = std::make_unique<GlTiles>(renderer_);
+    glTiles_->Prepare();
+  }
   calls_ = 0;
+  clip_.reset();
+  SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
   hiddenBelow_ = signedCover_;
   signedCover_ = 0;
 }
@@ -70,7 +79,35 @@ bool Painter::Covers(SDL_FRect r) const {
   return clipCovers && whole(r.x, r.y, r.w, r.h);
 }
 
+bool Painter::Unseen(SDL_FRect r) const {
+  // Outside a signed or painted frame the output's size is not known.
+  if (outputWidth_ <= 0 || outputHeight_ <= 0) return false;
+  float x0 = 0, y0 = 0, x1 = float(outputWidth_), y1 = float(outputHeight_);
+  // SDL takes an empty clip for none.
+  if (clip_ && clip_->w > 0 && clip_->h > 0) {
+    x0 = std::max(x0, float(clip_->x));
+    y0 = std::max(y0, float(clip_->y));
+    x1 = std::min(x1, float(clip_->x + clip_->w));
+    y1 = std::min(y1, float(clip_->y + clip_->h));
+  }
+  return r.x >= x1 || r.y >= y1 || r.x + r.w <= x0 || r.y + r.h <= y0;
+}
+
+SDL_FRect Painter::GeometryBounds() const {
+  if (vertices_.empty()) return {0, 0, 0, 0};
+  float x0 = vertices_[0].position.x, y0 = vertices_[0].position.y, x1 = x0, y1 = y0;
+  for (const SDL_Vertex& v : vertices_) {
+    x0 = std::min(x0, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    x1 = std::max(x1, v.position.x);
+    y1 = std::max(y1, v.position.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 bool Painter::SignGeometry(SDL_Texture* texture) {
+  // Geometry that shows nowhere counts as done.
+  if (Unseen(GeometryBounds())) return true;
   if (!Sign(kGeometry, &texture, sizeof texture)) return false;
   if (!signing_) return true;
   hash_ = Fold(hash_, vertices_.data(), vertices_.size() * sizeof(SDL_Vertex));
@@ -87,6 +124,7 @@ void Painter::SetClip(const SDL_Rect* rect) {
     clip_ = rect ? std::optional<SDL_Rect>(*rect) : std::nullopt;
     return;
   }
+  clip_ = rect ? std::optional<SDL_Rect>(*rect) : std::nullopt;
   clipped_ = rect != nullptr;
   SDL_RenderSetClipRect(renderer_, rect);
 }
@@ -98,7 +136,7 @@ void Painter::Clear(SDL_Color c) {
 }
 
 void Painter::FillRect(SDL_FRect rect, SDL_Color c) {
-  if (rect.w <= 0 || rect.h <= 0 || c.a == 0) return;
+  if (rect.w <= 0 || rect.h <= 0 || c.a == 0 || Unseen(rect)) return;
   if (Sign(kRect, &rect, sizeof rect, c.a == 255 && Covers(rect))) {
     if (signing_) hash_ = Fold(hash_, &c, sizeof c);
     return;
@@ -222,6 +260,12 @@ void Painter::FillRadial(SDL_FRect r, float fill, SDL_Color c, SDL_Texture* text
 void Painter::Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, SDL_Color tint,
                       double degrees, bool opaque) {
   if (!texture || rect.w <= 0 || rect.h <= 0 || tint.a == 0) return;
+  // Turned about its centre, it stays within the circle through its corners.
+  const float reach = degrees == 0 ? 0 : 0.5f * std::sqrt(rect.w * rect.w + rect.h * rect.h);
+  const SDL_FRect bounds = degrees == 0 ? rect
+                                        : SDL_FRect{rect.x + rect.w * 0.5f - reach, rect.y + rect.h * 0.5f - reach,
+                                                    2 * reach, 2 * reach};
+  if (Unseen(bounds)) return;
   if (Sign(kTexture, &texture, sizeof texture, opaque && tint.a == 255 && degrees == 0 && Covers(rect))) {
     if (!signing_) return;
     const SDL_Rect whole{0, 0, -1, -1};
@@ -249,6 +293,7 @@ void Painter::Tiles(SDL_Texture* texture, const std::vector<SDL_FRect>& rects) {
     x1 = std::max(x1, r.x + r.w);
     y1 = std::max(y1, r.y + r.h);
   }
+  if (Unseen({x0, y0, x1 - x0, y1 - y0})) return;
   if (Sign(kTiles, &texture, sizeof texture, Covers({x0, y0, x1 - x0, y1 - y0}))) {
     if (signing_) hash_ = Fold(hash_, rects.data(), rects.size() * sizeof(SDL_FRect));
     return;

@@ -80,12 +80,20 @@ class Painter {
   bool SignGeometry(SDL_Texture* texture);
   // While signing: whether `rect` covers the whole output inside the clip.
   bool Covers(SDL_FRect rect) const;
+  // Whether a call within `bounds` would leave every pixel of the output (and
+  // of the clip) as it was: a panel waiting below the view. Such calls are
+  // dropped before they are counted, in the signing and the painting alike,
+  // so both count the same calls.
+  bool Unseen(SDL_FRect bounds) const;
+  // The bounds of the geometry in `vertices_`.
+  SDL_FRect GeometryBounds() const;
 
   SDL_Renderer* renderer_;
   bool signing_ = false;
   std::uint64_t hash_ = 0;
   // Drawing calls counted from the start of a signing or a painting.
   std::size_t calls_ = 0, coverCall_ = 0, signedCover_ = 0, hiddenBelow_ = 0;
+  // The clip in force, signing or painting.
   std::optional<SDL_Rect> clip_;
   // While painting: a clip is in force, which GlTiles does not honour.
   bool clipped_ = false;

@@ -11,10 +11,23 @@ const Button* UiPointer::Pressed() const {
   return nullptr;
 }
 
+const Button* UiPointer::Hovered() const {
+  if (hoverAt_) {
+    hovered_ = HitTest(*hoverAt_).button;
+    hoverAt_.reset();
+  }
+  return hovered_.Get();
+}
+
 void UiPointer::Update(const Input& input) {
   hovered_.Reset();
+  hoverAt_.reset();
   for (const Pointer& p : input.Pointers()) {
     if (!p.held && !p.released && !(p.id == Input::kMouse)) continue;
+    if (p.id == Input::kMouse && !p.held && !p.released && !p.pressed && !presses_.count(p.id)) {
+      hoverAt_ = p.position;
+      continue;
+    }
     const UiHit hit = HitTest(p.position);
     if (p.pressed) presses_[p.id] = {hit.button, hit.slider, false};
     if (p.id == Input::kMouse && !p.held) hovered_ = hit.button;

@@ -5,7 +5,9 @@
 // (the mouse, each finger) does this on its own. Works from the Input
 // service's pointers, before the frame runs, like the headless driver's clicks.
 #include <map>
+#include <optional>
 
+#include "engine/core/math.h"
 #include "engine/core/weak_ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
@@ -18,8 +20,10 @@ class UiPointer {
  public:
   void Update(const Input& input);
 
-  // The button under the mouse while nothing is held, for highlighting.
-  const Button* Hovered() const { return hovered_.Get(); }
+  // The button under the mouse while nothing is held, for highlighting. Only
+  // a drawing asks, a few times a second on a calm screen, so a mouse that
+  // merely rests is looked up then, against what is on the screen by then.
+  const Button* Hovered() const;
   // A button held down, while its pointer is still over it.
   const Button* Pressed() const;
 
@@ -29,7 +33,9 @@ class UiPointer {
     WeakRef<Slider> slider;
     bool over = false;
   };
-  WeakRef<Button> hovered_;
+  mutable WeakRef<Button> hovered_;
+  // Where the resting mouse is still to be looked up.
+  mutable std::optional<Vec2> hoverAt_;
   std::map<int, Press> presses_;
 };
 
