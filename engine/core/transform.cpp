@@ -37,17 +37,10 @@ std::uint64_t Transform::ChainStamp() const {
   return newest;
 }
 
-std::uint64_t Transform::ChangeStamp() const {
-  return g_stamps.load(std::memory_order_relaxed) == checkedAt_ ? worldStamp_ : ChainStamp();
-}
+std::uint64_t Transform::ChangeStamp() const { return ChainStamp(); }
 
 const Transform::WorldPose& Transform::World() const {
-  // Nothing anywhere has moved since the chain was last checked: a pose asked
-  // for twice in a row (its position, then its rotation) walks it once.
-  const std::uint64_t now = g_stamps.load(std::memory_order_relaxed);
-  if (now == checkedAt_) return world_;
   const std::uint64_t stamp = ChainStamp();
-  checkedAt_ = now;
   if (stamp == worldStamp_) return world_;
   if (const Transform* p = ParentOf(*this)) {
     const WorldPose& up = p->World();

@@ -70,8 +70,6 @@ class Transform {
   Vec3 localScale_{1, 1, 1};
   std::uint64_t stamp_ = 0;
   mutable std::uint64_t worldStamp_ = ~std::uint64_t{0};
-  // The count of changes anywhere when the chain was last checked.
-  mutable std::uint64_t checkedAt_ = ~std::uint64_t{0};
   mutable WorldPose world_{};
 };
 
