@@ -54,8 +54,16 @@ struct Quat {
   static Quat Euler(float xDeg, float yDeg, float zDeg);
   // Rotation whose forward (+z) points along `forward`, keeping `up` as near as possible.
   static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
-  Quat operator*(const Quat& o) const;
-  Vec3 Rotate(Vec3 v) const;
+  // Inline, as Normalized: every world pose of every chain composes them.
+  Quat operator*(const Quat& o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+  }
+  Vec3 Rotate(Vec3 v) const {
+    const Vec3 u{x, y, z};
+    const Vec3 t = Cross(u, v) * 2.0f;
+    return v + t * w + Cross(u, t);
+  }
   Quat Inverse() const { return {-x, -y, -z, w}; }
   // Inline and with a short way for a rotation already of unit length (it
   // often is): composed world rotations are normalised at every step of every chain.

@@ -37,6 +37,8 @@ std::uint64_t Transform::ChainStamp() const {
   return newest;
 }
 
+std::uint64_t Transform::ChangeStamp() const { return ChainStamp(); }
+
 const Transform::WorldPose& Transform::World() const {
   const std::uint64_t stamp = ChainStamp();
   if (stamp == worldStamp_) return world_;

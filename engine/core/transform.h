@@ -52,7 +52,7 @@ class Transform {
   void Touch();
   // Changes whenever the object or one of its parents moves (or it changes
   // parent): while it is the same, so is the world pose.
-  std::uint64_t ChangeStamp() const { return ChainStamp(); }
+  std::uint64_t ChangeStamp() const;
 
  private:
   struct WorldPose {

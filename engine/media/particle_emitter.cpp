@@ -14,7 +14,12 @@ float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 }  // namespace
 
 ParticleEmitter::ParticleEmitter(ParticleSettings settings, std::uint64_t seed)
-    : settings_(std::move(settings)), random_(seed) {}
+    : settings_(std::move(settings)), seed_(seed) {}
+
+Random& ParticleEmitter::Rng() {
+  if (!random_) random_ = std::make_unique<Random>(seed_);
+  return *random_;
+}
 
 int ParticleEmitter::Quality() const {
   const Platform* p = Runtime::Current().FindService<Platform>();
@@ -37,8 +42,8 @@ void ParticleEmitter::Burst(int count) {
   if (!settings_.burstColors.empty()) tint = settings_.burstColors[burstsMade_++ % settings_.burstColors.size()];
   Vec2 shift{};
   if (settings_.burstScatter > 0)
-    shift = {random_.Range(-settings_.burstScatter, settings_.burstScatter),
-             random_.Range(-settings_.burstScatter, settings_.burstScatter)};
+    shift = {Rng().Range(-settings_.burstScatter, settings_.burstScatter),
+             Rng().Range(-settings_.burstScatter, settings_.burstScatter)};
   const int q = Quality();
   Throw(q == 0 ? 0 : q == 1 ? (count + 1) / 2 : count, tint, shift);
 }
@@ -51,14 +56,14 @@ void ParticleEmitter::Throw(int count, Color tint, Vec2 shift) {
   const Vec2 origin = Here() + toPlane(settings_.offset) + shift;
   for (int i = 0; i < count && int(particles_.size()) < settings_.maxParticles; ++i) {
     Particle p;
-    const float r = settings_.jitter > 0 ? random_.Range(0.0f, settings_.jitter) : 0.0f;
-    const float a = random_.Range(0.0f, 6.2831853f);
+    const float r = settings_.jitter > 0 ? Rng().Range(0.0f, settings_.jitter) : 0.0f;
+    const float a = Rng().Range(0.0f, 6.2831853f);
     p.position = origin + Vec2{r * std::cos(a), r * std::sin(a)};
-    const float side = settings_.mirrored && random_.Range(0, 2) == 1 ? -1.0f : 1.0f;
-    const float dir = side * settings_.direction + random_.Range(-settings_.spread, settings_.spread);
-    const float speed = std::max(0.0f, settings_.speed + random_.Range(-settings_.speedJitter, settings_.speedJitter));
+    const float side = settings_.mirrored && Rng().Range(0, 2) == 1 ? -1.0f : 1.0f;
+    const float dir = side * settings_.direction + Rng().Range(-settings_.spread, settings_.spread);
+    const float speed = std::max(0.0f, settings_.speed + Rng().Range(-settings_.speedJitter, settings_.speedJitter));
     p.velocity = toPlane({std::sin(dir) * speed, std::cos(dir) * speed});
-    p.life = std::max(0.05f, settings_.life + random_.Range(-settings_.lifeJitter, settings_.lifeJitter));
+    p.life = std::max(0.05f, settings_.life + Rng().Range(-settings_.lifeJitter, settings_.lifeJitter));
     p.tint = tint;
     particles_.push_back(p);
   }

@@ -15,6 +15,7 @@
 // half, 2 (High) all. The emitter's own seeded random source makes every run
 // with the same seed throw the same particles.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -72,7 +73,10 @@ class ParticleEmitter : public Behaviour {
   // always do.
   void SetEmitting(bool on) { emitting_ = on; }
   void Burst(int count);
-  void Seed(std::uint64_t seed) { random_.Seed(seed); }
+  void Seed(std::uint64_t seed) {
+    seed_ = seed;
+    if (random_) random_->Seed(seed);
+  }
 
   const std::vector<Particle>& Particles() const { return particles_; }
   // The colour and size of a particle now.
@@ -91,8 +95,14 @@ class ParticleEmitter : public Behaviour {
   Vec2 Here() const;
   float Heading() const;
 
+  // The generator is made at the first particle thrown, from the seed given:
+  // most emitters (a splash on every figure of every level) never throw one,
+  // and its state is 2.5 kB, slow to seed.
+  Random& Rng();
+
   ParticleSettings settings_;
-  Random random_;
+  std::uint64_t seed_;
+  std::unique_ptr<Random> random_;
   bool emitting_ = true;
   std::vector<Particle> particles_;
   double steadyOwed_ = 0, travelOwed_ = 0, sinceBurst_ = 0;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/media/texture.h"
 #include "engine/media/vector_picture.h"
@@ -33,10 +34,23 @@ class PictureLibrary {
 
   static bool IsValidName(const std::string& name);
 
+  // Reads one picture of the folder that nobody has asked for yet, for a
+  // caller with time to spare (the window, in a frame it does not draw): the
+  // first frame to draw that picture then does not parse it, which at a
+  // level's phase change was 2-5 ms of one frame. A picture that fails here is
+  // left for Find to report when it is asked for. False once none is left.
+  bool ReadAhead();
+
  private:
+  std::unique_ptr<VectorPicture> Load(const std::string& name, std::string& error) const;
+
   std::filesystem::path folder_;
   Log* log_;
   std::map<std::string, std::unique_ptr<VectorPicture>> pictures_;  // null: failed once
+  // The folder's picture names, listed at the first ReadAhead, and how far it got.
+  std::vector<std::string> ahead_;
+  std::size_t aheadNext_ = 0;
+  bool listed_ = false;
 };
 
 }  // namespace engine

@@ -104,7 +104,11 @@ void FollowCamera::LateUpdate() {
   const engine::RigidBody* rb = body->GetComponent<engine::RigidBody>();
   const engine::Vec2 velocity = rb && !rb->Body().IsNull() ? rb->Velocity() : engine::Vec2{};
   const engine::Vec2 leadGoal = velocity * settings_.leadSeconds;
-  lead_ = placed_ ? lead_ + (leadGoal - lead_) * (EaseTowards(0, 1, settings_.easeRate, dt)) : leadGoal;
+  // The share of the way each eased value goes this frame, as EaseTowards
+  // works it out, once for all four.
+  const float k = EaseTowards(0, 1, settings_.easeRate, dt);
+  auto ease = [k](float current, float goal) { return current + (goal - current) * k; };
+  lead_ = placed_ ? lead_ + (leadGoal - lead_) * k : leadGoal;
 
   const engine::Vec3 at3 = body->GetTransform().Position() + engine::Vec3{lead_.x, 0, lead_.y};
   std::optional<engine::Vec2> target;
@@ -114,10 +118,8 @@ void FollowCamera::LateUpdate() {
   // The slide is eased as the width is, relative to the body so that it
   // rides along at once.
   const engine::Vec2 slideGoal = goal.centre - Plane(at3);
-  width_ = placed_ ? EaseTowards(width_, goal.width, settings_.easeRate, dt) : goal.width;
-  slide_ = placed_ ? engine::Vec2{EaseTowards(slide_.x, slideGoal.x, settings_.easeRate, dt),
-                                  EaseTowards(slide_.y, slideGoal.y, settings_.easeRate, dt)}
-                   : slideGoal;
+  width_ = placed_ ? ease(width_, goal.width) : goal.width;
+  slide_ = placed_ ? engine::Vec2{ease(slide_.x, slideGoal.x), ease(slide_.y, slideGoal.y)} : slideGoal;
   placed_ = true;
 
   if (auto* camera = Owner().GetComponent<engine::ViewCamera>()) camera->SetViewWidth(width_);

@@ -1,5 +1,6 @@
 #include "game/replay/replay_system.h"
 
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <condition_variable>
@@ -109,8 +110,11 @@ class LastRunWriter {
     idle_.wait(lock, [this] { return !pending_ && !busy_; });
   }
 
+  // Asked every frame: the lock is taken only once the writer has a fault to tell.
   std::vector<std::string> TakeFaults() {
+    if (!hasFaults_.load(std::memory_order_acquire)) return {};
     std::lock_guard lock(mutex_);
+    hasFaults_.store(false, std::memory_order_relaxed);
     return std::exchange(faults_, {});
   }
 
@@ -135,7 +139,10 @@ class LastRunWriter {
       std::string fault = engine::WriteFileAtomic(job.path, std::string_view(job.bytes));
       lock.lock();
       busy_ = false;
-      if (!fault.empty()) faults_.push_back("replay: cannot keep " + job.shown + ": " + fault);
+      if (!fault.empty()) {
+        faults_.push_back("replay: cannot keep " + job.shown + ": " + fault);
+        hasFaults_.store(true, std::memory_order_release);
+      }
       idle_.notify_all();
     }
   }
@@ -147,6 +154,7 @@ class LastRunWriter {
   bool busy_ = false;
   bool stop_ = false;
   std::vector<std::string> faults_;
+  std::atomic<bool> hasFaults_{false};
   std::thread thread_;
 };
 

@@ -121,6 +121,27 @@ TEST_F(GlTilesTest, TheWindowShowsTheTilePixelForPixelAndTheRendererDrawsOnUndis
   EXPECT_EQ(shot.At(90, 20).b, tile(90, 20).b) << "left of the clip";
 }
 
+TEST_F(GlTilesTest, PreparingDrawsNoPixelAndTheRendererDrawsOnUndisturbed) {
+  GlTiles direct(renderer_);
+  ASSERT_TRUE(direct.Ready());
+  Painter painter(renderer_);
+  painter.BeginPainting();
+  painter.Clear({20, 40, 60, 255});
+  painter.Tiles(tile_, Sea(-3, -2));
+  painter.FillRect({10, 10, 30, 20}, {255, 255, 255, 128});
+  const Screenshot before = Shoot();
+  direct.Prepare();
+  const Screenshot after = Shoot();
+  ASSERT_EQ(before.width, after.width);
+  ASSERT_EQ(before.height, after.height);
+  EXPECT_EQ(before.rgba, after.rgba) << "preparing left a mark";
+  // Blending and the renderer's own texture binding are as they were.
+  painter.FillRect({100, 50, 20, 20}, {255, 0, 0, 128});
+  const SDL_Color got = Shoot().At(110, 60), under = before.At(110, 60);
+  EXPECT_NEAR(got.r, (under.r + 255) / 2, 2);
+  EXPECT_NEAR(got.g, under.g / 2, 2);
+}
+
 TEST_F(GlTilesTest, UnderAClipTheTilesFallBackToTheRendererAndStayInside) {
   Painter painter(renderer_);
   painter.BeginPainting();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -187,6 +188,29 @@ TEST(PhysicsSystemTest, ZonesFollowTheirObjectsAndHandMovedBodiesJump) {
   body->GetTransform().SetPosition({-20, 0, 0});
   EXPECT_EQ(g.Step(), (Calls{"Body.Exit:PickPassengers"}));
   EXPECT_EQ(g.physics.World().Position(g.physics.BodyOf(*body)), Vec2(-20, 0));
+}
+
+// A zone is carried by its parent, also after steps in which nothing moved
+// (those are not compared), and a body in two zones at once is in both.
+TEST(PhysicsSystemTest, ZonesFollowAMovedParentAfterStillStepsAndOverlapTogether) {
+  Game g;
+  GameObject *holder = nullptr, *body = nullptr;
+  g.Load([&](Scene& s) {
+    holder = &s.CreateObject("Holder");
+    holder->GetTransform().SetPosition({10, 0, 0});
+    MakeZone(s, "Near", "Character", {0, 0, 0}).SetParent(holder);
+    MakeZone(s, "Far", "EndPoint", {30, 0, 0});
+    MakeZone(s, "Here", "DropCharacter", {0, 0, 0.5f});
+    body = &MakeSwimmer(s, "Body", {0, 0, 0}, g.calls);
+  });
+  EXPECT_EQ(g.Step(), (Calls{"Body.Enter:DropCharacter", "Body.Stay:DropCharacter"}));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(g.Step(), Calls{"Body.Stay:DropCharacter"});
+  holder->GetTransform().SetPosition({0, 0, -0.5f});
+  Calls both = g.Step();
+  std::sort(both.begin(), both.end());
+  EXPECT_EQ(both, (Calls{"Body.Enter:Character", "Body.Stay:Character", "Body.Stay:DropCharacter"}));
+  holder->GetTransform().SetPosition({-10, 0, 0});
+  EXPECT_EQ(g.Step(), (Calls{"Body.Exit:Character", "Body.Stay:DropCharacter"}));
 }
 
 TEST(PhysicsSystemTest, TheObjectTakesTheBodysYawAndKeepsItsTilt) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +66,38 @@ TEST(PictureLibraryTest, AMissingBrokenOrBadlyNamedPictureIsLoggedOnceNamingTheF
     ASSERT_EQ(errors.size(), 1u) << "once, however often it is asked for";
     EXPECT_NE(errors[0].find(c.named), std::string::npos) << errors[0];
   }
+}
+
+TEST(PictureLibraryTest, ReadingAheadParsesEachPictureOfTheFolderOnceAndLeavesFaultsToFind) {
+  Runtime rt;
+  std::vector<std::string> errors;
+  rt.GetEvents().Subscribe([&](const Json& e) {
+    if (e.value("type", "") == "log" && e.value("level", "") == "error") errors.push_back(e.value("text", ""));
+  });
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "read_ahead_pictures";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"two_tone", "dot", "broken"})
+    std::filesystem::copy_file(kFixtures + "/" + name + ".svg", folder / (std::string(name) + ".svg"));
+  // Not pictures the game could ask for: passed over.
+  std::filesystem::copy_file(kFixtures + "/dot.svg", folder / "not a name.svg");
+  std::filesystem::copy_file(kFixtures + "/dot.svg", folder / "dot.txt");
+
+  PictureLibrary library(folder, &rt.GetLog());
+  ASSERT_TRUE(library.Find("dot"));
+  int calls = 1;
+  while (library.ReadAhead()) ++calls;
+  EXPECT_EQ(calls, 2) << "broken, then two_tone: dot was read already";
+  EXPECT_FALSE(library.ReadAhead());
+  EXPECT_TRUE(errors.empty()) << "reading ahead reports nothing: " << errors.front();
+
+  // What was read ahead is kept; the files are not read again.
+  std::filesystem::remove(folder / "two_tone.svg");
+  EXPECT_TRUE(library.Find("two_tone"));
+  EXPECT_FALSE(library.Find("broken"));
+  ASSERT_EQ(errors.size(), 1u) << "the broken picture is reported once it is asked for";
+  EXPECT_NE(errors[0].find("broken.svg"), std::string::npos) << errors[0];
+  std::filesystem::remove_all(folder);
 }
 
 class PictureCacheTest : public testing::Test {

@@ -3,7 +3,10 @@
 // behaviours are wired, and how a broken level file is handled.
 #include <gtest/gtest.h>
 
+#include <link.h>
+
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -194,6 +197,44 @@ TEST_F(BuiltScene, LevelAnchorsComeFromTheFiles) {
       EXPECT_EQ(obj.GetComponent<PathPatrol>() != nullptr, z.path.has_value()) << z.name;
       EXPECT_EQ(obj.GetComponent<LookAt>() != nullptr, z.tag == "Look") << z.name;
     }
+  }
+}
+
+// Things on a beach: made for the level switched on, none for the fourteen
+// that stay off.
+TEST_F(BuiltScene, OnlyTheLevelSwitchedOnHasBeachProps) {
+  auto props = [&](int id) {
+    int n = 0;
+    std::function<void(const GameObject&)> count = [&](const GameObject& o) {
+      n += o.Name() == "BeachProp";
+      for (const GameObject* c : o.Children()) count(*c);
+    };
+    count(Find("World/Level" + std::to_string(id)));
+    return n;
+  };
+  EXPECT_GT(props(3), 10);
+  for (int id = 1; id <= 15; ++id) {
+    if (id == 3) continue;
+    EXPECT_EQ(props(id), 0) << "level " << id;
+  }
+}
+
+// A headless game draws no vector picture and makes no request: librsvg and
+// libcurl, with all they bring, are never loaded.
+TEST_F(BuiltScene, LoadsNeitherThePictureNorTheWebLibrary) {
+  h_.Seconds(3, 20);
+  std::vector<std::string> loaded;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* out) {
+        static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name ? info->dlpi_name : "");
+        return 0;
+      },
+      &loaded);
+  ASSERT_GT(loaded.size(), 3u);
+  for (const std::string& name : loaded) {
+    EXPECT_EQ(name.find("librsvg"), std::string::npos) << name;
+    EXPECT_EQ(name.find("libcurl"), std::string::npos) << name;
+    EXPECT_EQ(name.find("libcairo"), std::string::npos) << name;
   }
 }
 

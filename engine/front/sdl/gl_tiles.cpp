@@ -149,6 +149,21 @@ GlTiles::~GlTiles() {
   delete gl_;
 }
 
+void GlTiles::Prepare() {
+  if (!program_) return;
+  // Every tile texture the sea can be rendered at is square, so 3 and 4
+  // pixels a side stand for all of them; an empty rect covers no pixel.
+  for (int side : {3, 4}) {
+    SDL_Texture* tile = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side, side);
+    if (!tile) continue;
+    const std::vector<Uint32> pixels(std::size_t(side * side), 0);
+    SDL_UpdateTexture(tile, nullptr, pixels.data(), side * 4);
+    SDL_SetTextureScaleMode(tile, SDL_ScaleModeNearest);
+    Draw(tile, {{0, 0, 0, 0}});
+    SDL_DestroyTexture(tile);
+  }
+}
+
 bool GlTiles::Draw(SDL_Texture* texture, const std::vector<SDL_FRect>& rects) {
   if (rects.empty()) return false;
   solid_.clear();

@@ -38,6 +38,12 @@ class GlTiles {
   // `clip` when there is one.
   bool DrawShaped(SDL_Texture* texture, const PictureShape& shape, SDL_FRect rect, const SDL_Rect* clip);
 
+  // Draws nothing, but with tiles of each kind the sea's may be (a side a power
+  // of two or not), so that a software rasteriser builds its code for them now:
+  // llvmpipe compiles each kind at its first draw, 5-10 ms, which otherwise
+  // lands in a level's first frame.
+  void Prepare();
+
  private:
   // A piece of the window and the part of the texture (0..1) it shows.
   struct Piece {

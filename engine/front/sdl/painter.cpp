@@ -43,6 +43,13 @@ std::uint64_t Painter::EndSigning() {
 }
 
 void Painter::BeginPainting() {
+  // Made and prepared at the first painting, the menu's or the start-up's, so
+  // that a level's first frame does not build the sea's rasteriser code.
+  if (!glTried_) {
+    glTried_ = true;
+    glTiles_ = std::make_unique<GlTiles>(renderer_);
+    glTiles_->Prepare();
+  }
   calls_ = 0;
   clip_.reset();
   SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);

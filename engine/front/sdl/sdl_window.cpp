@@ -15,6 +15,7 @@
 #include "engine/input/driving_buttons.h"
 #include "engine/input/input.h"
 #include "engine/input/ui_navigation.h"
+#include "engine/media/picture_library.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/thread_priority.h"
 #include "engine/ui/draw_rate_cap.h"
@@ -464,6 +465,10 @@ bool SdlWindow::Run(const RunLimits& limits) {
       }
       drawSeconds = double(SDL_GetPerformanceCounter() - drawFrom) * tick;
     }
+    // A frame that drew nothing has time to spare: a picture no one has drawn
+    // yet is parsed now rather than in the frame that first draws it.
+    if (drawSeconds == 0 && readAhead_)
+      if (PictureLibrary* library = rt_.FindService<PictureLibrary>()) readAhead_ = library->ReadAhead();
     ReportIfDue(report, double(SDL_GetPerformanceCounter() - began) * tick, drawSeconds, presentSeconds);
     if (!more || lastFrame) break;
     // Frames stay on their beat; after a stall the beat starts again from now.

@@ -216,6 +216,8 @@ class SdlWindow {
   bool inputThisFrame_ = false;
   // Frames run since the last one drawn.
   int sinceDrawn_ = 0;
+  // The picture library has pictures nobody asked for yet (read in idle frames).
+  bool readAhead_ = true;
   FrameStats stats_;
   double reportSeconds_ = 0;
   struct Report;
