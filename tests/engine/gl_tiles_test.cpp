@@ -159,8 +159,8 @@ TEST_F(GlTilesTest, UnderAClipTheTilesFallBackToTheRendererAndStayInside) {
 }
 
 // A see-through picture drawn in pieces looks as the renderer's own blended
-// copy of it does, scaled, at a place between pixels and under a clip; and the
-// renderer blends as before afterwards.
+// copy of it does, scaled, at a place between pixels, tinted and under a clip;
+// and the renderer blends as before afterwards.
 TEST_F(GlTilesTest, APictureDrawnInPiecesMatchesTheRenderersBlendedCopy) {
   constexpr int kSide = 45;
   std::vector<std::uint8_t> rgba;
@@ -176,8 +176,10 @@ TEST_F(GlTilesTest, APictureDrawnInPiecesMatchesTheRenderersBlendedCopy) {
   ASSERT_NE(disc, nullptr) << SDL_GetError();
   SDL_UpdateTexture(disc, nullptr, rgba.data(), kSide * 4);
   SDL_SetTextureBlendMode(disc, SDL_BLENDMODE_BLEND);
+  // As the game's pictures are sampled.
+  SDL_SetTextureScaleMode(disc, SDL_ScaleModeLinear);
 
-  ASSERT_TRUE(GlTiles(renderer_).DrawShaped(disc, shape, {0, 0, 45, 45}, nullptr)) << "the direct path is taken";
+  ASSERT_TRUE(GlTiles(renderer_).DrawShaped(disc, shape, {0, 0, 45, 45}, {255, 255, 255, 255}, nullptr)) << "the direct path is taken";
   const SDL_Rect clip{0, 0, 120, 70};
   auto shoot = [&](const PictureShape* pieces) {
     Painter painter(renderer_);
@@ -187,6 +189,9 @@ TEST_F(GlTilesTest, APictureDrawnInPiecesMatchesTheRenderersBlendedCopy) {
     // Shrunk a little, as a picture a size step up is drawn, and cut by the clip.
     painter.Texture(disc, nullptr, {97.3f, 30.6f, 41.5f, 41.5f}, {255, 255, 255, 255}, 0, false, pieces);
     painter.Texture(disc, nullptr, {10.5f, 8.25f, 41.5f, 41.5f}, {255, 255, 255, 255}, 0, false, pieces);
+    // Tinted as a button's face, and see-through as a glow that pulses.
+    painter.Texture(disc, nullptr, {55.3f, 40.7f, 45, 45}, {60, 200, 120, 255}, 0, false, pieces);
+    painter.Texture(disc, nullptr, {40.2f, 2.1f, 45, 45}, {255, 220, 90, 140}, 0, false, pieces);
     painter.SetClip(nullptr);
     painter.FillRect({30, 20, 20, 20}, {255, 255, 255, 128});
     return Shoot();
@@ -196,7 +201,8 @@ TEST_F(GlTilesTest, APictureDrawnInPiecesMatchesTheRenderersBlendedCopy) {
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       const SDL_Color a = copied.At(x, y), b = pieced.At(x, y);
-      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      worst = std::max(worst, d);
     }
   EXPECT_LE(worst, 2) << "the pieces differ from the copy by rounding at most";
   const SDL_Color clipped = pieced.At(125, 50), sea = TileAt((125 + 3) % kTileW, (50 + 7) % kTileH);

@@ -26,6 +26,7 @@ struct GlTiles::Gl {
   PFNGLUSEPROGRAMPROC UseProgram;
   PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation;
   PFNGLUNIFORM1IPROC Uniform1i;
+  PFNGLUNIFORM4FPROC Uniform4f;
   PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer;
   PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray;
   PFNGLDISABLEVERTEXATTRIBARRAYPROC DisableVertexAttribArray;
@@ -60,6 +61,7 @@ struct GlTiles::Gl {
     get(UseProgram, "glUseProgram");
     get(GetUniformLocation, "glGetUniformLocation");
     get(Uniform1i, "glUniform1i");
+    get(Uniform4f, "glUniform4f");
     get(VertexAttribPointer, "glVertexAttribPointer");
     get(EnableVertexAttribArray, "glEnableVertexAttribArray");
     get(DisableVertexAttribArray, "glDisableVertexAttribArray");
@@ -92,6 +94,12 @@ constexpr const char* kFragmentShader =
     "varying vec2 uv;\n"
     "uniform sampler2D picture;\n"
     "void main() { gl_FragColor = texture2D(picture, uv); }\n";
+// A picture's tint, as the renderer's colour and alpha modulation apply it.
+constexpr const char* kTintedFragmentShader =
+    "varying vec2 uv;\n"
+    "uniform sampler2D picture;\n"
+    "uniform vec4 tint;\n"
+    "void main() { gl_FragColor = texture2D(picture, uv) * tint; }\n";
 
 }  // namespace
 
@@ -116,35 +124,43 @@ GlTiles::GlTiles(SDL_Renderer* renderer) : renderer_(renderer) {
     return shader;
   };
   const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (vs && fs) {
-    GLint previous = 0;
-    gl_->GetIntegerv(GL_CURRENT_PROGRAM, &previous);
-    const GLuint program = gl_->CreateProgram();
-    gl_->AttachShader(program, vs);
-    gl_->AttachShader(program, fs);
-    gl_->BindAttribLocation(program, kPosition, "position");
-    gl_->BindAttribLocation(program, kCorner, "corner");
-    gl_->LinkProgram(program);
-    GLint linked = 0;
-    gl_->GetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked) {
-      gl_->UseProgram(program);
-      gl_->Uniform1i(gl_->GetUniformLocation(program, "picture"), 0);
-      gl_->UseProgram(GLuint(previous));
-      program_ = program;
-    } else {
-      gl_->DeleteProgram(program);
+  auto link = [&](const char* fragment) {
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+    GLuint made = 0;
+    if (vs && fs) {
+      GLint previous = 0;
+      gl_->GetIntegerv(GL_CURRENT_PROGRAM, &previous);
+      const GLuint program = gl_->CreateProgram();
+      gl_->AttachShader(program, vs);
+      gl_->AttachShader(program, fs);
+      gl_->BindAttribLocation(program, kPosition, "position");
+      gl_->BindAttribLocation(program, kCorner, "corner");
+      gl_->LinkProgram(program);
+      GLint linked = 0;
+      gl_->GetProgramiv(program, GL_LINK_STATUS, &linked);
+      if (linked) {
+        gl_->UseProgram(program);
+        gl_->Uniform1i(gl_->GetUniformLocation(program, "picture"), 0);
+        gl_->UseProgram(GLuint(previous));
+        made = program;
+      } else {
+        gl_->DeleteProgram(program);
+      }
     }
-  }
+    if (fs) gl_->DeleteShader(fs);
+    return made;
+  };
+  program_ = link(kFragmentShader);
+  if (program_) tinted_ = link(kTintedFragmentShader);
+  if (tinted_) tintAt_ = gl_->GetUniformLocation(tinted_, "tint");
   if (vs) gl_->DeleteShader(vs);
-  if (fs) gl_->DeleteShader(fs);
 }
 
 GlTiles::~GlTiles() {
   if (program_ && renderer_) {
     SDL_RenderFlush(renderer_);
     gl_->DeleteProgram(program_);
+    if (tinted_) gl_->DeleteProgram(tinted_);
   }
   delete gl_;
 }
@@ -169,10 +185,13 @@ bool GlTiles::Draw(SDL_Texture* texture, const std::vector<SDL_FRect>& rects) {
   solid_.clear();
   blended_.clear();
   for (const SDL_FRect& r : rects) solid_.push_back({r, {0, 0, 1, 1}});
-  return DrawPieces(texture, solid_, blended_, nullptr);
+  return DrawPieces(texture, solid_, blended_, nullptr, nullptr);
 }
 
-bool GlTiles::DrawShaped(SDL_Texture* texture, const PictureShape& shape, SDL_FRect rect, const SDL_Rect* clip) {
+bool GlTiles::DrawShaped(SDL_Texture* texture, const PictureShape& shape, SDL_FRect rect, SDL_Color tint,
+                         const SDL_Rect* clip) {
+  const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  if (!white && !tinted_) return false;
   int tw = 0, th = 0;
   if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
   solid_.clear();
@@ -195,11 +214,12 @@ bool GlTiles::DrawShaped(SDL_Texture* texture, const PictureShape& shape, SDL_FR
       continue;
     }
     if (b.inkLeft < b.solidLeft) blended_.push_back(piece(b.inkLeft, b.solidLeft, b.top, b.bottom));
-    solid_.push_back(piece(b.solidLeft, b.solidRight, b.top, b.bottom));
+    // Under a see-through tint nothing is solid.
+    (tint.a == 255 ? solid_ : blended_).push_back(piece(b.solidLeft, b.solidRight, b.top, b.bottom));
     if (b.solidRight < b.inkRight) blended_.push_back(piece(b.solidRight, b.inkRight, b.top, b.bottom));
   }
   if (solid_.empty() && blended_.empty()) return true;
-  return DrawPieces(texture, solid_, blended_, clip);
+  return DrawPieces(texture, solid_, blended_, white ? nullptr : &tint, clip);
 }
 
 void GlTiles::Add(const std::vector<Piece>& pieces, float texW, float texH, float sx, float sy) {
@@ -217,7 +237,7 @@ void GlTiles::Add(const std::vector<Piece>& pieces, float texW, float texH, floa
 }
 
 bool GlTiles::DrawPieces(SDL_Texture* texture, const std::vector<Piece>& solid, const std::vector<Piece>& blended,
-                         const SDL_Rect* clip) {
+                         const SDL_Color* tint, const SDL_Rect* clip) {
   if (!program_ || !texture) return false;
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) return false;
@@ -265,7 +285,13 @@ bool GlTiles::DrawPieces(SDL_Texture* texture, const std::vector<Piece>& solid, 
     gl_->Disable(GL_SCISSOR_TEST);
   }
   gl_->Viewport(0, 0, width, height);
-  gl_->UseProgram(program_);
+  if (tint) {
+    gl_->UseProgram(tinted_);
+    gl_->Uniform4f(tintAt_, float(tint->r) / 255.0f, float(tint->g) / 255.0f, float(tint->b) / 255.0f,
+                   float(tint->a) / 255.0f);
+  } else {
+    gl_->UseProgram(program_);
+  }
   gl_->EnableVertexAttribArray(kPosition);
   gl_->EnableVertexAttribArray(kCorner);
   gl_->VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), vertices_.data());

@@ -33,10 +33,11 @@ class GlTiles {
 
   // Each rect in window pixels gets the whole texture, unblended and untinted.
   bool Draw(SDL_Texture* texture, const std::vector<SDL_FRect>& rects);
-  // The whole texture over `rect`, untinted, as the renderer's blended copy
+  // The whole texture over `rect`, tinted, as the renderer's blended copy
   // would draw it, in the pieces `shape` (of this texture) gives; within
   // `clip` when there is one.
-  bool DrawShaped(SDL_Texture* texture, const PictureShape& shape, SDL_FRect rect, const SDL_Rect* clip);
+  bool DrawShaped(SDL_Texture* texture, const PictureShape& shape, SDL_FRect rect, SDL_Color tint,
+                  const SDL_Rect* clip);
 
   // Draws nothing, but with tiles of each kind the sea's may be (a side a power
   // of two or not), so that a software rasteriser builds its code for them now:
@@ -50,15 +51,18 @@ class GlTiles {
     SDL_FRect to;
     SDL_FRect from;
   };
-  // The unblended pieces, then the blended ones.
+  // The unblended pieces, then the blended ones; tinted when `tint` is given.
   bool DrawPieces(SDL_Texture* texture, const std::vector<Piece>& solid, const std::vector<Piece>& blended,
-                  const SDL_Rect* clip);
+                  const SDL_Color* tint, const SDL_Rect* clip);
   void Add(const std::vector<Piece>& pieces, float texW, float texH, float sx, float sy);
 
   struct Gl;
   SDL_Renderer* renderer_;
   Gl* gl_ = nullptr;
   unsigned program_ = 0;
+  // The same with a tint; 0 where it did not link.
+  unsigned tinted_ = 0;
+  int tintAt_ = -1;
   std::vector<float> vertices_;
   std::vector<Piece> solid_, blended_;
 };

@@ -284,11 +284,11 @@ void Painter::Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect re
     hash_ = Fold(hash_, &opaque, sizeof opaque);
     return;
   }
-  if (shape && !opaque && degrees == 0 && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
+  if (shape && !opaque && degrees == 0) {
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const bool whole = !source || (source->x == 0 && source->y == 0 && source->w == tw && source->h == th);
-    if (GlTiles* gl = whole ? Gl() : nullptr; gl && gl->DrawShaped(texture, *shape, rect, clip_ ? &*clip_ : nullptr))
+    if (GlTiles* gl = whole ? Gl() : nullptr; gl && gl->DrawShaped(texture, *shape, rect, tint, clip_ ? &*clip_ : nullptr))
       return;
   }
   SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

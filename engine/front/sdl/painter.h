@@ -64,8 +64,8 @@ class Painter {
                   SDL_FRect uv = {0, 0, 1, 1});
   // A texture over `rect`, tinted by `tint`, rotated about the rect's centre by
   // `degrees` clockwise on screen; an `opaque` one replaces what is under it.
-  // A picture's `shape` lets a whole, untinted, unturned one be drawn in
-  // pieces through GlTiles, the same pixels for less.
+  // A picture's `shape` lets a whole, unturned one be drawn in pieces through
+  // GlTiles, the same pixels for less.
   void Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, SDL_Color tint,
                double degrees = 0, bool opaque = false, const PictureShape* shape = nullptr);
   // The whole texture, opaque and untinted, over each of `rects`, which lie
