@@ -20,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_rect.h"
+#include "game/ads/ad_view.h"
 #include "game/level/arrow_follow_target.h"
 #include "game/level_ui/fail_reason.h"
 #include "game/level_ui/outcome_card.h"
@@ -162,7 +163,7 @@ void KeyLegendLine(Builder& b, GameObject& group, std::initializer_list<std::pai
 // its corner, below the hints; the pause card from its ribbon's top, between
 // the top row and the key legend it dims; the outcome cards about the middle. The on-screen controls
 // and the typed story along the bottom fill it already and stay as they are.
-void AnchorGroups(GameObject& canvas) {
+void AnchorGroups(GameObject& canvas, float pauseTop) {
   using engine::CanvasBox;
   constexpr CanvasBox kDialogRoom{{-624, -344}, {624, 344}};
   // The top row: its badges keep above this, the timer between these.
@@ -178,7 +179,7 @@ void AnchorGroups(GameObject& canvas) {
     }
     engine::AnchorGroup(members, anchor, room);
   };
-  group({"MainPanel/PauseButton"}, {640, 360}, {{kTimerHalfRoom + 90, kTopRowBottom}, {640, 360}});
+  group({"MainPanel/PauseButton"}, {640, pauseTop}, {{kTimerHalfRoom + 90, kTopRowBottom}, {640, pauseTop}});
   group({"MainPanel/TimeImage"}, {0, 360}, {{-kTimerHalfRoom, kTopRowBottom}, {kTimerHalfRoom, 360}});
   group({"MainPanel/TotalPeopleToRescue", "MainPanel/RescueFeedback"}, {-640, 360},
         {{-640, kTopRowBottom}, {-kTimerHalfRoom, 360}});
@@ -199,6 +200,10 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   Builder b(scene);
   const engine::Platform* platform = engine::Runtime::Current().FindService<engine::Platform>();
   const bool keyboard = platform && platform->Kind() == engine::PlatformKind::Desktop;
+  // On a phone the ads kit's banner takes the top right corner (AdView), and
+  // a banner over Pause would keep the player from pausing: Pause waits below it.
+  const bool banner = platform && platform->Kind() != engine::PlatformKind::Desktop;
+  const float pauseTop = banner ? engine::kCanvasSize.y / 2 - AdView::kBannerHeight - 10 : engine::kCanvasSize.y / 2;
   PlayInterface out;
 
   GameObject& canvas = b.Element("Canvas", nullptr, {0, 0}, kFull);
@@ -224,7 +229,8 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   GameObject& mainPanel = b.Element("MainPanel", &canvas, {0, 0}, kFull);
   ui.MainPanel = &mainPanel;
   ui.PauseButton =
-      &control("PauseButton", mainPanel, {580, 300}, {90, 90}, "II", "OnPauseClick", &PlayUI::OnPauseClick, false);
+      &control("PauseButton", mainPanel, {580, pauseTop - 60}, {90, 90}, "II", "OnPauseClick", &PlayUI::OnPauseClick,
+               false);
   GameObject& timeImage = b.Box("TimeImage", &mainPanel, {0, 310}, {220, 70}, kBadge, false);
   ui.TimeImage = &timeImage;
   ui.TimeText = &b.Label("TimeText", timeImage, {0, 0}, {220, 70}, kTimeBeforeCountdown, 40);
@@ -399,7 +405,7 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   control("RateUsButton", complete, {250, -243}, {220, 64}, "Rate Us", "OnRateUsButtonClicked",
           &PlayUI::OnRateUsButtonClicked);
 
-  AnchorGroups(canvas);
+  AnchorGroups(canvas, pauseTop);
 
   // Clear boxes: the fireworks are their particles.
   ui.FireWorks1 = &b.Box("FireWorks1", &canvas, {-430, 200}, {220, 220}, engine::Color::Clear(), false);

@@ -14,10 +14,13 @@
 #include "engine/front/headless/headless_driver.h"
 #include "engine/front/headless/scenario.h"
 #include "engine/prefs/preferences.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_hit_test.h"
 #include "engine/ui/ui_rect.h"
+#include "game/ads/ads_kit.h"
+#include "game/ads/banner_ad_manager.h"
 #include "game/core/desktop_controls.h"
 #include "game/core/pref_keys.h"
 #include "menu_fixture.h"
@@ -134,6 +137,37 @@ TEST(InterfaceScale, EveryGroupStaysOnTheCanvasAndClearOfItsNeighboursAt200) {
     EXPECT_FALSE(card.Overlaps(GrownExtent(f.At("Canvas/ThirdPersonControls/KeyLegend"))));
   }
   EXPECT_GE(groups, 30);
+}
+
+GameObject* Named(GameObject& obj, const std::string& name) {
+  if (obj.Name() == name && obj.ActiveInHierarchy()) return &obj;
+  for (GameObject* c : obj.Children())
+    if (GameObject* found = Named(*c, name)) return found;
+  return nullptr;
+}
+
+// On a phone the ads kit's banner takes the top right corner: Pause waits below
+// it at any interface scale, and a touch on Pause reaches Pause, not the banner.
+TEST(InterfaceScale, OnAPhonePauseStaysClearOfTheBanner) {
+  testing_support::PlayUiFixture f(engine::PlatformKind::Android);
+  f.Play(2);
+  // The simulated kit's test unit, as the game binary has it.
+  game::AdsKit::GetManager<game::BannerAdManager>(game::AdsKit::kObjectName)->SetAdUnitId("sim-banner");
+  f.Ui().DisableDescriptionImage();
+  f.Seconds(3);  // the banner loads
+  GameObject* banner = nullptr;
+  for (engine::Scene* scene : {f.Rt().GetScenes().Active(), &f.Rt().GetScenes().Persistent()})
+    for (GameObject* root : scene->Roots())
+      if (!banner) banner = Named(*root, "Banner");
+  ASSERT_NE(banner, nullptr) << "the reveal shows a banner on a phone";
+  GameObject& pause = f.At("Canvas/MainPanel/PauseButton");
+  ASSERT_TRUE(pause.ActiveInHierarchy());
+  for (int percent : {100, 200}) {
+    SCOPED_TRACE(std::to_string(percent) + " %");
+    game::ApplyInterfaceScale(f.Rt(), percent);
+    EXPECT_FALSE(GrownExtent(pause).Overlaps(engine::RestExtent(*banner)));
+    EXPECT_EQ(engine::ButtonAt(engine::CanvasCenter(pause)), pause.GetComponent<engine::Button>());
+  }
 }
 
 // The game in this process, driven by scenario lines as the headless front end runs them.
