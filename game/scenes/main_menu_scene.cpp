@@ -79,7 +79,9 @@ constexpr float kMooredBoatsX[kBoatCount] = {255, 330, 405};
 
 // The idle menu's sea, bobbing and breathing are slow: this many frames a
 // second show them, and the window draws no more while nothing else moves.
-constexpr int kCalmDrawRate = 3;
+// Where the CPU rasterises a drawn menu frame costs 10-20 ms, so this rate is
+// most of what a player pays for leaving the menu open.
+constexpr int kCalmDrawRate = 2;
 // And under the shade of a notice or a pop-up, where it hardly shows.
 constexpr int kCoveredDrawRate = 1;
 
