@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "engine/front/headless/scenario.h"
+#include "engine/i18n/languages.h"
 #include "game/core/data_provider.h"
 #include "game/core/desktop_controls.h"
 
@@ -29,6 +30,7 @@ std::string Usage() {
   --draw-rate N          window: draw at most N frames a second (1-60)
   --window-size WxH      window size
   --ui-scale PERCENT     interface scale, 100-200 in steps of 25
+  --language CODE        texts in en, de, es, ar, ja or qps (pseudo), this run
   --frame-stats          window: log the loop's cost every 5 s
   --replay FILE          play a replay back (window: Space, 1 2 4 speed)
   --record FILE          also write the level's replay to FILE
@@ -163,6 +165,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
         return false;
       }
       o.interfaceScale = int(n);
+    } else if (a == "--language") {
+      if (!value(v)) return false;
+      if (!engine::FindLanguage(v)) {
+        error = "--language " + engine::Quoted(v) + " is not one of en, de, es, ar, ja, qps";
+        return false;
+      }
+      o.language = v;
     } else if (a == "--frame-stats") {
       o.frameStats = true;
     } else if (a == "--screenshot") {
