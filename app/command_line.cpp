@@ -34,6 +34,10 @@ std::string Usage() {
   --record FILE          also write the level's replay to FILE
   --gallery DIR          window: screenshots of the start-up and the menu panels, or
                          with --level of each level's moments, into DIR, then end
+  --captions             show captions of the sounds that carry information
+  --game-speed PERCENT   assist: the game at 100, 75 or 50 % speed, its countdown on game time
+  --more-time            assist: half as much time again on the countdown
+  --auto-throttle        assist: the boat drives ahead by itself, the player steers
   --help                 this text
 )";
 }
@@ -163,6 +167,19 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
         return false;
       }
       o.interfaceScale = int(n);
+    } else if (a == "--captions") {
+      o.access.captions = true;
+    } else if (a == "--more-time") {
+      o.access.moreTime = true;
+    } else if (a == "--auto-throttle") {
+      o.access.autoThrottle = true;
+    } else if (a == "--game-speed") {
+      if (!value(v)) return false;
+      if (!engine::ParseInt(v, n) || !game::IsGameSpeed(int(n))) {
+        error = "--game-speed " + engine::Quoted(v) + " is not one of the game speeds 100, 75, 50";
+        return false;
+      }
+      o.access.gameSpeed = int(n);
     } else if (a == "--frame-stats") {
       o.frameStats = true;
     } else if (a == "--screenshot") {
