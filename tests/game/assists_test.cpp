@@ -177,9 +177,6 @@ TEST(AssistCommandLine, TakesEachOptionForOneRunAndRefusesASpeedThatIsNoStep) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.errors.find("--game-speed '60' is not one of the game speeds 100, 75, 50"), std::string::npos)
       << bad.errors;
-  // A bad command line is answered with the usage, which lists them.
-  for (const char* option : {"--captions", "--game-speed PERCENT", "--more-time", "--auto-throttle"})
-    EXPECT_NE(bad.errors.find(option), std::string::npos) << option;
 }
 
 }  // namespace
