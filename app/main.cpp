@@ -175,9 +175,9 @@ int main(int argc, char** argv) {
   app::AppOptions options;
   std::string error;
   if (!app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error))
-    return Fail(error + "\n" + app::Usage(), 2);
-  if (options.help) {
-    std::fputs(app::Usage().c_str(), stdout);
+    return Fail(error + "\n" + app::UsageLine(), 2);
+  if (options.help || options.version) {
+    std::fputs(options.help ? app::Usage().c_str() : (app::VersionLine() + "\n").c_str(), stdout);
     return 0;
   }
   if (!options.replayPath.empty())
