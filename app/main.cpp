@@ -47,6 +47,7 @@ game::RunSetup SetupFrom(const app::AppOptions& o) {
   setup.seed = o.seed;
   setup.interfaceScale = o.interfaceScale;
   setup.language = o.language;
+  setup.access = o.access;
   if (o.offline) setup.reachability = engine::Reachability::NotReachable;
   setup.game.adsFill = o.ads;
   setup.game.promoUrl = o.promoUrl;
@@ -176,9 +177,9 @@ int main(int argc, char** argv) {
   app::AppOptions options;
   std::string error;
   if (!app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error))
-    return Fail(error + "\n" + app::Usage(), 2);
-  if (options.help) {
-    std::fputs(app::Usage().c_str(), stdout);
+    return Fail(error + "\n" + app::UsageLine(), 2);
+  if (options.help || options.version) {
+    std::fputs(options.help ? app::Usage().c_str() : (app::VersionLine() + "\n").c_str(), stdout);
     return 0;
   }
   if (!options.replayPath.empty())

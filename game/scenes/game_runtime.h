@@ -9,6 +9,7 @@
 #include "engine/core/runtime.h"
 #include "engine/net/web_settings.h"
 #include "engine/platform/platform.h"
+#include "game/core/assists.h"
 #include "game/scenes/game_config.h"
 
 namespace game {
@@ -27,6 +28,8 @@ struct RunSetup {
   // The texts' language for this run (empty: the stored choice, else English
   // until the window asks the system).
   std::string language;
+  // Assists and captions for this run, over the stored ones.
+  RunAccess access;
 };
 
 void InstallServices(engine::Runtime& rt, const RunSetup& setup);

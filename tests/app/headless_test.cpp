@@ -166,7 +166,7 @@ TEST(Headless, HostileScenariosAndOptionsGetOneShortMessage) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors.substr(0, 400);
     EXPECT_EQ(run.errors.find('\0'), std::string::npos);
-    EXPECT_LT(run.errors.size(), 2500u) << "the usage text and one short message at most";
+    EXPECT_LT(run.errors.size(), 2000u) << "the usage text and one short message at most";
     EXPECT_TRUE(run.Of("state").empty());
   }
 }
