@@ -209,6 +209,30 @@ constexpr Option kOptions[] = {
      .help = "also write the level's replay to FILE",
      .detail = "also write the replay of the level played (headless or in the window; of several, the last) to FILE",
      .apply = [](AppOptions& o, const std::string& v) { return NonEmpty(o.recordPath, v, "--record needs a file name"); }},
+    {.name = "--captions",
+     .help = "show captions of the sounds that carry information",
+     .detail = "captions of the sounds that carry information for this run, as the settings' switch shows them (see "
+               "[Assists and captions](#assists-and-captions))",
+     .apply = [](AppOptions& o, const std::string&) -> std::string { o.access.captions = true; return ""; }},
+    {.name = "--game-speed",
+     .value = "PERCENT",
+     .help = "assist: the game at 100, 75 or 50 % speed, its countdown on game time",
+     .detail = "assist for this run: the game at 100, 75 or 50 % of its speed, the countdown then on game time",
+     .apply = [](AppOptions& o, const std::string& v) -> std::string {
+       long long n = 0;
+       if (!WholeIn(v, 0, 1000, n) || !game::IsGameSpeed(int(n)))
+         return "--game-speed " + Quoted(v) + " is not one of the game speeds 100, 75, 50";
+       o.access.gameSpeed = int(n);
+       return "";
+     }},
+    {.name = "--more-time",
+     .help = "assist: half as much time again on the countdown",
+     .detail = "assist for this run: the countdown starts at half as much time again",
+     .apply = [](AppOptions& o, const std::string&) -> std::string { o.access.moreTime = true; return ""; }},
+    {.name = "--auto-throttle",
+     .help = "assist: the boat drives ahead by itself, the player steers",
+     .detail = "assist for this run: the boat drives ahead by itself unless braked or put astern; the player steers",
+     .apply = [](AppOptions& o, const std::string&) -> std::string { o.access.autoThrottle = true; return ""; }},
     {.name = "--gallery",
      .value = "DIR",
      .help = "window: screenshots of the start-up and the menu panels, or with --level of each level's moments, into "

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/platform.h"
+#include "game/core/assists.h"
 #include "game/scenes/game_config.h"
 
 namespace app {
@@ -55,6 +56,8 @@ struct AppOptions {
   std::string recordPath;
   // Window only: write the gallery of screenshots into this folder and end.
   std::string galleryDir;
+  // Captions and assists for this run, over the stored ones.
+  game::RunAccess access;
 };
 
 // One option of the command line.

@@ -376,7 +376,9 @@ void ReplaySystem::FinishRecording(Replay::Outcome outcome) {
   leavingHash_.reset();
   const PlayUI* ui = PlayUI::Instance;
   replay_.timeUsedMs = outcome == Replay::Outcome::Complete && ui ? ui->TimeUsedMs : 0;
-  Keep(replay_, outcome == Replay::Outcome::Complete && ui && ui->IsNewBest);
+  // The ghost races the best run without assists; an assisted best keeps
+  // only its time.
+  Keep(replay_, outcome == Replay::Outcome::Complete && ui && ui->IsNewBest && !ui->RunAssists().AnyOn());
   last_ = std::move(replay_);
   replay_ = Replay{};
 }

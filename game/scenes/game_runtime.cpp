@@ -10,6 +10,7 @@
 #include "engine/prefs/preferences.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/app_identity.h"
+#include "game/core/assists.h"
 #include "game/core/body_categories.h"
 #include "game/core/desktop_controls.h"
 #include "game/core/game_manager.h"
@@ -38,6 +39,7 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
                            }});
   rt.AddService(engine::Preferences::Open(setup.dataDir / "prefs.sqlite3", rt.GetLog(), &rt.GetEvents()));
   ApplyStoredControls(rt);
+  AccessOptions::Install(rt, setup.access);
   ApplyInterfaceScale(rt, setup.interfaceScale > 0 ? setup.interfaceScale
                                                     : StoredInterfaceScale(rt).value_or(kScaleLeast));
   engine::WebSettings web = setup.web;
