@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+
 #include "engine/front/headless/scenario.h"
 #include "engine/i18n/languages.h"
 #include "game/core/data_provider.h"
@@ -344,6 +346,11 @@ std::string Usage() {
     line.resize(std::max(line.size() + 1, kHelpColumn), ' ');
     out += line + Wrapped(opt.help, line.size(), kHelpColumn, kHelpWidth) + "\n";
   }
+  out += "\n" +
+         Wrapped("A window run also writes every message to rescue-boat.log in the data folder (the run before's is "
+                 "rescue-boat.previous.log); attach them to a fault report.",
+                 0, 0, kHelpWidth) +
+         "\n";
   return out;
 }
 
