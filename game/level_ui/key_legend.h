@@ -71,6 +71,7 @@ class KeyLegend : public engine::Behaviour {
     engine::PadLayout layout;
     engine::KeyBindings keys;
     engine::PadButton jump, sprint, brake, pause;
+    unsigned language;  // the Translator's revision: captions are laid out as they read
     bool operator==(const Shown&) const = default;
   };
   std::optional<Shown> shown_;

@@ -1,4 +1,5 @@
 #include "game/menu/controls_view.h"
+#include "engine/i18n/message.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -133,16 +134,17 @@ void ControlsView::Update() {
 void ControlsView::TakeKey(int code) {
   const engine::Action a = wait_->action;
   if (engine::IsReservedKey(code)) {
-    Say(engine::KeyName(code) + " is kept for " + KeptFor(code) + ": press another");
+    Say(engine::Tr("{1} is kept for {2}: press another", engine::TextArg(engine::KeyName(code)), engine::TextArg(KeptFor(code))));
     return;
   }
   if (auto other = engine::KeyClash(controls_.keys, a, code)) {
-    Say(engine::KeyName(code) + " is " + std::string(engine::Caption(*other)) + "'s key already: press another");
+    Say(engine::Tr("{1} is {2}'s key already: press another", engine::TextArg(engine::KeyName(code)),
+                   engine::TextArg(std::string(engine::Caption(*other)))));
     return;
   }
   controls_.keys.Set(a, code);
   SaveControls(Rt(), controls_);
-  Say(std::string(engine::Caption(a)) + ": " + engine::KeyName(code));
+  Say(engine::Tr("{1}: {2}", engine::TextArg(std::string(engine::Caption(a))), engine::TextArg(engine::KeyName(code))));
   Stop();
   Show();
 }
@@ -150,16 +152,17 @@ void ControlsView::TakeKey(int code) {
 void ControlsView::TakePad(engine::PadButton b) {
   const engine::Action a = wait_->action;
   if (engine::IsReservedPadButton(b)) {
-    Say(PadName(b) + " is kept for the menus and walking: press another");
+    Say(engine::Tr("{1} is kept for the menus and walking: press another", engine::TextArg(PadName(b))));
     return;
   }
   if (auto other = engine::PadClash(controls_.pad, a, b)) {
-    Say(PadName(b) + " is " + std::string(engine::Caption(*other)) + "'s button already: press another");
+    Say(engine::Tr("{1} is {2}'s button already: press another", engine::TextArg(PadName(b)),
+                   engine::TextArg(std::string(engine::Caption(*other)))));
     return;
   }
   engine::SetPadButton(controls_.pad, a, b);
   SaveControls(Rt(), controls_);
-  Say(std::string(engine::Caption(a)) + ": " + PadName(b));
+  Say(engine::Tr("{1}: {2}", engine::TextArg(std::string(engine::Caption(a))), engine::TextArg(PadName(b))));
   Stop();
   Show();
 }
@@ -173,6 +176,10 @@ void ControlsView::Say(const std::string& text) {
   if (Message) Message->SetText(text);
 }
 
+void ControlsView::Say(engine::Message text) {
+  if (Message) Message->SetMessage(std::move(text));
+}
+
 void ControlsView::Show() {
   for (engine::Action a : engine::kActions) {
     const std::size_t i = std::size_t(a);
@@ -181,7 +188,7 @@ void ControlsView::Show() {
       if (auto b = engine::PadButtonOf(controls_.pad, a)) PadTexts[i]->SetText(PadName(*b));
   }
   if (RumbleText) RumbleText->SetText(controls_.rumble ? "Rumble: On" : "Rumble: Off");
-  if (ScaleText) ScaleText->SetText("Size: " + std::to_string(CurrentInterfaceScale(Rt())) + " %");
+  if (ScaleText) ScaleText->SetMessage(engine::Tr("Size: {1} %", std::to_string(CurrentInterfaceScale(Rt()))));
 }
 
 }  // namespace game
