@@ -30,6 +30,7 @@ std::string Usage() {
   --window-size WxH      window size
   --ui-scale PERCENT     interface scale, 100-200 in steps of 25
   --frame-stats          window: log the loop's cost every 5 s
+  --view-events          a "view" event each frame of play
   --replay FILE          play a replay back (window: Space, 1 2 4 speed)
   --record FILE          also write the level's replay to FILE
   --gallery DIR          window: screenshots of the start-up and the menu panels, or
@@ -165,6 +166,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
       o.interfaceScale = int(n);
     } else if (a == "--frame-stats") {
       o.frameStats = true;
+    } else if (a == "--view-events") {
+      o.viewEvents = true;
     } else if (a == "--screenshot") {
       if (!value(o.screenshotPath)) return false;
       if (o.screenshotPath.empty()) {
