@@ -32,6 +32,7 @@ void Input::SetPointer(int id, Vec2 position, bool held) {
 
 void Input::BeforeFixedStep() {
   step_ = {Throttle(), Steer(), Brake(), Move(), Sprint(), Jump()};
+  assisted_.Apply(step_);
   if (filter_) filter_(step_);
 }
 

@@ -28,6 +28,8 @@
 #include "engine/core/system.h"
 #include "engine/input/bindings.h"
 #include "engine/input/gamepad.h"
+#include "engine/input/step_assists.h"
+#include "engine/input/step_axes.h"
 
 namespace engine {
 
@@ -75,17 +77,6 @@ struct ControlAxes {
   bool brake = false;
   bool sprint = false;
   bool jump = false;
-};
-
-// What the controllers act on during one fixed step.
-struct StepAxes {
-  float throttle = 0;
-  float steer = 0;
-  bool brake = false;
-  Vec2 move{};
-  bool sprint = false;
-  bool jump = false;
-  bool operator==(const StepAxes&) const = default;
 };
 
 class Input : public System {
@@ -196,6 +187,9 @@ class Input : public System {
   // Sees, and may change, each step's axes before any controller reads them.
   using StepFilter = std::function<void(StepAxes&)>;
   void SetStepFilter(StepFilter filter) { filter_ = std::move(filter); }
+  // The latches and the automatic throttle (step_assists.h), applied to each
+  // step's axes before the filter sees them.
+  AssistedAxes& Assisted() { return assisted_; }
   void BeforeFixedStep() override;
 
  private:
@@ -218,6 +212,7 @@ class Input : public System {
   ControlAxes controls_;
   StepAxes step_;
   StepFilter filter_;
+  AssistedAxes assisted_;
 };
 
 // The input service of the current runtime.
