@@ -31,7 +31,7 @@ inline constexpr const char* DESKTOP_RUMBLE = "desktop.pad.rumble";
 // The interface scale in percent (desktop_controls.h).
 inline constexpr const char* DESKTOP_UI_SCALE = "desktop.ui.scale";
 // The rebound controls: "desktop.key.ACTION" and "desktop.pad.ACTION", one
-// for each action of engine/input/bindings.h (desktop_controls.h).
+// for each action of game/core/actions.h (desktop_controls.h).
 inline constexpr const char* DESKTOP_KEY_PREFIX = "desktop.key.";
 inline constexpr const char* DESKTOP_PAD_PREFIX = "desktop.pad.";
 
