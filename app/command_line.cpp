@@ -1,6 +1,9 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+
 #include "engine/front/headless/scenario.h"
+#include "engine/i18n/languages.h"
 #include "game/core/data_provider.h"
 #include "game/core/desktop_controls.h"
 
@@ -190,6 +193,17 @@ constexpr Option kOptions[] = {
        o.interfaceScale = int(n);
        return "";
      }},
+    {.name = "--language",
+     .value = "CODE",
+     .help = "texts in en, de, es, ar, ja or qps (pseudo) for this run",
+     .detail = "the texts' language for this run, not stored: `en`, `de`, `es`, `ar`, `ja`, or `qps`, a "
+               "pseudo-language for testing layouts (default: the one chosen in the settings, else the first of the "
+               "system's preferred languages the game has, else English)",
+     .apply = [](AppOptions& o, const std::string& v) -> std::string {
+       if (!engine::FindLanguage(v)) return "--language " + Quoted(v) + " is not one of en, de, es, ar, ja, qps";
+       o.language = v;
+       return "";
+     }},
     {.name = "--frame-stats",
      .help = "window: log the loop's cost every 5 s",
      .detail = "window: log every 5 s what the loop cost (CPU per wall second, frames drawn, frame times)",
@@ -207,6 +221,30 @@ constexpr Option kOptions[] = {
      .help = "also write the level's replay to FILE",
      .detail = "also write the replay of the level played (headless or in the window; of several, the last) to FILE",
      .apply = [](AppOptions& o, const std::string& v) { return NonEmpty(o.recordPath, v, "--record needs a file name"); }},
+    {.name = "--captions",
+     .help = "show captions of the sounds that carry information",
+     .detail = "captions of the sounds that carry information for this run, as the settings' switch shows them (see "
+               "[Assists and captions](#assists-and-captions))",
+     .apply = [](AppOptions& o, const std::string&) -> std::string { o.access.captions = true; return ""; }},
+    {.name = "--game-speed",
+     .value = "PERCENT",
+     .help = "assist: the game at 100, 75 or 50 % speed, its countdown on game time",
+     .detail = "assist for this run: the game at 100, 75 or 50 % of its speed, the countdown then on game time",
+     .apply = [](AppOptions& o, const std::string& v) -> std::string {
+       long long n = 0;
+       if (!WholeIn(v, 0, 1000, n) || !game::IsGameSpeed(int(n)))
+         return "--game-speed " + Quoted(v) + " is not one of the game speeds 100, 75, 50";
+       o.access.gameSpeed = int(n);
+       return "";
+     }},
+    {.name = "--more-time",
+     .help = "assist: half as much time again on the countdown",
+     .detail = "assist for this run: the countdown starts at half as much time again",
+     .apply = [](AppOptions& o, const std::string&) -> std::string { o.access.moreTime = true; return ""; }},
+    {.name = "--auto-throttle",
+     .help = "assist: the boat drives ahead by itself, the player steers",
+     .detail = "assist for this run: the boat drives ahead by itself unless braked or put astern; the player steers",
+     .apply = [](AppOptions& o, const std::string&) -> std::string { o.access.autoThrottle = true; return ""; }},
     {.name = "--gallery",
      .value = "DIR",
      .help = "window: screenshots of the start-up and the menu panels, or with --level of each level's moments, into "
@@ -308,6 +346,11 @@ std::string Usage() {
     line.resize(std::max(line.size() + 1, kHelpColumn), ' ');
     out += line + Wrapped(opt.help, line.size(), kHelpColumn, kHelpWidth) + "\n";
   }
+  out += "\n" +
+         Wrapped("A window run also writes every message to rescue-boat.log in the data folder (the run before's is "
+                 "rescue-boat.previous.log); attach them to a fault report.",
+                 0, 0, kHelpWidth) +
+         "\n";
   return out;
 }
 
