@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/front/headless/scenario.h"
+#include "engine/i18n/languages.h"
 #include "game/core/data_provider.h"
 #include "game/core/desktop_controls.h"
 
@@ -190,6 +191,17 @@ constexpr Option kOptions[] = {
        if (!WholeIn(v, game::kScaleLeast, game::kScaleMost, n) || (n - game::kScaleLeast) % game::kScaleStep != 0)
          return "--ui-scale " + Quoted(v) + " is not a scale from 100 to 200 in steps of 25";
        o.interfaceScale = int(n);
+       return "";
+     }},
+    {.name = "--language",
+     .value = "CODE",
+     .help = "texts in en, de, es, ar, ja or qps (pseudo) for this run",
+     .detail = "the texts' language for this run, not stored: `en`, `de`, `es`, `ar`, `ja`, or `qps`, a "
+               "pseudo-language for testing layouts (default: the one chosen in the settings, else the first of the "
+               "system's preferred languages the game has, else English)",
+     .apply = [](AppOptions& o, const std::string& v) -> std::string {
+       if (!engine::FindLanguage(v)) return "--language " + Quoted(v) + " is not one of en, de, es, ar, ja, qps";
+       o.language = v;
        return "";
      }},
     {.name = "--frame-stats",

@@ -62,6 +62,7 @@ game::RunSetup SetupFrom(const app::AppOptions& o, const std::filesystem::path& 
   setup.platform = o.platform;
   setup.seed = o.seed;
   setup.interfaceScale = o.interfaceScale;
+  setup.language = o.language;
   setup.access = o.access;
   if (o.offline) setup.reachability = engine::Reachability::NotReachable;
   setup.game.adsFill = o.ads;
