@@ -11,6 +11,7 @@
 #include "engine/prefs/preferences.h"
 #include "game/core/app_identity.h"
 #include "game/core/desktop_controls.h"
+#include "game/core/language_choice.h"
 #include "game/core/pref_keys.h"
 #include "game/autopilot/autopilot.h"
 #include "game/level/zone_tags.h"
@@ -52,6 +53,7 @@ void PlaceFromPrefs(engine::Runtime& rt, engine::WindowSettings& settings) {
   if (w >= 320 && h >= 180 && w <= 16384 && h <= 16384) {
     settings.width = w;
     settings.height = h;
+    settings.sizeKept = true;
   }
   if (prefs->HasKey(K::DESKTOP_WINDOW_X) && prefs->HasKey(K::DESKTOP_WINDOW_Y)) {
     settings.x = prefs->GetInt(K::DESKTOP_WINDOW_X, 0);
@@ -64,8 +66,12 @@ void KeepPlacement(engine::Runtime& rt, const engine::WindowPlacement& p) {
   namespace K = game::PrefKeys;
   engine::Preferences* prefs = rt.FindService<engine::Preferences>();
   if (!prefs) return;
-  prefs->SetInt(K::DESKTOP_WINDOW_WIDTH, p.width);
-  prefs->SetInt(K::DESKTOP_WINDOW_HEIGHT, p.height);
+  // A size no display could show (asked for with --window-size, or left by
+  // a larger display) is not paid for again at the next launch.
+  if (p.sizeFits) {
+    prefs->SetInt(K::DESKTOP_WINDOW_WIDTH, p.width);
+    prefs->SetInt(K::DESKTOP_WINDOW_HEIGHT, p.height);
+  }
   if (p.x && p.y) {
     prefs->SetInt(K::DESKTOP_WINDOW_X, *p.x);
     prefs->SetInt(K::DESKTOP_WINDOW_Y, *p.y);
@@ -95,6 +101,7 @@ int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
   if (o.windowWidth > 0) {
     settings.width = o.windowWidth;
     settings.height = o.windowHeight;
+    settings.sizeKept = false;
   }
   if (!window.Open(settings)) {
     std::fprintf(stderr, "rescue-boat: %s\nrescue-boat: without a display, run with --headless\n",
@@ -110,6 +117,7 @@ int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
                      (dpi > 0 ? ", for the display's " + std::to_string(int(dpi + 0.5f)) + " dpi"
                               : std::string(": the display reports no density")));
   }
+  if (keepsPlace && !game::LanguageChosen(rt)) game::ApplySystemLanguage(rt, window.PreferredLanguages());
   engine::WorldView& view = window.World();
   engine::FollowViewCameras(view, rt);
   StyleZones(view);

@@ -28,6 +28,8 @@
 #include "engine/core/system.h"
 #include "engine/input/bindings.h"
 #include "engine/input/gamepad.h"
+#include "engine/input/step_assists.h"
+#include "engine/input/step_axes.h"
 
 namespace engine {
 
@@ -77,17 +79,6 @@ struct ControlAxes {
   bool jump = false;
 };
 
-// What the controllers act on during one fixed step.
-struct StepAxes {
-  float throttle = 0;
-  float steer = 0;
-  bool brake = false;
-  Vec2 move{};
-  bool sprint = false;
-  bool jump = false;
-  bool operator==(const StepAxes&) const = default;
-};
-
 class Input : public System {
  public:
   static constexpr int kMouse = 0;
@@ -102,7 +93,10 @@ class Input : public System {
   void PressBack() { Press(Key::Back); }
   // A key that went down this frame, from the keyboard or the pad.
   bool KeyDown(Key key) const;
-  void Press(Key key) { keys_[std::size_t(key)] = true; }
+  void Press(Key key) {
+    keys_[std::size_t(key)] = true;
+    keysLast_ = true;
+  }
 
   // The gamepads: how many are plugged in, their layout, what they hold. A
   // pad pulled out shows PadRemoved() for one frame.
@@ -122,12 +116,22 @@ class Input : public System {
   // The key that went down this frame (its HID number), for a page that
   // waits for the player to choose one.
   std::optional<int> TypedKey() const { return typed_; }
-  void Type(int code) { typed_ = code; }
+  void Type(int code) {
+    typed_ = code;
+    keysLast_ = true;
+  }
   // The pad's own share of the axes (in the control mode in force).
   PadDrive PadAxes() const;
 
   InputDevice LastDevice() const { return lastDevice_; }
-  void SetLastDevice(InputDevice d) { lastDevice_ = d; }
+  void SetLastDevice(InputDevice d) {
+    lastDevice_ = d;
+    keysLast_ = true;
+  }
+  // Whether the player's last input was a key or a pad button rather than a
+  // mouse press or a finger (false before any input): the menus then show
+  // their focus as a panel opens, without a key press first.
+  bool KeysUsedLast() const { return keysLast_; }
 
   // Whether the window has the player's attention: focused and not
   // minimised. A loss shows FocusLost() for one frame.
@@ -196,6 +200,9 @@ class Input : public System {
   // Sees, and may change, each step's axes before any controller reads them.
   using StepFilter = std::function<void(StepAxes&)>;
   void SetStepFilter(StepFilter filter) { filter_ = std::move(filter); }
+  // The latches and the automatic throttle (step_assists.h), applied to each
+  // step's axes before the filter sees them.
+  AssistedAxes& Assisted() { return assisted_; }
   void BeforeFixedStep() override;
 
  private:
@@ -208,6 +215,7 @@ class Input : public System {
   KeyBindings keys_bound_;
   std::optional<int> typed_;
   InputDevice lastDevice_ = InputDevice::Keyboard;
+  bool keysLast_ = false;
   bool focus_ = true;
   bool focusLost_ = false;
   bool rumbleOn_ = true;
@@ -218,6 +226,7 @@ class Input : public System {
   ControlAxes controls_;
   StepAxes step_;
   StepFilter filter_;
+  AssistedAxes assisted_;
 };
 
 // The input service of the current runtime.

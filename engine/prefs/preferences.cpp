@@ -57,6 +57,16 @@ fs::path Sibling(const fs::path& file, const char* suffix) {
   return p;
 }
 constexpr const char* kSiblings[] = {"-wal", "-shm", "-journal"};
+constexpr const char* kLockSuffix = ".lock";
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  return "not a regular file";
+}
 
 bool Exists(const fs::path& p) {
   std::error_code ec;
@@ -142,6 +152,27 @@ bool HoldsFrames(const fs::path& sibling) {
 }
 
 enum class Access { ReadWrite, ReadOnly, Immutable };
+
+// SQLite opens its neighbours by name, a leftover rollback journal with a
+// plain blocking open: a FIFO there holds the game for good inside a statement,
+// a device or a folder fails deep inside one. Each is checked as the store is,
+// before the library sees the folder. The lock is opened without following a
+// link, so a link there is no lock either.
+std::optional<std::string> OddNeighbour(const fs::path& file, bool withLock = true) {
+  std::vector<std::string> suffixes(std::begin(kSiblings), std::end(kSiblings));
+  if (withLock) suffixes.emplace_back(kLockSuffix);
+  for (const std::string& suffix : suffixes) {
+    const fs::path p = Sibling(file, suffix.c_str());
+    struct stat info {};
+    const bool isLock = suffix == kLockSuffix;
+    if ((isLock ? ::lstat(p.c_str(), &info) : ::stat(p.c_str(), &info)) != 0) {
+      if (errno == ENOENT) continue;
+      return Quoted(p) + " beside it cannot be examined (" + std::strerror(errno) + ")";
+    }
+    if (!S_ISREG(info.st_mode)) return Quoted(p) + " beside it is " + KindOf(info.st_mode) + ", not a regular file";
+  }
+  return std::nullopt;
+}
 
 // What a path names right now: its device and inode, or nothing.
 std::optional<std::pair<dev_t, ino_t>> IdentityOf(const fs::path& p) {
@@ -354,33 +385,44 @@ std::unique_ptr<Preferences> Preferences::Open(const fs::path& file, Log& log, E
   return prefs;
 }
 
-bool Preferences::HoldLock() {
-  const fs::path lockPath = Sibling(file_, ".lock");
+std::optional<std::string> Preferences::HoldLock() {
+  const fs::path lockPath = Sibling(file_, kLockSuffix);
   auto wanted = IdentityOf(lockPath);
   for (int held : lockFds_) {
     struct stat info {};
     if (wanted && ::fstat(held, &info) == 0 && info.st_dev == wanted->first && info.st_ino == wanted->second)
-      return true;
+      return std::nullopt;
   }
   // Non-blocking, and no link followed: whatever sits at the path cannot hold the game up.
   int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
   struct stat info {};
   if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
     ::close(fd);
-    fd = -1;
+    return Quoted(lockPath) + " beside it is " + KindOf(info.st_mode) + ", not a regular file, so no lock keeps a second instance off";
   }
-  // Where no lock file can be made (a read-only folder, say) the store's own
-  // checks decide what can be done with the file.
-  if (fd < 0) return true;
+  if (fd < 0) {
+    // Something in the way that is no file: without a lock a second game would
+    // store over this one's totals.
+    if (errno == EISDIR || errno == ELOOP || errno == ENXIO || errno == EOPNOTSUPP) {
+      struct stat seen {};
+      const char* kind = ::lstat(lockPath.c_str(), &seen) == 0 ? KindOf(seen.st_mode) : "not a regular file";
+      return Quoted(lockPath) + " beside it is " + kind + ", not a regular file, so no lock keeps a second instance off";
+    }
+    // Where no lock file can be made (a read-only folder, say) the store's own
+    // checks decide what can be done with the file.
+    return std::nullopt;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     ::close(fd);
-    return err != EWOULDBLOCK;
+    if (err != EWOULDBLOCK) return std::nullopt;
+    otherInstance_ = true;
+    return "another instance of the game is using it";
   }
   // Earlier locks stay held: a folder moved away and back must not find its
   // store free for another instance meanwhile.
   lockFds_.push_back(fd);
-  return true;
+  return std::nullopt;
 }
 
 std::optional<std::string> Preferences::Moved() const {
@@ -441,6 +483,7 @@ std::optional<std::string> Preferences::Attach() {
   std::vector<std::pair<std::string, Value>> rows;
   std::vector<std::string> skipped;
   auto store = std::make_unique<Store>();
+  if (auto odd = OddNeighbour(file_)) return odd;
   std::optional<Failure> fault = InspectFile(file_);
   if (!fault) fault = store->Open(file_, Access::ReadWrite, rows, skipped);
   if (fault && !fault->damaged) return fault->text;
@@ -474,10 +517,9 @@ std::optional<std::string> Preferences::Attach() {
   }
   // Taken once the file is known to be usable, so that a run short of file
   // handles still gets to read the player's values first.
-  if (!HoldLock()) {
+  if (auto refused = HoldLock()) {
     store->LeavePathAlone();
-    otherInstance_ = true;
-    return "another instance of the game is using it";
+    return refused;
   }
   // What the path names now, and the WAL and index beside it, to tell them
   // later from a replacement's own. Taken before SQLite is asked whether its
@@ -539,7 +581,11 @@ void Preferences::KeepInMemory(const std::string& why) {
   };
   // With a WAL or a journal holding anything, the file alone may be stale or half written.
   const bool settled = !HoldsFrames(Sibling(file_, "-wal")) && !HoldsFrames(Sibling(file_, "-journal"));
-  if (read(Access::ReadOnly) || (settled && read(Access::Immutable))) {
+  // An ordinary read opens a leftover journal, which may be what is in the
+  // way; the file alone, untouched by the library's neighbours, is all there is
+  // to read then.
+  const bool oddBeside = OddNeighbour(file_, false).has_value();
+  if ((!oddBeside && read(Access::ReadOnly)) || (settled && read(Access::Immutable))) {
     for (auto& [key, value] : rows) values_.emplace(std::move(key), value);
     for (const std::string& key : skipped) {
       log_.Warning("Preferences: " + Quoted(file_) + " holds an unreadable value under key '" + key +

@@ -33,6 +33,11 @@
 // changes made meanwhile are applied over the file's contents. Open therefore
 // never returns null, and a next launch simply tries again.
 //
+// The files SQLite opens by name beside the store ("-journal", "-wal", "-shm")
+// and the lock are checked as the store is: a folder, a FIFO, a device or a
+// link (for the lock) there is named, and the store keeps its values in memory
+// as above rather than wait on it or write into it.
+//
 // One process at a time uses a store: it holds an exclusive lock on
 // "<name>.lock" beside it for as long as it runs. A second process on the same
 // file says so once, reads the values the first has stored, keeps its own in
@@ -117,8 +122,11 @@ class Preferences {
   void Flush(int lockWaitMs);
   // `changes` becomes the number of keys written when a new store gets them all.
   bool WritePending(int lockWaitMs, std::size_t& changes);
-  // False when another process holds the store's lock file.
-  bool HoldLock();
+  // Why the store's lock cannot be held, if it cannot: another process holds
+  // it (and otherInstance_ is set), or its path names no regular file. A lock
+  // that cannot even be created (a read-only folder) is left to the store's own
+  // checks.
+  std::optional<std::string> HoldLock();
   // Why the open store's file is no longer the one at the path, if it is not.
   std::optional<std::string> Moved() const;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -14,6 +13,7 @@
 
 #include "engine/audio/synth.h"
 #include "engine/json/json_entry.h"
+#include "engine/platform/file_system.h"
 #include "game/audio/sound_clips.h"
 
 namespace game {
@@ -94,6 +94,20 @@ Part ReadPart(const Json& j, const std::string& where) {
   throw engine::JsonFault{where, "unknown kind " + JsonQuoted(kind) + " (tone, sweep or noise)"};
 }
 
+// "parts[2]: envelope", as the other faults name a place.
+std::string DuplicateKeyFault(const engine::JsonDuplicateKey& d) {
+  std::string where;
+  for (const auto& step : d.path) {
+    if (const std::string* key = std::get_if<std::string>(&step)) {
+      where += (where.empty() ? "" : ": ") + *key;
+    } else {
+      where += "[" + std::to_string(std::get<std::size_t>(step)) + "]";
+    }
+  }
+  return (where.empty() ? "" : where + ": ") + "key " + JsonQuoted(d.key) +
+         " is given twice (one object holds each key once)";
+}
+
 }  // namespace
 
 std::string SoundFileName(std::string_view clipName) {
@@ -116,9 +130,14 @@ engine::AudioClipPtr ParseSoundFile(std::string_view text, const std::string& fi
     error = fileName + ": larger than the " + std::to_string(Limits::kFileBytes / 1024) + " kB a sound file can be";
     return nullptr;
   }
-  const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+  std::optional<engine::JsonDuplicateKey> duplicate;
+  const Json root = engine::ParseJsonOnce(text, duplicate);
   if (root.is_discarded()) {
     error = fileName + ": not valid JSON";
+    return nullptr;
+  }
+  if (duplicate) {
+    error = fileName + ": " + DuplicateKeyFault(*duplicate);
     return nullptr;
   }
   try {
@@ -155,19 +174,18 @@ engine::AudioClipPtr ParseSoundFile(std::string_view text, const std::string& fi
 engine::AudioClipPtr LoadSoundFile(const std::filesystem::path& path, const std::string& clipName,
                                    std::string& error) {
   const std::string name = path.filename().string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = name + ": cannot be read";
+  // Bounded and without blocking: a FIFO in a sound's place must not hold up the start.
+  auto text = engine::ReadFileText(path, Limits::kFileBytes);
+  if (!text) {
+    if (text.fault == engine::ReadFault::TooLarge)
+      error = name + ": larger than the " + std::to_string(Limits::kFileBytes / 1024) + " kB a sound file can be";
+    else if (text.fault == engine::ReadFault::Missing)
+      error = name + ": cannot be read";
+    else
+      error = name + ": cannot be read: " + text.reason;
     return nullptr;
   }
-  std::string text(Limits::kFileBytes + 1, '\0');
-  in.read(text.data(), std::streamsize(text.size()));
-  if (in.bad()) {
-    error = name + ": reading failed";
-    return nullptr;
-  }
-  text.resize(std::size_t(in.gcount()));
-  return ParseSoundFile(text, name, clipName, error);
+  return ParseSoundFile(*text.value, name, clipName, error);
 }
 
 SoundLibrary::SoundLibrary(const std::filesystem::path& folder) {

@@ -4,8 +4,10 @@
 // sweeps and noise bursts that the synthesiser adds up, then an optional
 // low-pass and high-pass. A sound designer changes a file and hears it at the
 // next start, without touching code. Files are read strictly: an unknown key,
-// a missing one, a value of the wrong kind or out of range is refused with a
-// message naming the file and the field, and the sound is then not played.
+// a missing one, a key given twice, a value of the wrong kind or out of range
+// is refused with a message naming the file and the field, and the sound is
+// then not played. A file is read as every other file is (bounded, never
+// waiting on a FIFO in its place).
 #include <array>
 #include <filesystem>
 #include <map>

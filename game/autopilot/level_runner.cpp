@@ -68,6 +68,7 @@ LevelResult PlayLevel(engine::Runtime& rt, int level, int boat, const FrameRunne
     r.note = "not played: " + (fileFault.empty() ? "the level has no content" : fileFault);
     return r;
   }
+  if (PlayUI::Instance) r.timeLimit = PlayUI::Instance->CountdownLimit();
   const double loadedAt = rt.GetClock().Time();
   bool ended = false;
   while (true) {

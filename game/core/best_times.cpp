@@ -12,6 +12,10 @@ int BestTimeMs(const engine::Preferences& prefs, std::string_view level, std::st
   return std::max(0, prefs.GetInt(PrefKeys::BestTimeKey(level, boat), 0));
 }
 
+int AssistedBestTimeMs(const engine::Preferences& prefs, std::string_view level, std::string_view boat) {
+  return std::max(0, prefs.GetInt(PrefKeys::AssistedBestTimeKey(level, boat), 0));
+}
+
 std::string SecondsText(int ms) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%d.%02d s", ms / 1000, ms % 1000 / 10);

@@ -13,6 +13,8 @@ namespace game {
 
 // 0 when the level has not been completed with the boat.
 int BestTimeMs(const engine::Preferences& prefs, std::string_view level, std::string_view boat);
+// The same for runs with an assist on, which keep theirs apart.
+int AssistedBestTimeMs(const engine::Preferences& prefs, std::string_view level, std::string_view boat);
 // "37.34 s".
 std::string SecondsText(int ms);
 

@@ -30,6 +30,8 @@ inline constexpr const char* DESKTOP_FULLSCREEN = "desktop.window.fullscreen";
 inline constexpr const char* DESKTOP_RUMBLE = "desktop.pad.rumble";
 // The interface scale in percent (desktop_controls.h).
 inline constexpr const char* DESKTOP_UI_SCALE = "desktop.ui.scale";
+// The language the player chose: its number in engine/i18n/languages.h.
+inline constexpr const char* DESKTOP_LANGUAGE = "desktop.language";
 // The rebound controls: "desktop.key.ACTION" and "desktop.pad.ACTION", one
 // for each action of engine/input/bindings.h (desktop_controls.h).
 inline constexpr const char* DESKTOP_KEY_PREFIX = "desktop.key.";
@@ -42,6 +44,19 @@ inline constexpr const char* DESKTOP_PAD_PREFIX = "desktop.pad.";
 inline constexpr const char* BEST_TIME_PREFIX = "rb.best.";
 // 0 hides the ghost of the best run; absent or any other value shows it.
 inline constexpr const char* GHOST = "rb.ghost";
+// The assists (assists.h), each 1 on and 0 or absent off, but the game speed:
+// 100, 75 or 50 (percent), absent 100.
+inline constexpr const char* ASSIST_GAME_SPEED = "rb.assist.speed";
+inline constexpr const char* ASSIST_MORE_TIME = "rb.assist.more_time";
+inline constexpr const char* ASSIST_AUTO_THROTTLE = "rb.assist.auto_throttle";
+inline constexpr const char* ASSIST_TOGGLE_SPRINT = "rb.assist.toggle_sprint";
+inline constexpr const char* ASSIST_TOGGLE_BRAKE = "rb.assist.toggle_brake";
+inline constexpr const char* ASSIST_TOGGLE_THROTTLE = "rb.assist.toggle_throttle";
+// Captions of the sounds that carry information: 1 shown, 0 or absent not.
+inline constexpr const char* CAPTIONS = "rb.captions";
+// The best time of a run with any assist on, kept apart from the others:
+// "rb.assisted.Level3.Boat2", milliseconds of countdown as BEST_TIME_PREFIX.
+inline constexpr const char* ASSISTED_BEST_TIME_PREFIX = "rb.assisted.";
 
 inline constexpr int LOCKED_WHEN_ABSENT = 1;
 inline constexpr int UNLOCKED = 0;
@@ -49,6 +64,10 @@ inline constexpr int UNLOCKED = 0;
 inline std::string LockKey(std::string_view name) { return std::string(name) + LOCK_SUFFIX; }
 inline std::string BestTimeKey(std::string_view level, std::string_view boat) {
   return std::string(BEST_TIME_PREFIX) + std::string(level) + "." + std::string(boat);
+}
+
+inline std::string AssistedBestTimeKey(std::string_view level, std::string_view boat) {
+  return std::string(ASSISTED_BEST_TIME_PREFIX) + std::string(level) + "." + std::string(boat);
 }
 
 }  // namespace game::PrefKeys

@@ -76,12 +76,15 @@ const LevelItem* PlayUI::Selected() {
 // --- start-up --------------------------------------------------------------------
 
 void PlayUI::Awake() {
-  Rt().SetTimeScale(1);
+  assists_ = CurrentAssists(Rt());
+  Rt().SetTimeScale(assists_.TimeScale());
+  if (engine::Input* input = Rt().FindService<engine::Input>()) input->Assisted().Set(assists_.Step());
   Instance = this;
   const LevelItem* level = Selected();
   if (!level) GameLog().Warning("PlayUI: no level is selected; the interface runs without one");
   story = level ? level->Description : std::string();
-  LevelTime = level ? level->TimeSeconds : 0;
+  LevelTime = level ? assists_.CountdownSeconds(level->TimeSeconds) : 0;
+  countdownLimit_ = LevelTime;
   SetText(LevelDescriptionText, "");
   StartRoutine(kPlayText, PlayText());
   if (GameManager* gm = GameManager::Instance()) gm->IsGameEnded = false;
@@ -96,8 +99,9 @@ void PlayUI::Update() {
   const engine::GameObject* pause = MissionPausePanel.Get();
   const bool paused = pause && pause->ActiveSelf();
   // The pad and the keys play the level; they move the focus only where a
-  // panel waits for a choice (pause, the outcomes, the tutorial's Skip).
-  engine::UiNavigation::Of(Rt()).SetEnabled(ended || paused || IsRoutineRunning(kTutorial));
+  // panel waits for a choice (pause, the outcomes, the tutorial until Skip,
+  // its hints all shown or not).
+  engine::UiNavigation::Of(Rt()).SetEnabled(ended || paused || tutorialWaits_);
   if (!ended && input->FocusLost()) PauseForAbsence("the window lost the focus");
   if (!ended && input->PadRemoved()) PauseForAbsence("a pad was disconnected");
   if (input->KeyDown(engine::Key::Pause) && !PressReachable("OnPauseClick")) PressReachable("OnResumeClick");
@@ -123,7 +127,12 @@ void PlayUI::HoldCountdown() {
   if (countdownHeld_ || !IsRoutineRunning(kTimeLeft)) return;
   StopRoutine(kTimeLeft);
   countdownHeld_ = true;
-  heldAfter_ = std::clamp(Rt().GetClock().RealTime() - stepStarted_, 0.0, kCountdownStep);
+  heldAfter_ = std::clamp(CountdownNow() - stepStarted_, 0.0, kCountdownStep);
+}
+
+double PlayUI::CountdownNow() const {
+  const engine::Clock& clock = Rt().GetClock();
+  return assists_.CountdownOnGameTime() ? clock.Time() : clock.RealTime();
 }
 
 void PlayUI::ReleaseCountdown() {
@@ -161,7 +170,7 @@ void PlayUI::OnPauseClick() {
 void PlayUI::OnResumeClick() {
   SetActive(MissionPausePanel, false);
   ClickSound();
-  Rt().SetTimeScale(1);
+  Rt().SetTimeScale(assists_.TimeScale());
   ReleaseCountdown();
 }
 
@@ -215,7 +224,7 @@ void PlayUI::LevelComplete() {
     SetText(EarningText, std::to_string(level->MaxReward) + " xp");
     // A new best time is stored in the reward's own flush.
     gm->UpdateCurrencyStatus(level->MaxReward, NoteBestTime(*level));
-    SetText(TotalTImeTakeText, std::to_string(level->TimeSeconds - LevelTime) + " Sec");
+    SetText(TotalTImeTakeText, std::to_string(countdownLimit_ - LevelTime) + " Sec");
   }
   gm->IsGameEnded = true;
   Invoke(kSetLevelComplete, kCompletePanelDelay, [this] { SetLevelComplete(); });
@@ -237,17 +246,29 @@ void PlayUI::SaveGameStatus() {
 PrefWrites PlayUI::NoteBestTime(const LevelItem& level) {
   // The seconds the countdown took, as the panel shows them, and the part of
   // its running second gone by: a best time never disagrees with "N Sec".
-  const double running = countdownHeld_ ? heldAfter_ : Rt().GetClock().RealTime() - stepStarted_;
-  TimeUsedMs = std::clamp((level.TimeSeconds - LevelTime) * 1000 + int(std::clamp(running, 0.0, 0.999) * 1000), 0,
-                          level.TimeSeconds * 1000);
+  const double running = countdownHeld_ ? heldAfter_ : CountdownNow() - stepStarted_;
+  TimeUsedMs = std::clamp((countdownLimit_ - LevelTime) * 1000 + int(std::clamp(running, 0.0, 0.999) * 1000), 0,
+                          countdownLimit_ * 1000);
   GameManager* gm = GameManager::Instance();
   // Without a countdown there is no time to keep (level 1 finished before its
   // tutorial was skipped).
   if (!gm || !gm->SelectedVehicle || !countdownStarted_) return {};
-  const std::string key = PrefKeys::BestTimeKey(level.Name, gm->SelectedVehicle->Name);
-  PreviousBestMs = BestTimeMs(Prefs(), level.Name, gm->SelectedVehicle->Name);
+  // A run with assists races only the runs with assists.
+  const bool assisted = assists_.AnyOn();
+  const std::string key = assisted ? PrefKeys::AssistedBestTimeKey(level.Name, gm->SelectedVehicle->Name)
+                                   : PrefKeys::BestTimeKey(level.Name, gm->SelectedVehicle->Name);
+  PreviousBestMs = assisted ? AssistedBestTimeMs(Prefs(), level.Name, gm->SelectedVehicle->Name)
+                            : BestTimeMs(Prefs(), level.Name, gm->SelectedVehicle->Name);
   IsNewBest = PreviousBestMs == 0 || TimeUsedMs < PreviousBestMs;
-  if (IsNewBest && PreviousBestMs > 0)
+  if (assisted && IsNewBest && PreviousBestMs > 0)
+    SetText(BestTimeText, "New best with assists! " + SecondsText(PreviousBestMs - TimeUsedMs) + " faster than " +
+                              SecondsText(PreviousBestMs));
+  else if (assisted && IsNewBest)
+    SetText(BestTimeText, "New best with assists: " + SecondsText(TimeUsedMs));
+  else if (assisted)
+    SetText(BestTimeText, "Best with assists " + SecondsText(PreviousBestMs) + ", this run +" +
+                              SecondsText(TimeUsedMs - PreviousBestMs));
+  else if (IsNewBest && PreviousBestMs > 0)
     SetText(BestTimeText, "New best! " + SecondsText(PreviousBestMs - TimeUsedMs) + " faster than " +
                               SecondsText(PreviousBestMs));
   else if (IsNewBest)
@@ -291,6 +312,7 @@ void PlayUI::DisableDescriptionImage() {
   if (level && level->Id == 1) {
     // The first level teaches first; its countdown and banner wait for Skip.
     StartRoutine(kTutorial, Tutorial());
+    tutorialWaits_ = true;
     return;
   }
   if (HuaweiAdsManager* ads = Ads()) ads->ShowBanner();
@@ -312,6 +334,7 @@ engine::Routine<> PlayUI::Tutorial() {
 void PlayUI::OnSkipClick() {
   ClickSound();
   SetActive(TutorialPanel, false);
+  tutorialWaits_ = false;
   PopUpOnPanel(ThirdPersonControls);
   PopUpOnPanel(MainPanel);
   if (HuaweiAdsManager* ads = Ads()) ads->ShowBanner();
@@ -324,8 +347,9 @@ engine::Routine<> PlayUI::TimeLeft(double firstStep) {
   countdownStarted_ = true;
   while (LevelTime > 0) {
     // A second cut short by a hold counts from where it really began.
-    stepStarted_ = Rt().GetClock().RealTime() - (kCountdownStep - step);
-    co_await engine::WaitForSecondsRealtime{step};
+    stepStarted_ = CountdownNow() - (kCountdownStep - step);
+    if (assists_.CountdownOnGameTime()) co_await engine::WaitForSeconds{step};
+    else co_await engine::WaitForSecondsRealtime{step};
     step = kCountdownStep;
     SetText(TimeText, Clock(LevelTime));
     if (LevelTime <= kTickingSeconds)

@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_handle.h"
+#include "game/core/assists.h"
 #include "game/core/game_manager.h"
 #include "game/core/object_ref.h"
 #include "game/core/instance.h"
@@ -95,6 +96,10 @@ class PlayUI : public engine::Behaviour {
   // out unseen. Nothing resumes by itself.
   void PauseForAbsence(const char* why);
   bool IsCountdownHeld() const { return countdownHeld_; }
+  // The assists this level plays with, fixed as it starts (assists.h).
+  const Assists& RunAssists() const { return assists_; }
+  // The seconds the countdown starts from: the level's limit, or more with an assist.
+  int CountdownLimit() const { return countdownLimit_; }
 
   void Awake() override;
   void Update() override;
@@ -107,6 +112,8 @@ class PlayUI : public engine::Behaviour {
   static bool PressReachable(const std::string& operation);
   void HoldCountdown();
   void ReleaseCountdown();
+  // The countdown's clock: real time, or game time with a slower game speed.
+  double CountdownNow() const;
 
   // Pops run on real time, so panels still open and close while the game is
   // frozen. A new pop of a panel takes over from the one still running on it.
@@ -126,6 +133,11 @@ class PlayUI : public engine::Behaviour {
   double heldAfter_ = 0;
   // Whether the countdown has begun: a run without one keeps no best time.
   bool countdownStarted_ = false;
+  // The tutorial is on the screen, waiting for Skip.
+  bool tutorialWaits_ = false;
+  Assists assists_;
+  // The seconds the countdown began with (the level's, or more with an assist).
+  int countdownLimit_ = 0;
 };
 
 }  // namespace game

@@ -194,43 +194,38 @@ void AnchorGroups(GameObject& canvas, float pauseTop) {
     if (GameObject* panel = canvas.Find(outcome)) engine::AnchorChildren(*panel, {0, 0}, kDialogRoom);
 }
 
-}  // namespace
-
-PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*config*/) {
-  Builder b(scene);
-  const engine::Platform* platform = engine::Runtime::Current().FindService<engine::Platform>();
-  const bool keyboard = platform && platform->Kind() == engine::PlatformKind::Desktop;
-  // On a phone the ads kit's banner takes the top right corner (AdView), and
-  // a banner over Pause would keep the player from pausing: Pause waits below it.
-  const bool banner = platform && platform->Kind() != engine::PlatformKind::Desktop;
-  const float pauseTop = banner ? engine::kCanvasSize.y / 2 - AdView::kBannerHeight - 10 : engine::kCanvasSize.y / 2;
-  PlayInterface out;
-
-  GameObject& canvas = b.Element("Canvas", nullptr, {0, 0}, kFull);
-  PlayUI& ui = canvas.AddComponent<PlayUI>();
-  ui.EaseIn = kPopOnEase;
-  ui.EaseOut = kPopOffEase;
-  ui.EaseTime = kPopTime;
-  out.ui = &ui;
-  out.canvas = &canvas;
-  out.drivingButtons = &canvas.AddComponent<engine::DrivingButtons>();
+// What every stage of the interface works with: the builder, the canvas and
+// its PlayUI, what the play scene is handed back, and the two facts of the
+// platform the layout depends on.
+struct Stage {
+  Builder& b;
+  GameObject& canvas;
+  PlayUI& ui;
+  PlayInterface& out;
+  bool keyboard;   // a desktop: the key legends show
+  float pauseTop;  // the top of Pause's corner, below a phone's banner
 
   // A button that calls a PlayUI handler, and names it so that scenarios press
   // it by the handler whatever the layout.
-  auto control = [&b, &ui](const char* name, GameObject& parent, Vec2 at, Vec2 size, const char* caption,
-                           const char* operation, void (PlayUI::*handler)(), bool active = true) -> GameObject& {
-    GameObject& obj = b.ButtonAt(name, parent, at, size, caption, [&ui, handler] { (ui.*handler)(); }, active);
+  GameObject& Control(const char* name, GameObject& parent, Vec2 at, Vec2 size, const char* caption,
+                      const char* operation, void (PlayUI::*handler)(), bool active = true) {
+    GameObject& obj =
+        b.ButtonAt(name, parent, at, size, caption, [&target = ui, handler] { (target.*handler)(); }, active);
     obj.GetComponent<engine::Button>()->SetOperation(operation);
     return obj;
-  };
+  }
+};
 
-  // The heads-up display. Its pieces wait for the reveal, except the hold
-  // gauge, which stays empty until the boat holds inside a zone.
-  GameObject& mainPanel = b.Element("MainPanel", &canvas, {0, 0}, kFull);
+// The heads-up display. Its pieces wait for the reveal, except the hold
+// gauge, which stays empty until the boat holds inside a zone. Returns the
+// rescue cheer, which the fades hide (BuildFades).
+RescueFeedback& BuildHeadsUpDisplay(Stage& s) {
+  Builder& b = s.b;
+  PlayUI& ui = s.ui;
+  GameObject& mainPanel = b.Element("MainPanel", &s.canvas, {0, 0}, kFull);
   ui.MainPanel = &mainPanel;
-  ui.PauseButton =
-      &control("PauseButton", mainPanel, {580, pauseTop - 60}, {90, 90}, "II", "OnPauseClick", &PlayUI::OnPauseClick,
-               false);
+  ui.PauseButton = &s.Control("PauseButton", mainPanel, {580, s.pauseTop - 60}, {90, 90}, "II", "OnPauseClick",
+                              &PlayUI::OnPauseClick, false);
   GameObject& timeImage = b.Box("TimeImage", &mainPanel, {0, 310}, {220, 70}, kBadge, false);
   ui.TimeImage = &timeImage;
   ui.TimeText = &b.Label("TimeText", timeImage, {0, 0}, {220, 70}, kTimeBeforeCountdown, 40);
@@ -244,41 +239,50 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   cheer.Pop = &b.Label("PlusText", feedback, {0, 0}, {140, 70}, "+1", 52, kCheer);
   cheer.Pop->Owner().SetActive(false);
   GameObject& gauge = b.Box("ParkingImage", &mainPanel, {0, -200}, {140, 140}, {0.2f, 0.85f, 0.3f, 0.9f});
-  out.parkingImage = gauge.GetComponent<engine::Image>();
-  out.parkingImage->SetFillMethod(engine::FillMethod::Radial);
-  out.parkingImage->SetPictureName("ring_fill");
-  out.parkingImage->SetFillAmount(0);
+  s.out.parkingImage = gauge.GetComponent<engine::Image>();
+  s.out.parkingImage->SetFillMethod(engine::FillMethod::Radial);
+  s.out.parkingImage->SetPictureName("ring_fill");
+  s.out.parkingImage->SetFillAmount(0);
+  return cheer;
+}
 
-  // Between the controls along the bottom and above the key legend, so that
-  // the typed story never sits under a driving button.
-  GameObject& description = b.Box("LevelDescriptionImage", &canvas, {0, -190}, {600, 230}, kShade);
-  ui.LevelDescriptionImage = &description;
-  ui.LevelDescriptionText = &b.Label("LevelDescriptionText", description, {0, 0}, {570, 210}, "", 24,
-                                     kWhite, engine::TextAlign::TopLeft);
-  out.levelDescriptionImage = &description;
-  out.levelDescriptionText = ui.LevelDescriptionText;
+// Between the controls along the bottom and above the key legend, so that
+// the typed story never sits under a driving button.
+void BuildLevelDescription(Stage& s) {
+  GameObject& description = s.b.Box("LevelDescriptionImage", &s.canvas, {0, -190}, {600, 230}, kShade);
+  s.ui.LevelDescriptionImage = &description;
+  s.ui.LevelDescriptionText = &s.b.Label("LevelDescriptionText", description, {0, 0}, {570, 210}, "", 24, kWhite,
+                                         engine::TextAlign::TopLeft);
+  s.out.levelDescriptionImage = &description;
+  s.out.levelDescriptionText = s.ui.LevelDescriptionText;
+}
 
-  // Walking: the joystick, Jump and Sprint, held by any pointer or lit by their keys.
-  GameObject& walking = b.Element("ThirdPersonControls", &canvas, {0, 0}, kFull, false);
-  ui.ThirdPersonControls = &walking;
-  out.thirdPersonControls = &walking;
+// Walking: the joystick, Jump and Sprint, held by any pointer or lit by their keys.
+void BuildWalkingControls(Stage& s) {
+  Builder& b = s.b;
+  GameObject& walking = b.Element("ThirdPersonControls", &s.canvas, {0, 0}, kFull, false);
+  s.ui.ThirdPersonControls = &walking;
+  s.out.thirdPersonControls = &walking;
   Joystick(b, walking, "Joystick", engine::JoystickAxes::Walk);
   Hold(b, walking, "JumpButton", {520, -190}, {130, 130}, "Jump", engine::HoldAction::Jump, "control_jump");
   Hold(b, walking, "SprintButton", {370, -280}, {110, 110}, "Sprint", engine::HoldAction::Sprint,
        "control_sprint");
 
-  if (keyboard)
+  if (s.keyboard)
     KeyLegendLine(b, walking, {{LegendItem::Walk, "walk and swim"}, {LegendItem::Sprint, "sprint"},
                                {LegendItem::Jump, "jump"}, {LegendItem::Pause, "pause"}});
+}
 
-  // Driving: one group per mobile-control mode; the driving buttons show the
-  // one in force once the level enables them.
-  GameObject& driving = b.Element("BoatControls", &canvas, {0, 0}, kFull, false);
-  ui.BoatControls = &driving;
-  out.boatControls = &driving;
+// Driving: one group per mobile-control mode; the driving buttons show the
+// one in force once the level enables them.
+void BuildBoatControls(Stage& s) {
+  Builder& b = s.b;
+  GameObject& driving = b.Element("BoatControls", &s.canvas, {0, 0}, kFull, false);
+  s.ui.BoatControls = &driving;
+  s.out.boatControls = &driving;
   auto group = [&](engine::MobileControlMode mode) -> GameObject& {
     GameObject& g = b.Element(std::string(engine::ToString(mode)), &driving, {0, 0}, kFull, false);
-    out.drivingButtons->SetGroup(mode, &g);
+    s.out.drivingButtons->SetGroup(mode, &g);
     return g;
   };
   auto pedals = [&](GameObject& g) {
@@ -308,17 +312,25 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   Joystick(b, stickGroup, "Joystick", engine::JoystickAxes::Drive);
   Hold(b, stickGroup, "Brake", {520, -250}, {140, 120}, "Brake", engine::HoldAction::Brake, "control_brake");
 
-  if (keyboard)
+  if (s.keyboard)
     KeyLegendLine(b, driving, {{LegendItem::Drive, "ahead, astern"}, {LegendItem::Steer, "steer"},
                                {LegendItem::Brake, "brake"}, {LegendItem::Pause, "pause"}});
+}
 
-  out.blackIn = &b.Box("BlackIn", &canvas, {0, 0}, kFull, Color::Black(), false);
-  out.blackOut = &b.Box("BlackOut", &canvas, {0, 0}, kFull, {0, 0, 0, 0.5f}, false);
-  cheer.Covers = {out.blackIn, out.blackOut};
+// The full-screen fades, over everything built so far; the rescue cheer
+// keeps quiet under them.
+void BuildFades(Stage& s, RescueFeedback& cheer) {
+  s.out.blackIn = &s.b.Box("BlackIn", &s.canvas, {0, 0}, kFull, Color::Black(), false);
+  s.out.blackOut = &s.b.Box("BlackOut", &s.canvas, {0, 0}, kFull, {0, 0, 0, 0.5f}, false);
+  cheer.Covers = {s.out.blackIn, s.out.blackOut};
+}
 
-  // The tutorial of the first level: the backdrop and every hint wait at
-  // scale 0; Skip switches the backdrop off and the hints with it.
-  GameObject& tutorial = b.Panel("TutorialPanel", &canvas, {0, 0, 0, 0.45f});
+// The tutorial of the first level: the backdrop and every hint wait at
+// scale 0; Skip switches the backdrop off and the hints with it.
+void BuildTutorialPanel(Stage& s) {
+  Builder& b = s.b;
+  PlayUI& ui = s.ui;
+  GameObject& tutorial = b.Panel("TutorialPanel", &s.canvas, {0, 0, 0, 0.45f});
   SetScale(tutorial, 0);
   ui.TutorialPanel = &tutorial;
   const struct {
@@ -349,40 +361,52 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
     *hint.field = &obj;
     ++index;
   }
-  control("SkipButton", tutorial, {540, -310}, {180, 70}, "Skip", "OnSkipClick", &PlayUI::OnSkipClick)
+  UiBuilder::FirstFocus(s.Control("SkipButton", tutorial, {540, -310}, {180, 70}, "Skip", "OnSkipClick",
+                                  &PlayUI::OnSkipClick))
       .AddComponent<BubbleFastMine>();
+}
 
-  GameObject& pause = b.Panel("MissionPausePanel", &canvas, kShade, false);
-  ui.MissionPausePanel = &pause;
+void BuildPausePanel(Stage& s) {
+  Builder& b = s.b;
+  GameObject& pause = b.Panel("MissionPausePanel", &s.canvas, kShade, false);
+  s.ui.MissionPausePanel = &pause;
   Picture(b, "Card", &pause, {0, -40}, {480, 420}, "dialog_1", kWonCard);
   Picture(b, "Ribbon", &pause, {0, 190}, {460, 92}, "ribbon", kWonRibbon);
   b.Label("Title", pause, {0, 198}, {340, 60}, "Paused", 44, kRibbonText);
-  control("ResumeButton", pause, {0, 60}, {320, 80}, "Resume", "OnResumeClick", &PlayUI::OnResumeClick);
-  control("RestartButton", pause, {0, -40}, {320, 80}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
-  control("HomeButton", pause, {0, -140}, {320, 80}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
+  UiBuilder::FirstFocus(
+      s.Control("ResumeButton", pause, {0, 60}, {320, 80}, "Resume", "OnResumeClick", &PlayUI::OnResumeClick));
+  s.Control("RestartButton", pause, {0, -40}, {320, 80}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
+  s.Control("HomeButton", pause, {0, -140}, {320, 80}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
+}
 
-  // The fail panel: a dark card, a faded ribbon and the level's emblem in grey
-  // under a lifebuoy adrift; why it failed, and who was saved before it did.
-  GameObject& fail = b.Panel("MissionFailPanel", &canvas, kLostShade);
+// The fail panel: a dark card, a faded ribbon and the level's emblem in grey
+// under a lifebuoy adrift; why it failed, and who was saved before it did.
+void BuildFailPanel(Stage& s) {
+  Builder& b = s.b;
+  GameObject& fail = b.Panel("MissionFailPanel", &s.canvas, kLostShade);
   SetScale(fail, 0);
-  ui.MissionFailPanel = &fail;
-  out.failCard = &OutcomeParts(b, fail, "Mission Failed", kLostCard, kLostRibbon, kWhite, kGreyEmblem);
+  s.ui.MissionFailPanel = &fail;
+  s.out.failCard = &OutcomeParts(b, fail, "Mission Failed", kLostCard, kLostRibbon, kWhite, kGreyEmblem);
   Picture(b, "Adrift", fail.Find("EmblemFrame"), {62, -62}, {84, 84}, "lifebuoy");
   // Why, beside the emblem: set by whoever reports the failure.
   engine::Text& reason = b.Label("FailReasonText", fail, {140, 0}, {400, 90}, "", 32, kReasonText);
   fail.AddComponent<FailReason>().ReasonText = &reason;
   b.Label("TryAgain", fail, {140, -60}, {400, 40}, "Every second counts. Try again!", 24, kStatText);
-  GameObject& retry =
-      control("RestartButton", fail, {-150, -200}, {280, 86}, "Try Again", "OnRestartClick", &PlayUI::OnRestartClick);
+  GameObject& retry = UiBuilder::FirstFocus(
+      s.Control("RestartButton", fail, {-150, -200}, {280, 86}, "Try Again", "OnRestartClick", &PlayUI::OnRestartClick));
   retry.GetComponent<engine::Image>()->SetColor(kGreenButton);
-  control("HomeButton", fail, {170, -200}, {280, 86}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
+  s.Control("HomeButton", fail, {170, -200}, {280, 86}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
+}
 
-  // The complete panel: a bright card under a gold ribbon, the level's emblem,
-  // who was saved, the time taken and the reward counted up.
-  GameObject& complete = b.Panel("MissionCompletePanel", &canvas, kWonShade, false);
+// The complete panel: a bright card under a gold ribbon, the level's emblem,
+// who was saved, the time taken and the reward counted up.
+void BuildCompletePanel(Stage& s) {
+  Builder& b = s.b;
+  PlayUI& ui = s.ui;
+  GameObject& complete = b.Panel("MissionCompletePanel", &s.canvas, kWonShade, false);
   ui.MissionCompletePanel = &complete;
   OutcomeCard& won = OutcomeParts(b, complete, "Mission Complete", kWonCard, kWonRibbon, kRibbonText, kWhite);
-  out.completeCard = &won;
+  s.out.completeCard = &won;
   won.ShowSound = std::string(SoundClips::kLevelWon);
   Picture(b, "TimeIcon", &complete, {-20, 10}, {44, 48}, "stopwatch");
   ui.TotalTImeTakeText = &b.Label("TotalTImeTakeText", complete, {160, 10}, {260, 56}, "0 Sec", 36, kWhite,
@@ -397,31 +421,71 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   GameObject& records = b.Element("RecordsRow", &complete, {0, -100}, {720, 36});
   // The time to beat: the gap to the best of this level and boat, or "New best".
   ui.BestTimeText = &b.Label("BestTimeText", records, {0, 0}, {720, 36}, "", 28, kBestText);
-  control("NextLevelButton", complete, {0, -163}, {340, 84}, "Next Level", "OnNextLevelClick",
-          &PlayUI::OnNextLevelClick)
+  UiBuilder::FirstFocus(s.Control("NextLevelButton", complete, {0, -163}, {340, 84}, "Next Level", "OnNextLevelClick",
+                                  &PlayUI::OnNextLevelClick))
       .AddComponent<BubbleFastMine>();
-  control("RestartButton", complete, {-250, -243}, {220, 64}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
-  control("HomeButton", complete, {0, -243}, {220, 64}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
-  control("RateUsButton", complete, {250, -243}, {220, 64}, "Rate Us", "OnRateUsButtonClicked",
-          &PlayUI::OnRateUsButtonClicked);
+  s.Control("RestartButton", complete, {-250, -243}, {220, 64}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
+  s.Control("HomeButton", complete, {0, -243}, {220, 64}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
+  s.Control("RateUsButton", complete, {250, -243}, {220, 64}, "Rate Us", "OnRateUsButtonClicked",
+            &PlayUI::OnRateUsButtonClicked);
+}
 
-  AnchorGroups(canvas, pauseTop);
+// Clear boxes: the fireworks are their particles.
+void BuildFireworks(Stage& s) {
+  s.ui.FireWorks1 = &s.b.Box("FireWorks1", &s.canvas, {-430, 200}, {220, 220}, engine::Color::Clear(), false);
+  s.ui.FireWorks2 = &s.b.Box("FireWorks2", &s.canvas, {430, 200}, {220, 220}, engine::Color::Clear(), false);
+  PlayArt::DressFirework(*s.ui.FireWorks1.Get(), 0);
+  PlayArt::DressFirework(*s.ui.FireWorks2.Get(), 1);
+}
 
-  // Clear boxes: the fireworks are their particles.
-  ui.FireWorks1 = &b.Box("FireWorks1", &canvas, {-430, 200}, {220, 220}, engine::Color::Clear(), false);
-  ui.FireWorks2 = &b.Box("FireWorks2", &canvas, {430, 200}, {220, 220}, engine::Color::Clear(), false);
-  PlayArt::DressFirework(*ui.FireWorks1.Get(), 0);
-  PlayArt::DressFirework(*ui.FireWorks2.Get(), 1);
-
-  // As the menu's loading panel: the harbour, the boat and the title.
-  GameObject& loading = b.Panel("Loading", &canvas, {0.02f, 0.08f, 0.16f, 1}, false);
-  ui.Loading = &loading;
+// As the menu's loading panel: the harbour, the boat and the title.
+void BuildLoadingPanel(Stage& s) {
+  Builder& b = s.b;
+  GameObject& loading = b.Panel("Loading", &s.canvas, {0.02f, 0.08f, 0.16f, 1}, false);
+  s.ui.Loading = &loading;
   GameObject& art = Picture(b, "Art", &loading, {0, 110}, {230, 230}, "menu_harbour");
   Picture(b, "Boat", &art, {-10, 25}, {48, 100}, "boat1");
   Picture(b, "Buoy", &art, {70, -40}, {56, 56}, "lifebuoy");
   b.Label("Title", loading, {0, -60}, {800, 90}, "RESCUE BOAT", 64, kWonRibbon);
   b.Label("Text", loading, {0, -140}, {600, 60}, "Loading...", 36);
+}
 
+}  // namespace
+
+// The stages in the order they are drawn, back to front: the display and the
+// controls under the fades, the cards over them, the loading overlay on top.
+PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*config*/) {
+  Builder b(scene);
+  const engine::Platform* platform = engine::Runtime::Current().FindService<engine::Platform>();
+  const bool keyboard = platform && platform->Kind() == engine::PlatformKind::Desktop;
+  // On a phone the ads kit's banner takes the top right corner (AdView), and
+  // a banner over Pause would keep the player from pausing: Pause waits below it.
+  const bool banner = platform && platform->Kind() != engine::PlatformKind::Desktop;
+  const float pauseTop = banner ? engine::kCanvasSize.y / 2 - AdView::kBannerHeight - 10 : engine::kCanvasSize.y / 2;
+  PlayInterface out;
+
+  GameObject& canvas = b.Element("Canvas", nullptr, {0, 0}, kFull);
+  PlayUI& ui = canvas.AddComponent<PlayUI>();
+  ui.EaseIn = kPopOnEase;
+  ui.EaseOut = kPopOffEase;
+  ui.EaseTime = kPopTime;
+  out.ui = &ui;
+  out.canvas = &canvas;
+  out.drivingButtons = &canvas.AddComponent<engine::DrivingButtons>();
+
+  Stage s{b, canvas, ui, out, keyboard, pauseTop};
+  RescueFeedback& cheer = BuildHeadsUpDisplay(s);
+  BuildLevelDescription(s);
+  BuildWalkingControls(s);
+  BuildBoatControls(s);
+  BuildFades(s, cheer);
+  BuildTutorialPanel(s);
+  BuildPausePanel(s);
+  BuildFailPanel(s);
+  BuildCompletePanel(s);
+  AnchorGroups(canvas, pauseTop);
+  BuildFireworks(s);
+  BuildLoadingPanel(s);
   return out;
 }
 

@@ -463,6 +463,24 @@ void LockElsewhere(const fs::path& file) {
 }
 void Unlock(const fs::path&) { sqlite3_close(blocker); }
 
+enum class Odd { Fifo, Folder, Device, Link };
+// Puts something that is no file in a neighbour's place.
+std::function<void(const fs::path&)> MakeNeighbour(const char* suffix, Odd odd) {
+  return [suffix, odd](const fs::path& file) {
+    const fs::path p = WithSuffix(file, suffix);
+    fs::remove(p);
+    switch (odd) {
+      case Odd::Fifo: ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); break;
+      case Odd::Folder: fs::create_directories(p / "inside"); break;
+      case Odd::Device: fs::create_symlink("/dev/null", p); break;
+      case Odd::Link: fs::create_symlink(file.filename(), p); break;
+    }
+  };
+}
+std::function<void(const fs::path&)> RemoveNeighbour(const char* suffix) {
+  return [suffix](const fs::path& file) { fs::remove_all(WithSuffix(file, suffix)); };
+}
+
 struct KeptCase {
   const char* name;
   // In this process, before the child starts.
@@ -576,7 +594,26 @@ INSTANTIATE_TEST_SUITE_P(
                    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
                  },
                  [](const fs::path&) {}, [](const fs::path& file) { fs::remove(file); },
-                 "not a regular file", false}),
+                 "not a regular file", false},
+        // SQLite opens a leftover journal with a blocking open; a FIFO there
+        // would hold the game inside its first statement.
+        KeptCase{"FifoJournal", nullptr, MakeNeighbour("-journal", Odd::Fifo), RemoveNeighbour("-journal"),
+                 "-journal' beside it is a FIFO, not a regular file"},
+        KeptCase{"FolderJournal", nullptr, MakeNeighbour("-journal", Odd::Folder), RemoveNeighbour("-journal"),
+                 "-journal' beside it is a folder, not a regular file"},
+        KeptCase{"FifoWal", nullptr, MakeNeighbour("-wal", Odd::Fifo), RemoveNeighbour("-wal"),
+                 "-wal' beside it is a FIFO, not a regular file"},
+        KeptCase{"DeviceWal", nullptr, MakeNeighbour("-wal", Odd::Device), RemoveNeighbour("-wal"),
+                 "-wal' beside it is a device, not a regular file"},
+        KeptCase{"FifoShm", nullptr, MakeNeighbour("-shm", Odd::Fifo), RemoveNeighbour("-shm"),
+                 "-shm' beside it is a FIFO, not a regular file"},
+        // No lock is no guard against a second game storing over this one.
+        KeptCase{"FolderLock", nullptr, MakeNeighbour(".lock", Odd::Folder), RemoveNeighbour(".lock"),
+                 ".lock' beside it is a folder, not a regular file"},
+        KeptCase{"FifoLock", nullptr, MakeNeighbour(".lock", Odd::Fifo), RemoveNeighbour(".lock"),
+                 ".lock' beside it is a FIFO, not a regular file"},
+        KeptCase{"LinkLock", nullptr, MakeNeighbour(".lock", Odd::Link), RemoveNeighbour(".lock"),
+                 ".lock' beside it is a symbolic link, not a regular file"}),
     [](const testing::TestParamInfo<KeptCase>& info) { return info.param.name; });
 
 struct VanishCase {

@@ -2,6 +2,8 @@
 #include "game/audio/sound_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +73,11 @@ TEST(SoundFileTest, FaultsNameTheFileAndTheField) {
       {R"({"length": 1, "peak": 0.5, "parts": [{"kind": "noise", "length": 0.1, "level": 0.5, "lowHz": 900, "highHz": 300}]})",
        "t.json: parts[0]: \"lowHz\" must be below \"highHz\""},
       {std::string(SoundFileLimits::kFileBytes + 1, ' '), "t.json: larger than the 16 kB a sound file can be"},
+      {R"({"length": 1, "peak": 0.5, "peak": 0.9, "parts": [)" + tone + "]}",
+       "t.json: key \"peak\" is given twice (one object holds each key once)"},
+      {R"({"length": 1, "peak": 0.5, "parts": [)" + tone + R"(, {"kind": "noise", "length": 0.1, "level": 0.5, )"
+       R"("envelope": {"attack": 0.1, "attack": 0.2}}]})",
+       "t.json: parts[1]: envelope: key \"attack\" is given twice (one object holds each key once)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 80));
@@ -87,6 +94,24 @@ TEST(SoundFileTest, AFolderWithoutTheFilesKeepsEachFault) {
   const SoundLibrary library(std::filesystem::path(RB_FIXTURES_DIR) / "no-such-folder");
   EXPECT_EQ(library.Clip("HoldTick"), nullptr);
   EXPECT_EQ(library.Errors().at("HoldTick"), "sounds/hold_tick.json: cannot be read");
+}
+
+// A FIFO, a folder or a device in a sound's place is refused at once: a
+// blocking read of a FIFO would hold the game's start for good.
+TEST(SoundFileTest, WhatIsNoFileInASoundsPlaceIsRefusedWithoutWaiting) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("rb_sounds_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::copy(kSounds, dir);
+  std::filesystem::remove(dir / "hold_tick.json");
+  ASSERT_EQ(::mkfifo((dir / "hold_tick.json").c_str(), 0644), 0);
+  std::filesystem::remove(dir / "level_won.json");
+  std::filesystem::create_directory(dir / "level_won.json");
+  const SoundLibrary library(dir);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(library.Clip("HoldTick"), nullptr);
+  EXPECT_EQ(library.Errors().at("HoldTick"), "sounds/hold_tick.json: cannot be read: not a regular file (a FIFO)");
+  EXPECT_EQ(library.Errors().at("LevelWon"), "sounds/level_won.json: cannot be read: not a regular file (a folder)");
+  EXPECT_EQ(library.Errors().size(), 2u);
 }
 
 TEST(SoundFileTest, AWorldSoundIsPannedAndFadedByWhereItLiesInTheView) {

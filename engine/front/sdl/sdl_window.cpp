@@ -82,24 +82,41 @@ bool SdlWindow::Open(const WindowSettings& settings) {
   const Uint32 flags = SDL_WINDOW_RESIZABLE | (settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) |
                        (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   // A place kept from a display that is gone would open the window off
-  // every screen: only a place on one of today's displays is taken.
+  // every screen, and a size kept from a larger one past its edges: only what
+  // fits one of today's displays is taken.
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   if (settings.x && settings.y) {
-    const SDL_Point at{*settings.x + 16, *settings.y + 16};
-    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
-      SDL_Rect bounds;
-      if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&at, &bounds)) {
-        x = *settings.x;
-        y = *settings.y;
-      }
+    if (PlaceOnADisplay(*settings.x, *settings.y, DisplayBounds())) {
+      x = *settings.x;
+      y = *settings.y;
+      askedPlace_ = SDL_Point{x, y};
+    } else {
+      rt_.GetLog().Info("window: the place kept from the last run (" + std::to_string(*settings.x) + ", " +
+                        std::to_string(*settings.y) + ") is on no display now; centred instead");
     }
   }
-  windowed_ = {std::max(settings.width, 1), std::max(settings.height, 1), std::nullopt, std::nullopt, false};
+  WindowPlacement defaults;
+  int width = std::max(settings.width, 1), height = std::max(settings.height, 1);
+  if (const auto usable = DisplayUsableAreas(); settings.sizeKept && !usable.empty() && !SizeFitsADisplay(width, height, usable)) {
+    rt_.GetLog().Info("window: the size kept from the last run (" + std::to_string(width) + " x " +
+                      std::to_string(height) + ") is larger than any display's usable area; " +
+                      std::to_string(defaults.width) + " x " + std::to_string(defaults.height) + " instead");
+    width = defaults.width;
+    height = defaults.height;
+  }
+  windowed_ = {width, height, std::nullopt, std::nullopt, false};
   window_ = SDL_CreateWindow(settings.title.c_str(), x, y, windowed_.width, windowed_.height, flags);
   if (!window_) {
     error_ = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  // Where it opened, until a window manager says it moved it.
+  int openedX = 0, openedY = 0;
+  SDL_GetWindowPosition(window_, &openedX, &openedY);
+  windowed_.x = openedX;
+  windowed_.y = openedY;
+  placeUntil_ = SDL_GetTicks64() + kPlaceSettleMs;
+  if (settings.fullscreen) fullscreenCheckAt_ = SDL_GetTicks64() + kFullscreenCheckMs;
   SDL_SetWindowMinimumSize(window_, 320, 180);
 
   if (!MakeRenderer(settings)) return false;
@@ -232,11 +249,21 @@ void SdlWindow::PollEvents(double realDelta) {
                                       e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                       e.window.event == SDL_WINDOWEVENT_RESTORED))
       exposed_ = true;
-    if (e.type == SDL_WINDOWEVENT && !Fullscreen() &&
+    // While a switch of fullscreen waits for its check, SDL's figures are
+    // what it asked for, not yet what is shown.
+    if (e.type == SDL_WINDOWEVENT && !Fullscreen() && fullscreenCheckAt_ == 0 &&
         (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
       SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
       int x = 0, y = 0;
       SDL_GetWindowPosition(window_, &x, &y);
+      if (askedPlace_ && (x != askedPlace_->x || y != askedPlace_->y) && placeTries_ < 3 &&
+          SDL_GetTicks64() < placeUntil_) {
+        // The frame went where the client area was asked to be; SDL's move
+        // takes the frame's borders into account.
+        ++placeTries_;
+        SDL_SetWindowPosition(window_, askedPlace_->x, askedPlace_->y);
+        SDL_GetWindowPosition(window_, &x, &y);
+      }
       windowed_.x = x;
       windowed_.y = y;
     }
@@ -256,6 +283,7 @@ void SdlWindow::PollEvents(double realDelta) {
       default: break;
     }
   }
+  if (fullscreenCheckAt_ != 0 && SDL_GetTicks64() >= fullscreenCheckAt_) CheckFullscreen();
   if (!playerInput_) return;
   pads_.Update(input);
   input_.ApplyHeldKeys(input, realDelta, DrivingButtons::ModeInForce() == MobileControlMode::Tilt);
@@ -311,7 +339,47 @@ void SdlWindow::SetFullscreen(bool on) {
   if (!window_ || on == Fullscreen()) return;
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     rt_.GetLog().Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+  fullscreenCheckAt_ = SDL_GetTicks64() + kFullscreenCheckMs;
   exposed_ = true;
+}
+
+bool SdlWindow::FullscreenTook() const {
+  if (!Fullscreen()) return true;
+  const std::optional<ScreenRect> shown = ServerClientArea(window_);
+  if (!shown) return true;
+  SDL_Rect display;
+  const int index = SDL_GetWindowDisplayIndex(window_);
+  if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) return true;
+  return shown->x == display.x && shown->y == display.y && shown->w == display.w && shown->h == display.h;
+}
+
+void SdlWindow::CheckFullscreen() {
+  fullscreenCheckAt_ = 0;
+  if (FullscreenTook()) {
+    if (!Fullscreen()) {
+      // Back in the window: SDL may still hold the fullscreen's size where
+      // nothing resized the window for it.
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window_, &w, &h);
+      if (const auto shown = ServerClientArea(window_); shown && (shown->w != w || shown->h != h))
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    }
+    return;
+  }
+  rt_.GetLog().Warning("window: fullscreen did not take (no window manager carried it out); staying in the window");
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+  exposed_ = true;
+}
+
+std::vector<std::string> SdlWindow::PreferredLanguages() const {
+  std::vector<std::string> out;
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    for (const SDL_Locale* l = locales; l->language; ++l)
+      out.push_back(std::string(l->language) + (l->country ? std::string("_") + l->country : std::string()));
+    SDL_free(locales);
+  }
+  return out;
 }
 
 float SdlWindow::DisplayDpi() const {
@@ -328,7 +396,9 @@ bool SdlWindow::Fullscreen() const {
 
 WindowPlacement SdlWindow::Placement() const {
   WindowPlacement p = windowed_;
-  p.fullscreen = Fullscreen();
+  p.fullscreen = Fullscreen() && FullscreenTook();
+  const auto usable = DisplayUsableAreas();
+  p.sizeFits = usable.empty() || SizeFitsADisplay(p.width, p.height, usable);
   return p;
 }
 

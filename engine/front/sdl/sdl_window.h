@@ -38,29 +38,27 @@
 #include "engine/front/sdl/sdl_gamepads.h"
 #include "engine/front/sdl/sdl_input.h"
 #include "engine/front/sdl/ui_pointer.h"
+#include "engine/front/sdl/window_placement.h"
 
 namespace engine {
 
 class Runtime;
 class SdlAudioOutput;
 
-// Where the window is and how it shows, kept by the game for the next launch.
-struct WindowPlacement {
-  int width = 1280;
-  int height = 720;
-  // Unset: centred on the display.
-  std::optional<int> x, y;
-  bool fullscreen = false;
-};
-
 struct WindowSettings {
   // Given by the application.
   std::string title;
   int width = 1280;
   int height = 720;
+  // The client area's place (window_placement.h); one off every display of
+  // today is not taken, the window is centred instead.
   std::optional<int> x, y;
   // Desktop fullscreen (the display's own mode, no mode switch).
   bool fullscreen = false;
+  // The size is the one kept from the last run: taken only where it fits the
+  // usable area of a display (a size asked for on the command line is taken
+  // as it is).
+  bool sizeKept = false;
   bool vsync = true;
   // The software renderer only, as tests under SDL's dummy video driver need.
   bool softwareRenderer = false;
@@ -147,10 +145,16 @@ class SdlWindow {
 
   const CanvasMapping& Mapping() const { return mapping_; }
 
-  // F11 and Alt+Enter switch between the window and desktop fullscreen.
+  // F11 and Alt+Enter switch between the window and desktop fullscreen. A
+  // switch is checked half a second later against what the X server shows:
+  // one that did not take (no window manager to carry it out) is undone, with
+  // a warning, so that SDL's idea of the window and the player's agree.
   void SetFullscreen(bool on);
   bool Fullscreen() const;
-  // The windowed size and place (kept while fullscreen) and the state.
+  // The check of the last switch, now.
+  void CheckFullscreen();
+  // The windowed size and place (kept while fullscreen) and the state: a
+  // fullscreen that did not take reads as none.
   WindowPlacement Placement() const;
   // Runs once as the loop ends, before the runtime shuts down (and flushes
   // what the game keeps): where the game stores the placement.
@@ -159,6 +163,9 @@ class SdlWindow {
   // The diagonal density of the display the window is on, in dots per inch;
   // 0 where SDL knows none.
   float DisplayDpi() const;
+  // The system's preferred languages, most wanted first ("de_DE", "ja"), as
+  // SDL reads them (on Linux from LANGUAGE, LC_ALL, LC_MESSAGES and LANG).
+  std::vector<std::string> PreferredLanguages() const;
 
   // Runs before every frame, after the player's input is in: where a driver
   // (an autopilot) may take over the controls.
@@ -241,6 +248,17 @@ class SdlWindow {
   SdlGamepads pads_;
   // The last windowed size and place, for the placement kept while fullscreen.
   WindowPlacement windowed_;
+  // A window manager puts its frame where the client area was asked to be;
+  // the window is moved back once to the place asked for (window_placement.h).
+  std::optional<SDL_Point> askedPlace_;
+  int placeTries_ = 0;
+  Uint64 placeUntil_ = 0;
+  // When a fullscreen switch is due to be checked (SDL ticks); 0: none due.
+  Uint64 fullscreenCheckAt_ = 0;
+  static constexpr Uint64 kFullscreenCheckMs = 500;
+  static constexpr Uint64 kPlaceSettleMs = 2000;
+  // Whether SDL's fullscreen is what the X server shows.
+  bool FullscreenTook() const;
   FramePlan framePlan_;
   bool playerInput_ = true;
   std::function<void(SDL_Keycode)> keyHandler_;
