@@ -27,7 +27,8 @@ class RescueCheer : public engine::Behaviour {
 };
 
 // The effect `sound` at `where` through the sound manager, when there is one.
-void PlayEffectAt(std::string_view sound, engine::Vec3 where);
+// `caption` says more than the sound's own caption, when given.
+void PlayEffectAt(std::string_view sound, engine::Vec3 where, std::string_view caption = {});
 void PlayEffect(std::string_view sound);
 
 }  // namespace game
