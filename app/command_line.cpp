@@ -1,6 +1,9 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+
 #include "engine/front/headless/scenario.h"
+#include "engine/i18n/languages.h"
 #include "game/core/data_provider.h"
 #include "game/core/desktop_controls.h"
 
@@ -190,6 +193,17 @@ constexpr Option kOptions[] = {
        o.interfaceScale = int(n);
        return "";
      }},
+    {.name = "--language",
+     .value = "CODE",
+     .help = "texts in en, de, es, ar, ja or qps (pseudo) for this run",
+     .detail = "the texts' language for this run, not stored: `en`, `de`, `es`, `ar`, `ja`, or `qps`, a "
+               "pseudo-language for testing layouts (default: the one chosen in the settings, else the first of the "
+               "system's preferred languages the game has, else English)",
+     .apply = [](AppOptions& o, const std::string& v) -> std::string {
+       if (!engine::FindLanguage(v)) return "--language " + Quoted(v) + " is not one of en, de, es, ar, ja, qps";
+       o.language = v;
+       return "";
+     }},
     {.name = "--frame-stats",
      .help = "window: log the loop's cost every 5 s",
      .detail = "window: log every 5 s what the loop cost (CPU per wall second, frames drawn, frame times)",
@@ -332,6 +346,11 @@ std::string Usage() {
     line.resize(std::max(line.size() + 1, kHelpColumn), ' ');
     out += line + Wrapped(opt.help, line.size(), kHelpColumn, kHelpWidth) + "\n";
   }
+  out += "\n" +
+         Wrapped("A window run also writes every message to rescue-boat.log in the data folder (the run before's is "
+                 "rescue-boat.previous.log); attach them to a fault report.",
+                 0, 0, kHelpWidth) +
+         "\n";
   return out;
 }
 

@@ -48,6 +48,8 @@ struct AppOptions {
   int windowWidth = 0, windowHeight = 0;
   // The interface scale in percent for this run (0: the stored one, else the display's default).
   int interfaceScale = 0;
+  // The texts' language for this run, not stored (empty: the stored choice, else the system's).
+  std::string language;
   // Window only: log the loop's cost every few seconds.
   bool frameStats = false;
   // Play this replay back instead of a game (headless: as fast as it goes).

@@ -3,12 +3,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "app/command_line.h"
+#include "app/data_folders.h"
+#include "app/message_log.h"
 #include "app/replay_mode.h"
 #include "app/window_mode.h"
 #include "engine/core/runtime.h"
@@ -32,20 +35,34 @@ int Fail(const std::string& message, int status) {
   return status;
 }
 
-// The level files and other data: RESCUE_BOAT_ASSETS, else the folder the
-// build was made from.
-std::string AssetsFolder() {
-  if (const char* env = std::getenv("RESCUE_BOAT_ASSETS"); env && *env) return env;
-  return RB_ASSETS_DIR;
+std::filesystem::path DataFolder(const app::AppOptions& o) {
+  return o.dataDir.empty() ? engine::DefaultDataFolder(game::AppIdentity::kProgram) : std::filesystem::path(o.dataDir);
 }
 
-game::RunSetup SetupFrom(const app::AppOptions& o) {
+// A window run's messages also go to the log file of its data folder; it is
+// opened before anything is said, so that every message is in it.
+void StartMessageLog(const app::AppOptions& o) {
+  static app::BoundedLogFile log;
+  std::string error;
+  if (!log.Open(DataFolder(o), app::kLogBytes, error)) {
+    Fail(error, 0);
+    return;
+  }
+  const std::time_t now = std::time(nullptr);
+  char started[32] = "";
+  std::strftime(started, sizeof started, "%Y-%m-%d %H:%M:%S UTC", std::gmtime(&now));
+  log.Write(app::VersionLine() + ", started " + started + "\n");
+  app::CopyStandardErrorTo(log);
+}
+
+game::RunSetup SetupFrom(const app::AppOptions& o, const std::filesystem::path& assets) {
   game::RunSetup setup;
-  setup.game.assetsDir = AssetsFolder();
-  setup.dataDir = o.dataDir.empty() ? engine::DefaultDataFolder(game::AppIdentity::kProgram) : std::filesystem::path(o.dataDir);
+  setup.game.assetsDir = assets.string();
+  setup.dataDir = DataFolder(o);
   setup.platform = o.platform;
   setup.seed = o.seed;
   setup.interfaceScale = o.interfaceScale;
+  setup.language = o.language;
   setup.access = o.access;
   if (o.offline) setup.reachability = engine::Reachability::NotReachable;
   setup.game.adsFill = o.ads;
@@ -116,7 +133,7 @@ int PlayToOutcomes(engine::Runtime& rt, engine::HeadlessDriver& driver, const ap
   return all ? 0 : 1;
 }
 
-int RunHeadless(const app::AppOptions& o) {
+int RunHeadless(const app::AppOptions& o, const game::RunSetup& setup) {
   const bool toOutcomes = o.autoplay && o.level && o.scriptPath.empty();
   if (o.level && *o.level == 0 && o.autoplay && !o.scriptPath.empty())
     return Fail("--level all with --autoplay plays every level by itself and takes no --script", 2);
@@ -138,7 +155,7 @@ int RunHeadless(const app::AppOptions& o) {
     rt.GetEvents().Subscribe([&writer](const engine::Json& e) {
       writer.Write(e.dump(-1, ' ', false, engine::Json::error_handler_t::replace));
     });
-    game::StartGame(rt, SetupFrom(o));
+    game::StartGame(rt, setup);
     if (!o.recordPath.empty()) game::ReplaySystem::Find()->SetRecordPath(o.recordPath);
     engine::HeadlessDriver driver(rt, o.fps);
     game::Autopilot autopilot;
@@ -181,8 +198,11 @@ int main(int argc, char** argv) {
     std::fputs(options.help ? app::Usage().c_str() : (app::VersionLine() + "\n").c_str(), stdout);
     return 0;
   }
+  if (!options.headless) StartMessageLog(options);
+  std::filesystem::path assets;
+  if (!app::FindAssets(app::AssetsCandidatesOfThisProgram(), assets, error)) return Fail(error, 1);
+  const game::RunSetup setup = SetupFrom(options, assets);
   if (!options.replayPath.empty())
-    return options.headless ? app::RunReplayHeadless(options, SetupFrom(options))
-                            : app::RunReplayWindow(options, SetupFrom(options));
-  return options.headless ? RunHeadless(options) : app::RunWindow(options, SetupFrom(options));
+    return options.headless ? app::RunReplayHeadless(options, setup) : app::RunReplayWindow(options, setup);
+  return options.headless ? RunHeadless(options, setup) : app::RunWindow(options, setup);
 }

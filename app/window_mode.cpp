@@ -11,6 +11,7 @@
 #include "engine/prefs/preferences.h"
 #include "game/core/app_identity.h"
 #include "game/core/desktop_controls.h"
+#include "game/core/language_choice.h"
 #include "game/core/pref_keys.h"
 #include "game/autopilot/autopilot.h"
 #include "game/level/zone_tags.h"
@@ -116,6 +117,7 @@ int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
                      (dpi > 0 ? ", for the display's " + std::to_string(int(dpi + 0.5f)) + " dpi"
                               : std::string(": the display reports no density")));
   }
+  if (keepsPlace && !game::LanguageChosen(rt)) game::ApplySystemLanguage(rt, window.PreferredLanguages());
   engine::WorldView& view = window.World();
   engine::FollowViewCameras(view, rt);
   StyleZones(view);

@@ -13,7 +13,8 @@ pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0 cairo)
 rb_module(rb_engine_core   engine/core     DEPS nlohmann_json::nlohmann_json Threads::Threads ${CMAKE_DL_LIBS})
 rb_module(rb_engine_prefs  engine/prefs    DEPS rb_engine_core SQLite::SQLite3)
 rb_module(rb_engine_tween  engine/tween    DEPS rb_engine_core)
-rb_module(rb_engine_ui     engine/ui       DEPS rb_engine_core rb_engine_media)
+rb_module(rb_engine_i18n   engine/i18n     DEPS rb_engine_core rb_engine_platform)
+rb_module(rb_engine_ui     engine/ui       DEPS rb_engine_core rb_engine_media rb_engine_i18n)
 rb_module(rb_engine_platform engine/platform DEPS rb_engine_core)
 rb_module(rb_engine_input  engine/input    DEPS rb_engine_core rb_engine_ui)
 rb_module(rb_engine_audio  engine/audio    DEPS rb_engine_core)
@@ -34,7 +35,7 @@ rb_module(rb_engine_controllers engine/controllers
 
 add_library(rb_engine INTERFACE)
 target_link_libraries(rb_engine INTERFACE
-  rb_engine_core rb_engine_prefs rb_engine_tween rb_engine_ui rb_engine_platform
+  rb_engine_core rb_engine_prefs rb_engine_tween rb_engine_i18n rb_engine_ui rb_engine_platform
   rb_engine_input rb_engine_audio rb_engine_net rb_engine_json rb_engine_media rb_engine_physics
   rb_engine_controllers)
 

@@ -25,6 +25,7 @@ void Input::SetPointer(int id, Vec2 position, bool held) {
     it = pointers_.end() - 1;
   }
   it->pressed = held && !it->held;
+  if (it->pressed) keysLast_ = false;
   it->released = !held && it->held;
   it->position = position;
   it->held = held;
@@ -68,10 +69,10 @@ void Input::SetPadsConnected(int count, PadLayout layout) {
 
 void Input::SetPad(const PadState& pad) {
   if (pads_ == 0) return;
-  if (pad.buttons != pad_.buttons) lastDevice_ = InputDevice::Pad;
+  if (pad.buttons != pad_.buttons) SetLastDevice(InputDevice::Pad);
   for (int i = 0; i < kPadAxisCount; ++i)
     if (std::abs(pad.axes[std::size_t(i)]) >= kStickNavigate && std::abs(pad_.axes[std::size_t(i)]) < kStickNavigate)
-      lastDevice_ = InputDevice::Pad;
+      SetLastDevice(InputDevice::Pad);
   pad_ = pad;
 }
 

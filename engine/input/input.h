@@ -93,7 +93,10 @@ class Input : public System {
   void PressBack() { Press(Key::Back); }
   // A key that went down this frame, from the keyboard or the pad.
   bool KeyDown(Key key) const;
-  void Press(Key key) { keys_[std::size_t(key)] = true; }
+  void Press(Key key) {
+    keys_[std::size_t(key)] = true;
+    keysLast_ = true;
+  }
 
   // The gamepads: how many are plugged in, their layout, what they hold. A
   // pad pulled out shows PadRemoved() for one frame.
@@ -113,12 +116,22 @@ class Input : public System {
   // The key that went down this frame (its HID number), for a page that
   // waits for the player to choose one.
   std::optional<int> TypedKey() const { return typed_; }
-  void Type(int code) { typed_ = code; }
+  void Type(int code) {
+    typed_ = code;
+    keysLast_ = true;
+  }
   // The pad's own share of the axes (in the control mode in force).
   PadDrive PadAxes() const;
 
   InputDevice LastDevice() const { return lastDevice_; }
-  void SetLastDevice(InputDevice d) { lastDevice_ = d; }
+  void SetLastDevice(InputDevice d) {
+    lastDevice_ = d;
+    keysLast_ = true;
+  }
+  // Whether the player's last input was a key or a pad button rather than a
+  // mouse press or a finger (false before any input): the menus then show
+  // their focus as a panel opens, without a key press first.
+  bool KeysUsedLast() const { return keysLast_; }
 
   // Whether the window has the player's attention: focused and not
   // minimised. A loss shows FocusLost() for one frame.
@@ -202,6 +215,7 @@ class Input : public System {
   KeyBindings keys_bound_;
   std::optional<int> typed_;
   InputDevice lastDevice_ = InputDevice::Keyboard;
+  bool keysLast_ = false;
   bool focus_ = true;
   bool focusLost_ = false;
   bool rumbleOn_ = true;

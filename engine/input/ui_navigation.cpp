@@ -55,6 +55,22 @@ GameObject* Nearest(const std::vector<GameObject*>& targets, Vec2 to) {
   return best;
 }
 
+// Where a first focus lands: on a control its panel marks as the first choice
+// (Button::FirstFocus), else on the one nearest `to`.
+GameObject* FirstChoice(const std::vector<GameObject*>& targets, Vec2 to) {
+  std::vector<GameObject*> marked;
+  for (GameObject* t : targets)
+    if (auto* b = t->GetComponent<Button>(); b && b->FirstFocus()) marked.push_back(t);
+  return marked.empty() ? Nearest(targets, to) : Nearest(marked, Vec2{0, 0});
+}
+
+bool Marked(const std::vector<GameObject*>& targets) {
+  return std::any_of(targets.begin(), targets.end(), [](GameObject* t) {
+    auto* b = t->GetComponent<Button>();
+    return b && b->FirstFocus();
+  });
+}
+
 // A button straight below beats a nearer one askew.
 GameObject* Toward(const std::vector<GameObject*>& targets, const GameObject* from, Vec2 d) {
   const Vec2 at = CanvasCenter(*from);
@@ -121,12 +137,9 @@ std::string UiNavigation::Navigate(Key key) {
   visible_ = true;
   GameObject* focus = Focused();
   if (!focus) {
-    // A first focus starts in the middle of the screen, where a menu keeps
-    // its main choice (Play, Resume).
-    focus = Nearest(targets, hadFocus_ ? lastAt_ : Vec2{0, 0});
-    focused_ = focus;
-    lastAt_ = CanvasCenter(*focus);
-    hadFocus_ = true;
+    // A panel's first choice, else where the focus was, else the middle of
+    // the screen.
+    Focus(FirstChoice(targets, hadFocus_ ? lastAt_ : Vec2{0, 0}));
     return "";
   }
   if (key == Key::Confirm) {
@@ -139,11 +152,26 @@ std::string UiNavigation::Navigate(Key key) {
     s->SetValue(s->Value() + d.x * (s->MaxValue() - s->MinValue()) * 0.1f);
     return "";
   }
-  if (GameObject* next = Neighbour(targets, focus, key)) {
-    focused_ = next;
-    lastAt_ = CanvasCenter(*next);
-  }
+  if (GameObject* next = Neighbour(targets, focus, key)) Focus(next);
   return "";
+}
+
+void UiNavigation::Focus(GameObject* target) {
+  focused_ = target;
+  lastAt_ = CanvasCenter(*target);
+  hadFocus_ = true;
+}
+
+bool UiNavigation::ShowFocusAtOnce() {
+  const std::vector<GameObject*> targets = Targets();
+  settled_ = !targets.empty() && targets == lastTargets_ ? settled_ + 1 : 0;
+  lastTargets_ = targets;
+  // A panel still sliding in has only some of its controls on the screen:
+  // without a marked first choice the focus waits for the set to settle.
+  if (targets.empty() || (!Marked(targets) && settled_ < kSettleFrames)) return false;
+  Focus(FirstChoice(targets, hadFocus_ ? lastAt_ : Vec2{0, 0}));
+  visible_ = true;
+  return true;
 }
 
 void UiNavigation::EarlyUpdate() {
@@ -152,6 +180,9 @@ void UiNavigation::EarlyUpdate() {
   if (input->PointerPressed()) visible_ = false;
   if (GameObject* f = Focused()) lastAt_ = CanvasCenter(*f);
   if (!enabled_) return;
+  // A key that comes with the focus shown at once only shows it, as the
+  // first key always has.
+  if (input->KeysUsedLast() && !Focused() && ShowFocusAtOnce()) return;
   for (Key key : {Key::Up, Key::Down, Key::Left, Key::Right, Key::Confirm})
     if (input->KeyDown(key)) Navigate(key);
 }

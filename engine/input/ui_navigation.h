@@ -10,8 +10,12 @@
 // The focus shows (the window draws a ring round it) once a navigation key is
 // used and hides again when the pointer presses. A focus whose control can no
 // longer be pressed (its panel slid away, a pop-up covers it) is dropped; the
-// next key then focuses first the control nearest to where it was, else the
-// one nearest the middle of the screen, without moving or pressing.
+// next key then focuses, without moving or pressing, the panel's first choice
+// (a button marked Button::FirstFocus: Resume, Play, the safe answer of a
+// dialog), else the control nearest to where it was, else the one nearest the
+// middle of the screen. While the player's last input was a key or a pad
+// button, that first focus is shown at once as a panel opens, with no key
+// press for it.
 //
 // The game turns it off where the same keys play (a level being driven) and
 // on again where panels wait for a choice.
@@ -61,13 +65,22 @@ class UiNavigation : public System {
 
   void EarlyUpdate() override;
 
+  // Frames the set of controls a player could press must stay the same before
+  // a focus shown at once lands on a panel that marks no first choice.
+  static constexpr int kSettleFrames = 10;
+
  private:
+  void Focus(GameObject* target);
+  bool ShowFocusAtOnce();
+
   WeakRef<GameObject> focused_;
   WeakRef<GameObject> scope_;
   Vec2 lastAt_{};
   bool hadFocus_ = false;
   bool enabled_ = true;
   bool visible_ = false;
+  std::vector<GameObject*> lastTargets_;
+  int settled_ = 0;
 };
 
 }  // namespace engine

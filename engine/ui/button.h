@@ -38,12 +38,19 @@ class Button : public Behaviour {
   const std::string& Operation() const { return operation_; }
   void SetOperation(std::string operation) { operation_ = std::move(operation); }
 
+  // Where the keys' and the pad's focus lands first when the panel holding
+  // the button opens (ui_navigation.h): the panel's main choice, or its
+  // safest, never one that loses what the player has.
+  bool FirstFocus() const { return firstFocus_; }
+  void SetFirstFocus(bool on) { firstFocus_ = on; }
+
   // Returns whether the actions ran.
   bool Press();
 
  private:
   std::vector<Action> actions_;
   bool interactable_ = true;
+  bool firstFocus_ = false;
   std::string operation_;
 };
 

@@ -100,8 +100,9 @@ void PlayUI::Update() {
   const engine::GameObject* pause = MissionPausePanel.Get();
   const bool paused = pause && pause->ActiveSelf();
   // The pad and the keys play the level; they move the focus only where a
-  // panel waits for a choice (pause, the outcomes, the tutorial's Skip).
-  engine::UiNavigation::Of(Rt()).SetEnabled(ended || paused || IsRoutineRunning(kTutorial));
+  // panel waits for a choice (pause, the outcomes, the tutorial until Skip,
+  // its hints all shown or not).
+  engine::UiNavigation::Of(Rt()).SetEnabled(ended || paused || tutorialWaits_);
   if (!ended && input->FocusLost()) PauseForAbsence("the window lost the focus");
   if (!ended && input->PadRemoved()) PauseForAbsence("a pad was disconnected");
   if (input->KeyDown(engine::Key::Pause) && !PressReachable("OnPauseClick")) PressReachable("OnResumeClick");
@@ -312,6 +313,7 @@ void PlayUI::DisableDescriptionImage() {
   if (level && level->Id == 1) {
     // The first level teaches first; its countdown and banner wait for Skip.
     StartRoutine(kTutorial, Tutorial());
+    tutorialWaits_ = true;
     return;
   }
   if (HuaweiAdsManager* ads = Ads()) ads->ShowBanner();
@@ -333,6 +335,7 @@ engine::Routine<> PlayUI::Tutorial() {
 void PlayUI::OnSkipClick() {
   ClickSound();
   SetActive(TutorialPanel, false);
+  tutorialWaits_ = false;
   PopUpOnPanel(ThirdPersonControls);
   PopUpOnPanel(MainPanel);
   if (HuaweiAdsManager* ads = Ads()) ads->ShowBanner();

@@ -133,6 +133,8 @@ class PlayUI : public engine::Behaviour {
   double heldAfter_ = 0;
   // Whether the countdown has begun: a run without one keeps no best time.
   bool countdownStarted_ = false;
+  // The tutorial is on the screen, waiting for Skip.
+  bool tutorialWaits_ = false;
   Assists assists_;
   // The seconds the countdown began with (the level's, or more with an assist).
   int countdownLimit_ = 0;

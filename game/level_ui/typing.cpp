@@ -1,5 +1,7 @@
 #include "game/level_ui/typing.h"
 
+#include <optional>
+
 namespace game {
 
 std::vector<std::string> SplitCharacters(std::string_view text) {
@@ -14,8 +16,18 @@ std::vector<std::string> SplitCharacters(std::string_view text) {
 }
 
 engine::Routine<> TypeText(std::function<engine::Text*()> target, std::string text, double interval) {
+  // The whole text is held from the first character on and shown in part, so
+  // a translation is typed out in step with the English.
+  std::optional<std::string> before;
+  int shown = 0;
   for (const std::string& character : SplitCharacters(text)) {
-    if (engine::Text* t = target()) t->SetText(t->GetText() + character);
+    (void)character;
+    ++shown;
+    if (engine::Text* t = target()) {
+      if (!before) before = t->GetText();
+      t->SetText(*before + text);
+      t->Reveal(engine::CodePointCount(*before) + shown);
+    }
     co_await engine::WaitForSeconds{interval};
   }
 }

@@ -1,5 +1,6 @@
 #include "game/replay/replay_system.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "engine/platform/file_system.h"
 #include "engine/prefs/preferences.h"
 #include "engine/ui/button.h"
+#include "game/core/best_times.h"
 #include "game/core/data_provider.h"
 #include "game/core/game_manager.h"
 #include "game/core/pref_keys.h"
@@ -426,14 +428,32 @@ ReplayPose ReplaySystem::Pose() const {
   return p;
 }
 
+// The best time is stored in the reward's flush at the completion, the best
+// run's file only once play freezes on the outcome: a kill or a quit in between
+// leaves a new time beside the old run (and a failed flush the other way
+// round). The stored time says which run the file must hold; any other is
+// not raced, so the ghost is never slower than the record.
+std::string ReplaySystem::NotTheStoredBest(const Replay& best) const {
+  const GameManager* gm = GameManager::Instance();
+  const auto* prefs = rt_.FindService<engine::Preferences>();
+  if (!gm || !gm->SelectedLevel || !gm->SelectedVehicle || !prefs) return "";
+  const int stored = BestTimeMs(*prefs, gm->SelectedLevel->Name, gm->SelectedVehicle->Name);
+  // A record is never 0 ms (0 means none), so an instant run is stored as 1.
+  if (stored == std::max(1, best.timeUsedMs)) return "";
+  return "it holds a run of " + SecondsText(best.timeUsedMs) + ", " +
+         (stored > 0 ? "not the best time stored, " + SecondsText(stored) : "and no best time is stored");
+}
+
 void ReplaySystem::SpawnGhost() {
   if (settings_.dataDir.empty()) return;
   auto* prefs = rt_.FindService<engine::Preferences>();
   if (prefs && prefs->GetInt(PrefKeys::GHOST, 1) == 0) return;
   const std::filesystem::path path = BestRunPath(settings_.dataDir, replay_.level, replay_.boat);
   const std::string shown = "replays/" + path.filename().string();
+  // Only a path that names nothing is "no best run yet": a link loop or an
+  // unreadable folder there is a fault to name.
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return;
+  if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) return;
   std::string fault;
   Replay best;
   if (auto text = engine::ReadFileText(path, Replay::kMaxFileBytes); !text) {
@@ -442,6 +462,7 @@ void ReplaySystem::SpawnGhost() {
     if (best.level != replay_.level || best.boat != replay_.boat) fault = "it is a run of another level or boat";
     else if (best.levelHash != replay_.levelHash) fault = "its level has changed since";
     else if (best.outcome != Replay::Outcome::Complete) fault = "it is not a finished run";
+    else fault = NotTheStoredBest(best);
   }
   if (!fault.empty()) {
     rt_.GetLog().Warning("replay: " + shown + " skipped: " + fault);

@@ -17,8 +17,10 @@
 //
 // Where the play scene has a best run of its level and boat, and the setting
 // allows (PrefKeys::GHOST), its boat and rescuer are drawn as a ghost
-// (ghost.h). A best file that is damaged or of another level is named in a
-// warning and skipped.
+// (ghost.h). A best file that is damaged, of another level, or not the run of
+// the best time stored (a kill between the completion's flush and the freeze
+// leaves the old run beside a new time) is named in a warning and skipped:
+// the ghost never races a slower run than the record.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -116,6 +118,8 @@ class ReplaySystem : public engine::System {
   void Diverged(std::string fault);
   void EndPlayback();
   void SpawnGhost();
+  // Why a best run's file is not the run of the best time stored, or empty.
+  std::string NotTheStoredBest(const Replay& best) const;
   ReplayPose Pose() const;
 
   engine::Runtime& rt_;

@@ -14,6 +14,7 @@
 #include "game/core/body_categories.h"
 #include "game/core/desktop_controls.h"
 #include "game/core/game_manager.h"
+#include "game/core/language_choice.h"
 #include "game/core/scene_names.h"
 #include "game/replay/replay_system.h"
 #include "game/scenes/build_list.h"
@@ -42,6 +43,9 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   AccessOptions::Install(rt, setup.access);
   ApplyInterfaceScale(rt, setup.interfaceScale > 0 ? setup.interfaceScale
                                                     : StoredInterfaceScale(rt).value_or(kScaleLeast));
+  InstallLanguage(rt, setup.game.assetsDir.empty() ? std::filesystem::path()
+                                                  : std::filesystem::path(setup.game.assetsDir) / "locale",
+                  setup.language);
   engine::WebSettings web = setup.web;
   if (web.userAgent.empty()) web.userAgent = AppIdentity::kProgram;
   rt.AddService(std::make_unique<engine::WebSystem>(web));

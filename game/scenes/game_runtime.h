@@ -25,6 +25,9 @@ struct RunSetup {
   // The interface scale in percent for this run (0: the stored one, else 100
   // until the window offers its display's default).
   int interfaceScale = 0;
+  // The texts' language for this run (empty: the stored choice, else English
+  // until the window asks the system).
+  std::string language;
   // Assists and captions for this run, over the stored ones.
   RunAccess access;
 };

@@ -274,8 +274,8 @@ GameObject& BuildMainMenuPanel(MenuBuilder& b, GameObject& menu, MainView& view)
   Bob& pulse = Bobbing(glow, {0, 0}, 2.4f, 0);
   pulse.Pulse = glowImage;
   pulse.PulseLow = 0.2f;
-  GameObject& play = b.Op("PlayButton", panel, {0, -125}, {360, 120}, "PLAY", kGreen, "OnMainMenuPlayButtonClicked",
-                          &MainView::OnMainMenuPlayButtonClicked, 60);
+  GameObject& play = UiBuilder::FirstFocus(b.Op("PlayButton", panel, {0, -125}, {360, 120}, "PLAY", kGreen, "OnMainMenuPlayButtonClicked",
+                                                &MainView::OnMainMenuPlayButtonClicked, 60));
   if (GameObject* caption = play.Find("Text")) Bobbing(*caption, {0, 0}, 2.4f, 0).Breath = 0.04f;
 
   b.Op("PrivacyButton", panel, {-540, -310}, {180, 60}, "Privacy", kBlue, "OnPrivacyPolicyButtonClicked",
@@ -323,10 +323,13 @@ void BuildBoatPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
   PictureBox(ui, "Coin", &price, {-110, 0}, {42, 42}, "coin", kGold);
   view.VehiclePriceText = &ui.Label("VehiclePriceText", price, {30, 0}, {240, 70}, "0 xp", 44, kGold);
   view.PriceObject = &price;
-  view.BoatPlayButton = &b.Op("BoatPlayButton", deal, {0, -45}, {300, 90}, "PLAY", kGreen,
-                              "OnBoatSelectionPlayClicked", &MainView::OnBoatSelectionPlayClicked, 44);
-  GameObject& buy = b.Op("BuyButton", deal, {0, -45}, {300, 90}, "BUY", kOrange, "OnBuyButtonYesClicked",
-                         &MainView::OnBuyButtonYesClicked, 44);
+  view.BoatPlayButton = &UiBuilder::FirstFocus(b.Op("BoatPlayButton", deal, {0, -45}, {300, 90}, "PLAY", kGreen,
+                                                     "OnBoatSelectionPlayClicked",
+                                                     &MainView::OnBoatSelectionPlayClicked, 44));
+  // Buying is the choice the panel is there for, and a price the cash cannot
+  // cover is refused with a message.
+  GameObject& buy = UiBuilder::FirstFocus(b.Op("BuyButton", deal, {0, -45}, {300, 90}, "BUY", kOrange,
+                                               "OnBuyButtonYesClicked", &MainView::OnBuyButtonYesClicked, 44));
   buy.SetActive(false);
   view.BuyButton = &buy;
 }
@@ -373,8 +376,8 @@ void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
   ui.Label("Title", mission, {0, 160}, {300, 50}, "Mission", 34, kGold);
   view.LevelsDescriptionText =
       &ui.Label("LevelsDescriptionText", mission, {0, -20}, {290, 300}, "", 24, kWhite, engine::TextAlign::Top);
-  b.Op("LevelSelectionPlayButton", panel, {460, -240}, {320, 100}, "PLAY", kGreen, "OnLevelSelectionPlayClicked",
-       &MainView::OnLevelSelectionPlayClicked, 50);
+  UiBuilder::FirstFocus(b.Op("LevelSelectionPlayButton", panel, {460, -240}, {320, 100}, "PLAY", kGreen,
+                             "OnLevelSelectionPlayClicked", &MainView::OnLevelSelectionPlayClicked, 50));
 }
 
 void BuildPrivacyPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
@@ -387,8 +390,8 @@ void BuildPrivacyPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
            "Rescue Boat shows ads to stay free. To pick them, our ad partner may use your device's advertising "
            "identifier and the ads you watched. Your progress and settings are kept only on this device.",
            27, kWhite, engine::TextAlign::Top);
-  b.Op("AcceptButton", dialog, {0, -140}, {300, 90}, "Accept", kGreen, "OnAcceptClick", &MainView::OnAcceptClick,
-       42);
+  UiBuilder::FirstFocus(
+      b.Op("AcceptButton", dialog, {0, -140}, {300, 90}, "Accept", kGreen, "OnAcceptClick", &MainView::OnAcceptClick, 42));
   view.PrivacyPanel = &privacy;
 }
 
@@ -442,8 +445,8 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   b.Op("NextGraphicsButton", *dialog, {260, -140}, {70, 60}, ">", kBlue, "OnNextGraphicsButtonClick",
        &MainView::OnNextGraphicsButtonClick, 40);
 
-  b.Op("SaveButton", *dialog, {0, -225}, {260, 76}, "Save", kGreen, "OnSaveSettingsButtonClick",
-       &MainView::OnSaveSettingsButtonClick, 38);
+  UiBuilder::FirstFocus(b.Op("SaveButton", *dialog, {0, -225}, {260, 76}, "Save", kGreen, "OnSaveSettingsButtonClick",
+                             &MainView::OnSaveSettingsButtonClick, 38));
   // Whether a level shows the ghost of its best run.
   GameObject& ghost = b.Button("GhostToggleButton", *dialog, {-255, -225}, {200, 64}, "Ghost: On", kBlue,
                                "OnGhostToggleClick", {}, 26);
@@ -489,6 +492,8 @@ void BuildControlsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
                                "OnKeyBindClicked " + std::to_string(i),
                                [c = &controls, i] { c->OnKeyBindClicked(i); }, 24);
     controls.KeyTexts[std::size_t(i)] = key.Find("Text")->GetComponent<engine::Text>();
+    // The page is there to rebind: its first row comes first (never Reset).
+    if (i == 0) UiBuilder::FirstFocus(key);
     if (i < 4) {
       ui.Label(name + "PadText", dialog, {290, y}, {230, 44}, fixed[i], 22, kHead);
     } else {
@@ -558,13 +563,14 @@ void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
   b.Op("FreeCashButton", *dialog, {-130, -100}, {220, 80}, "Free Cash", kGreen, "OnFreeCashClicked",
        &MainView::OnFreeCashClicked, 32);
   // Closes the message only, as the back key would after it.
-  b.Button("OkButton", *dialog, {130, -100}, {220, 80}, "OK", kBlue, "PopUpOffPanel NoCashAvailableMsg",
-           [v = &view] {
-             // Closed by its own OK, the message leaves no flag behind to swallow a back key.
-             v->PopUpOffPanel(v->NoCashAvailableMsg);
-             v->Panels.Close(MenuOverlay::NoCash);
-           },
-           32);
+  UiBuilder::FirstFocus(b.Button("OkButton", *dialog, {130, -100}, {220, 80}, "OK", kBlue,
+                                 "PopUpOffPanel NoCashAvailableMsg",
+                                 [v = &view] {
+                                   // Closed by its own OK, the message leaves no flag behind to swallow a back key.
+                                   v->PopUpOffPanel(v->NoCashAvailableMsg);
+                                   v->Panels.Close(MenuOverlay::NoCash);
+                                 },
+                                 32));
   view.NoCashAvailableMsg = &noCash;
 
   // Shown at half size: drawn twice as large as it is meant to look.
@@ -578,8 +584,9 @@ void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
   GameObject& watchAd = b.PopUp("WatchAdPopUp", canvas, {640, 330}, dialog);
   ui.Label("Title", *dialog, {0, 105}, {600, 70}, "Free Cash", 46, kGold);
   ui.Label("Body", *dialog, {0, 20}, {580, 90}, "Watch a short video to get 100 xp?", 30, kWhite);
-  b.Op("WatchAdButton", *dialog, {-130, -100}, {220, 80}, "Watch", kGreen, "OnWatchAdClicked",
-       &MainView::OnWatchAdClicked, 34);
+  // The player asked for the video by opening the prompt.
+  UiBuilder::FirstFocus(b.Op("WatchAdButton", *dialog, {-130, -100}, {220, 80}, "Watch", kGreen, "OnWatchAdClicked",
+                             &MainView::OnWatchAdClicked, 34));
   b.Op("NoButton", *dialog, {130, -100}, {220, 80}, "No", kRed, "OnWatchAdNoClicked", &MainView::OnWatchAdNoClicked,
        34);
   view.WatchAdPopUp = &watchAd;
@@ -588,8 +595,8 @@ void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
   ui.Label("Title", *dialog, {0, 55}, {520, 70}, "Leave the rescue?", 44, kGold);
   b.OpInt("YesButton", *dialog, {-120, -50}, {200, 80}, "Quit", kRed, "OnExitYesNoClick", &MainView::OnExitYesNoClick,
           1, 34);
-  b.OpInt("NoButton", *dialog, {120, -50}, {200, 80}, "Stay", kGreen, "OnExitYesNoClick", &MainView::OnExitYesNoClick,
-          0, 34);
+  UiBuilder::FirstFocus(b.OpInt("NoButton", *dialog, {120, -50}, {200, 80}, "Stay", kGreen, "OnExitYesNoClick",
+                                &MainView::OnExitYesNoClick, 0, 34));
   view.QuitPopUp = &quit;
 
   // Lets presses through: the menu stays usable while it shows.

@@ -374,7 +374,8 @@ void BuildTutorialPanel(Stage& s) {
     *hint.field = &obj;
     ++index;
   }
-  s.Control("SkipButton", tutorial, {540, -310}, {180, 70}, "Skip", "OnSkipClick", &PlayUI::OnSkipClick)
+  UiBuilder::FirstFocus(s.Control("SkipButton", tutorial, {540, -310}, {180, 70}, "Skip", "OnSkipClick",
+                                  &PlayUI::OnSkipClick))
       .AddComponent<BubbleFastMine>();
 }
 
@@ -385,7 +386,8 @@ void BuildPausePanel(Stage& s) {
   Picture(b, "Card", &pause, {0, -40}, {480, 420}, "dialog_1", kWonCard);
   Picture(b, "Ribbon", &pause, {0, 190}, {460, 92}, "ribbon", kWonRibbon);
   b.Label("Title", pause, {0, 198}, {340, 60}, "Paused", 44, kRibbonText);
-  s.Control("ResumeButton", pause, {0, 60}, {320, 80}, "Resume", "OnResumeClick", &PlayUI::OnResumeClick);
+  UiBuilder::FirstFocus(
+      s.Control("ResumeButton", pause, {0, 60}, {320, 80}, "Resume", "OnResumeClick", &PlayUI::OnResumeClick));
   s.Control("RestartButton", pause, {0, -40}, {320, 80}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
   s.Control("HomeButton", pause, {0, -140}, {320, 80}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
 }
@@ -403,8 +405,8 @@ void BuildFailPanel(Stage& s) {
   engine::Text& reason = b.Label("FailReasonText", fail, {140, 0}, {400, 90}, "", 32, kReasonText);
   fail.AddComponent<FailReason>().ReasonText = &reason;
   b.Label("TryAgain", fail, {140, -60}, {400, 40}, "Every second counts. Try again!", 24, kStatText);
-  GameObject& retry =
-      s.Control("RestartButton", fail, {-150, -200}, {280, 86}, "Try Again", "OnRestartClick", &PlayUI::OnRestartClick);
+  GameObject& retry = UiBuilder::FirstFocus(
+      s.Control("RestartButton", fail, {-150, -200}, {280, 86}, "Try Again", "OnRestartClick", &PlayUI::OnRestartClick));
   retry.GetComponent<engine::Image>()->SetColor(kGreenButton);
   s.Control("HomeButton", fail, {170, -200}, {280, 86}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
 }
@@ -432,8 +434,8 @@ void BuildCompletePanel(Stage& s) {
   GameObject& records = b.Element("RecordsRow", &complete, {0, -100}, {720, 36});
   // The time to beat: the gap to the best of this level and boat, or "New best".
   ui.BestTimeText = &b.Label("BestTimeText", records, {0, 0}, {720, 36}, "", 28, kBestText);
-  s.Control("NextLevelButton", complete, {0, -163}, {340, 84}, "Next Level", "OnNextLevelClick",
-            &PlayUI::OnNextLevelClick)
+  UiBuilder::FirstFocus(s.Control("NextLevelButton", complete, {0, -163}, {340, 84}, "Next Level", "OnNextLevelClick",
+                                  &PlayUI::OnNextLevelClick))
       .AddComponent<BubbleFastMine>();
   s.Control("RestartButton", complete, {-250, -243}, {220, 64}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
   s.Control("HomeButton", complete, {0, -243}, {220, 64}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);

@@ -97,6 +97,8 @@ void BuildPromoWindow(engine::Scene& scene, const GameConfig& config, engine::Ga
   auto& play = MakeButton(scene, "PlayBtn", &window, {-EmptyNote::kCloseX, EmptyNote::kButtonsY, 0}, {220, 80}, "Play",
                           "getBtnAction");
   auto& ok = MakeButton(scene, "OkBtn", &window, {EmptyNote::kCloseX, EmptyNote::kButtonsY, 0}, {220, 80}, "OK", "OkBtn");
+  // Play leaves the game for a store page: OK, which only closes, comes first.
+  ok.SetFirstFocus(true);
   ok.SetAction([w = engine::WeakRef<engine::GameObject>(&window)] {
     Click();
     if (auto* o = w.Get()) o->SetActive(false);

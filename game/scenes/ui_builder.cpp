@@ -53,6 +53,11 @@ GameObject& UiBuilder::ButtonAt(const std::string& name, GameObject& parent, Vec
   return obj;
 }
 
+GameObject& UiBuilder::FirstFocus(GameObject& obj) {
+  if (auto* button = obj.GetComponent<engine::Button>()) button->SetFirstFocus(true);
+  return obj;
+}
+
 const char* UiBuilder::ButtonFace(Vec2 size) {
   // Width over height of each face in assets/pictures; a face keeps its
   // proportions inside the button, so the nearest leaves the thinnest margin.

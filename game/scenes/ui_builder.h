@@ -43,6 +43,9 @@ class UiBuilder {
   // button's colour tints) whose proportions come nearest to `size`: every
   // button, wherever it is built, wears one of these.
   static const char* ButtonFace(engine::Vec2 size);
+  // Marks the button on `obj` as its panel's first focus for keys and pads
+  // (engine/input/ui_navigation.h): the main or the safest choice there.
+  static engine::GameObject& FirstFocus(engine::GameObject& obj);
 
   engine::Scene& GetScene() { return scene_; }
   const Style& GetStyle() const { return style_; }

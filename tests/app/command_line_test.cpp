@@ -1,4 +1,4 @@
-// links: rb_app_command_line
+// links: rb_app_start
 // The one table of options against what is made from it and what is written
 // about it: the README's table, `--help`, the manual page.
 #include "app/command_line.h"

@@ -214,13 +214,16 @@ TEST(Replay, ADamagedOrForeignBestRunIsNamedAndSkipped) {
       {"not a replay at all", "skipped: not a replay"},
       {WriteReplay(Sample()).substr(0, 100), "skipped: damaged"},
       {WriteReplay(otherLevel), "skipped: it is a run of another level or boat"},
+      // A link that leads back to itself is no absent best run.
+      {"", "skipped: Too many levels of symbolic links"},
   };
   for (const auto& c : cases) {
     testing_support::PilotedGame game(60);
     game.pilot.SetEnabled(false);
     const auto path = ReplaySystem::BestRunPath(game.harness.DataDir(), kLevel, 1);
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << c.bytes;
+    if (c.bytes.empty()) std::filesystem::create_symlink(path.filename(), path);
+    else std::ofstream(path, std::ios::binary) << c.bytes;
     ASSERT_EQ(StartLevel(game.Rt(), kLevel, 1), "");
     game.driver.RunFrames(5);
     EXPECT_EQ(game.Rt().Find("Ghost"), nullptr) << c.says;

@@ -16,7 +16,7 @@ namespace testing_support {
 class GameHarness {
  public:
   explicit GameHarness(game::RunSetup setup = {}, const std::filesystem::path& dataDir = {}) {
-    setup.dataDir = dataDir.empty() ? temp_.Path() : dataDir;
+    dataDir_ = setup.dataDir = dataDir.empty() ? temp_.Path() : dataDir;
     rt_ = std::make_unique<engine::Runtime>();
     events_.Listen(rt_->GetEvents());
     game::StartGame(*rt_, setup);
@@ -30,10 +30,11 @@ class GameHarness {
   std::vector<engine::Json> EventsOf(const std::string& type) const { return events_.Of(type); }
   std::vector<std::string> LogTexts() const { return events_.LogTexts(); }
   void ClearEvents() { events_.Clear(); }
-  const std::filesystem::path& DataDir() const { return temp_.Path(); }
+  const std::filesystem::path& DataDir() const { return dataDir_; }
 
  private:
   TempDir temp_;
+  std::filesystem::path dataDir_;
   std::unique_ptr<engine::Runtime> rt_;
   EventRecorder events_;
 };

@@ -12,7 +12,9 @@ namespace testing_support {
 
 class PilotedGame {
  public:
-  explicit PilotedGame(double fps = 20) : harness(Setup()), driver(harness.Rt(), fps) {
+  // An empty dataDir plays on a fresh folder of its own.
+  explicit PilotedGame(double fps = 20, const std::filesystem::path& dataDir = {})
+      : harness(Setup(), dataDir), driver(harness.Rt(), fps) {
     driver.SetBeforeFrame([this] {
       pilot.Step(harness.Rt());
       if (afterPilot) afterPilot();

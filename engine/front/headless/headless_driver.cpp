@@ -150,6 +150,8 @@ std::string HeadlessDriver::Execute(const ScenarioLine& line, bool& stop) {
                                                  [&](const auto& e) { return a[0] == e.first; })
                                   : std::end(kKeys);
     if (k == std::end(kKeys)) return "expected: navigate up|down|left|right|confirm|back";
+    // A key of the keyboard, as the menus see it: the player uses keys now.
+    if (Input* input = rt_.FindService<Input>()) input->SetLastDevice(InputDevice::Keyboard);
     if (k->second == Key::Back) {
       if (Input* input = rt_.FindService<Input>()) input->PressBack();
     } else if (std::string e = UiNavigation::Of(rt_).Navigate(k->second); !e.empty()) {

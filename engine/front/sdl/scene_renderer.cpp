@@ -1,5 +1,7 @@
 #include "engine/front/sdl/scene_renderer.h"
 
+#include "engine/i18n/translator.h"
+
 namespace engine {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile)
@@ -38,6 +40,7 @@ void SceneRenderer::Paint(Runtime& runtime, const CanvasMapping& mapping, const 
 }
 
 void SceneRenderer::DrawLayers(Runtime& runtime, const CanvasMapping& mapping, const UiViewState& state) {
+  text_.SetTranslator(Translator::Find(runtime));
   world_.Draw(runtime, painter_, mapping, text_, pictures_);
   indicators_.Draw(runtime, painter_, world_, mapping, text_);
   ui_.Draw(runtime, painter_, mapping, text_, textures_, pictures_, state);

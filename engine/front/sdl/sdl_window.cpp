@@ -371,6 +371,16 @@ void SdlWindow::CheckFullscreen() {
   exposed_ = true;
 }
 
+std::vector<std::string> SdlWindow::PreferredLanguages() const {
+  std::vector<std::string> out;
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    for (const SDL_Locale* l = locales; l->language; ++l)
+      out.push_back(std::string(l->language) + (l->country ? std::string("_") + l->country : std::string()));
+    SDL_free(locales);
+  }
+  return out;
+}
+
 float SdlWindow::DisplayDpi() const {
   if (!window_) return 0;
   const int display = SDL_GetWindowDisplayIndex(window_);

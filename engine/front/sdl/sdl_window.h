@@ -160,6 +160,9 @@ class SdlWindow {
   // The diagonal density of the display the window is on, in dots per inch;
   // 0 where SDL knows none.
   float DisplayDpi() const;
+  // The system's preferred languages, most wanted first ("de_DE", "ja"), as
+  // SDL reads them (on Linux from LANGUAGE, LC_ALL, LC_MESSAGES and LANG).
+  std::vector<std::string> PreferredLanguages() const;
 
   // Runs before every frame, after the player's input is in: where a driver
   // (an autopilot) may take over the controls.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/i18n/translator.h"
+
 namespace engine {
 
 TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fontFile)
@@ -83,6 +85,10 @@ SDL_Point TextCache::Measure(const std::string& text, int pixelSize) {
   SDL_Point size{0, 0};
   if (TTF_Font* font = Font(pixelSize); font && !text.empty()) TTF_SizeUTF8(font, text.c_str(), &size.x, &size.y);
   return size;
+}
+
+std::string TextCache::Translate(const std::string& english) const {
+  return translator_ ? translator_->Translate(english) : english;
 }
 
 void TextCache::EndFrame() {

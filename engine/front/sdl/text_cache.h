@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Translator;
+
 class TextCache {
  public:
   struct Entry {
@@ -42,6 +44,12 @@ class TextCache {
   // Width and height `text` would take, without making a texture.
   SDL_Point Measure(const std::string& text, int pixelSize);
 
+  // The language texts are drawn in (none: as they stand); set each frame.
+  void SetTranslator(const Translator* translator) { translator_ = translator; }
+  const Translator* GetTranslator() const { return translator_; }
+  // `english` as the player reads it.
+  std::string Translate(const std::string& english) const;
+
   // Ages the entries; call once per drawn frame.
   void EndFrame();
   std::size_t Size() const { return entries_.size(); }
@@ -58,6 +66,7 @@ class TextCache {
   TTF_Font* Font(int pixelSize);
 
   SDL_Renderer* renderer_;
+  const Translator* translator_ = nullptr;
   std::uint64_t uploads_ = 0;
   std::filesystem::path fontFile_;
   std::string error_;

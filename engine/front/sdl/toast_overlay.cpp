@@ -32,7 +32,7 @@ void ToastOverlay::Draw(Painter& painter, const CanvasMapping& mapping, TextCach
   for (auto it = toasts_.rbegin(); it != toasts_.rend(); ++it) {
     const double left = kShowSeconds - it->age;
     const float alpha = float(std::clamp(left / kFadeSeconds, 0.0, 1.0));
-    TextCache::Entry e = text.Get(it->text, px, {255, 255, 255, 255}, int(CanvasMapping::kCanvasWidth * 0.8f * s));
+    TextCache::Entry e = text.Get(text.Translate(it->text), px, {255, 255, 255, 255}, int(CanvasMapping::kCanvasWidth * 0.8f * s));
     if (!e.texture) continue;
     const float pad = kPadding * s;
     const float w = float(e.width) + 2 * pad, h = float(e.height) + pad;

@@ -188,12 +188,13 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, floa
     }
 
     if (const Text* text = Live<Text>(obj); text && !text->GetText().empty() && text->FontSize() > 0) {
+      const std::string shown = ShownText(*text, ctx.text.GetTranslator());
       // Rasterised at the element's own size and scaled with its parents, so a
       // popping panel does not make new textures every frame.
       const int fontPx = std::max(4, int(std::lround(text->FontSize() * px * growth)));
       const int wrap = int(std::lround(rect->Size().x * px * growth));
       const TextCache::Align h = Horizontal(text->Alignment());
-      TextCache::Entry e = ctx.text.Get(text->GetText(), fontPx, ToSdl(text->GetColor()), wrap, h);
+      TextCache::Entry e = ctx.text.Get(shown, fontPx, ToSdl(text->GetColor()), wrap, h);
       if (e.texture) {
         const float w = float(e.width) * std::abs(scale.x) / growth, hgt = float(e.height) * std::abs(scale.y) / growth;
         float x = box.x + (box.w - w) * 0.5f;

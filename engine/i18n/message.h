@@ -1,0 +1,51 @@
+#pragma once
+// A player-visible text before its language is chosen: the English text (the
+// catalogues' msgid) with numbered placeholders {1} {2} ..., which a language
+// may put in any order, the values that fill them, and for a text whose form
+// follows a count, the English plural and the count.
+//
+//   engine::Tr("Level {1}", std::to_string(id))
+//   engine::TrPlural("{1} person saved", "{1} people saved", saved, std::to_string(saved))
+//   engine::TrIn("pad", "Back")     // a context tells two "Back"s apart
+//
+// A plain literal given to Text::SetText is looked up by its English text
+// as it stands, so a fixed label needs no call at all: only its msgid in
+// assets/locale/rescue-boat.pot.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct Message {
+  std::string context;  // msgctxt; empty for none
+  std::string id;       // the English text
+  std::string plural;   // the English plural (msgid_plural); empty for none
+  unsigned long count = 0;
+  std::vector<std::string> args;
+
+  // As an English reader sees it.
+  std::string English() const;
+  bool operator==(const Message&) const = default;
+};
+
+// `pattern` with {1}..{9} replaced by `args` (a placeholder without a value,
+// or any other brace, stays as written).
+std::string FillPlaceholders(std::string_view pattern, const std::vector<std::string>& args);
+// The placeholder numbers `pattern` uses, sorted, each once.
+std::vector<int> PlaceholdersOf(std::string_view pattern);
+
+template <typename... Args>
+Message Tr(std::string id, Args&&... args) {
+  return Message{"", std::move(id), "", 0, {std::string(std::forward<Args>(args))...}};
+}
+template <typename... Args>
+Message TrIn(std::string context, std::string id, Args&&... args) {
+  return Message{std::move(context), std::move(id), "", 0, {std::string(std::forward<Args>(args))...}};
+}
+template <typename... Args>
+Message TrPlural(std::string id, std::string plural, unsigned long count, Args&&... args) {
+  return Message{"", std::move(id), std::move(plural), count, {std::string(std::forward<Args>(args))...}};
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include "engine/i18n/translator.h"
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+Translator::Translator(std::filesystem::path folder, Log* log) : folder_(std::move(folder)), log_(log) {}
+
+const Catalogue& Translator::Template() const {
+  // Read when first needed: an English run never reads a catalogue at all.
+  if (!templateRead_ && !folder_.empty()) {
+    templateRead_ = true;
+    std::vector<std::string> errors;
+    template_ = Catalogue::Read(folder_ / kTemplateFile, errors);
+    if (log_)
+      for (const std::string& e : errors) log_->Warning("texts: " + e);
+  }
+  return template_;
+}
+
+Translator* Translator::Find(const Runtime& rt) { return rt.FindService<Translator>(); }
+
+Translator& Translator::Require(Runtime& rt) {
+  if (Translator* t = Find(rt)) return *t;
+  return rt.AddService(std::make_unique<Translator>());
+}
+
+std::filesystem::path Translator::FileOf(const std::filesystem::path& folder, std::string_view code) {
+  return folder / (std::string(code) + ".po");
+}
+
+bool Translator::SetLanguage(std::string_view code) {
+  const LanguageInfo* info = FindLanguage(code);
+  if (!info) {
+    if (log_) log_->Warning("language \"" + std::string(code.substr(0, 20)) + "\" is not one the game has; English stays");
+    return false;
+  }
+  if (info == language_) return true;
+  Catalogue next;
+  if (code != kEnglish) {
+    if (folder_.empty()) return false;
+    std::vector<std::string> errors;
+    next = Catalogue::Read(FileOf(folder_, code), errors);
+    if (log_)
+      for (const std::string& e : errors) log_->Warning("texts: " + e);
+    if (next.Entries().empty()) {
+      if (log_) log_->Warning(std::string("language ") + info->code + " has no texts; English stays");
+      return false;
+    }
+  }
+  current_ = std::move(next);
+  language_ = info;
+  reported_.clear();
+  ++revision_;
+  return true;
+}
+
+std::string Translator::Lookup(const Message& m, bool& found) const {
+  found = false;
+  if (language_->code == kEnglish) return "";
+  const CatalogueEntry* e = current_.Find(m.context, m.id);
+  if (!e || !e->Translated()) return "";
+  found = true;
+  if (m.plural.empty()) return e->forms[0];
+  const int form = current_.Plurals().FormFor(m.count);
+  return e->forms[std::size_t(form) < e->forms.size() ? std::size_t(form) : 0];
+}
+
+std::string Translator::Translate(const Message& m) const {
+  bool found = false;
+  std::string pattern = Lookup(m, found);
+  if (!found) {
+    if (language_->code != kEnglish && log_ && Template().Find(m.context, m.id) &&
+        reported_.insert(CatalogueKey(m.context, m.id)).second)
+      log_->Warning(std::string("texts: ") + language_->code + ".po has no translation of \"" + m.id.substr(0, 60) +
+                    "\"; it is shown in English");
+    return m.English();
+  }
+  return FillPlaceholders(pattern, m.args);
+}
+
+std::string Translator::Translate(std::string_view english) const {
+  if (language_->code == kEnglish) return std::string(english);
+  Message m;
+  m.id = std::string(english);
+  return Translate(m);
+}
+
+}  // namespace engine
