@@ -1,5 +1,6 @@
 #include "game/audio/sound_captions.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -37,9 +38,9 @@ std::string_view ToString(CaptionSide side) {
   return "none";
 }
 
-std::optional<std::string_view> CaptionOf(std::string_view clip) {
+std::optional<engine::Message> CaptionOf(std::string_view clip) {
   for (const auto& [name, text] : kCaptions)
-    if (name == clip) return text;
+    if (name == clip) return engine::Tr(std::string(text));
   return std::nullopt;
 }
 
@@ -48,10 +49,11 @@ CaptionSide SideOfPan(float pan) {
   return pan < 0 ? CaptionSide::Left : CaptionSide::Right;
 }
 
-std::string SecondsLeftCaption(int seconds) {
-  return std::to_string(seconds) + (seconds == 1 ? " second left" : " seconds left");
+engine::Message SecondsLeftCaption(int seconds) {
+  return engine::TrPlural("{1} second left", "{1} seconds left", (unsigned long)std::max(seconds, 0),
+                          std::to_string(seconds));
 }
 
-std::string HoldQuarterCaption(int quarters) { return "Holding " + std::to_string(quarters) + "/4"; }
+engine::Message HoldQuarterCaption(int quarters) { return engine::Tr("Holding {1}/4", std::to_string(quarters)); }
 
 }  // namespace game

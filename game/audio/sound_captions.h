@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/i18n/message.h"
+
 namespace game {
 
 // Where a caption's sound comes from: None for a sound of the whole screen
@@ -14,20 +16,21 @@ enum class CaptionSide { None, Left, Centre, Right };
 std::string_view ToString(CaptionSide side);  // "none", "left", "centre", "right"
 
 struct SoundCaption {
-  std::string text;
+  // In English; shown in the player's language.
+  engine::Message text;
   CaptionSide side = CaptionSide::None;
   // How long the sound plays.
   double seconds = 0;
 };
 
 // The caption of the effect `clip` (SoundClips), none for one that only decorates.
-std::optional<std::string_view> CaptionOf(std::string_view clip);
+std::optional<engine::Message> CaptionOf(std::string_view clip);
 // The side a world sound panned to `pan` (-1 left .. 1 right) is heard from:
 // near the middle it is ahead, not to a side.
 CaptionSide SideOfPan(float pan);
 // The captions that say more than the table: the seconds the countdown has
 // left, the quarters of the hold gauge.
-std::string SecondsLeftCaption(int seconds);
-std::string HoldQuarterCaption(int quarters);
+engine::Message SecondsLeftCaption(int seconds);
+engine::Message HoldQuarterCaption(int quarters);
 
 }  // namespace game

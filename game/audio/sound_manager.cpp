@@ -80,16 +80,16 @@ void SoundManager::SetBackgroundMusicPitch(float value) {
 void SoundManager::PlayButtonClickSound() { PlayOnce(ButtonClick); }
 void SoundManager::PlayFailure() { PlayOnce(FailureClip); }
 
-void SoundManager::PlayEffect(std::string_view name, std::string_view caption) {
-  if (auto it = Effects.find(name); it != Effects.end()) PlayOnce(it->second, std::nullopt, caption);
+void SoundManager::PlayEffect(std::string_view name, std::optional<engine::Message> caption) {
+  if (auto it = Effects.find(name); it != Effects.end()) PlayOnce(it->second, std::nullopt, std::move(caption));
 }
 
-void SoundManager::PlayEffectAt(std::string_view name, engine::Vec3 where, std::string_view caption) {
-  if (auto it = Effects.find(name); it != Effects.end()) PlayOnce(it->second, where, caption);
+void SoundManager::PlayEffectAt(std::string_view name, engine::Vec3 where, std::optional<engine::Message> caption) {
+  if (auto it = Effects.find(name); it != Effects.end()) PlayOnce(it->second, where, std::move(caption));
 }
 
 void SoundManager::PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip, std::optional<engine::Vec3> where,
-                            std::string_view caption) {
+                            std::optional<engine::Message> caption) {
   if (!clip || !SoundEffects || !SoundEffects->IsActiveAndEnabled()) return;
   WorldSoundPlacement placed;
   if (where)
@@ -101,8 +101,8 @@ void SoundManager::PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip
   if (where) event["position"] = {where->x, where->y, where->z};
   Rt().GetEvents().Emit("sound", event);
   if (!captionListener_) return;
-  const std::optional<std::string_view> text = caption.empty() ? CaptionOf(clip->Name()) : caption;
-  if (text) captionListener_({std::string(*text), where ? SideOfPan(placed.pan) : CaptionSide::None, clip->Seconds()});
+  std::optional<engine::Message> text = caption ? std::move(caption) : CaptionOf(clip->Name());
+  if (text) captionListener_({std::move(*text), where ? SideOfPan(placed.pan) : CaptionSide::None, clip->Seconds()});
 }
 
 WorldSoundPlacement PlaceWorldSound(engine::Vec2 listener, float viewWidth, engine::Vec2 at) {

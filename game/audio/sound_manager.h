@@ -96,9 +96,9 @@ class SoundManager : public engine::Behaviour, public engine::Inspectable {
   // One of `Effects`, heard as from the view's centre; an unknown name or a
   // clip whose file failed plays nothing. `caption` says more than the
   // clip's own (sound_captions.h), when given.
-  void PlayEffect(std::string_view name, std::string_view caption = {});
+  void PlayEffect(std::string_view name, std::optional<engine::Message> caption = std::nullopt);
   // The same, heard from `where` in the world.
-  void PlayEffectAt(std::string_view name, engine::Vec3 where, std::string_view caption = {});
+  void PlayEffectAt(std::string_view name, engine::Vec3 where, std::optional<engine::Message> caption = std::nullopt);
 
   // Hears the caption of every effect that has one as it starts playing,
   // whether or not the mixer lets it be heard; none stops it.
@@ -113,7 +113,7 @@ class SoundManager : public engine::Behaviour, public engine::Inspectable {
  private:
   static ServiceInstance<SoundManager>& Registered();
   void PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip,
-                std::optional<engine::Vec3> where = std::nullopt, std::string_view caption = {});
+                std::optional<engine::Vec3> where = std::nullopt, std::optional<engine::Message> caption = std::nullopt);
   CaptionListener captionListener_;
   bool musicMuted_ = false;
   float mutedVolume_ = 1.0f;

@@ -10,15 +10,15 @@
 
 namespace game {
 
-std::string CaptionLine(const SoundCaption& caption) {
-  switch (caption.side) {
-    case CaptionSide::Left: return "\u25C0 " + caption.text;
-    case CaptionSide::Right: return caption.text + " \u25B6";
-    case CaptionSide::Centre:
-    case CaptionSide::None: break;
-  }
-  return caption.text;
+namespace {
+
+std::string English(const engine::Message& text, CaptionSide side) {
+  if (side == CaptionSide::Left) return "\u25C0 " + text.English();
+  if (side == CaptionSide::Right) return text.English() + " \u25B6";
+  return text.English();
 }
+
+}  // namespace
 
 void CaptionStrip::OnEnable() {
   SoundManager* sound = SoundManager::Instance();
@@ -39,7 +39,7 @@ void CaptionStrip::Show(const SoundCaption& caption) {
   std::erase_if(shown_, [&](const Line& l) { return l.text == caption.text && l.side == caption.side; });
   shown_.insert(shown_.begin(), {caption.text, caption.side, until});
   if (shown_.size() > Lines.size()) shown_.resize(Lines.size());
-  Rt().GetEvents().Emit("caption", {{"text", caption.text}, {"side", std::string(ToString(caption.side))}});
+  Rt().GetEvents().Emit("caption", {{"text", caption.text.English()}, {"side", std::string(ToString(caption.side))}});
   Refresh();
 }
 
@@ -55,14 +55,16 @@ void CaptionStrip::Refresh() {
   for (std::size_t i = 0; i < Lines.size(); ++i) {
     const bool on = i < shown_.size();
     SetActive(Lines[i], on);
-    if (on && i < Texts.size() && Texts[i])
-      Texts[i]->SetText(CaptionLine({shown_[i].text, shown_[i].side, 0}));
+    if (!on) continue;
+    if (i < Texts.size() && Texts[i]) Texts[i]->SetMessage(shown_[i].text);
+    if (i < LeftArrows.size()) SetActive(LeftArrows[i], shown_[i].side == CaptionSide::Left);
+    if (i < RightArrows.size()) SetActive(RightArrows[i], shown_[i].side == CaptionSide::Right);
   }
 }
 
 std::vector<std::string> CaptionStrip::Shown() const {
   std::vector<std::string> out;
-  for (const Line& l : shown_) out.push_back(CaptionLine({l.text, l.side, 0}));
+  for (const Line& l : shown_) out.push_back(English(l.text, l.side));
   return out;
 }
 

@@ -24,13 +24,16 @@ namespace game {
 
 class CaptionStrip : public engine::Behaviour {
  public:
-  // The lines, top down: each a backdrop with its text.
+  // The lines, top down: each a backdrop with its text and the pointers for
+  // a sound heard from the left or the right.
   ObjRefs Lines;
   std::vector<engine::Text*> Texts;
+  ObjRefs LeftArrows, RightArrows;
   double MinSeconds = 2.5;
 
   void Show(const SoundCaption& caption);
-  // What each line says now, top down, for tests and state dumps.
+  // What each line says now, top down, in English with its side as an arrow
+  // ("◀ Danger nearby"), for tests.
   std::vector<std::string> Shown() const;
 
   void OnEnable() override;
@@ -39,7 +42,7 @@ class CaptionStrip : public engine::Behaviour {
 
  private:
   struct Line {
-    std::string text;
+    engine::Message text;
     CaptionSide side;
     double until;
   };
@@ -49,7 +52,5 @@ class CaptionStrip : public engine::Behaviour {
   bool listening_ = false;
 };
 
-// "◀ Danger nearby", "Danger nearby ▶", "Danger nearby" ahead or with no side.
-std::string CaptionLine(const SoundCaption& caption);
 
 }  // namespace game

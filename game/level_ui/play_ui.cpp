@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/core/game_object.h"
+#include "engine/i18n/message.h"
 #include "engine/input/input.h"
 #include "engine/input/ui_navigation.h"
 #include "engine/tween/tween_system.h"
@@ -261,15 +262,18 @@ PrefWrites PlayUI::NoteBestTime(const LevelItem& level) {
   PreviousBestMs = assisted ? AssistedBestTimeMs(Prefs(), level.Name, gm->SelectedVehicle->Name)
                             : BestTimeMs(Prefs(), level.Name, gm->SelectedVehicle->Name);
   IsNewBest = PreviousBestMs == 0 || TimeUsedMs < PreviousBestMs;
-  if (assisted && IsNewBest && PreviousBestMs > 0)
-    SetText(BestTimeText, "New best with assists! " + SecondsText(PreviousBestMs - TimeUsedMs) + " faster than " +
-                              SecondsText(PreviousBestMs));
-  else if (assisted && IsNewBest)
-    SetText(BestTimeText, "New best with assists: " + SecondsText(TimeUsedMs));
-  else if (assisted)
-    SetText(BestTimeText, "Best with assists " + SecondsText(PreviousBestMs) + ", this run +" +
-                              SecondsText(TimeUsedMs - PreviousBestMs));
-  else if (IsNewBest && PreviousBestMs > 0)
+  if (assisted && !BestTimeText) {
+    // Nothing to write the record on.
+  } else if (assisted) {
+    if (IsNewBest && PreviousBestMs > 0)
+      BestTimeText->SetMessage(engine::Tr("New best with assists! {1} faster than {2}",
+                                          SecondsText(PreviousBestMs - TimeUsedMs), SecondsText(PreviousBestMs)));
+    else if (IsNewBest)
+      BestTimeText->SetMessage(engine::Tr("New best with assists: {1}", SecondsText(TimeUsedMs)));
+    else
+      BestTimeText->SetMessage(engine::Tr("Best with assists {1}, this run +{2}", SecondsText(PreviousBestMs),
+                                          SecondsText(TimeUsedMs - PreviousBestMs)));
+  } else if (IsNewBest && PreviousBestMs > 0)
     SetText(BestTimeText, "New best! " + SecondsText(PreviousBestMs - TimeUsedMs) + " faster than " +
                               SecondsText(PreviousBestMs));
   else if (IsNewBest)

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/prefs/preferences.h"
+#include "engine/i18n/message.h"
 #include "engine/ui/text.h"
 #include "game/core/services.h"
 #include "game/menu/click_sound.h"
@@ -100,7 +101,10 @@ bool AssistsView::TakeBackKey() {
 
 void AssistsView::Show() {
   for (int i = 0; i < kRows; ++i)
-    if (Values[std::size_t(i)]) Values[std::size_t(i)]->SetText(ValueText(Row(i)));
+    if (engine::Text* value = Values[std::size_t(i)]) {
+      if (Row(i) == Row::GameSpeed) value->SetMessage(engine::Tr("{1} %", std::to_string(assists_.gameSpeed)));
+      else value->SetText(ValueText(Row(i)));
+    }
 }
 
 }  // namespace game

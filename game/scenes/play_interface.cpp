@@ -456,7 +456,11 @@ void BuildCaptionStrip(Stage& s) {
     const float y = height / 2 - kCaptionLineHeight / 2 - float(i) * (kCaptionLineHeight + kCaptionGap);
     GameObject& line = b.Box("Line" + std::to_string(i + 1), &strip, {0, y}, {width, kCaptionLineHeight}, kCaptionBack, false);
     captions.Lines.push_back(&line);
-    captions.Texts.push_back(&b.Label("Text", line, {0, 0}, {width - 12, kCaptionLineHeight}, "", 22, kCaptionText));
+    // The pointers sit at the line's ends, the text between them.
+    captions.Texts.push_back(&b.Label("Text", line, {0, 0}, {width - 64, kCaptionLineHeight}, "", 22, kCaptionText));
+    const float arrowAt = width / 2 - 18;
+    captions.LeftArrows.push_back(&Picture(b, "LeftArrow", &line, {-arrowAt, 0}, {24, 24}, "caption_left", kCaptionText, false));
+    captions.RightArrows.push_back(&Picture(b, "RightArrow", &line, {arrowAt, 0}, {24, 24}, "caption_right", kCaptionText, false));
   }
   s.out.captions = &captions;
 }
