@@ -208,6 +208,11 @@ constexpr Option kOptions[] = {
      .help = "window: log the loop's cost every 5 s",
      .detail = "window: log every 5 s what the loop cost (CPU per wall second, frames drawn, frame times)",
      .apply = [](AppOptions& o, const std::string&) -> std::string { o.frameStats = true; return ""; }},
+    {.name = "--view-events",
+     .help = "a \"view\" event each frame of play",
+     .detail = "while a level is played, one `view` event a frame (see [Events](#events)): what the player sees of "
+               "the body, the target and the dangers, and what the interface covers",
+     .apply = [](AppOptions& o, const std::string&) -> std::string { o.viewEvents = true; return ""; }},
     {.name = "--replay",
      .value = "FILE",
      .help = "play a replay back (window: Space, 1 2 4 speed)",

@@ -67,6 +67,7 @@ game::RunSetup SetupFrom(const app::AppOptions& o, const std::filesystem::path& 
   if (o.offline) setup.reachability = engine::Reachability::NotReachable;
   setup.game.adsFill = o.ads;
   setup.game.promoUrl = o.promoUrl;
+  setup.game.viewEvents = o.viewEvents;
   setup.game.bannerAdId = o.bannerAdId;
   setup.game.interstitialAdId = o.interstitialAdId;
   setup.game.rewardAdId = o.rewardAdId;

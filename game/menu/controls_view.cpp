@@ -42,19 +42,19 @@ void ControlsView::OnControlsButtonClicked() {
 
 void ControlsView::OnKeyBindClicked(int action) {
   PlayClick();
-  if (action < 0 || action >= engine::kActionCount) return;
-  wait_ = Wait{engine::Action(action), false, false};
+  if (action < 0 || action >= kActionCount) return;
+  wait_ = Wait{engine::ActionId(action), false, false};
   engine::UiNavigation::Of(Rt()).SetEnabled(false);
-  Say("Press a key for " + std::string(engine::Caption(engine::Action(action))) + " (Esc keeps it)");
+  Say("Press a key for " + std::string(ActionCaption(engine::ActionId(action))) + " (Esc keeps it)");
 }
 
 void ControlsView::OnPadBindClicked(int action) {
   PlayClick();
-  if (action < 0 || action >= engine::kActionCount || !engine::PadButtonOf(controls_.pad, engine::Action(action)))
+  if (action < 0 || action >= kActionCount || !controls_.pad.Of(engine::ActionId(action)))
     return;
-  wait_ = Wait{engine::Action(action), true, false};
+  wait_ = Wait{engine::ActionId(action), true, false};
   engine::UiNavigation::Of(Rt()).SetEnabled(false);
-  Say("Press a pad button for " + std::string(engine::Caption(engine::Action(action))) + " (Back keeps it)");
+  Say("Press a pad button for " + std::string(ActionCaption(engine::ActionId(action))) + " (Back keeps it)");
 }
 
 void ControlsView::OnRumbleClicked() {
@@ -131,35 +131,35 @@ void ControlsView::Update() {
 }
 
 void ControlsView::TakeKey(int code) {
-  const engine::Action a = wait_->action;
+  const engine::ActionId a = wait_->action;
   if (engine::IsReservedKey(code)) {
     Say(engine::KeyName(code) + " is kept for " + KeptFor(code) + ": press another");
     return;
   }
-  if (auto other = engine::KeyClash(controls_.keys, a, code)) {
-    Say(engine::KeyName(code) + " is " + std::string(engine::Caption(*other)) + "'s key already: press another");
+  if (auto other = engine::KeyClash(kBindingTable, controls_.keys, a, code)) {
+    Say(engine::KeyName(code) + " is " + std::string(ActionCaption(*other)) + "'s key already: press another");
     return;
   }
   controls_.keys.Set(a, code);
   SaveControls(Rt(), controls_);
-  Say(std::string(engine::Caption(a)) + ": " + engine::KeyName(code));
+  Say(std::string(ActionCaption(a)) + ": " + engine::KeyName(code));
   Stop();
   Show();
 }
 
 void ControlsView::TakePad(engine::PadButton b) {
-  const engine::Action a = wait_->action;
+  const engine::ActionId a = wait_->action;
   if (engine::IsReservedPadButton(b)) {
     Say(PadName(b) + " is kept for the menus and walking: press another");
     return;
   }
-  if (auto other = engine::PadClash(controls_.pad, a, b)) {
-    Say(PadName(b) + " is " + std::string(engine::Caption(*other)) + "'s button already: press another");
+  if (auto other = engine::PadClash(kBindingTable, controls_.pad, a, b)) {
+    Say(PadName(b) + " is " + std::string(ActionCaption(*other)) + "'s button already: press another");
     return;
   }
-  engine::SetPadButton(controls_.pad, a, b);
+  controls_.pad.Set(a, b);
   SaveControls(Rt(), controls_);
-  Say(std::string(engine::Caption(a)) + ": " + PadName(b));
+  Say(std::string(ActionCaption(a)) + ": " + PadName(b));
   Stop();
   Show();
 }
@@ -174,11 +174,11 @@ void ControlsView::Say(const std::string& text) {
 }
 
 void ControlsView::Show() {
-  for (engine::Action a : engine::kActions) {
+  for (engine::ActionId a : kActions) {
     const std::size_t i = std::size_t(a);
     if (KeyTexts[i]) KeyTexts[i]->SetText(engine::KeyName(controls_.keys.Of(a)));
     if (PadTexts[i])
-      if (auto b = engine::PadButtonOf(controls_.pad, a)) PadTexts[i]->SetText(PadName(*b));
+      if (auto b = controls_.pad.Of(a)) PadTexts[i]->SetText(PadName(*b));
   }
   if (RumbleText) RumbleText->SetText(controls_.rumble ? "Rumble: On" : "Rumble: Off");
   if (ScaleText) ScaleText->SetText("Size: " + std::to_string(CurrentInterfaceScale(Rt())) + " %");

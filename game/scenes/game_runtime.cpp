@@ -10,6 +10,7 @@
 #include "engine/prefs/preferences.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/app_identity.h"
+#include "game/core/actions.h"
 #include "game/core/assists.h"
 #include "game/core/body_categories.h"
 #include "game/core/desktop_controls.h"
@@ -31,7 +32,7 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   pc.reachability = setup.reachability;
   auto& platform = rt.AddService(std::make_unique<engine::Platform>(pc, rt.GetEvents(), rt.GetLog()));
   platform.SetQuitHandler([&rt] { rt.RequestQuit(); });
-  rt.AddService(std::make_unique<engine::Input>());
+  rt.AddService(std::make_unique<engine::Input>(kBindingTable));
   engine::UiNavigation::Of(rt);
   // Every played level is recorded as its input; the best and last runs are
   // kept beside the preferences.

@@ -484,9 +484,9 @@ void BuildControlsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   // What rides the stick, the d-pad and the triggers, which stay as they are.
   const char* fixed[] = {"RT, stick up*", "LT, stick down*", "Stick, d-pad", "Stick, d-pad"};
   float y = 195;
-  for (engine::Action a : engine::kActions) {
+  for (engine::ActionId a : kActions) {
     const int i = int(a);
-    const std::string name(engine::Caption(a));
+    const std::string name(ActionCaption(a));
     ui.Label(name + "Label", dialog, {-300, y}, {260, 44}, name, 28, kWhite);
     GameObject& key = b.Button(name + "KeyButton", dialog, {20, y}, {230, 44}, "", kBlue,
                                "OnKeyBindClicked " + std::to_string(i),
@@ -494,7 +494,7 @@ void BuildControlsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
     controls.KeyTexts[std::size_t(i)] = key.Find("Text")->GetComponent<engine::Text>();
     // The page is there to rebind: its first row comes first (never Reset).
     if (i == 0) UiBuilder::FirstFocus(key);
-    if (i < 4) {
+    if (!kBindingTable.Rule(a).pad) {
       ui.Label(name + "PadText", dialog, {290, y}, {230, 44}, fixed[i], 22, kHead);
     } else {
       GameObject& pad = b.Button(name + "PadButton", dialog, {290, y}, {230, 44}, "", kBlue,
