@@ -1,6 +1,7 @@
 // MainView: panels, pop-ups, the scene start, the back key, quit, privacy,
 // free cash and the cash display.
 #include "game/menu/main_view.h"
+#include "engine/i18n/message.h"
 
 #include <string>
 
@@ -20,10 +21,6 @@
 namespace game {
 
 namespace {
-
-void SetText(engine::Text* text, const std::string& value) {
-  if (text) text->SetText(value);
-}
 
 engine::Vec3 Uniform(float s) { return {s, s, s}; }
 
@@ -122,10 +119,8 @@ void MainView::Start() {
 void MainView::WriteCash() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
-  const std::string cash = std::to_string(gm->Currency) + MenuValues::kCashSuffix;
-  SetText(CashTextMainMenu, cash);
-  SetText(CashTextLevelsPanel, cash);
-  SetText(CashTextBoatPanel, cash);
+  for (engine::Text* t : {CashTextMainMenu, CashTextLevelsPanel, CashTextBoatPanel})
+    if (t) t->SetMessage(engine::Tr("{1} xp", std::to_string(gm->Currency)));
 }
 
 // --- every frame ----------------------------------------------------------------------
