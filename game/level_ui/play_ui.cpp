@@ -7,12 +7,14 @@
 #include <cstdio>
 
 #include "engine/core/game_object.h"
+#include "engine/i18n/message.h"
 #include "engine/input/input.h"
 #include "engine/input/ui_navigation.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ads/huawei_ads_manager.h"
+#include "game/audio/sound_captions.h"
 #include "game/audio/sound_clips.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/best_times.h"
@@ -356,7 +358,7 @@ engine::Routine<> PlayUI::TimeLeft(double firstStep) {
     SetText(TimeText, Clock(LevelTime));
     if (LevelTime <= kTickingSeconds)
       if (GameManager* gm = GameManager::Instance(); gm && !gm->IsGameEnded)
-        if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundClips::kCountdownTick);
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundClips::kCountdownTick, SecondsLeftCaption(LevelTime));
     --LevelTime;
   }
   GameManager* gm = GameManager::Instance();

@@ -15,6 +15,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/services.h"
 #include "game/menu/click_sound.h"
+#include "game/menu/assists_view.h"
 #include "game/menu/controls_view.h"
 #include "game/menu/menu_values.h"
 
@@ -137,7 +138,7 @@ void MainView::Update() {
     Panels.MoreGamesOn = window && window->ActiveInHierarchy();
     // The Controls page sits over everything the menu's own order knows; an
     // ad sits over it too.
-    if (ad || !(Controls && Controls->TakeBackKey())) HandleBackKey();
+    if (ad || !((Controls && Controls->TakeBackKey()) || (Assists && Assists->TakeBackKey()))) HandleBackKey();
   }
   // The keys' focus stays on what the player is choosing from.
   engine::UiNavigation::Of(Rt()).SetScope(Panels.TopObject());
