@@ -44,21 +44,8 @@ bool SdlInput::IsBackKey(SDL_Scancode code) {
 }
 
 void SdlInput::ApplyKeys(const Uint8* keys, int count, Input& input, bool keysTilt) {
-  const KeyBindings& bound = input.Keys();
-  auto key = [&](Action a) { return SDL_Scancode(bound.Of(a)); };
-  // Either Shift sprints while Shift is the sprint key.
-  auto twin = [](SDL_Scancode c) {
-    return c == SDL_SCANCODE_LSHIFT ? SDL_SCANCODE_RSHIFT : c == SDL_SCANCODE_RSHIFT ? SDL_SCANCODE_LSHIFT : c;
-  };
-  PlayKeys k;
-  k.up = Held(keys, count, key(Action::Ahead), SDL_SCANCODE_UP);
-  k.down = Held(keys, count, key(Action::Astern), SDL_SCANCODE_DOWN);
-  k.left = Held(keys, count, key(Action::Left), SDL_SCANCODE_LEFT);
-  k.right = Held(keys, count, key(Action::Right), SDL_SCANCODE_RIGHT);
-  k.shift = Held(keys, count, key(Action::Sprint), twin(key(Action::Sprint)));
-  k.space = Held(keys, count, key(Action::Jump), key(Action::Jump));
-  k.brake = Held(keys, count, key(Action::Brake), key(Action::Brake));
-  input.SetKeys(k, keysTilt);
+  const auto held = [&](int code) { return code > 0 && code < count && keys[code] != 0; };
+  input.SetKeys(Input::HeldPlayKeys(held, input.Keys()), keysTilt);
 }
 
 void SdlInput::ApplyHeldKeys(Input& input, double realDelta, bool keysTilt) {
@@ -84,12 +71,7 @@ void SdlInput::HandleEvent(const SDL_Event& event, const CanvasMapping& mapping,
   switch (event.type) {
     case SDL_KEYDOWN: {
       const SDL_Scancode code = event.key.keysym.scancode;
-      input.SetLastDevice(InputDevice::Keyboard);
-      if (!event.key.repeat && IsBackKey(code)) input.PressBack();
-      // Menus step on with a held arrow, as text fields do.
-      if (std::optional<Key> nav = NavigationKey(event.key.keysym)) input.Press(*nav);
-      if (!event.key.repeat) input.Type(int(code));
-      if (!event.key.repeat && int(code) == input.Keys().Of(Action::Pause)) input.Press(Key::Pause);
+      input.KeyWentDown(int(code), event.key.repeat != 0, (event.key.keysym.mod & KMOD_ALT) != 0);
       if (code < SDL_NUM_SCANCODES) keys_[code] = 1;
       break;
     }
