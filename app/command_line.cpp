@@ -208,6 +208,11 @@ constexpr Option kOptions[] = {
      .help = "window: log the loop's cost every 5 s",
      .detail = "window: log every 5 s what the loop cost (CPU per wall second, frames drawn, frame times)",
      .apply = [](AppOptions& o, const std::string&) -> std::string { o.frameStats = true; return ""; }},
+    {.name = "--view-events",
+     .help = "a \"view\" event each frame of play",
+     .detail = "while a level is played, one `view` event a frame (see [Events](#events)): what the player sees of "
+               "the body, the target and the dangers, and what the interface covers",
+     .apply = [](AppOptions& o, const std::string&) -> std::string { o.viewEvents = true; return ""; }},
     {.name = "--replay",
      .value = "FILE",
      .help = "play a replay back (window: Space, 1 2 4 speed)",
@@ -219,7 +224,8 @@ constexpr Option kOptions[] = {
     {.name = "--record",
      .value = "FILE",
      .help = "also write the level's replay to FILE",
-     .detail = "also write the replay of the level played (headless or in the window; of several, the last) to FILE",
+     .detail = "also write the replay of the level played (headless or in the window; of several, the last) to FILE; "
+               "a FILE that cannot be written (a folder, a path under a file) ends the game at the start with exit 1",
      .apply = [](AppOptions& o, const std::string& v) { return NonEmpty(o.recordPath, v, "--record needs a file name"); }},
     {.name = "--captions",
      .help = "show captions of the sounds that carry information",

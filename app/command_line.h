@@ -52,6 +52,8 @@ struct AppOptions {
   std::string language;
   // Window only: log the loop's cost every few seconds.
   bool frameStats = false;
+  // One "view" event a frame while a level is played: what the player sees.
+  bool viewEvents = false;
   // Play this replay back instead of a game (headless: as fast as it goes).
   std::string replayPath;
   // Write the replay of every level played here too.

@@ -49,7 +49,10 @@ bool Input::KeyDown(Key key) const {
   switch (key) {
     case Key::Back: return PadPressed(PadButton::Back) || PadPressed(BackButton(layout_));
     case Key::Confirm: return PadPressed(ConfirmButton(layout_));
-    case Key::Pause: return PadPressed(bindings_.pause);
+    case Key::Pause: {
+      const auto pause = PadButtonFor(Control::Pause);
+      return pause && PadPressed(*pause);
+    }
     case Key::Up: return PadPressed(PadButton::DpadUp) || pushed(PadAxis::LeftY, -1);
     case Key::Down: return PadPressed(PadButton::DpadDown) || pushed(PadAxis::LeftY, 1);
     case Key::Left: return PadPressed(PadButton::DpadLeft) || pushed(PadAxis::LeftX, -1);
@@ -79,7 +82,19 @@ void Input::SetPad(const PadState& pad) {
 PadDrive Input::PadAxes() const {
   if (pads_ == 0) return {};
   const auto mode = Runtime::HasCurrent() ? GetMobileControlMode() : std::nullopt;
-  return MapPad(pad_, bindings_, mode.value_or(MobileControlMode::ArrowButtons));
+  const PadActionButtons buttons{PadButtonFor(Control::Jump), PadButtonFor(Control::Sprint),
+                                 PadButtonFor(Control::Brake)};
+  return MapPad(pad_, buttons, mode.value_or(MobileControlMode::ArrowButtons));
+}
+
+int Input::KeyFor(Control c) const {
+  const auto a = table_.Driving(c);
+  return a ? keys_bound_.Of(*a) : 0;
+}
+
+std::optional<PadButton> Input::PadButtonFor(Control c) const {
+  const auto a = table_.Driving(c);
+  return a ? bindings_.Of(*a) : std::nullopt;
 }
 
 float Input::Throttle() const {
@@ -148,21 +163,24 @@ void Input::KeyWentDown(int code, bool repeat, bool alt) {
   }
   if (repeat) return;
   Type(code);
-  if (code == keys_bound_.Of(Action::Pause)) Press(Key::Pause);
+  if (code == KeyFor(Control::Pause)) Press(Key::Pause);
 }
 
-PlayKeys Input::HeldPlayKeys(const std::function<bool(int)>& held, const KeyBindings& bound) {
-  auto down = [&](Action a) { return held(bound.Of(a)); };
-  const int sprint = bound.Of(Action::Sprint);
+PlayKeys Input::HeldPlayKeys(const std::function<bool(int)>& held) const {
+  auto down = [&](Control c) {
+    const int code = KeyFor(c);
+    return code > 0 && held(code);
+  };
+  const int sprint = KeyFor(Control::Sprint);
   const int twin = sprint == keys::LeftShift ? keys::RightShift : sprint == keys::RightShift ? keys::LeftShift : sprint;
   PlayKeys k;
-  k.up = down(Action::Ahead) || held(keys::Up);
-  k.down = down(Action::Astern) || held(keys::Down);
-  k.left = down(Action::Left) || held(keys::Left);
-  k.right = down(Action::Right) || held(keys::Right);
-  k.shift = held(sprint) || held(twin);
-  k.space = down(Action::Jump);
-  k.brake = down(Action::Brake);
+  k.up = down(Control::Ahead) || held(keys::Up);
+  k.down = down(Control::Astern) || held(keys::Down);
+  k.left = down(Control::Left) || held(keys::Left);
+  k.right = down(Control::Right) || held(keys::Right);
+  k.shift = down(Control::Sprint) || (twin > 0 && held(twin));
+  k.space = down(Control::Jump);
+  k.brake = down(Control::Brake);
   return k;
 }
 

@@ -55,4 +55,11 @@ Vec2 GroundPointOf(const Transform& camera) {
   return {p.x, p.z};
 }
 
+bool CurrentViewFrame(Runtime& runtime, ViewFrame& out) {
+  ViewCamera* camera = FindViewCamera(runtime);
+  if (!camera) return false;
+  out = {GroundPointOf(camera->Owner().GetTransform()), camera->ViewWidth()};
+  return true;
+}
+
 }  // namespace engine

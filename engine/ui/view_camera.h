@@ -44,4 +44,18 @@ class Transform;
 // right under it. The window centres its view there.
 Vec2 GroundPointOf(const Transform& camera);
 
+// What a camera shows on the 1280 × 720 canvas: the ground point at its middle
+// and the metres across it. Canvas units have their origin at the middle, y
+// up, as world +z is up the screen.
+struct ViewFrame {
+  Vec2 centre{};
+  float width = 90;
+
+  float UnitsPerMetre() const { return 1280.0f / width; }
+  Vec2 ToCanvas(Vec2 ground) const { return (ground - centre) * UnitsPerMetre(); }
+  Vec2 ToGround(Vec2 canvas) const { return centre + canvas * (1.0f / UnitsPerMetre()); }
+};
+// The frame of the camera the window shows now; false when there is none.
+bool CurrentViewFrame(Runtime& runtime, ViewFrame& out);
+
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "game/level/hazard_watch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
@@ -12,15 +14,11 @@
 
 namespace game {
 
-namespace {
-
-float RadiusOf(const engine::GameObject& zone) {
+float HazardWatch::RadiusOf(const engine::GameObject& zone) {
   if (auto* c = zone.GetComponent<engine::CircleCollider>()) return c->Radius();
   if (auto* b = zone.GetComponent<engine::BoxCollider>()) return 0.5f * std::hypot(b->Size().x, b->Size().y);
   return 5;
 }
-
-}  // namespace
 
 bool HazardWatch::InView(engine::Vec3 where) {
   engine::ViewCamera* camera = engine::FindViewCamera(engine::Runtime::Current());
@@ -40,6 +38,7 @@ void HazardWatch::LateUpdate() {
                        (director->Phase() == PlayPhase::OnFoot || director->Phase() == PlayPhase::Boat);
   engine::GameObject* nearest = nullptr;
   float best = 0;
+  std::vector<std::pair<float, engine::GameObject*>> reach;
   if (playing) {
     const engine::Vec3 p = player->GetTransform().Position();
     for (const ObjRef& ref : Hazards) {
@@ -48,9 +47,13 @@ void HazardWatch::LateUpdate() {
       const engine::Vec3 q = h->GetTransform().Position();
       const float d = std::hypot(q.x - p.x, q.z - p.z);
       if (d > WarnDistance(RadiusOf(*h))) continue;
+      reach.emplace_back(d, h);
       if (!nearest || d < best) nearest = h, best = d;
     }
   }
+  std::sort(reach.begin(), reach.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  inReach_.clear();
+  for (const auto& r : reach) inReach_.push_back(r.second);
   warned_ = nearest;
   if (badge) {
     badge->SetTarget(nearest);

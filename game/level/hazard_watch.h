@@ -7,6 +7,8 @@
 // per approach. WarnDistance is chosen so that, at the fastest the player and
 // a danger can close, the warning comes at least kLeadSeconds before contact.
 // It only shows and sounds: touching a danger still fails the level as before.
+#include <vector>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "game/core/object_ref.h"
@@ -26,6 +28,11 @@ class HazardWatch : public engine::Behaviour {
 
   // The danger that is signalled now, or null.
   engine::GameObject* Warned() const { return warned_.Get(); }
+  // Every danger switched on within its WarnDistance of the player this
+  // frame, nearest first: what the view must keep in sight.
+  const std::vector<engine::GameObject*>& InReach() const { return inReach_; }
+  // The reach of a danger zone's own shape (its circle, or half its box's diagonal).
+  static float RadiusOf(const engine::GameObject& zone);
   // Whether `where` lies inside the view now (the camera's ground view, 16:9).
   static bool InView(engine::Vec3 where);
 
@@ -33,6 +40,7 @@ class HazardWatch : public engine::Behaviour {
 
  private:
   ObjRef warned_;
+  std::vector<engine::GameObject*> inReach_;
   ObjRef sounded_;
 };
 

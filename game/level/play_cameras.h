@@ -10,6 +10,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
+#include "engine/ui/ui_anchor.h"
 #include "game/core/object_ref.h"
 
 namespace game {
@@ -80,6 +81,32 @@ struct Shot {
   engine::Vec2 centre;
 };
 Shot FrameShot(const ShotSettings& settings, float speed, engine::Vec2 body, std::optional<engine::Vec2> target);
+// The same for several things to frame with the body (the target and the
+// dangers in reach): all of them, or the body alone when they do not fit.
+Shot FrameShot(const ShotSettings& settings, float speed, engine::Vec2 body, const std::vector<engine::Vec2>& framed);
+
+// The strip across the canvas that the interface leaves open, in canvas units
+// (middle origin, y up): the tallest one no cover crosses. A cover of a
+// quarter of the canvas or more (a panel, a shade, a fade) is a moment the
+// play waits under, not a part of the display, and is passed over.
+struct OpenBand {
+  float low = -360, high = 360;
+};
+OpenBand OpenBandOf(const std::vector<engine::CanvasBox>& covers);
+
+// The view's centre (ground metres) for a view `width` metres across, moved as
+// little as it takes so that `body` stands inside `band` at least `bodyMargin`
+// canvas units in from its edges and the canvas's sides; then each of
+// `others` that shows in the view but where the band does not reach is
+// brought in as far as the body allows (`otherMargin` in). What a shot frames
+// is so never left under the display for the ease to catch up with.
+engine::Vec2 KeepInBand(float width, engine::Vec2 centre, OpenBand band, engine::Vec2 body,
+                        const std::vector<engine::Vec2>& others, float bodyMargin, float otherMargin);
+// The width at which each of `others` that shows in a view `width` across
+// centred at `centre` fits in the band with `body` (margins as above): at
+// least `width`, at most `widest`.
+float WidthToKeep(float width, engine::Vec2 centre, OpenBand band, engine::Vec2 body,
+                  const std::vector<engine::Vec2>& others, float bodyMargin, float otherMargin, float widest);
 
 // `current` moved towards `goal` by the share an exponential ease at `rate`
 // covers in `seconds`.
@@ -92,6 +119,12 @@ class FollowCamera : public engine::Behaviour {
   explicit FollowCamera(ShotSettings settings = {}) : settings_(settings) {}
 
   ObjRef Follow;
+  // The object whose HazardWatch says which dangers are in reach, kept in the
+  // open band with the body and the target (unset: none).
+  ObjRef Dangers;
+  // Canvas units the body and the things it frames keep in from the open
+  // band's edges.
+  float BodyMargin = 56, FramedMargin = 28;
 
   const ShotSettings& Settings() const { return settings_; }
   float ViewWidth() const { return width_; }

@@ -24,6 +24,9 @@ struct GameConfig {
   // The game's data folder, holding levels/level01.json ...; empty builds the
   // play scene's levels without content.
   std::string assetsDir;
+  // The play scene reports what the player can see, one "view" event a frame
+  // (game/level/view_report.h).
+  bool viewEvents = false;
 };
 
 }  // namespace game

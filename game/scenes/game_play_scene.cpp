@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/input/driving_buttons.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/land_area.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/edge_indicator.h"
 #include "engine/ui/view_camera.h"
 #include "engine/ui/world_marker.h"
@@ -28,10 +30,13 @@
 #include "game/level/player1.h"
 #include "game/level/player_boat.h"
 #include "game/level/rescue_cheer.h"
+#include "game/level/view_report.h"
 #include "game/level/zone_tags.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/play_actors.h"
 #include "game/level_ui/outcome_card.h"
+#include "game/level_ui/play_ui.h"
+#include "game/level_ui/touch_controls_fade.h"
 #include "game/scenes/play_art.h"
 #include "game/scenes/play_interface.h"
 
@@ -254,6 +259,7 @@ struct PlayObjects {
   GameObject* playerFollow = nullptr;
   GameObject* boatCamera = nullptr;
   GameObject* arrow = nullptr;
+  GameObject* hazardWatch = nullptr;
 };
 
 // The boats: driven in the boat phases, only the selected one ever on.
@@ -361,6 +367,7 @@ void BuildGuidance(engine::Scene& scene, GameObject& world, PlayObjects& out) {
   GameObject& warning = Make(scene, "HazardWarning", &world);
   warning.AddComponent<engine::EdgeIndicator>(kDangerColor, engine::EdgeIndicator::Style::Warning);
   warning.AddComponent<HazardWatch>().Hazards = out.dangers;
+  out.hazardWatch = &warning;
 }
 
 // The director wakes when the scene goes live, with its fields set as a scene
@@ -404,6 +411,11 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
         card->Looks.push_back(level ? OutcomeCard::LevelLook{PlayArt::LevelEmblem(*level).picture,
                                                              PlayArt::LevelEmblem(*level).caption}
                                     : OutcomeCard::LevelLook{});
+  // Where keys play, the phone's controls step aside until pressed.
+  const engine::Platform* platform = engine::Runtime::Current().FindService<engine::Platform>();
+  if (platform && platform->Kind() == engine::PlatformKind::Desktop)
+    for (GameObject* controls : {iface.thirdPersonControls, iface.boatControls})
+      if (controls) controls->AddComponent<TouchControlsFade>();
   engine::DrivingButtons* drivingButtons = iface.drivingButtons;
   if (!drivingButtons && iface.canvas) drivingButtons = &iface.canvas->AddComponent<engine::DrivingButtons>();
 
@@ -419,7 +431,15 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   BuildDummyBoats(scene, world, cast, objects);
   BuildRescuer(scene, world, cast, objects);
   BuildGuidance(scene, world, objects);
+  for (GameObject* camera : {objects.boatCamera, objects.thirdPerson ? objects.thirdPerson->Find("PlayerCamera") : nullptr})
+    if (FollowCamera* follow = camera ? camera->GetComponent<FollowCamera>() : nullptr) follow->Dangers = objects.hazardWatch;
   BuildDirector(scene, iface, drivingButtons, objects);
+  if (config.viewEvents) {
+    ViewReport& report = Make(scene, "ViewReport", nullptr).AddComponent<ViewReport>();
+    report.Transitions = {iface.blackIn, iface.blackOut};
+    if (iface.ui) report.Transitions.push_back(iface.ui->Loading);
+    report.Watch = objects.hazardWatch;
+  }
 }
 
 }  // namespace game

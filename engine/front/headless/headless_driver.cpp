@@ -194,8 +194,8 @@ std::string HeadlessDriver::Execute(const ScenarioLine& line, bool& stop) {
     if (!input) return "no input to press keys with";
     // What they do comes from the bindings, as the window's held keys.
     input->SetLastDevice(InputDevice::Keyboard);
-    input->SetKeys(Input::HeldPlayKeys(
-        [&](int code) { return std::find(held.begin(), held.end(), code) != held.end(); }, input->Keys()));
+    input->SetKeys(
+        input->HeldPlayKeys([&](int code) { return std::find(held.begin(), held.end(), code) != held.end(); }));
     RunFrames(std::max(1LL, FramesFor(s)));
     input->SetKeys({});
     return "";

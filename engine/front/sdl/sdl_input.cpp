@@ -14,9 +14,9 @@ bool Held(const Uint8* keys, int count, SDL_Scancode a, SDL_Scancode b) {
   return down(a) || down(b);
 }
 
-float Sideways(const Uint8* keys, int count, const KeyBindings& bound) {
-  return (Held(keys, count, SDL_Scancode(bound.Of(Action::Right)), SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) -
-         (Held(keys, count, SDL_Scancode(bound.Of(Action::Left)), SDL_SCANCODE_LEFT) ? 1.0f : 0.0f);
+float Sideways(const Uint8* keys, int count, const Input& input) {
+  return (Held(keys, count, SDL_Scancode(input.KeyFor(Control::Right)), SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) -
+         (Held(keys, count, SDL_Scancode(input.KeyFor(Control::Left)), SDL_SCANCODE_LEFT) ? 1.0f : 0.0f);
 }
 
 }  // namespace
@@ -45,13 +45,13 @@ bool SdlInput::IsBackKey(SDL_Scancode code) {
 
 void SdlInput::ApplyKeys(const Uint8* keys, int count, Input& input, bool keysTilt) {
   const auto held = [&](int code) { return code > 0 && code < count && keys[code] != 0; };
-  input.SetKeys(Input::HeldPlayKeys(held, input.Keys()), keysTilt);
+  input.SetKeys(input.HeldPlayKeys(held), keysTilt);
 }
 
 void SdlInput::ApplyHeldKeys(Input& input, double realDelta, bool keysTilt) {
   const int count = int(keys_.size());
   ApplyKeys(keys_.data(), count, input, keysTilt);
-  const float goal = keysTilt ? Sideways(keys_.data(), count, input.Keys()) : 0.0f;
+  const float goal = keysTilt ? Sideways(keys_.data(), count, input) : 0.0f;
   const float step = float(std::max(realDelta, 0.0) / kTiltSeconds);
   tilt_ = tilt_ < goal ? std::min(goal, tilt_ + step) : std::max(goal, tilt_ - step);
   input.SetTilt(tilt_);

@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_opacity.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
@@ -74,6 +75,8 @@ struct UiView::Context {
   PictureLibrary* library;
   const UiViewState& state;
   std::optional<SDL_FRect> focusBox{};
+  // The opacity of the subtree being drawn (ui_opacity.h).
+  float alpha = 1;
 };
 
 void UiView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mapping, TextCache& text,
@@ -106,6 +109,16 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, floa
   // larger, so a grown group reads sharp rather than enlarged.
   const float growth = parentGrowth * place.growth;
   if (scale.x == 0 || scale.y == 0) return;
+  const float parentAlpha = ctx.alpha;
+  if (const UiOpacity* opacity = Live<UiOpacity>(obj)) ctx.alpha *= opacity->Value();
+  if (ctx.alpha <= 0.002f) {
+    ctx.alpha = parentAlpha;
+    return;
+  }
+  auto faded = [&ctx](SDL_Color c) {
+    c.a = Uint8(std::lround(float(c.a) * ctx.alpha));
+    return c;
+  };
 
   if (const UiRect* rect = Live<UiRect>(obj)) {
     const float px = ctx.mapping.Scale();
@@ -122,7 +135,7 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, floa
     SDL_Texture* face = nullptr;
     SDL_FRect faceRect = box;
     if (const Image* image = Live<Image>(obj)) {
-      const SDL_Color tint = ToSdl(image->GetColor());
+      const SDL_Color tint = faded(ToSdl(image->GetColor()));
       const std::shared_ptr<const Sprite>& sprite = image->GetSprite();
       SDL_Texture* texture = sprite && !sprite->Empty() ? ctx.textures.Get(sprite->GetTexture()) : nullptr;
       // A named picture keeps its own proportions, as large as fits the element.
@@ -174,8 +187,8 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, floa
                                : button == ctx.state.pressed ? &kPressed
                                : button == ctx.state.hovered ? &kHover
                                                              : nullptr;
-      if (shade && face) ctx.painter.Texture(face, nullptr, faceRect, *shade);
-      else if (shade) ctx.painter.FillRect(box, *shade);
+      if (shade && face) ctx.painter.Texture(face, nullptr, faceRect, faded(*shade));
+      else if (shade) ctx.painter.FillRect(box, faded(*shade));
     }
 
     if (const Slider* slider = Live<Slider>(obj); slider && !ChildDrawsImage(obj)) {
@@ -202,7 +215,7 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, floa
         if (h == TextCache::Align::Right) x = box.x + box.w - w;
         const int v = Vertical(text->Alignment());
         const float y = v < 0 ? box.y : v > 0 ? box.y + box.h - hgt : box.y + (box.h - hgt) * 0.5f;
-        SDL_Color tint{255, 255, 255, ToSdl(text->GetColor()).a};
+        const SDL_Color tint = faded({255, 255, 255, ToSdl(text->GetColor()).a});
         ctx.painter.Texture(e.texture, nullptr, {x, y, w, hgt}, tint);
       }
     }
@@ -221,6 +234,7 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, floa
   }
 
   for (GameObject* child : obj.Children()) DrawTree(*child, center, scale, growth, ctx);
+  ctx.alpha = parentAlpha;
 }
 
 }  // namespace engine

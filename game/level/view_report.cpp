@@ -1,0 +1,68 @@
+#include "game/level/view_report.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/ui/interface_covers.h"
+#include "engine/ui/ui_anchor.h"
+#include "engine/ui/view_camera.h"
+#include "game/level/arrow_follow_target.h"
+#include "game/level/hazard_watch.h"
+#include "game/level/level_manager.h"
+
+namespace game {
+
+namespace {
+
+double Tenth(float v) { return std::round(double(v) * 10.0) / 10.0; }
+
+engine::Json Point(engine::Vec2 canvas) {
+  const engine::Vec2 p = ViewReport::ToPixels(canvas);
+  return engine::Json::array({Tenth(p.x), Tenth(p.y)});
+}
+
+bool OnCanvas(engine::Vec2 c) { return std::abs(c.x) <= 640 && std::abs(c.y) <= 360; }
+
+engine::Vec2 Ground(const engine::GameObject& obj) {
+  const engine::Vec3 p = obj.GetTransform().Position();
+  return {p.x, p.z};
+}
+
+}  // namespace
+
+void ViewReport::LateUpdate() {
+  engine::Runtime& rt = engine::Runtime::Current();
+  engine::ViewFrame frame;
+  if (!engine::CurrentViewFrame(rt, frame)) return;
+  const LevelManager* director = LevelManager::Instance;
+  engine::Json event = engine::Json::object();
+  event["phase"] = director ? PlayPhaseName(director->Phase()) : "none";
+  event["fading"] = director && director->FadeOn();
+  auto place = [&frame](const engine::GameObject* obj) -> engine::Json {
+    if (!obj || !obj->ActiveInHierarchy()) return nullptr;
+    const engine::Vec2 c = frame.ToCanvas(Ground(*obj));
+    return OnCanvas(c) ? Point(c) : engine::Json(nullptr);
+  };
+  event["body"] = place(director ? director->ControlTarget() : nullptr);
+  const ArrowFollowTarget* arrow = ArrowFollowTarget::Instance;
+  event["target"] = place(arrow ? arrow->Target.Get() : nullptr);
+  engine::Json dangers = engine::Json::array();
+  if (const HazardWatch* watch = Watch.Get() ? Watch.Get()->GetComponent<HazardWatch>() : nullptr)
+    for (const engine::GameObject* danger : watch->InReach())
+      if (engine::Json p = place(danger); !p.is_null()) dangers.push_back(p);
+  event["dangers"] = dangers;
+
+  std::vector<const engine::GameObject*> except;
+  for (const ObjRef& t : Transitions)
+    if (const engine::GameObject* o = t.Get()) except.push_back(o);
+  engine::Json covers = engine::Json::array();
+  for (const engine::CanvasBox& box : engine::InterfaceCovers(rt, except)) {
+    const engine::Vec2 topLeft = ToPixels({box.min.x, box.max.y});
+    covers.push_back({Tenth(topLeft.x), Tenth(topLeft.y), Tenth(box.max.x - box.min.x), Tenth(box.max.y - box.min.y)});
+  }
+  event["covers"] = covers;
+  rt.GetEvents().Emit("view", std::move(event));
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+// What the player can see of the play, one "view" event a frame, for tests and
+// tools that hold the view to account: where the controlled body, the current
+// guidance target and each danger in reach (HazardWatch::InReach) stand on the
+// canvas, and the boxes of the interface drawn over the world that frame
+// (engine/ui/interface_covers.h), the full-screen fades and the loading
+// overlay left out. Points and boxes are canvas pixels of the 1280 × 720
+// canvas at 100 %, from its top-left corner, y down: `body` and `target` are
+// null and a danger is left out while off the canvas; a box is [x, y, w, h].
+// `phase` is the director's phase, `fading` whether a fade is under way.
+//
+// It runs last in the frame's late update, after the cameras have moved.
+#include "engine/core/behaviour.h"
+#include "engine/core/math.h"
+#include "game/core/object_ref.h"
+
+namespace game {
+
+class ViewReport : public engine::Behaviour {
+ public:
+  static constexpr int kLast = 1000;
+
+  // Subtrees that are not covers: the transitions.
+  ObjRefs Transitions;
+  // The object with the scene's HazardWatch.
+  ObjRef Watch;
+
+  void Awake() override { SetPriority(kLast); }
+  void LateUpdate() override;
+
+  // Canvas units (middle origin, y up) to canvas pixels (top-left, y down).
+  static engine::Vec2 ToPixels(engine::Vec2 canvas) { return {canvas.x + 640.0f, 360.0f - canvas.y}; }
+};
+
+}  // namespace game

@@ -1,0 +1,182 @@
+// The view the player plays in: every level played to its end by the autopilot
+// with every boat, as --view-events reports each frame, never keeps the body,
+// the guidance target or a danger in reach under the interface; and the
+// camera's own geometry of the open band.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <future>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/front/headless/headless_driver.h"
+#include "engine/front/headless/scenario.h"
+#include "engine/ui/ui_opacity.h"
+#include "game/autopilot/level_runner.h"
+#include "game/level/play_cameras.h"
+#include "game/level_ui/play_ui.h"
+#include "game/scenes/game_runtime.h"
+#include "support/game_harness.h"
+#include "support/game_binary.h"
+#include "support/temp_dir.h"
+
+namespace game {
+namespace {
+
+using engine::CanvasBox;
+using engine::Vec2;
+using nlohmann::json;
+
+bool Under(const json& point, const json& covers) {
+  if (point.is_null()) return false;
+  const float x = point[0], y = point[1];
+  for (const json& c : covers) {
+    const float cx = c[0], cy = c[1], w = c[2], h = c[3];
+    if (x > cx && x < cx + w && y > cy && y < cy + h) return true;
+  }
+  return false;
+}
+
+struct Tally {
+  int frames = 0;
+  int modal = 0;
+  // Frames with each kind under a cover, and the longest stretch of them.
+  std::array<int, 3> under{}, longest{}, stretch{};
+};
+
+TEST(OpenView, NothingThatMattersStaysUnderTheInterface) {
+  std::array<testing_support::TempDir, 3> dirs;
+  std::array<std::future<testing_support::GameRun>, 3> runs;
+  for (int boat = 1; boat <= 3; ++boat)
+    runs[std::size_t(boat - 1)] = std::async(std::launch::async, [&dirs, boat] {
+      return testing_support::RunGameBinary(dirs[std::size_t(boat - 1)].Path(),
+                                            "--fps 20 --autoplay --level all --view-events --boat " +
+                                                std::to_string(boat));
+    });
+  for (int boat = 1; boat <= 3; ++boat) {
+    SCOPED_TRACE("boat " + std::to_string(boat));
+    const testing_support::GameRun run = runs[std::size_t(boat - 1)].get();
+    ASSERT_EQ(run.status, 0) << run.errors;
+    Tally t;
+    for (const json& e : run.events) {
+      if (e["type"] != "view") continue;
+      if ((e["phase"] != "on foot" && e["phase"] != "boat") || e["fading"].get<bool>()) continue;
+      // A panel or a shade over a quarter of the canvas and more (the
+      // tutorial's cards): play waits under it.
+      bool modal = false;
+      for (const json& c : e["covers"]) modal = modal || c[2].get<float>() * c[3].get<float>() >= 1280 * 720 / 4.0f;
+      if (modal) {
+        ++t.modal;
+        continue;
+      }
+      ++t.frames;
+      bool danger = false;
+      for (const json& d : e["dangers"]) danger = danger || Under(d, e["covers"]);
+      const std::array<bool, 3> hidden{Under(e["body"], e["covers"]), Under(e["target"], e["covers"]), danger};
+      for (std::size_t k = 0; k < 3; ++k) {
+        t.stretch[k] = hidden[k] ? t.stretch[k] + 1 : 0;
+        t.under[k] += hidden[k];
+        t.longest[k] = std::max(t.longest[k], t.stretch[k]);
+      }
+    }
+    // Fifteen levels at 20 frames a second: well over ten thousand frames of play.
+    EXPECT_GT(t.frames, 10000);
+    EXPECT_LT(t.modal, t.frames / 100);
+    // The body never; the target and the dangers for a frame or two while
+    // the view swings to them (a fast turn, two dangers on both sides at
+    // once), at most one frame in a thousand, and never 0.2 s on end.
+    EXPECT_EQ(t.under[0], 0);
+    for (std::size_t k = 1; k < 3; ++k) {
+      SCOPED_TRACE(k == 1 ? "target" : "danger");
+      EXPECT_LE(t.under[k], t.frames / 1000);
+      EXPECT_LE(t.longest[k], 4);
+    }
+  }
+}
+
+TEST(OpenView, TheOpenBandIsTheTallestStripNoCoverCrosses) {
+  const CanvasBox timer{{-110, 275}, {110, 345}}, pause{{535, 255}, {625, 345}};
+  const CanvasBox legend{{-300, -350}, {300, -314}}, joystick{{-570, -310}, {-330, -70}};
+  const CanvasBox shade{{-640, -360}, {640, 360}};
+  struct Case {
+    const char* what;
+    std::vector<CanvasBox> covers;
+    float low, high;
+  } cases[] = {
+      {"nothing over the world", {}, -360, 360},
+      {"the display along the top and the keys", {timer, pause, legend}, -314, 255},
+      {"a phone's controls too", {timer, pause, legend, joystick}, -70, 255},
+      {"a full-screen shade is a moment, not a cover", {timer, shade}, -360, 275},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const OpenBand band = OpenBandOf(c.covers);
+    EXPECT_FLOAT_EQ(band.low, c.low);
+    EXPECT_FLOAT_EQ(band.high, c.high);
+  }
+}
+
+TEST(OpenView, KeepInBandMovesTheViewJustEnough) {
+  // 128 m across: ten canvas units a metre.
+  const OpenBand band{-300, 250};
+  auto canvasY = [](Vec2 centre, Vec2 p) { return (p.y - centre.y) * 10; };
+  // A body under the display comes down into the band, 50 units in.
+  const Vec2 body{0, 30};
+  Vec2 c = KeepInBand(128, {0, 0}, band, body, {}, 50, 20);
+  EXPECT_NEAR(canvasY(c, body), 200, 1e-3);
+  EXPECT_FLOAT_EQ(c.x, 0);
+  // A body already inside stays put.
+  EXPECT_EQ(KeepInBand(128, {0, 25}, band, body, {}, 50, 20).y, 25);
+  // A target showing under the keys joins it where the body's room allows.
+  const Vec2 target{10, -2};
+  c = KeepInBand(128, {0, 25}, band, body, {target}, 50, 20);
+  EXPECT_GE(canvasY(c, target), -280 - 1e-3);
+  EXPECT_LE(canvasY(c, body), 200 + 1e-3);
+  // One that cannot join it is put out of the view rather than left under the display.
+  const Vec2 beyond{60, -1};
+  c = KeepInBand(128, {0, 25}, band, body, {beyond}, 50, 20);
+  const float x = (beyond.x - c.x) * 10, y = canvasY(c, beyond);
+  EXPECT_TRUE(std::abs(x) > 640 || std::abs(y) > 360 || (y > band.low && y < band.high)) << x << " " << y;
+  EXPECT_LE(canvasY(c, body), 200 + 1e-3);
+  // How far the view must open for a target under the display to fit with
+  // a body low in the band (64 m across: twenty units a metre), up to a bound;
+  // one that fits already asks for nothing.
+  const Vec2 low{0, 12.5f}, high{0, 40};
+  EXPECT_NEAR(WidthToKeep(64, {0, 25}, band, low, {high}, 50, 20, 400), 27.5f * 1280 / 480, 1e-2);
+  EXPECT_FLOAT_EQ(WidthToKeep(64, {0, 25}, band, low, {high}, 50, 20, 70), 70);
+  EXPECT_FLOAT_EQ(WidthToKeep(64, {0, 25}, band, low, {Vec2{0, 30}}, 50, 20, 400), 64);
+}
+
+// On a desktop the phone's controls step aside while keys play, and come back
+// when one of them is pressed.
+TEST(OpenView, TouchControlsShowOnlyWhileThePointerPlays) {
+  game::RunSetup setup;
+  setup.game.assetsDir = RB_ASSETS_DIR;
+  testing_support::GameHarness harness(setup);
+  engine::HeadlessDriver driver(harness.Rt(), 30);
+  driver.RunFrames(1);
+  auto run = [&driver](const std::string& script) {
+    std::istringstream in(script);
+    std::string error;
+    ASSERT_EQ(driver.Run(engine::ParseScenario(in), error), 0) << error;
+  };
+  ASSERT_EQ(StartLevel(harness.Rt(), 3, 1), "");
+  run("wait 9\n");
+  ASSERT_NE(PlayUI::Instance, nullptr);
+  const engine::GameObject* walking = PlayUI::Instance->ThirdPersonControls.Get();
+  ASSERT_TRUE(walking && walking->ActiveInHierarchy());
+  auto opacity = [walking] { return engine::ComposedOpacity(*walking); };
+  EXPECT_EQ(opacity(), 0) << "a level starts with the keys";
+  // Held by a finger, Jump still takes the press, and the controls come back.
+  run("hold Jump 0.1\n");
+  EXPECT_GT(opacity(), 0.3f);
+  run("wait 0.3\n");
+  EXPECT_EQ(opacity(), 1);
+  run("keys up 0.4\n");
+  EXPECT_EQ(opacity(), 0) << "the keys moving the rescuer fade them away";
+}
+
+}  // namespace
+}  // namespace game
