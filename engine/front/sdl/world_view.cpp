@@ -346,7 +346,9 @@ void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& ma
   PictureLibrary* library = runtime.FindService<PictureLibrary>();
   const Platform* platform = runtime.FindService<Platform>();
   const int quality = platform ? platform->QualityLevel() : 2;
+  painter.SetLayer(FillLayer::Sea);
   DrawWater(painter, mapping, pictures, library, quality);
+  painter.SetLayer(FillLayer::World);
 
   const float pixelsPerUnit = zoom_ * mapping.Scale();
   const float viewW = float(mapping.WindowWidth()), viewH = float(mapping.WindowHeight());
