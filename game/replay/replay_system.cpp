@@ -20,6 +20,7 @@
 #include "engine/platform/file_system.h"
 #include "engine/prefs/preferences.h"
 #include "engine/ui/button.h"
+#include "game/core/assists.h"
 #include "game/core/best_times.h"
 #include "game/core/data_provider.h"
 #include "game/core/game_manager.h"
@@ -229,6 +230,8 @@ void ReplaySystem::Play(Replay replay) {
 void ReplaySystem::SceneLoaded(const std::string& name) {
   if (mode_ == Mode::Recording) FinishRecording(Replay::Outcome::Unfinished);
   if (name != SceneNames::GAME_PLAY) return;
+  // A level played after a playback plays with the player's own assists.
+  if (AccessOptions* options = AccessOptions::Find(rt_); options && mode_ != Mode::Armed) options->SetPlayback({});
   frame_ = step_ = 0;
   nextPress_ = hashesChecked_ = 0;
   pendingPresses_.clear();
@@ -237,6 +240,7 @@ void ReplaySystem::SceneLoaded(const std::string& name) {
     // play scene came up; the behaviours wake after this.
     rt_.GetClock().SetState(replay_.clock);
     rt_.GetRandom().Seed(replay_.seed);
+    if (AccessOptions* options = AccessOptions::Find(rt_)) options->SetPlayback(replay_.assists);
     mode_ = Mode::Playing;
     return;
   }
@@ -253,6 +257,7 @@ void ReplaySystem::BeginRecording() {
   replay_.levelHash = LevelHash(replay_.level);
   replay_.boatHash = BoatHash(replay_.boat);
   replay_.clock = rt_.GetClock().GetState();
+  replay_.assists = CurrentAssists(rt_);
   // Each level gets a seed of its own, drawn from the game's, so that a replay
   // need not know what the menu did with the random numbers before it.
   replay_.seed = std::uint64_t(rt_.GetRandom().Range(1, 0x7fffffff));

@@ -15,6 +15,7 @@
 #include "engine/front/headless/scenario.h"
 #include "engine/input/input.h"
 #include "game/core/actions.h"
+#include "game/menu/assists_view.h"
 #include "game/core/desktop_controls.h"
 #include "engine/input/ui_navigation.h"
 #include "engine/ui/button.h"
@@ -274,6 +275,12 @@ TEST(MenuNavigation, EveryPanelIsReachedAndEveryButtonPressedWithNavigationAlone
     // at 150 %, the level panel at 200 %, the last visit wraps round to 125 %.
     t.Press({"OnRumbleClicked", "OnRumbleClicked", "OnScaleClicked", "OnScaleClicked", "OnResetControlsClicked",
              "OnControlsBackClicked"});
+    // Every assist round to where it was: the speed has three steps.
+    t.Press("OnAssistsButtonClicked");
+    for (int i = 0; i < game::AssistsView::kRows; ++i)
+      for (int n = 0; n < (i == int(game::AssistsView::Row::GameSpeed) ? 3 : 2); ++n)
+        t.Press("OnAssistClicked " + std::to_string(i));
+    t.Press("OnAssistsBackClicked");
     t.Press(bg);
     t.Press(sound);
     t.Press({"OnSteeringWheelButtonClick", "OnTiltButtonClick", "OnArrowControlButtonClick",
