@@ -24,6 +24,7 @@
 #include "game/core/best_times.h"
 #include "game/core/data_provider.h"
 #include "game/core/game_manager.h"
+#include "game/core/play_state.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "game/level/level_content.h"
@@ -201,7 +202,7 @@ std::uint64_t ReplaySystem::StateHash(engine::Runtime& rt) {
     h = Mix(h, ui->LevelTime);
     h = Mix(h, ui->TotalRescued);
   }
-  if (GameManager* gm = GameManager::Instance()) h = Mix(h, gm->IsGameEnded);
+  if (GameManager::Instance()) h = Mix(h, LevelOver());
   return h;
 }
 
@@ -345,8 +346,7 @@ std::int64_t ReplaySystem::FramesLeft() const {
 void ReplaySystem::LateUpdate() {
   inFrame_ = false;
   ReportWriteFaults();
-  GameManager* gm = GameManager::Instance();
-  const bool frozen = gm && gm->IsGameEnded && rt_.GetClock().TimeScale() == 0;
+  const bool frozen = LevelOver() && rt_.GetClock().TimeScale() == 0;
   if (mode_ == Mode::Recording && frozen) FinishRecording(OutcomeNow());
   if (mode_ == Mode::Recording && rt_.GetScenes().LoadPending()) leavingHash_ = StateHash(rt_);
   if (mode_ != Mode::Playing || frame_ < std::int64_t(replay_.frames.size())) return;
