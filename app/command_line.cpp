@@ -224,7 +224,8 @@ constexpr Option kOptions[] = {
     {.name = "--record",
      .value = "FILE",
      .help = "also write the level's replay to FILE",
-     .detail = "also write the replay of the level played (headless or in the window; of several, the last) to FILE",
+     .detail = "also write the replay of the level played (headless or in the window; of several, the last) to FILE; "
+               "a FILE that cannot be written (a folder, a path under a file) ends the game at the start with exit 1",
      .apply = [](AppOptions& o, const std::string& v) { return NonEmpty(o.recordPath, v, "--record needs a file name"); }},
     {.name = "--captions",
      .help = "show captions of the sounds that carry information",

@@ -17,6 +17,7 @@
 #include "engine/core/runtime.h"
 #include "engine/front/headless/headless_driver.h"
 #include "engine/media/picture_worker.h"
+#include "engine/platform/file_system.h"
 #include "game/autopilot/autopilot.h"
 #include "game/core/app_identity.h"
 #include "game/autopilot/level_runner.h"
@@ -202,6 +203,17 @@ int main(int argc, char** argv) {
   if (!options.headless) StartMessageLog(options);
   std::filesystem::path assets;
   if (!app::FindAssets(app::AssetsCandidatesOfThisProgram(), assets, error)) return Fail(error, 1);
+  if (!options.recordPath.empty()) {
+    // Found at the start, not after the level: a run the player cannot keep is
+    // better not played.
+    const std::filesystem::path record = options.recordPath;
+    std::error_code ec;
+    if (record.has_parent_path()) std::filesystem::create_directories(record.parent_path(), ec);
+    if (std::string fault = engine::CheckWritable(record); !fault.empty()) return Fail("--record: " + fault, 1);
+    // What an interrupted write to it left there; nothing else in that folder is ours.
+    engine::RemoveLeftoverTemporaries(record.has_parent_path() ? record.parent_path() : ".", engine::ProcessStartTime(),
+                                      record.filename().string());
+  }
   const game::RunSetup setup = SetupFrom(options, assets);
   if (!options.replayPath.empty())
     return options.headless ? app::RunReplayHeadless(options, setup) : app::RunReplayWindow(options, setup);

@@ -6,11 +6,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, kActionCount> kNames{"ahead", "astern", "left",  "right",
-                                                            "jump",  "sprint", "brake", "pause"};
-constexpr std::array<std::string_view, kActionCount> kCaptions{"Ahead", "Astern", "Left",  "Right",
-                                                               "Jump",  "Sprint", "Brake", "Pause"};
-
 struct Named {
   int code;
   const char* caption;
@@ -29,38 +24,30 @@ constexpr Named kNamed[] = {
     {230, "Right Alt", "right-alt"},
 };
 
-bool OnFoot(Action a) { return a != Action::Brake; }
-bool InBoat(Action a) { return a != Action::Jump && a != Action::Sprint; }
-
 }  // namespace
 
-std::optional<PadButton> PadButtonOf(const PadBindings& b, Action a) {
-  switch (a) {
-    case Action::Jump: return b.jump;
-    case Action::Sprint: return b.sprint;
-    case Action::Brake: return b.brake;
-    case Action::Pause: return b.pause;
-    default: return std::nullopt;
-  }
-}
-
-bool SetPadButton(PadBindings& b, Action a, PadButton button) {
-  switch (a) {
-    case Action::Jump: b.jump = button; return true;
-    case Action::Sprint: b.sprint = button; return true;
-    case Action::Brake: b.brake = button; return true;
-    case Action::Pause: b.pause = button; return true;
-    default: return false;
-  }
-}
-
-std::string_view ToString(Action a) { return kNames[std::size_t(a)]; }
-std::string_view Caption(Action a) { return kCaptions[std::size_t(a)]; }
-
-std::optional<Action> ActionFromName(std::string_view name) {
-  for (Action a : kActions)
-    if (ToString(a) == name) return a;
+std::optional<ActionId> BindingTable::Driving(Control c) const {
+  for (int i = 0; i < count; ++i)
+    if (rules[std::size_t(i)].drives == c) return ActionId(i);
   return std::nullopt;
+}
+
+bool PadBindings::Set(ActionId a, PadButton button) {
+  if (a >= buttons.size() || !buttons[a]) return false;
+  buttons[a] = button;
+  return true;
+}
+
+KeyBindings DefaultKeys(const BindingTable& table) {
+  KeyBindings k;
+  for (int i = 0; i < table.count; ++i) k.Set(ActionId(i), table.Rule(ActionId(i)).key);
+  return k;
+}
+
+PadBindings DefaultPad(const BindingTable& table) {
+  PadBindings p;
+  for (int i = 0; i < table.count; ++i) p.buttons[std::size_t(i)] = table.Rule(ActionId(i)).pad;
+  return p;
 }
 
 std::string KeyName(int code) {
@@ -103,18 +90,19 @@ bool IsReservedPadButton(PadButton b) {
          b == PadButton::DpadLeft || b == PadButton::DpadRight;
 }
 
-bool SharePlay(Action a, Action b) { return (OnFoot(a) && OnFoot(b)) || (InBoat(a) && InBoat(b)); }
-
-std::optional<Action> KeyClash(const KeyBindings& b, Action a, int code) {
-  for (Action other : kActions)
-    if (other != a && b.Of(other) == code && SharePlay(a, other)) return other;
+std::optional<ActionId> KeyClash(const BindingTable& table, const KeyBindings& b, ActionId a, int code) {
+  for (int i = 0; i < table.count; ++i) {
+    const ActionId other = ActionId(i);
+    if (other != a && b.Of(other) == code && table.SharePlay(a, other)) return other;
+  }
   return std::nullopt;
 }
 
-std::optional<Action> PadClash(const PadBindings& b, Action a, PadButton button) {
-  for (Action other : kActions) {
-    const auto bound = PadButtonOf(b, other);
-    if (other != a && bound && *bound == button && SharePlay(a, other)) return other;
+std::optional<ActionId> PadClash(const BindingTable& table, const PadBindings& b, ActionId a, PadButton button) {
+  for (int i = 0; i < table.count; ++i) {
+    const ActionId other = ActionId(i);
+    const auto bound = b.Of(other);
+    if (other != a && bound && *bound == button && table.SharePlay(a, other)) return other;
   }
   return std::nullopt;
 }

@@ -1,14 +1,20 @@
 #pragma once
-// The actions a player can rebind and the keys and pad buttons they sit on.
+// The binding table: the keys and pad buttons a game's actions sit on. An
+// action is a small number that the game names and describes in one table,
+// handed to the Input service when the game sets its runtime up (as the body
+// categories are handed to the physics world): what each action drives in
+// the engine's input, its default key and pad button, and the play modes it
+// is wanted in. The engine names no action.
+//
 // Keys are numbered as USB keyboards number them (HID usage ids, the numbers
 // SDL's scancodes carry), so a binding means the same key on every front end.
 //
-// Two actions may share a key only when they are never wanted at once: Jump
-// (on foot) and Brake (in the boat) share Space by default. Some keys and
-// buttons are kept for what they always do: Escape and the pad's Back are the
-// back key, Enter confirms, the arrows and the d-pad walk, steer and move the
-// menus' focus, F11 switches fullscreen.
+// Two actions may share a key or a button only when no play mode wants both.
+// Some keys and buttons are kept for what they always do: Escape and the
+// pad's Back are the back key, Enter confirms, the arrows and the d-pad walk,
+// steer and move the menus' focus, F11 switches fullscreen.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,13 +23,35 @@
 
 namespace engine {
 
-enum class Action { Ahead, Astern, Left, Right, Jump, Sprint, Brake, Pause };
-inline constexpr int kActionCount = 8;
-inline constexpr std::array<Action, kActionCount> kActions{Action::Ahead, Action::Astern, Action::Left,
-                                                           Action::Right, Action::Jump,   Action::Sprint,
-                                                           Action::Brake, Action::Pause};
+// What a bound key or button does for the input: the axes and buttons the
+// controllers read (input.h), and the pause press.
+enum class Control : std::uint8_t { Ahead, Astern, Left, Right, Jump, Sprint, Brake, Pause };
 
-// Key numbers the game names (HID usage ids).
+using ActionId = std::uint8_t;
+
+struct ActionRule {
+  Control drives = Control::Ahead;
+  int key = 0;  // the default key
+  // The default pad button; none for an action that rides the stick, the
+  // d-pad or the triggers (and so has no button to rebind).
+  std::optional<PadButton> pad;
+  // A bit for each play mode the game names that wants this action.
+  std::uint8_t wantedIn = 0;
+};
+
+struct BindingTable {
+  static constexpr int kMaxActions = 12;
+  std::array<ActionRule, kMaxActions> rules{};
+  int count = 0;
+
+  constexpr const ActionRule& Rule(ActionId a) const { return rules[a < kMaxActions ? a : 0]; }
+  // The first action that drives `c`, if any does.
+  std::optional<ActionId> Driving(Control c) const;
+  // Whether the two can be wanted at the same moment (and so need keys apart).
+  bool SharePlay(ActionId a, ActionId b) const { return (Rule(a).wantedIn & Rule(b).wantedIn) != 0; }
+};
+
+// Key numbers the engine and games name (HID usage ids).
 namespace keys {
 inline constexpr int A = 4, D = 7, P = 19, S = 22, W = 26;
 inline constexpr int Enter = 40, Escape = 41, Space = 44, F11 = 68;
@@ -31,22 +59,27 @@ inline constexpr int Right = 79, Left = 80, Down = 81, Up = 82, KeypadEnter = 88
 inline constexpr int LeftShift = 225, RightShift = 229;
 }  // namespace keys
 
+// The key of each action of a table.
 struct KeyBindings {
-  std::array<int, kActionCount> keys{keys::W, keys::S, keys::A, keys::D, keys::Space, keys::LeftShift, keys::Space,
-                                     keys::P};
-  int Of(Action a) const { return keys[std::size_t(a)]; }
-  void Set(Action a, int code) { keys[std::size_t(a)] = code; }
+  std::array<int, BindingTable::kMaxActions> keys{};
+  int Of(ActionId a) const { return a < keys.size() ? keys[a] : 0; }
+  void Set(ActionId a, int code) {
+    if (a < keys.size()) keys[a] = code;
+  }
   bool operator==(const KeyBindings&) const = default;
 };
 
-// The pad button of an action that has one (Jump, Sprint, Brake, Pause); the
-// others ride the stick, the d-pad and the triggers.
-std::optional<PadButton> PadButtonOf(const PadBindings& b, Action a);
-bool SetPadButton(PadBindings& b, Action a, PadButton button);
+// The pad button of each action that has one.
+struct PadBindings {
+  std::array<std::optional<PadButton>, BindingTable::kMaxActions> buttons{};
+  std::optional<PadButton> Of(ActionId a) const { return a < buttons.size() ? buttons[a] : std::nullopt; }
+  // False, changing nothing, for an action without a button.
+  bool Set(ActionId a, PadButton button);
+  bool operator==(const PadBindings&) const = default;
+};
 
-std::string_view ToString(Action a);    // "ahead", "jump", ...
-std::string_view Caption(Action a);     // "Ahead", "Jump", ...
-std::optional<Action> ActionFromName(std::string_view name);
+KeyBindings DefaultKeys(const BindingTable& table);
+PadBindings DefaultPad(const BindingTable& table);
 
 // "W", "Space", "Left Shift", "F5", "Key 100" for one without a name here.
 std::string KeyName(int code);
@@ -55,10 +88,8 @@ std::optional<int> KeyFromName(std::string_view name);
 bool IsReservedKey(int code);
 bool IsReservedPadButton(PadButton b);
 
-// Whether the two can be wanted at the same moment (and so need keys apart).
-bool SharePlay(Action a, Action b);
 // The action that `code` (or `button`) would clash with if bound to `a`.
-std::optional<Action> KeyClash(const KeyBindings& b, Action a, int code);
-std::optional<Action> PadClash(const PadBindings& b, Action a, PadButton button);
+std::optional<ActionId> KeyClash(const BindingTable& table, const KeyBindings& b, ActionId a, int code);
+std::optional<ActionId> PadClash(const BindingTable& table, const PadBindings& b, ActionId a, PadButton button);
 
 }  // namespace engine

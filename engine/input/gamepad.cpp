@@ -37,7 +37,7 @@ void PadState::Set(PadAxis a, float value) {
   axes[std::size_t(a)] = trigger ? std::clamp(value, 0.0f, 1.0f) : Clamp1(value);
 }
 
-PadDrive MapPad(const PadState& pad, const PadBindings& bindings, MobileControlMode mode) {
+PadDrive MapPad(const PadState& pad, const PadActionButtons& buttons, MobileControlMode mode) {
   const Vec2 stick = Stick(pad.Axis(PadAxis::LeftX), pad.Axis(PadAxis::LeftY));
   const float dpadX = (pad.Down(PadButton::DpadRight) ? 1.0f : 0.0f) - (pad.Down(PadButton::DpadLeft) ? 1.0f : 0.0f);
   const float dpadY = (pad.Down(PadButton::DpadUp) ? 1.0f : 0.0f) - (pad.Down(PadButton::DpadDown) ? 1.0f : 0.0f);
@@ -51,9 +51,9 @@ PadDrive MapPad(const PadState& pad, const PadBindings& bindings, MobileControlM
   float throttle = Trigger(pad.Axis(PadAxis::RightTrigger)) - Trigger(pad.Axis(PadAxis::LeftTrigger)) + dpadY;
   if (mode == MobileControlMode::Joystick) throttle += -stick.y;
   out.throttle = Clamp1(throttle);
-  out.jump = pad.Down(bindings.jump);
-  out.sprint = pad.Down(bindings.sprint);
-  out.brake = pad.Down(bindings.brake);
+  out.jump = buttons.jump && pad.Down(*buttons.jump);
+  out.sprint = buttons.sprint && pad.Down(*buttons.sprint);
+  out.brake = buttons.brake && pad.Down(*buttons.brake);
   return out;
 }
 

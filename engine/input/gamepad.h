@@ -12,7 +12,8 @@
 //   left stick up/down     throttle too in the joystick mode, where the
 //                          on-screen joystick's up is throttle
 //   d-pad up/down          throttle, as the up and down keys are
-//   Jump, Sprint, Brake    the face buttons of PadBindings (South, West, East)
+//   jump, sprint, brake    the buttons the game's bindings put them on
+//                          (bindings.h)
 #include <array>
 #include <optional>
 #include <string>
@@ -60,12 +61,10 @@ struct PadState {
   void Set(PadAxis a, float value);
 };
 
-// The pad buttons of the actions a player can rebind.
-struct PadBindings {
-  PadButton jump = PadButton::South;
-  PadButton sprint = PadButton::West;
-  PadButton brake = PadButton::East;
-  PadButton pause = PadButton::Start;
+// The buttons that jump, sprint and brake, wherever the bindings put them
+// (none: that one is not on the pad).
+struct PadActionButtons {
+  std::optional<PadButton> jump, sprint, brake;
 };
 
 // A stick pushed less than this far counts as at rest; beyond it the travel is
@@ -85,7 +84,7 @@ struct PadDrive {
   bool sprint = false;
   bool jump = false;
 };
-PadDrive MapPad(const PadState& pad, const PadBindings& bindings, MobileControlMode mode);
+PadDrive MapPad(const PadState& pad, const PadActionButtons& buttons, MobileControlMode mode);
 
 // The face button that confirms and the one that goes back on that layout.
 PadButton ConfirmButton(PadLayout layout);

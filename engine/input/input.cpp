@@ -49,7 +49,10 @@ bool Input::KeyDown(Key key) const {
   switch (key) {
     case Key::Back: return PadPressed(PadButton::Back) || PadPressed(BackButton(layout_));
     case Key::Confirm: return PadPressed(ConfirmButton(layout_));
-    case Key::Pause: return PadPressed(bindings_.pause);
+    case Key::Pause: {
+      const auto pause = PadButtonFor(Control::Pause);
+      return pause && PadPressed(*pause);
+    }
     case Key::Up: return PadPressed(PadButton::DpadUp) || pushed(PadAxis::LeftY, -1);
     case Key::Down: return PadPressed(PadButton::DpadDown) || pushed(PadAxis::LeftY, 1);
     case Key::Left: return PadPressed(PadButton::DpadLeft) || pushed(PadAxis::LeftX, -1);
@@ -79,7 +82,19 @@ void Input::SetPad(const PadState& pad) {
 PadDrive Input::PadAxes() const {
   if (pads_ == 0) return {};
   const auto mode = Runtime::HasCurrent() ? GetMobileControlMode() : std::nullopt;
-  return MapPad(pad_, bindings_, mode.value_or(MobileControlMode::ArrowButtons));
+  const PadActionButtons buttons{PadButtonFor(Control::Jump), PadButtonFor(Control::Sprint),
+                                 PadButtonFor(Control::Brake)};
+  return MapPad(pad_, buttons, mode.value_or(MobileControlMode::ArrowButtons));
+}
+
+int Input::KeyFor(Control c) const {
+  const auto a = table_.Driving(c);
+  return a ? keys_bound_.Of(*a) : 0;
+}
+
+std::optional<PadButton> Input::PadButtonFor(Control c) const {
+  const auto a = table_.Driving(c);
+  return a ? bindings_.Of(*a) : std::nullopt;
 }
 
 float Input::Throttle() const {

@@ -83,6 +83,11 @@ class Input : public System {
  public:
   static constexpr int kMouse = 0;
 
+  // The game's actions (bindings.h), each on its default key and button.
+  explicit Input(const BindingTable& table = {})
+      : table_(table), bindings_(DefaultPad(table)), keys_bound_(DefaultKeys(table)) {}
+  const BindingTable& Table() const { return table_; }
+
   // Called by the front end at the start of each frame: edges clear, and
   // fingers lifted last frame are gone.
   void BeginFrame();
@@ -108,11 +113,14 @@ class Input : public System {
   void SetPad(const PadState& pad);
   // A pad button that went down this frame.
   bool PadPressed(PadButton b) const { return pad_.Down(b) && !padBefore_.Down(b); }
+  // The pad buttons and the keyboard's keys of the game's actions.
   const PadBindings& Bindings() const { return bindings_; }
   void SetBindings(const PadBindings& b) { bindings_ = b; }
-  // The keyboard's keys of the actions (bindings.h).
   const KeyBindings& Keys() const { return keys_bound_; }
   void SetKeyBindings(const KeyBindings& k) { keys_bound_ = k; }
+  // The key (0: none) and the pad button of the action that drives `c`.
+  int KeyFor(Control c) const;
+  std::optional<PadButton> PadButtonFor(Control c) const;
   // The key that went down this frame (its HID number), for a page that
   // waits for the player to choose one.
   std::optional<int> TypedKey() const { return typed_; }
@@ -211,6 +219,7 @@ class Input : public System {
   PadLayout layout_ = PadLayout::Xbox;
   bool padRemoved_ = false;
   PadState pad_, padBefore_;
+  BindingTable table_;
   PadBindings bindings_;
   KeyBindings keys_bound_;
   std::optional<int> typed_;

@@ -1,12 +1,17 @@
 #include "engine/platform/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cctype>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace engine {
@@ -166,6 +171,105 @@ std::string WriteFileAtomic(const std::filesystem::path& path, std::span<const s
 std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view text) {
   return WriteFileAtomic(
       path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+std::string CheckWritable(const std::filesystem::path& path) {
+  if (path.empty() || !path.has_filename()) return "cannot write '" + path.string() + "': not a file name";
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return Fault("write", path, EISDIR);
+  const std::filesystem::path temp = TempPathBeside(path);
+  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  if (fd.Get() < 0) return Fault("write", path, errno);
+  fd.Close();
+  ::unlink(temp.c_str());
+  return {};
+}
+
+namespace {
+
+// The PID of "NAME.tmp-PID-N", when the name is one and NAME is `name` (any
+// NAME when `name` is empty).
+std::optional<pid_t> TemporaryOf(std::string_view file, std::string_view name) {
+  const std::size_t dash = file.rfind('-');
+  if (dash == std::string_view::npos || dash + 1 == file.size()) return std::nullopt;
+  auto digits = [](std::string_view s) {
+    return !s.empty() && s.size() <= 10 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  };
+  if (!digits(file.substr(dash + 1))) return std::nullopt;
+  const std::string_view head = file.substr(0, dash);
+  const std::size_t tmp = head.rfind(".tmp-");
+  if (tmp == std::string_view::npos || tmp == 0) return std::nullopt;
+  const std::string_view pid = head.substr(tmp + 5);
+  if (!digits(pid)) return std::nullopt;
+  if (!name.empty() && head.substr(0, tmp) != name) return std::nullopt;
+  const unsigned long value = std::stoul(std::string(pid));
+  if (value == 0 || value > 0x7fffffffUL) return std::nullopt;
+  return pid_t(value);
+}
+
+bool Running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+}  // namespace
+
+SweptFiles RemoveLeftoverTemporaries(const std::filesystem::path& folder,
+                                     std::chrono::system_clock::time_point olderThan, std::string_view name) {
+  SweptFiles swept;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return swept;
+  const pid_t self = ::getpid();
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string file = entry->d_name;
+    const auto pid = TemporaryOf(file, name);
+    if (!pid) continue;
+    const std::filesystem::path path = folder / file;
+    struct stat info {};
+    // Not followed: a link of that name is none of ours.
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    const auto changed = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+    if (changed >= olderThan) continue;
+    if (*pid != self && Running(*pid)) continue;
+    if (::unlink(path.c_str()) != 0) {
+      if (errno != ENOENT) swept.errors.push_back(Fault("remove", path, errno));
+      continue;
+    }
+    ++swept.files;
+    swept.bytes += std::uintmax_t(info.st_size);
+  }
+  ::closedir(dir);
+  return swept;
+}
+
+std::chrono::system_clock::time_point ProcessStartTime() {
+  const auto now = std::chrono::system_clock::now();
+  // Field 22 of /proc/self/stat is the start in clock ticks after the boot,
+  // which /proc/stat's "btime" gives in seconds of the epoch.
+  std::ifstream stat("/proc/self/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return now;
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return now;
+  std::istringstream fields(line.substr(close + 2));
+  std::string field;
+  // After the name, field 3 is the first; the start is the 20th from there.
+  for (int i = 3; i <= 22 && fields >> field; ++i) {
+    if (i < 22) continue;
+    std::ifstream boot("/proc/stat");
+    for (std::string key; boot >> key;) {
+      if (key != "btime") continue;
+      long long btime = 0;
+      if (!(boot >> btime)) break;
+      const long ticks = ::sysconf(_SC_CLK_TCK);
+      if (ticks <= 0) break;
+      const long long started = std::stoll(field);
+      const auto at = std::chrono::system_clock::from_time_t(std::time_t(btime)) +
+                      std::chrono::milliseconds(started * 1000 / ticks);
+      return std::min(at, now);
+    }
+  }
+  return now;
 }
 
 bool FileExists(const std::filesystem::path& path) {

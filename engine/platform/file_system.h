@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and crash-safe writes for saved data and cached downloads.
 // Every error text names the path and the fault.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -46,6 +47,29 @@ struct FileResult {
 [[nodiscard]] std::string WriteFileAtomic(const std::filesystem::path& path,
                                           std::span<const std::uint8_t> bytes);
 [[nodiscard]] std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
+
+// Whether WriteFileAtomic could write `path` now, asked before the work that
+// ends in the write: a temporary file is made beside it and removed again (so
+// the folder, the name's length and the file system's permission are all
+// tried), and a folder at the path is refused. Returns the error text the
+// write would give, empty when it can write.
+[[nodiscard]] std::string CheckWritable(const std::filesystem::path& path);
+
+// What an interrupted WriteFileAtomic leaves behind is "NAME.tmp-PID-N" beside
+// NAME. This removes those in `folder`: regular files of exactly that pattern
+// (of `name` alone when it is given), last changed before `olderThan`, whose
+// process no longer runs or is this one (a PID used again). Anything else there
+// is left alone.
+struct SweptFiles {
+  int files = 0;
+  std::uintmax_t bytes = 0;
+  std::vector<std::string> errors;  // "cannot remove PATH: REASON"
+};
+SweptFiles RemoveLeftoverTemporaries(const std::filesystem::path& folder,
+                                     std::chrono::system_clock::time_point olderThan,
+                                     std::string_view name = {});
+// When this process started (now, where the system does not say).
+std::chrono::system_clock::time_point ProcessStartTime();
 
 // True when path names a regular file (or a link to one).
 bool FileExists(const std::filesystem::path& path);

@@ -27,14 +27,14 @@ void Apply(engine::Runtime& rt, const DesktopControls& c) {
 
 }  // namespace
 
-std::string KeyPrefKey(engine::Action a) { return "desktop.key." + std::string(engine::ToString(a)); }
-std::string PadPrefKey(engine::Action a) { return "desktop.pad." + std::string(engine::ToString(a)); }
+std::string KeyPrefKey(engine::ActionId a) { return "desktop.key." + std::string(ActionName(a)); }
+std::string PadPrefKey(engine::ActionId a) { return "desktop.pad." + std::string(ActionName(a)); }
 
 DesktopControls LoadControls(engine::Runtime& rt) {
   DesktopControls c;
   const engine::Preferences* prefs = rt.FindService<engine::Preferences>();
   if (!prefs) return c;
-  for (engine::Action a : engine::kActions) {
+  for (engine::ActionId a : kActions) {
     const std::string key = KeyPrefKey(a);
     if (prefs->HasKey(key)) {
       const int code = prefs->GetInt(key, c.keys.Of(a));
@@ -45,10 +45,10 @@ DesktopControls LoadControls(engine::Runtime& rt) {
                             ", which is no key that can be bound; " + engine::KeyName(c.keys.Of(a)) + " stays");
     }
     const std::string pad = PadPrefKey(a);
-    if (engine::PadButtonOf(c.pad, a) && prefs->HasKey(pad)) {
+    if (c.pad.Of(a) && prefs->HasKey(pad)) {
       const int index = prefs->GetInt(pad, 0);
       if (index >= 0 && index < engine::kPadButtonCount && !engine::IsReservedPadButton(engine::PadButton(index)))
-        engine::SetPadButton(c.pad, a, engine::PadButton(index));
+        c.pad.Set(a, engine::PadButton(index));
       else
         rt.GetLog().Warning("controls: " + pad + " holds " + std::to_string(index) +
                             ", which is no pad button that can be bound; the default stays");
@@ -62,9 +62,9 @@ void SaveControls(engine::Runtime& rt, const DesktopControls& c) {
   Apply(rt, c);
   engine::Preferences* prefs = rt.FindService<engine::Preferences>();
   if (!prefs) return;
-  for (engine::Action a : engine::kActions) {
+  for (engine::ActionId a : kActions) {
     prefs->SetInt(KeyPrefKey(a), c.keys.Of(a));
-    if (auto b = engine::PadButtonOf(c.pad, a)) prefs->SetInt(PadPrefKey(a), int(*b));
+    if (auto b = c.pad.Of(a)) prefs->SetInt(PadPrefKey(a), int(*b));
   }
   prefs->SetInt(PrefKeys::DESKTOP_RUMBLE, c.rumble ? 1 : 0);
   prefs->Flush();

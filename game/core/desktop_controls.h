@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/input/bindings.h"
-#include "engine/input/gamepad.h"
+#include "game/core/actions.h"
 
 namespace engine {
 class Runtime;
@@ -18,14 +18,14 @@ class Runtime;
 namespace game {
 
 struct DesktopControls {
-  engine::KeyBindings keys;
-  engine::PadBindings pad;
+  engine::KeyBindings keys = DefaultKeys();
+  engine::PadBindings pad = DefaultPad();
   bool rumble = true;
   bool operator==(const DesktopControls&) const = default;
 };
 
-std::string KeyPrefKey(engine::Action a);  // "desktop.key.jump"
-std::string PadPrefKey(engine::Action a);  // "desktop.pad.jump"
+std::string KeyPrefKey(engine::ActionId a);  // "desktop.key.jump"
+std::string PadPrefKey(engine::ActionId a);  // "desktop.pad.jump"
 
 DesktopControls LoadControls(engine::Runtime& rt);
 // Applies them at once and stores them (flushed, so a crash keeps them).

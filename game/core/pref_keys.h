@@ -33,7 +33,7 @@ inline constexpr const char* DESKTOP_UI_SCALE = "desktop.ui.scale";
 // The language the player chose: its number in engine/i18n/languages.h.
 inline constexpr const char* DESKTOP_LANGUAGE = "desktop.language";
 // The rebound controls: "desktop.key.ACTION" and "desktop.pad.ACTION", one
-// for each action of engine/input/bindings.h (desktop_controls.h).
+// for each action of game/core/actions.h (desktop_controls.h).
 inline constexpr const char* DESKTOP_KEY_PREFIX = "desktop.key.";
 inline constexpr const char* DESKTOP_PAD_PREFIX = "desktop.pad.";
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/i18n/translator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
@@ -20,16 +21,18 @@ constexpr float kItemGap = 16.0f;
 
 engine::Color Rgb(float r, float g, float b) { return {r, g, b, 1}; }
 
-std::string Keys(const engine::KeyBindings& k, std::initializer_list<engine::Action> actions) {
+std::string Keys(const engine::KeyBindings& k, std::initializer_list<engine::ActionId> actions) {
   std::string out;
   bool letters = true;
-  for (engine::Action a : actions) letters = letters && engine::KeyName(k.Of(a)).size() == 1;
-  for (engine::Action a : actions) out += (out.empty() || letters ? "" : " ") + engine::KeyName(k.Of(a));
+  for (engine::ActionId a : actions) letters = letters && engine::KeyName(k.Of(a)).size() == 1;
+  for (engine::ActionId a : actions) out += (out.empty() || letters ? "" : " ") + engine::KeyName(k.Of(a));
   return out;
 }
 
-Glyph PadButtonGlyph(engine::PadButton b, engine::PadLayout layout) {
+Glyph PadButtonGlyph(std::optional<engine::PadButton> button, engine::PadLayout layout) {
   using engine::PadButton;
+  if (!button) return {"glyph_key", ""};
+  const PadButton b = *button;
   using engine::PadLayout;
   const std::string label(engine::Label(b, layout));
   const bool face = b == PadButton::South || b == PadButton::East || b == PadButton::West || b == PadButton::North;
@@ -56,7 +59,6 @@ Glyph PadButtonGlyph(engine::PadButton b, engine::PadLayout layout) {
 
 Glyph GlyphFor(LegendItem item, engine::InputDevice device, engine::PadLayout layout,
                const engine::KeyBindings& keys, const engine::PadBindings& pad) {
-  using engine::Action;
   if (device == engine::InputDevice::Keyboard) {
     switch (item) {
       case LegendItem::Walk: return {"glyph_key", Keys(keys, {Action::Ahead, Action::Left, Action::Astern, Action::Right})};
@@ -75,20 +77,36 @@ Glyph GlyphFor(LegendItem item, engine::InputDevice device, engine::PadLayout la
     case LegendItem::Walk:
     case LegendItem::Steer: return {"glyph_stick", "", {1, 1, 1, 1}, "Stick"};
     case LegendItem::Drive: return {"glyph_trigger", triggers};
-    case LegendItem::Jump: return PadButtonGlyph(pad.jump, layout);
-    case LegendItem::Sprint: return PadButtonGlyph(pad.sprint, layout);
-    case LegendItem::Brake: return PadButtonGlyph(pad.brake, layout);
-    case LegendItem::Pause: return PadButtonGlyph(pad.pause, layout);
+    case LegendItem::Jump: return PadButtonGlyph(pad.Of(Action::Jump), layout);
+    case LegendItem::Sprint: return PadButtonGlyph(pad.Of(Action::Sprint), layout);
+    case LegendItem::Brake: return PadButtonGlyph(pad.Of(Action::Brake), layout);
+    case LegendItem::Pause: return PadButtonGlyph(pad.Of(Action::Pause), layout);
   }
   return {"glyph_key", ""};
 }
+
+namespace {
+// About how wide a caption reads, as the line is laid out without a font: an
+// English caption by its letters, as always; a wide (Japanese) character
+// takes two, an Arabic letter's joined form most of one.
+float CaptionWidth(const std::string& caption) {
+  float units = 0;
+  for (std::size_t i = 0; i < caption.size();) {
+    const unsigned char c = static_cast<unsigned char>(caption[i]);
+    const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    units += n == 3 && c >= 0xE3 ? 2.0f : n == 1 ? 1.0f : 0.9f;
+    i += n;
+  }
+  return units * kCharWidth;
+}
+}  // namespace
 
 void KeyLegend::Refresh() {
   const engine::Input* input = engine::Runtime::Current().FindService<engine::Input>();
   if (!input) return;
   const engine::InputDevice device = input->PadsConnected() > 0 ? input->LastDevice() : engine::InputDevice::Keyboard;
-  const engine::PadBindings& pad = input->Bindings();
-  const Shown now{device, input->Layout(), input->Keys(), pad.jump, pad.sprint, pad.brake, pad.pause};
+  const engine::Translator* tr = engine::Translator::Find(engine::Runtime::Current());
+  const Shown now{device, input->Layout(), input->Keys(), input->Bindings(), tr ? tr->Revision() : 0u};
   if (shown_ && *shown_ == now) return;
   shown_ = now;
 
@@ -100,9 +118,9 @@ void KeyLegend::Refresh() {
   std::vector<Measured> items;
   float total = 0;
   for (const LegendSlot& s : Slots) {
-    Glyph g = GlyphFor(s.item, now.device, now.layout, now.keys, pad);
+    Glyph g = GlyphFor(s.item, now.device, now.layout, now.keys, now.pad);
     const float gw = g.text.empty() ? kGlyphHeight : std::max(kGlyphHeight, float(g.text.size()) * kCharWidth + 14);
-    const float cw = float(std::string(s.caption).size()) * kCharWidth;
+    const float cw = CaptionWidth(tr ? tr->Translate(std::string_view(s.caption)) : std::string(s.caption));
     items.push_back({std::move(g), gw, cw});
     total += gw + kGap + cw;
   }

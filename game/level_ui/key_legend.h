@@ -15,6 +15,7 @@
 #include "engine/input/bindings.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input.h"
+#include "game/core/actions.h"
 #include "engine/core/color.h"
 
 namespace engine {
@@ -70,7 +71,8 @@ class KeyLegend : public engine::Behaviour {
     engine::InputDevice device;
     engine::PadLayout layout;
     engine::KeyBindings keys;
-    engine::PadButton jump, sprint, brake, pause;
+    engine::PadBindings pad;
+    unsigned language;  // the Translator's revision: captions are laid out as they read
     bool operator==(const Shown&) const = default;
   };
   std::optional<Shown> shown_;

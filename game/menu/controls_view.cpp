@@ -1,4 +1,5 @@
 #include "game/menu/controls_view.h"
+#include "engine/i18n/message.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -42,19 +43,20 @@ void ControlsView::OnControlsButtonClicked() {
 
 void ControlsView::OnKeyBindClicked(int action) {
   PlayClick();
-  if (action < 0 || action >= engine::kActionCount) return;
-  wait_ = Wait{engine::Action(action), false, false};
+  if (action < 0 || action >= kActionCount) return;
+  wait_ = Wait{engine::ActionId(action), false, false};
   engine::UiNavigation::Of(Rt()).SetEnabled(false);
-  Say("Press a key for " + std::string(engine::Caption(engine::Action(action))) + " (Esc keeps it)");
+  Say(engine::Tr("Press a key for {1} (Esc keeps it)", engine::TextArg(std::string(ActionCaption(engine::ActionId(action))))));
 }
 
 void ControlsView::OnPadBindClicked(int action) {
   PlayClick();
-  if (action < 0 || action >= engine::kActionCount || !engine::PadButtonOf(controls_.pad, engine::Action(action)))
+  if (action < 0 || action >= kActionCount || !controls_.pad.Of(engine::ActionId(action)))
     return;
-  wait_ = Wait{engine::Action(action), true, false};
+  wait_ = Wait{engine::ActionId(action), true, false};
   engine::UiNavigation::Of(Rt()).SetEnabled(false);
-  Say("Press a pad button for " + std::string(engine::Caption(engine::Action(action))) + " (Back keeps it)");
+  Say(engine::Tr("Press a pad button for {1} (Back keeps it)",
+                 engine::TextArg(std::string(ActionCaption(engine::ActionId(action))))));
 }
 
 void ControlsView::OnRumbleClicked() {
@@ -131,35 +133,37 @@ void ControlsView::Update() {
 }
 
 void ControlsView::TakeKey(int code) {
-  const engine::Action a = wait_->action;
+  const engine::ActionId a = wait_->action;
   if (engine::IsReservedKey(code)) {
-    Say(engine::KeyName(code) + " is kept for " + KeptFor(code) + ": press another");
+    Say(engine::Tr("{1} is kept for {2}: press another", engine::TextArg(engine::KeyName(code)), engine::TextArg(KeptFor(code))));
     return;
   }
-  if (auto other = engine::KeyClash(controls_.keys, a, code)) {
-    Say(engine::KeyName(code) + " is " + std::string(engine::Caption(*other)) + "'s key already: press another");
+  if (auto other = engine::KeyClash(kBindingTable, controls_.keys, a, code)) {
+    Say(engine::Tr("{1} is {2}'s key already: press another", engine::TextArg(engine::KeyName(code)),
+                   engine::TextArg(std::string(ActionCaption(*other)))));
     return;
   }
   controls_.keys.Set(a, code);
   SaveControls(Rt(), controls_);
-  Say(std::string(engine::Caption(a)) + ": " + engine::KeyName(code));
+  Say(engine::Tr("{1}: {2}", engine::TextArg(std::string(ActionCaption(a))), engine::TextArg(engine::KeyName(code))));
   Stop();
   Show();
 }
 
 void ControlsView::TakePad(engine::PadButton b) {
-  const engine::Action a = wait_->action;
+  const engine::ActionId a = wait_->action;
   if (engine::IsReservedPadButton(b)) {
-    Say(PadName(b) + " is kept for the menus and walking: press another");
+    Say(engine::Tr("{1} is kept for the menus and walking: press another", engine::TextArg(PadName(b))));
     return;
   }
-  if (auto other = engine::PadClash(controls_.pad, a, b)) {
-    Say(PadName(b) + " is " + std::string(engine::Caption(*other)) + "'s button already: press another");
+  if (auto other = engine::PadClash(kBindingTable, controls_.pad, a, b)) {
+    Say(engine::Tr("{1} is {2}'s button already: press another", engine::TextArg(PadName(b)),
+                   engine::TextArg(std::string(ActionCaption(*other)))));
     return;
   }
-  engine::SetPadButton(controls_.pad, a, b);
+  controls_.pad.Set(a, b);
   SaveControls(Rt(), controls_);
-  Say(std::string(engine::Caption(a)) + ": " + PadName(b));
+  Say(engine::Tr("{1}: {2}", engine::TextArg(std::string(ActionCaption(a))), engine::TextArg(PadName(b))));
   Stop();
   Show();
 }
@@ -173,15 +177,19 @@ void ControlsView::Say(const std::string& text) {
   if (Message) Message->SetText(text);
 }
 
+void ControlsView::Say(engine::Message text) {
+  if (Message) Message->SetMessage(std::move(text));
+}
+
 void ControlsView::Show() {
-  for (engine::Action a : engine::kActions) {
+  for (engine::ActionId a : kActions) {
     const std::size_t i = std::size_t(a);
     if (KeyTexts[i]) KeyTexts[i]->SetText(engine::KeyName(controls_.keys.Of(a)));
     if (PadTexts[i])
-      if (auto b = engine::PadButtonOf(controls_.pad, a)) PadTexts[i]->SetText(PadName(*b));
+      if (auto b = controls_.pad.Of(a)) PadTexts[i]->SetText(PadName(*b));
   }
   if (RumbleText) RumbleText->SetText(controls_.rumble ? "Rumble: On" : "Rumble: Off");
-  if (ScaleText) ScaleText->SetText("Size: " + std::to_string(CurrentInterfaceScale(Rt())) + " %");
+  if (ScaleText) ScaleText->SetMessage(engine::Tr("Size: {1} %", std::to_string(CurrentInterfaceScale(Rt()))));
 }
 
 }  // namespace game

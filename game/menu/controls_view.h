@@ -14,7 +14,9 @@
 #include <optional>
 
 #include "engine/core/behaviour.h"
+#include "engine/i18n/message.h"
 #include "engine/input/bindings.h"
+#include "game/core/actions.h"
 #include "game/core/desktop_controls.h"
 #include "game/core/object_ref.h"
 
@@ -30,10 +32,10 @@ class ControlsView : public engine::Behaviour {
   engine::Text* Message = nullptr;
   engine::Text* RumbleText = nullptr;
   engine::Text* ScaleText = nullptr;
-  // Per action, in engine::kActions order: the captions of its two buttons
+  // Per action, in kActions order: the captions of its two buttons
   // (the pad's is null for an action that rides the stick or the triggers).
-  std::array<engine::Text*, engine::kActionCount> KeyTexts{};
-  std::array<engine::Text*, engine::kActionCount> PadTexts{};
+  std::array<engine::Text*, kActionCount> KeyTexts{};
+  std::array<engine::Text*, kActionCount> PadTexts{};
 
   bool IsControlsOn() const;
   void OnControlsButtonClicked();
@@ -51,12 +53,13 @@ class ControlsView : public engine::Behaviour {
 
  private:
   struct Wait {
-    engine::Action action;
+    engine::ActionId action;
     bool pad;
     bool armed;  // from the frame after the press that began it
   };
   void Show();
   void Say(const std::string& text);
+  void Say(engine::Message text);
   void Stop();
   void TakeKey(int code);
   void TakePad(engine::PadButton button);

@@ -6,10 +6,12 @@
 #include "engine/media/picture_library.h"
 #include "engine/net/web_system.h"
 #include "engine/physics/physics_system.h"
+#include "engine/platform/file_system.h"
 #include "engine/tween/tween_system.h"
 #include "engine/prefs/preferences.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/app_identity.h"
+#include "game/core/actions.h"
 #include "game/core/assists.h"
 #include "game/core/body_categories.h"
 #include "game/core/desktop_controls.h"
@@ -22,7 +24,26 @@
 
 namespace game {
 
+namespace {
+
+// A write killed between its temporary file and the rename leaves the
+// temporary behind; without this they pile up in the data folder run by run.
+void SweepLeftovers(engine::Log& log, const std::filesystem::path& dataDir) {
+  if (dataDir.empty()) return;
+  const auto started = engine::ProcessStartTime();
+  for (const std::filesystem::path& folder : {dataDir, dataDir / "replays"}) {
+    const engine::SweptFiles swept = engine::RemoveLeftoverTemporaries(folder, started);
+    for (const std::string& e : swept.errors) log.Warning("leftover temporary file: " + e);
+    if (swept.files > 0)
+      log.Info("removed " + std::to_string(swept.files) + " temporary files (" + std::to_string(swept.bytes) +
+               " bytes) that interrupted writes left in '" + folder.string() + "'");
+  }
+}
+
+}  // namespace
+
 void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
+  SweepLeftovers(rt.GetLog(), setup.dataDir);
   rt.GetRandom().Seed(setup.seed);
   engine::PlatformConfig pc;
   pc.kind = setup.platform;
@@ -31,7 +52,7 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   pc.reachability = setup.reachability;
   auto& platform = rt.AddService(std::make_unique<engine::Platform>(pc, rt.GetEvents(), rt.GetLog()));
   platform.SetQuitHandler([&rt] { rt.RequestQuit(); });
-  rt.AddService(std::make_unique<engine::Input>());
+  rt.AddService(std::make_unique<engine::Input>(kBindingTable));
   engine::UiNavigation::Of(rt);
   // Every played level is recorded as its input; the best and last runs are
   // kept beside the preferences.

@@ -19,6 +19,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/data_provider.h"
+#include "game/menu/assists_view.h"
 #include "game/menu/controls_view.h"
 #include "game/menu/ghost_switch.h"
 #include "game/menu/loading_bar.h"
@@ -400,6 +401,12 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   GameObject& settings = b.PopUp("SettingsPanel", canvas, {780, 610}, dialog);
   view.SettingsPanel = &settings;
   ui.Label("Title", *dialog, {0, 255}, {700, 70}, "Settings", 50, kGold);
+  // The assists and the captions, beside the title.
+  b.Button("AssistsButton", *dialog, {270, 255}, {180, 56}, "Assists", kBlue, "OnAssistsButtonClicked",
+           [v = &view] {
+             if (v->Assists) v->Assists->OnAssistsButtonClicked();
+           },
+           26);
 
   // Decibels, as the mixer takes them: 0 is full level, -80 silence.
   auto slider = [&](const std::string& name, const char* label, float y) {
@@ -477,9 +484,9 @@ void BuildControlsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   // What rides the stick, the d-pad and the triggers, which stay as they are.
   const char* fixed[] = {"RT, stick up*", "LT, stick down*", "Stick, d-pad", "Stick, d-pad"};
   float y = 195;
-  for (engine::Action a : engine::kActions) {
+  for (engine::ActionId a : kActions) {
     const int i = int(a);
-    const std::string name(engine::Caption(a));
+    const std::string name(ActionCaption(a));
     ui.Label(name + "Label", dialog, {-300, y}, {260, 44}, name, 28, kWhite);
     GameObject& key = b.Button(name + "KeyButton", dialog, {20, y}, {230, 44}, "", kBlue,
                                "OnKeyBindClicked " + std::to_string(i),
@@ -487,7 +494,7 @@ void BuildControlsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
     controls.KeyTexts[std::size_t(i)] = key.Find("Text")->GetComponent<engine::Text>();
     // The page is there to rebind: its first row comes first (never Reset).
     if (i == 0) UiBuilder::FirstFocus(key);
-    if (i < 4) {
+    if (!kBindingTable.Rule(a).pad) {
       ui.Label(name + "PadText", dialog, {290, y}, {230, 44}, fixed[i], 22, kHead);
     } else {
       GameObject& pad = b.Button(name + "PadButton", dialog, {290, y}, {230, 44}, "", kBlue,
@@ -507,6 +514,43 @@ void BuildControlsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
            [c = &controls] { c->OnResetControlsClicked(); }, 24);
   b.Button("ControlsBackButton", dialog, {300, -290}, {250, 60}, "Back", kGreen, "OnControlsBackClicked",
            [c = &controls] { c->OnControlsBackClicked(); }, 28);
+}
+
+// Shown by activation over the settings pop-up, as the Controls page is: a
+// row for each assist, its value on its button.
+void BuildAssistsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
+  UiBuilder& ui = b.Ui();
+  AssistsView& assists = canvas.AddComponent<AssistsView>();
+  view.Assists = &assists;
+  GameObject& panel = ui.Element("AssistsPanel", &canvas, {0, 0}, kFull, false);
+  panel.AddComponent<engine::Image>(kDim);
+  assists.AssistsPanel = &panel;
+  GameObject& dialog = ui.Box("Dialog", &panel, {0, 0}, {900, 680}, kDialog);
+  dialog.GetComponent<engine::Image>()->SetPictureName(DialogFace({900, 680}));
+  ui.Label("Title", dialog, {0, 292}, {700, 60}, "Assists", 46, kGold);
+  const Color kHead{0.8f, 0.86f, 0.95f, 1};
+  ui.Label("Subtitle", dialog, {0, 246}, {800, 32}, "Each one is off by default and applies from the next level", 22,
+           kHead);
+  float y = 196;
+  for (int i = 0; i < AssistsView::kRows; ++i) {
+    const char* label = AssistsView::RowLabel(AssistsView::Row(i));
+    // The three latches under a heading of their own.
+    if (AssistsView::Row(i) == AssistsView::Row::Sprint) {
+      ui.Label("LatchHead", dialog, {0, y + 4}, {800, 32}, "Hold the key, or press once to start and once to stop:",
+               22, kHead);
+      y -= 42;
+    }
+    ui.Label(std::string("Row") + std::to_string(i + 1) + "Label", dialog, {-170, y}, {440, 46}, label, 28, kWhite,
+             engine::TextAlign::Left);
+    GameObject& button = b.Button(std::string("Row") + std::to_string(i + 1) + "Button", dialog, {250, y}, {220, 50},
+                                  "", kBlue, "OnAssistClicked " + std::to_string(i),
+                                  [a = &assists, i] { a->OnAssistClicked(i); }, 26);
+    assists.Values[std::size_t(i)] = button.Find("Text")->GetComponent<engine::Text>();
+    y -= 54;
+  }
+  assists.Message = &ui.Label("Message", dialog, {0, -236}, {840, 36}, "", 24, kGold);
+  b.Button("AssistsBackButton", dialog, {0, -290}, {250, 60}, "Back", kGreen, "OnAssistsBackClicked",
+           [a = &assists] { a->OnAssistsBackClicked(); }, 28);
 }
 
 void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
@@ -599,7 +643,7 @@ void AnchorGroups(GameObject& canvas, GameObject& mainMenu) {
   group(canvas, {"MenuPannel/BoatPanel/PreviousButton"}, {-640, 40}, {{-640, -130}, {-300, kBarBottom}});
   group(canvas, {"MenuPannel/BoatPanel/NextButton"}, {640, 40}, {{300, -130}, {640, kBarBottom}});
 
-  for (const char* dialog : {"PrivacyPanel/Dialog", "SettingsPanel/Dialog", "ControlsPanel/Dialog",
+  for (const char* dialog : {"PrivacyPanel/Dialog", "SettingsPanel/Dialog", "ControlsPanel/Dialog", "AssistsPanel/Dialog",
                              "NoCashAvailableMsg/Dialog", "WatchAdPopUp/Dialog", "QuitPopUp/Dialog"})
     group(canvas, {dialog}, {0, 0}, kDialogRoom);
   // Over the boat panel, between its arrows, its top bar and its cards; shown at half its size.
@@ -641,6 +685,7 @@ void Build(engine::Scene& scene, const GameConfig& config) {
   BuildSettingsPanel(b, canvas, view);
   BuildPopUps(b, canvas, view);
   BuildControlsPanel(b, canvas, view);
+  BuildAssistsPanel(b, canvas, view);
 
   BuildPromoWindow(scene, config, &canvas, PromoButtonPlace{&mainMenu, {380, -310}});
   if (GameObject* more = mainMenu.Find("MoreGamesButton")) {

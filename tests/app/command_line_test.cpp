@@ -40,8 +40,8 @@ TEST(CommandLine, TheReadmeTableIsTheTable) {
 
 TEST(CommandLine, HelpAndManualPageNameEveryOptionOnce) {
   const std::string usage = app::Usage();
-  const std::string manual = ReadFile(std::string(RB_BINARY_DIR) + "/app/rescue-boat.6");
-  ASSERT_FALSE(manual.empty()) << "the build writes app/rescue-boat.6";
+  const std::string manual = ReadFile(std::string(RB_BINARY_DIR) + "/dist/rescue-boat.6");
+  ASSERT_FALSE(manual.empty()) << "the build writes dist/rescue-boat.6";
   EXPECT_EQ(manual.find("@OPTIONS@"), std::string::npos);
   // The manual's headings: the line after each ".TP".
   std::string headings;

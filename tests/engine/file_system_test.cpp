@@ -6,14 +6,20 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
 
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+
+void WriteFile(const fs::path& path, std::string_view text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 class FileSystemTest : public ::testing::Test {
  protected:
@@ -150,3 +156,71 @@ TEST_F(FileSystemTest, ExistsAndRemove) {
 }
 
 }  // namespace
+
+// Each place a write must fail is found before the write, with the write's own
+// words; where it can write, nothing is left behind.
+TEST_F(FileSystemTest, CheckWritableAnswersAsTheWriteWould) {
+  WriteFile(dir_ / "plain", "x");
+  fs::create_directory(dir_ / "folder");
+  const struct {
+    fs::path path;
+    const char* says;
+  } refused[] = {
+      {dir_ / "folder", "Is a directory"},
+      {dir_ / "plain" / "x.rbr", "Not a directory"},
+      {dir_ / "none" / "x.rbr", "No such file or directory"},
+      {dir_ / (std::string(300, 'n') + ".rbr"), "File name too long"},
+      {"/proc/self/x.rbr", ""},
+  };
+  for (const auto& c : refused) {
+    const std::string fault = engine::CheckWritable(c.path);
+    EXPECT_THAT(fault, HasSubstr("cannot write " + c.path.string() + ": " + c.says)) << c.path;
+    EXPECT_NE(fault, "");
+  }
+  EXPECT_EQ(engine::CheckWritable(dir_ / "new.rbr"), "");
+  EXPECT_EQ(engine::CheckWritable(dir_ / "plain"), "");
+  EXPECT_THAT(Entries(), testing::ElementsAre("folder", "plain"));
+}
+
+// Only our own leftovers go: the pattern exactly, a regular file, older than
+// the process that sweeps, of a process no longer running.
+TEST_F(FileSystemTest, LeftoverTemporariesOfEndedProcessesAreRemoved) {
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  const std::string dead = std::to_string(ended), self = std::to_string(getpid()), alive = std::to_string(getppid());
+  const auto start = std::chrono::system_clock::now();
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const char* kept[] = {"last.rbr", "notes.txt", "last.rbr.tmp-", "last.rbr.tmp-12-", "last.rbr.tmp-x-1",
+                        ".tmp-1-1", "last.rbr.tmp-12-3.bak"};
+  for (const char* name : kept) WriteFile(dir_ / name, "k");
+  WriteFile(dir_ / ("last.rbr.tmp-" + alive + "-1"), "a running process's write");
+  WriteFile(dir_ / ("best.rbr.tmp-" + dead + "-2"), "fresh");  // changed after the start: kept
+  fs::create_directory(dir_ / ("dir.rbr.tmp-" + dead + "-1"));
+  fs::create_symlink("last.rbr", dir_ / ("link.rbr.tmp-" + dead + "-1"));
+  for (const auto& entry : fs::directory_iterator(dir_))
+    if (!entry.is_symlink() && entry.path().filename().string().rfind("best.rbr", 0) != 0)
+      fs::last_write_time(entry.path(), old);
+  fs::last_write_time(dir_ / ("best.rbr.tmp-" + dead + "-2"), fs::file_time_type::clock::now() + std::chrono::minutes(1));
+  WriteFile(dir_ / ("last.rbr.tmp-" + dead + "-7"), "1234567");
+  WriteFile(dir_ / ("last.rbr.tmp-" + self + "-8"), "12");  // this PID, used before: not this run's
+  WriteFile(dir_ / ("prefs.tmp-" + dead + "-9"), "123");
+  for (const std::string& name : {"last.rbr.tmp-" + dead + "-7", "last.rbr.tmp-" + self + "-8", "prefs.tmp-" + dead + "-9"})
+    fs::last_write_time(dir_ / name, old);
+
+  auto onlyLast = engine::RemoveLeftoverTemporaries(dir_, start, "last.rbr");
+  EXPECT_EQ(onlyLast.files, 2);
+  EXPECT_EQ(onlyLast.bytes, 9u);
+  EXPECT_TRUE(fs::exists(dir_ / ("prefs.tmp-" + dead + "-9")));
+  auto all = engine::RemoveLeftoverTemporaries(dir_, start);
+  EXPECT_EQ(all.files, 1);
+  EXPECT_THAT(all.errors, testing::IsEmpty());
+  std::vector<std::string> expected(std::begin(kept), std::end(kept));
+  for (const std::string& name : {"last.rbr.tmp-" + alive + "-1", "best.rbr.tmp-" + dead + "-2",
+                                  "dir.rbr.tmp-" + dead + "-1", "link.rbr.tmp-" + dead + "-1"})
+    expected.push_back(name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(), expected);
+  EXPECT_LE(engine::ProcessStartTime(), start);
+  EXPECT_GT(engine::ProcessStartTime(), start - std::chrono::hours(1));
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/input/bindings.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 #include "engine/input/mobile_control_mode.h"
@@ -13,11 +14,17 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_rect.h"
+#include "game/core/actions.h"
 
 namespace engine {
 namespace {
 
 using M = MobileControlMode;
+
+// The game's buttons for jump, sprint and brake, as its bindings put them.
+PadActionButtons ButtonsOf(const PadBindings& b) {
+  return {b.Of(game::Action::Jump), b.Of(game::Action::Sprint), b.Of(game::Action::Brake)};
+}
 constexpr M kAllModes[] = {M::ArrowButtons, M::SteeringWheel, M::Tilt, M::Joystick};
 
 struct Held {
@@ -66,7 +73,7 @@ TEST(Gamepad, ButtonsAndAxesMapToActionsInEveryControlMode) {
   for (const Case& c : cases) {
     for (M mode : c.modes.empty() ? std::vector<M>(std::begin(kAllModes), std::end(kAllModes)) : c.modes) {
       SCOPED_TRACE(std::string(c.what) + " in " + std::string(ToString(mode)));
-      const PadDrive got = MapPad(Pad(c.held), PadBindings{}, mode);
+      const PadDrive got = MapPad(Pad(c.held), ButtonsOf(game::DefaultPad()), mode);
       EXPECT_NEAR(got.throttle, c.expected.throttle, 1e-5);
       EXPECT_NEAR(got.steer, c.expected.steer, 1e-5);
       EXPECT_NEAR(got.move.x, c.expected.move.x, 1e-5);
@@ -79,10 +86,10 @@ TEST(Gamepad, ButtonsAndAxesMapToActionsInEveryControlMode) {
 }
 
 TEST(Gamepad, ReboundButtonsTakeTheActions) {
-  PadBindings b;
-  b.jump = PadButton::North;
-  b.brake = PadButton::RightShoulder;
-  const PadDrive got = MapPad(Pad({{PadButton::North, PadButton::RightShoulder, PadButton::South}, {}}), b,
+  PadBindings b = game::DefaultPad();
+  b.Set(game::Action::Jump, PadButton::North);
+  b.Set(game::Action::Brake, PadButton::RightShoulder);
+  const PadDrive got = MapPad(Pad({{PadButton::North, PadButton::RightShoulder, PadButton::South}, {}}), ButtonsOf(b),
                               M::ArrowButtons);
   EXPECT_TRUE(got.jump);
   EXPECT_TRUE(got.brake);
@@ -90,7 +97,7 @@ TEST(Gamepad, ReboundButtonsTakeTheActions) {
 }
 
 TEST(Gamepad, TheKeyboardAndThePadDriveTogetherAndAPulledPadLetsGo) {
-  Input input;
+  Input input{game::kBindingTable};
   input.SetDrive(1, 0, false);
   input.SetWalk({0.8f, 0}, false, false);
   input.SetPadsConnected(1, PadLayout::Xbox);
@@ -109,6 +116,42 @@ TEST(Gamepad, TheKeyboardAndThePadDriveTogetherAndAPulledPadLetsGo) {
   EXPECT_FLOAT_EQ(input.Throttle(), 1);
   input.BeginFrame();
   EXPECT_FALSE(input.PadRemoved());
+}
+
+// The engine binds only what a game's table names: here a game of two modes
+// whose Fire and Horn share F, being never wanted at once, and whose Look is
+// wanted in both.
+TEST(Bindings, AnInputDrivesWhatItsTableNamesAndTheTableSaysWhatClashes) {
+  constexpr ActionId kFire = 0, kHorn = 1, kLook = 2;
+  constexpr int kF = 9, kG = 10;
+  BindingTable table;
+  table.rules[kFire] = {Control::Jump, kF, PadButton::North, 1};
+  table.rules[kHorn] = {Control::Brake, kF, PadButton::North, 2};
+  table.rules[kLook] = {Control::Left, kG, std::nullopt, 1 | 2};
+  table.count = 3;
+
+  const Input none;
+  EXPECT_EQ(none.KeyFor(Control::Jump), 0) << "no table, no keys";
+  EXPECT_EQ(none.PadButtonFor(Control::Pause), std::nullopt);
+
+  Input input{table};
+  EXPECT_EQ(input.KeyFor(Control::Jump), kF);
+  EXPECT_EQ(input.KeyFor(Control::Sprint), 0) << "nothing in the table sprints";
+  input.SetPadsConnected(1, PadLayout::Xbox);
+  input.SetPad(Pad({{PadButton::North}, {}}));
+  EXPECT_TRUE(input.Jump());
+  EXPECT_TRUE(input.Brake());
+  input.SetPad(Pad({{PadButton::South}, {}}));
+  EXPECT_FALSE(input.Jump()) << "South is no button of this game";
+
+  const KeyBindings keys = DefaultKeys(table);
+  EXPECT_EQ(KeyClash(table, keys, kHorn, kF), std::nullopt);
+  EXPECT_EQ(KeyClash(table, keys, kLook, kF), kFire);
+  EXPECT_EQ(KeyClash(table, keys, kFire, kG), kLook);
+  PadBindings pad = DefaultPad(table);
+  EXPECT_FALSE(pad.Set(kLook, PadButton::West)) << "Look rides the stick";
+  EXPECT_TRUE(pad.Set(kHorn, PadButton::West));
+  EXPECT_EQ(PadClash(table, pad, kFire, PadButton::West), std::nullopt);
 }
 
 TEST(Gamepad, ConfirmAndBackFollowTheLayoutAndFireOncePerPress) {

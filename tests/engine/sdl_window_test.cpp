@@ -34,6 +34,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/world_marker.h"
+#include "game/core/actions.h"
 #include "game/core/body_categories.h"
 
 namespace engine {
@@ -120,7 +121,7 @@ TEST(SdlInputTest, HeldKeysSetTheDrivingAndWalkingAxes) {
                                     << (c.held.empty() ? "none" : SDL_GetScancodeName(c.held[0])));
     Uint8 keys[SDL_NUM_SCANCODES] = {};
     for (SDL_Scancode k : c.held) keys[k] = 1;
-    Input input;
+    Input input{game::kBindingTable};
     SdlInput::ApplyKeys(keys, SDL_NUM_SCANCODES, input);
     EXPECT_FLOAT_EQ(input.Throttle(), c.throttle);
     EXPECT_FLOAT_EQ(input.Steer(), c.steer);

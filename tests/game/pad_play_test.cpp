@@ -14,6 +14,8 @@
 #include "engine/front/headless/headless_driver.h"
 #include "engine/front/headless/scenario.h"
 #include "engine/input/input.h"
+#include "game/core/actions.h"
+#include "game/menu/assists_view.h"
 #include "game/core/desktop_controls.h"
 #include "engine/input/ui_navigation.h"
 #include "engine/ui/button.h"
@@ -261,11 +263,11 @@ TEST(MenuNavigation, EveryPanelIsReachedAndEveryButtonPressedWithNavigationAlone
     t.Press({"OnSettingsButtonClicked", "OnControlsButtonClicked", "OnKeyBindClicked 0"});
     // A key bound where it was, then the Controls page's every button.
     t.g.Run("key w\n");
-    for (int i = 1; i < engine::kActionCount; ++i) {
+    for (int i = 1; i < game::kActionCount; ++i) {
       t.Press("OnKeyBindClicked " + std::to_string(i));
       t.g.Run("key escape\nkey back\n");
     }
-    for (int i = 4; i < engine::kActionCount; ++i) {
+    for (int i = 4; i < game::kActionCount; ++i) {
       t.Press("OnPadBindClicked " + std::to_string(i));
       t.g.Run("key back\n");
     }
@@ -273,6 +275,12 @@ TEST(MenuNavigation, EveryPanelIsReachedAndEveryButtonPressedWithNavigationAlone
     // at 150 %, the level panel at 200 %, the last visit wraps round to 125 %.
     t.Press({"OnRumbleClicked", "OnRumbleClicked", "OnScaleClicked", "OnScaleClicked", "OnResetControlsClicked",
              "OnControlsBackClicked"});
+    // Every assist round to where it was: the speed has three steps.
+    t.Press("OnAssistsButtonClicked");
+    for (int i = 0; i < game::AssistsView::kRows; ++i)
+      for (int n = 0; n < (i == int(game::AssistsView::Row::GameSpeed) ? 3 : 2); ++n)
+        t.Press("OnAssistClicked " + std::to_string(i));
+    t.Press("OnAssistsBackClicked");
     t.Press(bg);
     t.Press(sound);
     t.Press({"OnSteeringWheelButtonClick", "OnTiltButtonClick", "OnArrowControlButtonClick",
@@ -343,13 +351,13 @@ TEST(ControlsPage, ARebindingAppliesAtOnceSurvivesARestartWarnsOfAClashAndResets
     Driven g(data.Path());
     g.Run("wait 4\npress OnAcceptClick\nwait 1\npress OnSettingsButtonClicked\nwait 1\n"
           "press OnControlsButtonClicked\nwait 0.2\npress OnKeyBindClicked 4\nframes 1\nkey q\n");
-    EXPECT_EQ(BoundKeys(g).Of(engine::Action::Jump), q) << "at once";
+    EXPECT_EQ(BoundKeys(g).Of(game::Action::Jump), q) << "at once";
     EXPECT_EQ(ControlsMessage(g), "Jump: Q");
 
     // Sprint on Q too would be wanted with Jump at once: refused, named.
     g.Run("press OnKeyBindClicked 5\nframes 1\nkey q\n");
     EXPECT_EQ(ControlsMessage(g), "Q is Jump's key already: press another");
-    EXPECT_EQ(BoundKeys(g).Of(engine::Action::Sprint), engine::keys::LeftShift);
+    EXPECT_EQ(BoundKeys(g).Of(game::Action::Sprint), engine::keys::LeftShift);
     // Keys kept for the menus are refused too; the back key ends the wait.
     g.Run("key escape\n");
     EXPECT_EQ(ControlsMessage(g), "Escape is kept for the back key: press another");
@@ -358,28 +366,28 @@ TEST(ControlsPage, ARebindingAppliesAtOnceSurvivesARestartWarnsOfAClashAndResets
     EXPECT_TRUE(g.Rt().Find("Canvas/ControlsPanel")->ActiveSelf()) << "the first back key only ended the wait";
     // Brake may share Space with Jump's old key: the two are never wanted at once.
     g.Run("press OnKeyBindClicked 6\nframes 1\nkey e\n");
-    EXPECT_EQ(BoundKeys(g).Of(engine::Action::Brake), *engine::KeyFromName("e"));
+    EXPECT_EQ(BoundKeys(g).Of(game::Action::Brake), *engine::KeyFromName("e"));
 
     g.Run("pad connect xbox\npress OnPadBindClicked 4\nframes 1\npad north 1\nframes 1\npad north 0\n");
-    EXPECT_EQ(BoundPad(g).jump, engine::PadButton::North);
+    EXPECT_EQ(BoundPad(g).Of(game::Action::Jump), engine::PadButton::North);
     EXPECT_EQ(ControlsMessage(g), "Jump: Y");
     g.Run("press OnPadBindClicked 5\nframes 1\npad north 1\nframes 1\npad north 0\n");
     EXPECT_EQ(ControlsMessage(g), "Y is Jump's button already: press another");
     // East is the back face button of an Xbox pad, yet a choice while waiting.
     g.Run("pad east 1\nframes 1\npad east 0\n");
-    EXPECT_EQ(BoundPad(g).sprint, engine::PadButton::East);
+    EXPECT_EQ(BoundPad(g).Of(game::Action::Sprint), engine::PadButton::East);
     g.Run("quit\n");
   }
   {
     Driven g(data.Path());
-    EXPECT_EQ(BoundKeys(g).Of(engine::Action::Jump), q) << "kept for the next launch";
-    EXPECT_EQ(BoundPad(g).jump, engine::PadButton::North);
+    EXPECT_EQ(BoundKeys(g).Of(game::Action::Jump), q) << "kept for the next launch";
+    EXPECT_EQ(BoundPad(g).Of(game::Action::Jump), engine::PadButton::North);
     // The six settings keys were never written by any of this.
     for (const Json& e : g.harness.EventsOf("pref_set")) EXPECT_NE(e["key"].get<std::string>()[0], '_');
     g.Run("wait 4\npress OnSettingsButtonClicked\nwait 1\npress OnControlsButtonClicked\nwait 0.2\n"
           "press OnResetControlsClicked\npress OnRumbleClicked\n");
-    EXPECT_EQ(BoundKeys(g), engine::KeyBindings{});
-    EXPECT_EQ(BoundPad(g).jump, engine::PadButton::South);
+    EXPECT_EQ(BoundKeys(g), game::DefaultKeys());
+    EXPECT_EQ(BoundPad(g).Of(game::Action::Jump), engine::PadButton::South);
     EXPECT_FALSE(g.Rt().FindService<engine::Input>()->RumbleEnabled());
     // The back key closes the page, then the settings under it.
     g.Run("key back\n");
@@ -399,8 +407,8 @@ TEST(KeyLegendGlyphs, ShowTheDeviceUsedLastAsItNamesItsControls) {
   using engine::InputDevice;
   using engine::PadLayout;
   using game::LegendItem;
-  engine::KeyBindings keys;
-  engine::PadBindings pad;
+  engine::KeyBindings keys = game::DefaultKeys();
+  engine::PadBindings pad = game::DefaultPad();
   struct Case {
     LegendItem item;
     InputDevice device;
@@ -428,9 +436,9 @@ TEST(KeyLegendGlyphs, ShowTheDeviceUsedLastAsItNamesItsControls) {
     EXPECT_EQ(g.words, c.words);
   }
   // Rebound controls show as bound.
-  keys.Set(engine::Action::Left, 224);  // Left Ctrl
-  keys.Set(engine::Action::Jump, *engine::KeyFromName("q"));
-  pad.jump = engine::PadButton::RightShoulder;
+  keys.Set(game::Action::Left, 224);  // Left Ctrl
+  keys.Set(game::Action::Jump, *engine::KeyFromName("q"));
+  pad.Set(game::Action::Jump, engine::PadButton::RightShoulder);
   EXPECT_EQ(game::GlyphFor(LegendItem::Jump, InputDevice::Keyboard, PadLayout::Xbox, keys, pad).words, "Q");
   EXPECT_EQ(game::GlyphFor(LegendItem::Jump, InputDevice::Pad, PadLayout::Xbox, keys, pad).words, "RB");
   EXPECT_EQ(game::GlyphFor(LegendItem::Steer, InputDevice::Keyboard, PadLayout::Xbox, keys, pad).words, "Left Ctrl D");

@@ -23,6 +23,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/core/actions.h"
 #include "game/level_ui/play_ui.h"
 #include "game/scenes/game_runtime.h"
 #include "support/event_recorder.h"
@@ -295,11 +296,11 @@ TEST(PadWindow, TheDpadMovesARingedFocusThroughTheMenuAndConfirmPresses) {
 }
 
 TEST(PadWindow, ReboundKeysDriveAndTheOldOnesNoLonger) {
-  engine::Input input;
-  engine::KeyBindings keys;
-  keys.Set(engine::Action::Jump, SDL_SCANCODE_Q);
-  keys.Set(engine::Action::Ahead, SDL_SCANCODE_I);
-  keys.Set(engine::Action::Sprint, SDL_SCANCODE_RSHIFT);
+  engine::Input input{game::kBindingTable};
+  engine::KeyBindings keys = game::DefaultKeys();
+  keys.Set(game::Action::Jump, SDL_SCANCODE_Q);
+  keys.Set(game::Action::Ahead, SDL_SCANCODE_I);
+  keys.Set(game::Action::Sprint, SDL_SCANCODE_RSHIFT);
   input.SetKeyBindings(keys);
   Uint8 held[SDL_NUM_SCANCODES] = {};
   held[SDL_SCANCODE_Q] = held[SDL_SCANCODE_I] = held[SDL_SCANCODE_W] = held[SDL_SCANCODE_LSHIFT] = 1;

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/game_object.h"
 #include "game/core/game_manager.h"
@@ -262,6 +264,55 @@ TEST(ReplayCommandLine, BadFilesExitTwoNamingTheFault) {
   const auto missing = testing_support::RunGameBinary(dir.Path(), "--replay " + (dir.Path() / "none.rbr").string());
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.errors.find("none.rbr"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A --record that cannot be written is found before anything is played, as a
+// failed screenshot is: exit 1 and the file named.
+TEST(ReplayCommandLine, ARecordThatCannotBeWrittenFailsAtTheStart) {
+  testing_support::TempDir dir;
+  std::ofstream(dir.Path() / "plain") << "x";
+  std::filesystem::create_directory(dir.Path() / "folder");
+  const std::string places[] = {(dir.Path() / "folder").string(), (dir.Path() / "plain" / "x.rbr").string(),
+                                "/proc/self/x.rbr", (dir.Path() / (std::string(300, 'n') + ".rbr")).string()};
+  for (const std::string& place : places) {
+    const auto run = testing_support::RunGameBinary(dir.Path(), "--record " + place + " --level 1 --autoplay");
+    EXPECT_EQ(run.status, 1) << place << ": " << run.errors;
+    EXPECT_NE(run.errors.find("--record: cannot write " + place + ": "), std::string::npos) << run.errors;
+    EXPECT_TRUE(run.Of("level_loaded").empty() && run.Of("scene").empty()) << "nothing was played";
+  }
+}
+
+// What a kill between a replay's temporary file and its rename left goes at
+// the next start; a running game's own and anything else stay.
+TEST(Replay, TemporaryFilesOfInterruptedWritesGoAtTheNextStart) {
+  testing_support::TempDir dir;
+  const auto replays = dir.Path() / "replays";
+  std::filesystem::create_directories(replays);
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  const std::string gone[] = {"last.rbr.tmp-" + std::to_string(ended) + "-0",
+                              "Level04-Boat1-best.rbr.tmp-" + std::to_string(ended) + "-3"};
+  const std::string kept[] = {"last.rbr.tmp-" + std::to_string(getppid()) + "-0", "last.rbr.tmp-notes"};
+  for (const auto* names : {&gone, &kept})
+    for (const std::string& name : *names) {
+      std::ofstream(replays / name) << "half a replay";
+      std::filesystem::last_write_time(replays / name, old);
+    }
+  testing_support::GameHarness harness({}, dir.Path());
+  for (const std::string& name : gone) EXPECT_FALSE(std::filesystem::exists(replays / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(replays / name)) << name;
+  bool said = false;
+  for (const std::string& line : harness.LogTexts())
+    said = said || line == "removed 2 temporary files (26 bytes) that interrupted writes left in '" + replays.string() + "'";
+  EXPECT_TRUE(said);
 }
 
 }  // namespace

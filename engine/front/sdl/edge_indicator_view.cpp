@@ -149,7 +149,7 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
     // of the view, so that it never leaves the screen.
     const std::string& caption = indicator->Caption();
     const int captionPx = std::max(8, int(std::lround(badge.captionPx)));
-    TextCache::Entry e = caption.empty() ? TextCache::Entry{} : text.Get(caption, captionPx, kDistanceText);
+    TextCache::Entry e = caption.empty() ? TextCache::Entry{} : text.Get(text.Translate(caption), captionPx, kDistanceText);
     if (!e.texture) continue;
     const float padX = 8 * unit, padY = 2 * unit, gap = 6 * unit;
     const float boxW = float(e.width) + 2 * padX, boxH = float(e.height) + 2 * padY;

@@ -6,6 +6,7 @@
 
 #include <SDL_opengl.h>
 
+#include "engine/front/sdl/fill_count.h"
 #include "engine/media/picture_shape.h"
 
 namespace engine {
@@ -220,6 +221,12 @@ bool GlTiles::DrawShaped(SDL_Texture* texture, const PictureShape& shape, SDL_FR
   }
   if (solid_.empty() && blended_.empty()) return true;
   return DrawPieces(texture, solid_, blended_, white ? nullptr : &tint, clip);
+}
+
+void GlTiles::PieceAreas(const SDL_FRect& visible, double& solid, double& blended) const {
+  solid = blended = 0;
+  for (const Piece& p : solid_) solid += ClippedArea(p.to, visible);
+  for (const Piece& p : blended_) blended += ClippedArea(p.to, visible);
 }
 
 void GlTiles::Add(const std::vector<Piece>& pieces, float texW, float texH, float sx, float sy) {

@@ -39,6 +39,10 @@ class GlTiles {
   bool DrawShaped(SDL_Texture* texture, const PictureShape& shape, SDL_FRect rect, SDL_Color tint,
                   const SDL_Rect* clip);
 
+  // The window pixels within `visible` the last DrawShaped filled unblended
+  // and blended.
+  void PieceAreas(const SDL_FRect& visible, double& solid, double& blended) const;
+
   // Draws nothing, but with tiles of each kind the sea's may be (a side a power
   // of two or not), so that a software rasteriser builds its code for them now:
   // llvmpipe compiles each kind at its first draw, 5-10 ms, which otherwise

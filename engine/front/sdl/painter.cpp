@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -53,6 +54,8 @@ void Painter::BeginPainting() {
   calls_ = 0;
   clip_.reset();
   SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
+  filled_.Reset();
+  layer_ = FillLayer::World;
   hiddenBelow_ = signedCover_;
   signedCover_ = 0;
 }
@@ -105,6 +108,30 @@ SDL_FRect Painter::GeometryBounds() const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+SDL_FRect Painter::Visible() const {
+  SDL_FRect out{0, 0, float(outputWidth_), float(outputHeight_)};
+  if (clip_ && clip_->w > 0 && clip_->h > 0) {
+    const float x1 = std::min(out.w, float(clip_->x + clip_->w)), y1 = std::min(out.h, float(clip_->y + clip_->h));
+    out.x = std::max(0.0f, float(clip_->x));
+    out.y = std::max(0.0f, float(clip_->y));
+    out.w = std::max(0.0f, x1 - out.x);
+    out.h = std::max(0.0f, y1 - out.y);
+  }
+  return out;
+}
+
+void Painter::CountGeometry(bool blended) {
+  const SDL_FRect visible = Visible();
+  double area = 0;
+  for (std::size_t i = 0; i + 2 < indices_.size(); i += 3) {
+    const SDL_FPoint t[3] = {vertices_[std::size_t(indices_[i])].position,
+                             vertices_[std::size_t(indices_[i + 1])].position,
+                             vertices_[std::size_t(indices_[i + 2])].position};
+    area += ClippedArea(t, 3, visible);
+  }
+  filled_.Add(layer_, area, blended);
+}
+
 bool Painter::SignGeometry(SDL_Texture* texture) {
   // Geometry that shows nowhere counts as done.
   if (Unseen(GeometryBounds())) return true;
@@ -131,6 +158,8 @@ void Painter::SetClip(const SDL_Rect* rect) {
 
 void Painter::Clear(SDL_Color c) {
   if (Sign(kClear, &c, sizeof c, true)) return;
+  // A clear ignores the clip.
+  filled_.Add(layer_, double(outputWidth_) * double(outputHeight_), false);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
 }
@@ -141,6 +170,7 @@ void Painter::FillRect(SDL_FRect rect, SDL_Color c) {
     if (signing_) hash_ = Fold(hash_, &c, sizeof c);
     return;
   }
+  filled_.Add(layer_, ClippedArea(rect, Visible()), c.a < 255);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(renderer_, &rect);
@@ -161,6 +191,7 @@ void Painter::FillConvex(const std::vector<SDL_FPoint>& corners, SDL_Color c) {
     indices_.push_back(i + 1);
   }
   if (SignGeometry(nullptr)) return;
+  CountGeometry(c.a < 255);
   // An opaque fill need not read what is under it: a beach can cover the window.
   SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
@@ -179,6 +210,7 @@ void Painter::FillBand(const std::vector<SDL_FPoint>& outer, const std::vector<S
     for (int k : {i, j, n + j, i, n + j, n + i}) indices_.push_back(k);
   }
   if (SignGeometry(nullptr)) return;
+  CountGeometry(c.a < 255);
   SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
                      int(indices_.size()));
@@ -208,6 +240,7 @@ void Painter::Outline(const std::vector<SDL_FPoint>& corners, SDL_Color c, float
   }
   if (indices_.empty()) return;
   if (SignGeometry(nullptr)) return;
+  CountGeometry(true);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
                      int(indices_.size()));
@@ -251,6 +284,7 @@ void Painter::FillRadial(SDL_FRect r, float fill, SDL_Color c, SDL_Texture* text
     indices_.push_back(i + 1);
   }
   if (SignGeometry(texture)) return;
+  CountGeometry(true);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
@@ -288,8 +322,27 @@ void Painter::Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect re
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const bool whole = !source || (source->x == 0 && source->y == 0 && source->w == tw && source->h == th);
-    if (GlTiles* gl = whole ? Gl() : nullptr; gl && gl->DrawShaped(texture, *shape, rect, tint, clip_ ? &*clip_ : nullptr))
+    if (GlTiles* gl = whole ? Gl() : nullptr; gl && gl->DrawShaped(texture, *shape, rect, tint, clip_ ? &*clip_ : nullptr)) {
+      double solid = 0, blended = 0;
+      gl->PieceAreas(Visible(), solid, blended);
+      filled_.Add(layer_, solid, false);
+      filled_.Add(layer_, blended, true);
       return;
+    }
+  }
+  if (degrees == 0) {
+    filled_.Add(layer_, ClippedArea(rect, Visible()), !opaque);
+  } else {
+    const float cx = rect.x + rect.w * 0.5f, cy = rect.y + rect.h * 0.5f;
+    // Clockwise on screen, as SDL turns it.
+    const float c = float(std::cos(degrees * std::numbers::pi / 180)), s = float(std::sin(degrees * std::numbers::pi / 180));
+    SDL_FPoint corners[4];
+    int i = 0;
+    for (const auto& [dx, dy] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) {
+      const float x = dx * rect.w, y = dy * rect.h;
+      corners[i++] = {cx + x * c - y * s, cy + x * s + y * c};
+    }
+    filled_.Add(layer_, ClippedArea(corners, 4, Visible()), !opaque);
   }
   SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
@@ -313,6 +366,10 @@ void Painter::Tiles(SDL_Texture* texture, const std::vector<SDL_FRect>& rects) {
     if (signing_) hash_ = Fold(hash_, rects.data(), rects.size() * sizeof(SDL_FRect));
     return;
   }
+  const SDL_FRect visible = Visible();
+  double area = 0;
+  for (const SDL_FRect& r : rects) area += ClippedArea(r, visible);
+  filled_.Add(layer_, area, false);
   if (GlTiles* gl = clipped_ ? nullptr : Gl(); gl && gl->Draw(texture, rects)) return;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -335,6 +392,7 @@ void Painter::Spots(SDL_Texture* texture, const std::vector<Spot>& dots) {
     for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
   }
   if (SignGeometry(texture)) return;
+  CountGeometry(true);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (texture) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -17,6 +17,7 @@
 
 #include <SDL.h>
 
+#include "engine/front/sdl/fill_count.h"
 #include "engine/front/sdl/gl_tiles.h"
 #include "engine/core/color.h"
 
@@ -46,6 +47,11 @@ class Painter {
 
   // Null draws everywhere again.
   void SetClip(const SDL_Rect* rect);
+
+  // The layer what follows is counted under (FillCount); World until set.
+  void SetLayer(FillLayer layer) { layer_ = layer; }
+  // The pixels filled since BeginPainting, by layer.
+  const FillCount& Filled() const { return filled_; }
 
   void Clear(SDL_Color colour);
   void FillRect(SDL_FRect rect, SDL_Color colour);
@@ -92,6 +98,10 @@ class Painter {
   bool Unseen(SDL_FRect bounds) const;
   // The bounds of the geometry in `vertices_`.
   SDL_FRect GeometryBounds() const;
+  // While painting: the part of the output the clip leaves.
+  SDL_FRect Visible() const;
+  // Counts the triangles in `vertices_` and `indices_` as filled.
+  void CountGeometry(bool blended);
 
   SDL_Renderer* renderer_;
   bool signing_ = false;
@@ -107,6 +117,8 @@ class Painter {
   int outputWidth_ = 0, outputHeight_ = 0;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  FillLayer layer_ = FillLayer::World;
+  FillCount filled_;
 };
 
 // 0..1 channels to bytes, clamped.

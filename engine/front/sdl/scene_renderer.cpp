@@ -42,8 +42,11 @@ void SceneRenderer::Paint(Runtime& runtime, const CanvasMapping& mapping, const 
 void SceneRenderer::DrawLayers(Runtime& runtime, const CanvasMapping& mapping, const UiViewState& state) {
   text_.SetTranslator(Translator::Find(runtime));
   world_.Draw(runtime, painter_, mapping, text_, pictures_);
+  painter_.SetLayer(FillLayer::Badges);
   indicators_.Draw(runtime, painter_, world_, mapping, text_);
+  painter_.SetLayer(FillLayer::Interface);
   ui_.Draw(runtime, painter_, mapping, text_, textures_, pictures_, state);
+  painter_.SetLayer(FillLayer::Toasts);
   toasts_.Draw(painter_, mapping, text_);
 }
 

@@ -43,6 +43,8 @@ class SceneRenderer {
   // A hash of what Paint would draw now; draws nothing.
   std::uint64_t Sign(Runtime& runtime, const CanvasMapping& mapping, const UiViewState& state);
   void Paint(Runtime& runtime, const CanvasMapping& mapping, const UiViewState& state);
+  // What the last Paint filled, by layer.
+  const FillCount& Filled() const { return painter_.Filled(); }
 
  private:
   void DrawLayers(Runtime& runtime, const CanvasMapping& mapping, const UiViewState& state);

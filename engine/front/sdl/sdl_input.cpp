@@ -14,9 +14,9 @@ bool Held(const Uint8* keys, int count, SDL_Scancode a, SDL_Scancode b) {
   return down(a) || down(b);
 }
 
-float Sideways(const Uint8* keys, int count, const KeyBindings& bound) {
-  return (Held(keys, count, SDL_Scancode(bound.Of(Action::Right)), SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) -
-         (Held(keys, count, SDL_Scancode(bound.Of(Action::Left)), SDL_SCANCODE_LEFT) ? 1.0f : 0.0f);
+float Sideways(const Uint8* keys, int count, const Input& input) {
+  return (Held(keys, count, SDL_Scancode(input.KeyFor(Control::Right)), SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) -
+         (Held(keys, count, SDL_Scancode(input.KeyFor(Control::Left)), SDL_SCANCODE_LEFT) ? 1.0f : 0.0f);
 }
 
 }  // namespace
@@ -44,27 +44,26 @@ bool SdlInput::IsBackKey(SDL_Scancode code) {
 }
 
 void SdlInput::ApplyKeys(const Uint8* keys, int count, Input& input, bool keysTilt) {
-  const KeyBindings& bound = input.Keys();
-  auto key = [&](Action a) { return SDL_Scancode(bound.Of(a)); };
+  auto key = [&](Control c) { return SDL_Scancode(input.KeyFor(c)); };
   // Either Shift sprints while Shift is the sprint key.
   auto twin = [](SDL_Scancode c) {
     return c == SDL_SCANCODE_LSHIFT ? SDL_SCANCODE_RSHIFT : c == SDL_SCANCODE_RSHIFT ? SDL_SCANCODE_LSHIFT : c;
   };
   PlayKeys k;
-  k.up = Held(keys, count, key(Action::Ahead), SDL_SCANCODE_UP);
-  k.down = Held(keys, count, key(Action::Astern), SDL_SCANCODE_DOWN);
-  k.left = Held(keys, count, key(Action::Left), SDL_SCANCODE_LEFT);
-  k.right = Held(keys, count, key(Action::Right), SDL_SCANCODE_RIGHT);
-  k.shift = Held(keys, count, key(Action::Sprint), twin(key(Action::Sprint)));
-  k.space = Held(keys, count, key(Action::Jump), key(Action::Jump));
-  k.brake = Held(keys, count, key(Action::Brake), key(Action::Brake));
+  k.up = Held(keys, count, key(Control::Ahead), SDL_SCANCODE_UP);
+  k.down = Held(keys, count, key(Control::Astern), SDL_SCANCODE_DOWN);
+  k.left = Held(keys, count, key(Control::Left), SDL_SCANCODE_LEFT);
+  k.right = Held(keys, count, key(Control::Right), SDL_SCANCODE_RIGHT);
+  k.shift = Held(keys, count, key(Control::Sprint), twin(key(Control::Sprint)));
+  k.space = Held(keys, count, key(Control::Jump), key(Control::Jump));
+  k.brake = Held(keys, count, key(Control::Brake), key(Control::Brake));
   input.SetKeys(k, keysTilt);
 }
 
 void SdlInput::ApplyHeldKeys(Input& input, double realDelta, bool keysTilt) {
   const int count = int(keys_.size());
   ApplyKeys(keys_.data(), count, input, keysTilt);
-  const float goal = keysTilt ? Sideways(keys_.data(), count, input.Keys()) : 0.0f;
+  const float goal = keysTilt ? Sideways(keys_.data(), count, input) : 0.0f;
   const float step = float(std::max(realDelta, 0.0) / kTiltSeconds);
   tilt_ = tilt_ < goal ? std::min(goal, tilt_ + step) : std::max(goal, tilt_ - step);
   input.SetTilt(tilt_);
@@ -89,7 +88,7 @@ void SdlInput::HandleEvent(const SDL_Event& event, const CanvasMapping& mapping,
       // Menus step on with a held arrow, as text fields do.
       if (std::optional<Key> nav = NavigationKey(event.key.keysym)) input.Press(*nav);
       if (!event.key.repeat) input.Type(int(code));
-      if (!event.key.repeat && int(code) == input.Keys().Of(Action::Pause)) input.Press(Key::Pause);
+      if (!event.key.repeat && int(code) == input.KeyFor(Control::Pause)) input.Press(Key::Pause);
       if (code < SDL_NUM_SCANCODES) keys_[code] = 1;
       break;
     }

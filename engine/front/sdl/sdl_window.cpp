@@ -327,6 +327,7 @@ bool SdlWindow::DrawIfChanged(bool force) {
   }
   if (!force && scene_->Pictures().Starved() > 0 && now < holdUntil_) return false;
   scene_->Paint(rt_, mapping_, state);
+  if (reportSeconds_ > 0) filled_.Add(scene_->Filled());
   signature_ = signature;
   haveSignature_ = true;
   exposed_ = false;
@@ -449,11 +450,20 @@ double ProcessCpuSeconds() {
   return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
 
+// The same of the calling thread alone: the frame loop's.
+double ThreadCpuSeconds() {
+  rusage u{};
+  if (getrusage(RUSAGE_THREAD, &u) != 0) return 0;
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+  return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
 }  // namespace
 
 struct SdlWindow::Report {
   Uint64 since = 0;
   double cpuSince = 0;
+  double loopCpuSince = 0;
   FrameStats statsSince;
   std::vector<double> busy;
   std::vector<double> drawing;
@@ -469,6 +479,7 @@ void SdlWindow::ReportIfDue(Report& report, double busySeconds, double drawSecon
   const double wall = double(now - report.since) / double(SDL_GetPerformanceFrequency());
   if (wall < reportSeconds_) return;
   const double cpu = ProcessCpuSeconds() - report.cpuSince;
+  const double loopCpu = ThreadCpuSeconds() - report.loopCpuSince;
   std::vector<double>& b = report.busy;
   std::sort(b.begin(), b.end());
   std::sort(report.drawing.begin(), report.drawing.end());
@@ -477,15 +488,20 @@ void SdlWindow::ReportIfDue(Report& report, double busySeconds, double drawSecon
     return v.empty() ? 0.0 : v[std::min(v.size() - 1, std::size_t(q * double(v.size())))];
   };
   auto at = [&](double q) { return quantile(b, q); };
-  char line[256];
+  const long long drawn = stats_.drawn - report.statsSince.drawn;
+  char line[320];
   std::snprintf(line, sizeof line,
-                "window: %.1f s, %lld frames, %lld drawn, CPU %.1f %% of a core, frame time p50 %.2f ms p99 %.2f ms "
-                "max %.1f ms, drawing p99 %.2f ms, presenting p99 %.2f ms",
-                wall, stats_.frames - report.statsSince.frames, stats_.drawn - report.statsSince.drawn,
-                100.0 * cpu / wall, at(0.5) * 1e3, at(0.99) * 1e3, (b.empty() ? 0.0 : b.back()) * 1e3,
+                "window: %.1f s, %lld frames, %lld drawn, CPU %.1f %% of a core (frame loop %.1f %%), frame time "
+                "p50 %.2f ms p99 %.2f ms max %.1f ms, drawing p99 %.2f ms, presenting p99 %.2f ms; filled a drawn "
+                "frame: ",
+                wall, stats_.frames - report.statsSince.frames, drawn, 100.0 * cpu / wall, 100.0 * loopCpu / wall,
+                at(0.5) * 1e3, at(0.99) * 1e3, (b.empty() ? 0.0 : b.back()) * 1e3,
                 quantile(report.drawing, 0.99) * 1e3, quantile(report.presenting, 0.99) * 1e3);
-  rt_.GetLog().Info(line);
-  report = {now, ProcessCpuSeconds(), stats_, {}, {}, {}};
+  int w = 0, h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  rt_.GetLog().Info(line + filled_.Describe(drawn, double(w) * double(h)));
+  filled_.Reset();
+  report = {now, ProcessCpuSeconds(), ThreadCpuSeconds(), stats_, {}, {}, {}};
 }
 
 bool SdlWindow::Run(const RunLimits& limits) {
@@ -498,7 +514,8 @@ bool SdlWindow::Run(const RunLimits& limits) {
   Uint64 last = SDL_GetPerformanceCounter();
   Uint64 due = last;
   // The first report holds the first frame too (a level's start: its scene built).
-  report = {last, ProcessCpuSeconds(), stats_, {}, {}, {}};
+  report = {last, ProcessCpuSeconds(), ThreadCpuSeconds(), stats_, {}, {}, {}};
+  filled_.Reset();
   // Live, pictures render while the game goes on; a run that ends in a
   // screenshot waits for them, so the shot shows every picture at its size.
   Pictures().SetWaitForRenders(!limits.screenshotPath.empty());

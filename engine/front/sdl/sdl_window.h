@@ -134,10 +134,13 @@ class SdlWindow {
   const FrameStats& Stats() const { return stats_; }
   // While Run runs, logs every `seconds` of wall time what the loop cost: the
   // process's CPU time per wall second, the frames run and drawn, and the time
-  // a frame took to run, draw and present (without the sleep after it), as
-  //   window: 5.0 s, 300 frames, 2 drawn, CPU 1.4 % of a core, frame time p50 0.20 ms p99 0.61 ms
-  //   max 0.9 ms, drawing and presenting p99 0.50 ms (presenting alone 0.30 ms)
-  // 0 stops it.
+  // a frame took to run, draw and present (without the sleep after it), and
+  // the pixels a drawn frame filled by layer (fill_count.h), as
+  //   window: 5.0 s, 300 frames, 150 drawn, CPU 14.2 % of a core (frame loop 3.1 %), frame time
+  //   p50 0.20 ms p99 0.61 ms max 0.9 ms, drawing p99 0.50 ms, presenting p99 0.30 ms; filled a
+  //   drawn frame: sea 0.92, world 0.31 (0.25 blended), interface 0.10 (0.10 blended) Mpx, 1.45 windows
+  // where the frame loop's share is its own thread's and the rest the
+  // rasteriser's and the picture renderer's threads. 0 stops it.
   void ReportEvery(double seconds) { reportSeconds_ = seconds; }
 
   const CanvasMapping& Mapping() const { return mapping_; }
@@ -227,6 +230,8 @@ class SdlWindow {
   bool readAhead_ = true;
   FrameStats stats_;
   double reportSeconds_ = 0;
+  // What the frames drawn since the last report filled.
+  FillCount filled_;
   struct Report;
   void ReportIfDue(Report& report, double busySeconds, double drawSeconds, double presentSeconds);
   // Until a mixer turns up (the game may add it with its first scene) or the
