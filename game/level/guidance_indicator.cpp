@@ -9,7 +9,7 @@
 #include "engine/ui/world_picture.h"
 #include "game/core/game_manager.h"
 #include "game/level/arrow_follow_target.h"
-#include "game/level/level_manager.h"
+#include "game/core/play_state.h"
 
 namespace game {
 
@@ -18,7 +18,7 @@ namespace {
 // Nothing to point at while the view is faded, while the pause menu covers it
 // or once the level is over.
 bool Hidden() {
-  const LevelManager* director = LevelManager::Instance;
+  const PlayState* director = PlayState::Current();
   return (director && (director->FadeOn() || director->Phase() == PlayPhase::Outcome)) ||
          engine::Runtime::Current().GetClock().TimeScale() == 0;
 }

@@ -10,7 +10,7 @@
 #include "engine/ui/view_camera.h"
 #include "game/level/arrow_follow_target.h"
 #include "game/level/hazard_watch.h"
-#include "game/level/level_manager.h"
+#include "game/core/play_state.h"
 
 namespace game {
 
@@ -36,7 +36,7 @@ void ViewReport::LateUpdate() {
   engine::Runtime& rt = engine::Runtime::Current();
   engine::ViewFrame frame;
   if (!engine::CurrentViewFrame(rt, frame)) return;
-  const LevelManager* director = LevelManager::Instance;
+  const PlayState* director = PlayState::Current();
   engine::Json event = engine::Json::object();
   event["phase"] = director ? PlayPhaseName(director->Phase()) : "none";
   event["fading"] = director && director->FadeOn();

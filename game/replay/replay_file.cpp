@@ -150,6 +150,10 @@ std::string WriteReplay(const Replay& r) {
   w.F64(r.clock.fixedTime);
   w.F64(r.clock.accumulator);
   w.F32(r.clock.timeScale);
+  const Assists& a = r.assists;
+  w.Byte((unsigned char)(int(a.moreTime) | int(a.autoThrottle) << 1 | int(a.toggleSprint) << 2 |
+                         int(a.toggleBrake) << 3 | int(a.toggleThrottle) << 4));
+  w.Varint(std::uint64_t(a.gameSpeed));
   w.Varint(std::uint64_t(r.outcome));
   w.Varint(std::uint64_t(std::max(0, r.timeUsedMs)));
   w.Varint(r.frames.size());
@@ -270,6 +274,11 @@ std::string ReadReplay(std::string_view bytes, Replay& out) {
       r.clock.accumulator > 1 || r.clock.timeScale < 0 || r.clock.timeScale > 100 || r.clock.realTime > 1e9 ||
       r.clock.gameTime > 1e9 || r.clock.fixedTime > 1e9)
     return "a clock out of its range";
+  unsigned char assists = 0;
+  if (!in.Byte(assists, "the assists") || !in.Varint(v, "the assists")) return in.Error();
+  if (assists >> 5 != 0 || !IsGameSpeed(int(std::min<std::uint64_t>(v, 1000))))
+    return "assists the game does not have";
+  r.assists = {int(v), bool(assists & 1), bool(assists & 2), bool(assists & 4), bool(assists & 8), bool(assists & 16)};
   if (!in.Count(v, 2, "the outcome")) return in.Error();
   r.outcome = Replay::Outcome(v);
   if (!in.Count(v, 3'600'000, "the time used")) return in.Error();

@@ -12,6 +12,8 @@
 //   string build identity, u64 level content hash, u64 boat hash,
 //   varint level, varint boat, varint steps per second, u64 seed,
 //   f64 game time, f64 real time, f64 fixed time, f64 step remainder, f32 time scale,
+//   byte assists (bit 0 more time, 1 automatic throttle, 2 sprint latched,
+//     3 brake latched, 4 throttle latched), varint game speed (100, 75 or 50),
 //   varint outcome, varint time used (ms), varint frames, varint steps,
 //   frame times: runs of (byte kind, value, varint count); kind 0: varint
 //     microseconds, kind 1: f64 seconds
@@ -31,6 +33,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/input/input.h"
+#include "game/core/assists.h"
 
 namespace game {
 
@@ -49,7 +52,8 @@ struct ReplayPress {
 };
 
 struct Replay {
-  static constexpr std::uint32_t kFormatVersion = 1;
+  // 2: the assists the run was played with.
+  static constexpr std::uint32_t kFormatVersion = 2;
   static constexpr int kStepsPerSecond = 50;
   static constexpr int kHashEvery = 60;
   static constexpr int kPoseEvery = 5;
@@ -72,6 +76,8 @@ struct Replay {
   int stepsPerSecond = kStepsPerSecond;
   std::uint64_t seed = 0;
   engine::Clock::State clock;
+  // What the run was played with: the playback plays with the same.
+  Assists assists;
   Outcome outcome = Outcome::Unfinished;
   int timeUsedMs = 0;
 

@@ -20,9 +20,11 @@
 #include "engine/platform/file_system.h"
 #include "engine/prefs/preferences.h"
 #include "engine/ui/button.h"
+#include "game/core/assists.h"
 #include "game/core/best_times.h"
 #include "game/core/data_provider.h"
 #include "game/core/game_manager.h"
+#include "game/core/play_state.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "game/level/level_content.h"
@@ -200,7 +202,7 @@ std::uint64_t ReplaySystem::StateHash(engine::Runtime& rt) {
     h = Mix(h, ui->LevelTime);
     h = Mix(h, ui->TotalRescued);
   }
-  if (GameManager* gm = GameManager::Instance()) h = Mix(h, gm->IsGameEnded);
+  if (GameManager::Instance()) h = Mix(h, LevelOver());
   return h;
 }
 
@@ -229,6 +231,8 @@ void ReplaySystem::Play(Replay replay) {
 void ReplaySystem::SceneLoaded(const std::string& name) {
   if (mode_ == Mode::Recording) FinishRecording(Replay::Outcome::Unfinished);
   if (name != SceneNames::GAME_PLAY) return;
+  // A level played after a playback plays with the player's own assists.
+  if (AccessOptions* options = AccessOptions::Find(rt_); options && mode_ != Mode::Armed) options->SetPlayback({});
   frame_ = step_ = 0;
   nextPress_ = hashesChecked_ = 0;
   pendingPresses_.clear();
@@ -237,6 +241,7 @@ void ReplaySystem::SceneLoaded(const std::string& name) {
     // play scene came up; the behaviours wake after this.
     rt_.GetClock().SetState(replay_.clock);
     rt_.GetRandom().Seed(replay_.seed);
+    if (AccessOptions* options = AccessOptions::Find(rt_)) options->SetPlayback(replay_.assists);
     mode_ = Mode::Playing;
     return;
   }
@@ -253,6 +258,7 @@ void ReplaySystem::BeginRecording() {
   replay_.levelHash = LevelHash(replay_.level);
   replay_.boatHash = BoatHash(replay_.boat);
   replay_.clock = rt_.GetClock().GetState();
+  replay_.assists = CurrentAssists(rt_);
   // Each level gets a seed of its own, drawn from the game's, so that a replay
   // need not know what the menu did with the random numbers before it.
   replay_.seed = std::uint64_t(rt_.GetRandom().Range(1, 0x7fffffff));
@@ -340,8 +346,7 @@ std::int64_t ReplaySystem::FramesLeft() const {
 void ReplaySystem::LateUpdate() {
   inFrame_ = false;
   ReportWriteFaults();
-  GameManager* gm = GameManager::Instance();
-  const bool frozen = gm && gm->IsGameEnded && rt_.GetClock().TimeScale() == 0;
+  const bool frozen = LevelOver() && rt_.GetClock().TimeScale() == 0;
   if (mode_ == Mode::Recording && frozen) FinishRecording(OutcomeNow());
   if (mode_ == Mode::Recording && rt_.GetScenes().LoadPending()) leavingHash_ = StateHash(rt_);
   if (mode_ != Mode::Playing || frame_ < std::int64_t(replay_.frames.size())) return;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "engine/core/game_object.h"
+#include "game/core/assists.h"
 #include "game/core/game_manager.h"
 #include "game/core/services.h"
 #include "engine/ui/text.h"
@@ -37,6 +38,7 @@ Replay Sample() {
   r.boat = 2;
   r.seed = 99;
   r.clock = {12.5, 13.25, 12.48, 0.0125, 1.0f};
+  r.assists = {.gameSpeed = 75, .moreTime = true, .toggleSprint = true, .toggleThrottle = true};
   r.outcome = Replay::Outcome::Complete;
   r.timeUsedMs = 57340;
   r.frames = {1.0 / 60, 1.0 / 60, 1.0 / 60, 0.016667, 0.017001, 0.017001, 0.0};
@@ -162,6 +164,24 @@ TEST(Replay, ARunLeftForARestartPlaysBackToWhereItWasLeft) {
   EXPECT_EQ(left.outcome, Replay::Outcome::Unfinished);
   EXPECT_EQ(left.presses.size(), 2u);
   EXPECT_EQ(PlayBack(left), "");
+}
+
+TEST(Replay, ARunWithAssistsKeepsThemAndPlaysBackWithThemOnAStoreThatHasNone) {
+  Replay recorded;
+  {
+    testing_support::PilotedGame game(60);
+    game.pilot.SetEnabled(true);
+    SaveAssists(Prefs(), {.gameSpeed = 75, .moreTime = true, .autoThrottle = true, .toggleSprint = true});
+    ASSERT_TRUE(game.Play(2, 1).Completed());
+    recorded = *ReplaySystem::Find()->LastRecorded();
+  }
+  EXPECT_EQ(recorded.assists, (Assists{.gameSpeed = 75, .moreTime = true, .autoThrottle = true, .toggleSprint = true}));
+  // The playback's fresh data folder holds no assists: the replay's are the ones played with.
+  EXPECT_EQ(PlayBack(recorded), "");
+  // Played without them it goes elsewhere at once.
+  Replay without = recorded;
+  without.assists = {};
+  EXPECT_NE(PlayBack(without), "");
 }
 
 TEST(Replay, BestTimeJoinsTheRewardsFlushAndTheGhostChangesNothing) {
