@@ -365,6 +365,11 @@ engine::Routine<> PlayUI::TimeLeft(double firstStep) {
   if (LevelTime == 0 && gm && !gm->IsGameEnded) FailLevel(FailReason::kTimeUp);
 }
 
+void FailLevel(const std::string& reason) {
+  if (FailReason* shown = FailReason::Instance) shown->Report(reason);
+  if (PlayUI::Instance) PlayUI::Instance->LevelFail();
+}
+
 void PlayUI::WriteCounter() {
   const LevelItem* level = Selected();
   SetText(TotalPeopleToRescueText,

@@ -230,9 +230,8 @@ struct Stage {
 };
 
 // The heads-up display. Its pieces wait for the reveal, except the hold
-// gauge, which stays empty until the boat holds inside a zone. Returns the
-// rescue cheer, which the fades hide (BuildFades).
-RescueFeedback& BuildHeadsUpDisplay(Stage& s) {
+// gauge, which stays empty until the boat holds inside a zone.
+void BuildHeadsUpDisplay(Stage& s) {
   Builder& b = s.b;
   PlayUI& ui = s.ui;
   GameObject& mainPanel = b.Element("MainPanel", &s.canvas, {0, 0}, kFull);
@@ -256,7 +255,6 @@ RescueFeedback& BuildHeadsUpDisplay(Stage& s) {
   s.out.parkingImage->SetFillMethod(engine::FillMethod::Radial);
   s.out.parkingImage->SetPictureName("ring_fill");
   s.out.parkingImage->SetFillAmount(0);
-  return cheer;
 }
 
 // Between the controls along the bottom and above the key legend, so that
@@ -330,12 +328,10 @@ void BuildBoatControls(Stage& s) {
                                {LegendItem::Brake, "brake"}, {LegendItem::Pause, "pause"}});
 }
 
-// The full-screen fades, over everything built so far; the rescue cheer
-// keeps quiet under them.
-void BuildFades(Stage& s, RescueFeedback& cheer) {
+// The full-screen fades, over everything built so far.
+void BuildFades(Stage& s) {
   s.out.blackIn = &s.b.Box("BlackIn", &s.canvas, {0, 0}, kFull, Color::Black(), false);
   s.out.blackOut = &s.b.Box("BlackOut", &s.canvas, {0, 0}, kFull, {0, 0, 0, 0.5f}, false);
-  cheer.Covers = {s.out.blackIn, s.out.blackOut};
 }
 
 // The tutorial of the first level: the backdrop and every hint wait at
@@ -509,11 +505,11 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   out.drivingButtons = &canvas.AddComponent<engine::DrivingButtons>();
 
   Stage s{b, canvas, ui, out, keyboard, pauseTop};
-  RescueFeedback& cheer = BuildHeadsUpDisplay(s);
+  BuildHeadsUpDisplay(s);
   BuildLevelDescription(s);
   BuildWalkingControls(s);
   BuildBoatControls(s);
-  BuildFades(s, cheer);
+  BuildFades(s);
   BuildTutorialPanel(s);
   BuildPausePanel(s);
   BuildFailPanel(s);
