@@ -91,6 +91,7 @@ constexpr MenuStep kMenuSteps[] = {
     {"OnSettingsButtonClicked", "menu-04-settings", "OnSaveSettingsButtonClick"},
     {"OnSettingsButtonClicked", nullptr, nullptr},
     {"OnControlsButtonClicked", "menu-04-settings-controls", "OnControlsBackClicked"},
+    {"OnAssistsButtonClicked", "menu-04-settings-assists", "OnAssistsBackClicked"},
     {"OnSaveSettingsButtonClick", nullptr, nullptr},
     {"OnFreeCashClicked", "menu-05-free-cash", "OnWatchAdNoClicked"},
     // Again, this time to watch: the rewarded video, then its close control.

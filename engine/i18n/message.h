@@ -23,6 +23,9 @@ struct Message {
   std::string plural;   // the English plural (msgid_plural); empty for none
   unsigned long count = 0;
   std::vector<std::string> args;
+  // The args that are English texts themselves (given as engine::TextArg),
+  // translated before they are filled in.
+  std::vector<std::size_t> textArgs;
 
   // As an English reader sees it.
   std::string English() const;
@@ -35,17 +38,42 @@ std::string FillPlaceholders(std::string_view pattern, const std::vector<std::st
 // The placeholder numbers `pattern` uses, sorted, each once.
 std::vector<int> PlaceholdersOf(std::string_view pattern);
 
-template <typename... Args>
-Message Tr(std::string id, Args&&... args) {
-  return Message{"", std::move(id), "", 0, {std::string(std::forward<Args>(args))...}};
+// A value that is itself a text to translate: a name of an action, a level's
+// caption (`engine::Tr("{1}: {2}", engine::TextArg(caption), key)`).
+struct TextArg {
+  std::string english;
+  explicit TextArg(std::string e) : english(std::move(e)) {}
+};
+
+namespace message_detail {
+inline void Add(Message& m, TextArg a) {
+  m.textArgs.push_back(m.args.size());
+  m.args.push_back(std::move(a.english));
 }
+template <typename T>
+void Add(Message& m, T&& a) {
+  m.args.emplace_back(std::forward<T>(a));
+}
+}  // namespace message_detail
+
 template <typename... Args>
 Message TrIn(std::string context, std::string id, Args&&... args) {
-  return Message{std::move(context), std::move(id), "", 0, {std::string(std::forward<Args>(args))...}};
+  Message m;
+  m.context = std::move(context);
+  m.id = std::move(id);
+  (message_detail::Add(m, std::forward<Args>(args)), ...);
+  return m;
+}
+template <typename... Args>
+Message Tr(std::string id, Args&&... args) {
+  return TrIn("", std::move(id), std::forward<Args>(args)...);
 }
 template <typename... Args>
 Message TrPlural(std::string id, std::string plural, unsigned long count, Args&&... args) {
-  return Message{"", std::move(id), std::move(plural), count, {std::string(std::forward<Args>(args))...}};
+  Message m = TrIn("", std::move(id), std::forward<Args>(args)...);
+  m.plural = std::move(plural);
+  m.count = count;
+  return m;
 }
 
 }  // namespace engine

@@ -5,6 +5,20 @@
 
 namespace engine {
 
+namespace {
+int CodePoints(const std::string& s) {
+  int n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+// Numbers, times and signs are no texts to translate.
+bool HasLetter(const std::string& s) {
+  for (unsigned char c : s)
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80) return true;
+  return false;
+}
+}  // namespace
+
 Translator::Translator(std::filesystem::path folder, Log* log) : folder_(std::move(folder)), log_(log) {}
 
 const Catalogue& Translator::Template() const {
@@ -71,13 +85,20 @@ std::string Translator::Translate(const Message& m) const {
   bool found = false;
   std::string pattern = Lookup(m, found);
   if (!found) {
-    if (language_->code != kEnglish && log_ && Template().Find(m.context, m.id) &&
-        reported_.insert(CatalogueKey(m.context, m.id)).second)
-      log_->Warning(std::string("texts: ") + language_->code + ".po has no translation of \"" + m.id.substr(0, 60) +
-                    "\"; it is shown in English");
-    return m.English();
+    pattern = !m.plural.empty() && m.count != 1 ? m.plural : m.id;
+    if (language_->code != kEnglish && log_ && reported_.insert(CatalogueKey(m.context, m.id)).second) {
+      if (Template().Find(m.context, m.id))
+        log_->Warning(std::string("texts: ") + language_->code + ".po has no translation of \"" + m.id.substr(0, 60) +
+                      "\"; it is shown in English");
+      else if (CodePoints(m.id) > 2 && HasLetter(m.id))
+        log_->Warning("texts: \"" + m.id.substr(0, 60) + "\" is shown but is no msgid of the template");
+    }
   }
-  return FillPlaceholders(pattern, m.args);
+  if (m.textArgs.empty()) return FillPlaceholders(pattern, m.args);
+  std::vector<std::string> args = m.args;
+  for (std::size_t i : m.textArgs)
+    if (i < args.size()) args[i] = Translate(std::string_view(args[i]));
+  return FillPlaceholders(pattern, args);
 }
 
 std::string Translator::Translate(std::string_view english) const {

@@ -34,7 +34,9 @@ void Text::Reveal(int characters) {
   const std::string full = message_ ? message_->English() : text_;
   if (!message_) {
     // A plain text keeps its whole self as the message it shows part of.
-    message_ = Message{"", full, "", 0, {}};
+    Message m;
+    m.id = full;
+    message_ = std::move(m);
   }
   text_ = revealed_ < 0 ? full : FirstCodePoints(full, revealed_);
 }

@@ -1,5 +1,6 @@
 #include "game/ads/ads_kit.h"
 
+#include "engine/i18n/message.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -72,11 +73,12 @@ engine::GameObject& Icon(engine::GameObject& parent, engine::Vec2 at, engine::Ve
   return obj;
 }
 
-void Line(engine::GameObject& parent, const char* name, engine::Vec2 at, engine::Vec2 size, const std::string& text,
+engine::Text& Line(engine::GameObject& parent, const char* name, engine::Vec2 at, engine::Vec2 size, const std::string& text,
           float fontSize, engine::Color color, engine::TextAlign align = engine::TextAlign::Center) {
   auto& label = Child(parent, name, at, size).AddComponent<engine::Text>(text, fontSize);
   label.SetColor(color);
   label.SetAlignment(align);
+  return label;
 }
 
 }  // namespace
@@ -97,9 +99,10 @@ engine::GameObject& AdsKit::MakeView(AdFormat format, const std::string& adUnit,
     const engine::Vec2 iconAt{-AdView::kBannerWidth / 2 + 26, 0}, iconSize{40, 40};
     if (house && house->icon) Icon(view, iconAt, iconSize, *house);
     else Picture(view, "Icon", iconAt, iconSize, "lifebuoy");
-    Line(view, "Title", {22, 0}, {AdView::kBannerWidth - 64, AdView::kBannerHeight},
-         house ? house->title + "  \u00B7  free now" : "Every life counts!", 18, kAdText,
-         engine::TextAlign::Left);
+    engine::Text& title = Line(view, "Title", {22, 0}, {AdView::kBannerWidth - 64, AdView::kBannerHeight},
+                               "Every life counts!", 18, kAdText, engine::TextAlign::Left);
+    // The app's own name stays as its makers wrote it.
+    if (house) title.SetMessage(engine::Tr("{1}  ·  free now", house->title));
     return view;
   }
   view.AddComponent<engine::UiRect>(engine::kCanvasSize.x, engine::kCanvasSize.y);

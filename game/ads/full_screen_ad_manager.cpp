@@ -1,4 +1,5 @@
 #include "game/ads/full_screen_ad_manager.h"
+#include "engine/i18n/message.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,8 +79,9 @@ void FullScreenAdManager::Update() {
       if (engine::GameObject* countdown = view->Find(AdView::kCountdown))
         if (auto* text = countdown->GetComponent<engine::Text>()) {
           const int seconds = int(std::ceil(std::max(left, 0.0)));
-          const char* what = format_ == AdFormat::Rewarded ? "Reward in " : "Ad ends in ";
-          text->SetText(left > 0 ? what + std::to_string(seconds) + " s" : "You can close it now");
+          const std::string s = std::to_string(seconds);
+          if (left <= 0) text->SetText("You can close it now");
+          else text->SetMessage(format_ == AdFormat::Rewarded ? engine::Tr("Reward in {1} s", s) : engine::Tr("Ad ends in {1} s", s));
         }
     if (left > 0) return;
     state_ = State::Closable;

@@ -80,15 +80,16 @@ void SoundManager::SetBackgroundMusicPitch(float value) {
 void SoundManager::PlayButtonClickSound() { PlayOnce(ButtonClick); }
 void SoundManager::PlayFailure() { PlayOnce(FailureClip); }
 
-void SoundManager::PlayEffect(std::string_view name) {
-  if (auto it = Effects.find(name); it != Effects.end()) PlayOnce(it->second);
+void SoundManager::PlayEffect(std::string_view name, std::optional<engine::Message> caption) {
+  if (auto it = Effects.find(name); it != Effects.end()) PlayOnce(it->second, std::nullopt, std::move(caption));
 }
 
-void SoundManager::PlayEffectAt(std::string_view name, engine::Vec3 where) {
-  if (auto it = Effects.find(name); it != Effects.end()) PlayOnce(it->second, where);
+void SoundManager::PlayEffectAt(std::string_view name, engine::Vec3 where, std::optional<engine::Message> caption) {
+  if (auto it = Effects.find(name); it != Effects.end()) PlayOnce(it->second, where, std::move(caption));
 }
 
-void SoundManager::PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip, std::optional<engine::Vec3> where) {
+void SoundManager::PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip, std::optional<engine::Vec3> where,
+                            std::optional<engine::Message> caption) {
   if (!clip || !SoundEffects || !SoundEffects->IsActiveAndEnabled()) return;
   WorldSoundPlacement placed;
   if (where)
@@ -99,6 +100,9 @@ void SoundManager::PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip
   engine::Json event{{"clip", clip->Name()}, {"group", SoundEffects->OutputGroup()}};
   if (where) event["position"] = {where->x, where->y, where->z};
   Rt().GetEvents().Emit("sound", event);
+  if (!captionListener_) return;
+  std::optional<engine::Message> text = caption ? std::move(caption) : CaptionOf(clip->Name());
+  if (text) captionListener_({std::move(*text), where ? SideOfPan(placed.pan) : CaptionSide::None, clip->Seconds()});
 }
 
 WorldSoundPlacement PlaceWorldSound(engine::Vec2 listener, float viewWidth, engine::Vec2 at) {

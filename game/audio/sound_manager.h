@@ -17,6 +17,7 @@
 // are clips in `Effects`, by name (SoundClips::FileEffects), played through the
 // same effects source. One played at a place is panned by where the place lies
 // across the view and turned down the further off screen it is.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/inspectable.h"
 #include "engine/core/weak_ref.h"
+#include "game/audio/sound_captions.h"
 #include "game/core/instance.h"
 
 namespace engine {
@@ -92,10 +94,16 @@ class SoundManager : public engine::Behaviour, public engine::Inspectable {
   bool MusicMuted() const { return musicMuted_; }
 
   // One of `Effects`, heard as from the view's centre; an unknown name or a
-  // clip whose file failed plays nothing.
-  void PlayEffect(std::string_view name);
+  // clip whose file failed plays nothing. `caption` says more than the
+  // clip's own (sound_captions.h), when given.
+  void PlayEffect(std::string_view name, std::optional<engine::Message> caption = std::nullopt);
   // The same, heard from `where` in the world.
-  void PlayEffectAt(std::string_view name, engine::Vec3 where);
+  void PlayEffectAt(std::string_view name, engine::Vec3 where, std::optional<engine::Message> caption = std::nullopt);
+
+  // Hears the caption of every effect that has one as it starts playing,
+  // whether or not the mixer lets it be heard; none stops it.
+  using CaptionListener = std::function<void(const SoundCaption&)>;
+  void SetCaptionListener(CaptionListener listener) { captionListener_ = std::move(listener); }
 
   void Awake() override;
   void Start() override;
@@ -105,7 +113,8 @@ class SoundManager : public engine::Behaviour, public engine::Inspectable {
  private:
   static ServiceInstance<SoundManager>& Registered();
   void PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip,
-                std::optional<engine::Vec3> where = std::nullopt);
+                std::optional<engine::Vec3> where = std::nullopt, std::optional<engine::Message> caption = std::nullopt);
+  CaptionListener captionListener_;
   bool musicMuted_ = false;
   float mutedVolume_ = 1.0f;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "game/core/game_manager.h"
+#include "game/core/play_state.h"
 #include "game/level/level_content.h"
 #include "game/level/level_manager.h"
 #include "game/level/levels_data.h"
@@ -77,7 +78,7 @@ LevelResult PlayLevel(engine::Runtime& rt, int level, int boat, const FrameRunne
       break;
     }
     PlayUI* ui = PlayUI::Instance;
-    if (!ended && gm->IsGameEnded && ui) {
+    if (!ended && LevelOver() && ui) {
       ended = true;
       r.timeUsed = r.timeLimit - ui->LevelTime;
     }

@@ -3,8 +3,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
-#include "game/core/game_manager.h"
-#include "game/level_ui/fail_reason.h"
+#include "game/core/play_state.h"
+#include "game/level_ui/play_ui.h"
 
 namespace game {
 
@@ -14,8 +14,7 @@ std::string FailReasonOf(const engine::GameObject& zone) {
 }
 
 void HitHazard(const engine::GameObject& zone) {
-  const GameManager* gm = GameManager::Instance();
-  if (gm && !gm->IsGameEnded)
+  if (!LevelOver())
     if (engine::Input* input = engine::Runtime::Current().FindService<engine::Input>())
       input->Rumble(kHazardRumble, kHazardRumbleSeconds);
   FailLevel(FailReasonOf(zone));

@@ -9,7 +9,7 @@
 #include "engine/ui/edge_indicator.h"
 #include "engine/ui/view_camera.h"
 #include "game/audio/sound_clips.h"
-#include "game/level/level_manager.h"
+#include "game/core/play_state.h"
 #include "game/level/rescue_cheer.h"
 
 namespace game {
@@ -30,7 +30,7 @@ bool HazardWatch::InView(engine::Vec3 where) {
 
 void HazardWatch::LateUpdate() {
   auto* badge = Owner().GetComponent<engine::EdgeIndicator>();
-  const LevelManager* director = LevelManager::Instance;
+  const PlayState* director = PlayState::Current();
   engine::GameObject* player = director ? director->ControlTarget() : nullptr;
   // Paused, the pause menu covers the view and the badge would sit on it.
   const bool playing = director && player && !director->FadeOn() &&
@@ -58,6 +58,7 @@ void HazardWatch::LateUpdate() {
   if (badge) {
     badge->SetTarget(nearest);
     badge->SetReckonedFrom(player);
+    if (nearest) badge->SetTargetRadius(RadiusOf(*nearest));
   }
   // Heard once an approach, when the danger is near and out of sight; not
   // again until it has gone out of range.

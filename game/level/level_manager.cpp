@@ -26,16 +26,6 @@ ObjRef At(const std::array<ObjRef, kBoatCount>& list, int index) {
 
 engine::GameObject* LevelManager::SelectedBoat() const { return At(Boats, Boat).Get(); }
 
-const char* PlayPhaseName(PlayPhase phase) {
-  switch (phase) {
-    case PlayPhase::Opening: return "opening";
-    case PlayPhase::OnFoot: return "on foot";
-    case PlayPhase::Boat: return "boat";
-    case PlayPhase::Outcome: return "outcome";
-  }
-  return "?";
-}
-
 PlayPhase LevelManager::Phase() const {
   const GameManager* gm = GameManager::Instance();
   return gm && gm->IsGameEnded ? PlayPhase::Outcome : controlPhase_;
@@ -53,6 +43,7 @@ engine::GameObject* LevelManager::ControlTarget() const {
 
 void LevelManager::Awake() {
   Instance = this;
+  Register(*this, *this);
   if (SoundManager* sound = SoundManager::Instance()) {
     sound->StopMainMenuLoop();
     sound->StartGamePlayLoop();

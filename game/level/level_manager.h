@@ -11,21 +11,11 @@
 #include "game/core/object_ref.h"
 #include "game/level/fade.h"
 #include "game/core/instance.h"
+#include "game/core/play_state.h"
 
 namespace game {
 
-// Where the player is in a level. The director is the only one that moves it:
-// the opening until the first on-foot step, then on foot or in the boat as
-// each phase change's dark step switches over, and the outcome once the level
-// has its first complete or fail (GameManager::IsGameEnded, the interface's
-// record of it). A fade is not a phase: the boat's boarding fades inside the
-// boat phase, and a phase change may start while another is still fading
-// (LevelManager::FadeOn).
-enum class PlayPhase { Opening, OnFoot, Boat, Outcome };
-
-const char* PlayPhaseName(PlayPhase phase);
-
-class LevelManager : public engine::Behaviour {
+class LevelManager : public engine::Behaviour, public PlayState {
  public:
   static inline SceneInstance<LevelManager> Instance;
   // The opening runs this long before the first fade begins.
@@ -68,15 +58,10 @@ class LevelManager : public engine::Behaviour {
   // The director, the arrow, the cameras and the autopilot all ask here.
   engine::GameObject* SelectedBoat() const;
 
-  // The play phase; the autopilot, the cameras, the guidance, the interface
-  // and the gallery all ask here.
-  PlayPhase Phase() const;
-  // What the player steers: the rescuer on foot, the selected boat in the
-  // boat, still the last of them at the outcome; null in the opening.
-  engine::GameObject* ControlTarget() const;
-  // A fade is under way: a phase change or the boat's boarding, from the dark
-  // coming on until the clearing has gone.
-  bool FadeOn() const { return *fadesRunning_ > 0; }
+  // The play state (play_state.h), which everyone else asks through PlayState::Current().
+  PlayPhase Phase() const override;
+  engine::GameObject* ControlTarget() const override;
+  bool FadeOn() const override { return *fadesRunning_ > 0; }
 
   void Awake() override;
   void Start() override;

@@ -1,12 +1,12 @@
 #include "game/level/opening_only.h"
 
 #include "engine/core/game_object.h"
-#include "game/level/level_manager.h"
+#include "game/core/play_state.h"
 
 namespace game {
 
 void OpeningOnly::LateUpdate() {
-  const LevelManager* director = LevelManager::Instance;
+  const PlayState* director = PlayState::Current();
   if (director && director->Phase() != PlayPhase::Opening) Owner().SetActive(false);
 }
 

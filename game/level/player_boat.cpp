@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ads/huawei_ads_manager.h"
+#include "game/audio/sound_captions.h"
 #include "game/audio/sound_clips.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_manager.h"
@@ -69,7 +70,8 @@ bool PlayerBoat::FillGauge() {
   // A tick at each quarter tells the player to keep still; the full gauge rings.
   const engine::Vec3 here = Owner().GetTransform().Position();
   if (after == 1.0f && before < 1.0f) PlayEffectAt(SoundClips::kHoldComplete, here);
-  else if (int(after * 4) > int(before * 4) && after < 1.0f) PlayEffectAt(SoundClips::kHoldTick, here);
+  else if (int(after * 4) > int(before * 4) && after < 1.0f)
+    PlayEffectAt(SoundClips::kHoldTick, here, HoldQuarterCaption(int(after * 4)));
   return after == 1.0f;
 }
 

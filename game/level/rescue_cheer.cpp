@@ -23,8 +23,8 @@ void RescueCheer::Cheer(engine::Vec3 where, std::string_view sound) {
     }
 }
 
-void PlayEffectAt(std::string_view sound, engine::Vec3 where) {
-  if (SoundManager* s = SoundManager::Instance()) s->PlayEffectAt(sound, where);
+void PlayEffectAt(std::string_view sound, engine::Vec3 where, std::optional<engine::Message> caption) {
+  if (SoundManager* s = SoundManager::Instance()) s->PlayEffectAt(sound, where, std::move(caption));
 }
 
 void PlayEffect(std::string_view sound) {

@@ -4,7 +4,10 @@
 // the play scene carries it with its two emitters (the builder dresses them);
 // the rescuer and the boat call Cheer when a rescue happens. It only shows and
 // sounds: the rescue itself stays theirs.
+#include <optional>
 #include <string_view>
+
+#include "engine/i18n/message.h"
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
@@ -27,7 +30,8 @@ class RescueCheer : public engine::Behaviour {
 };
 
 // The effect `sound` at `where` through the sound manager, when there is one.
-void PlayEffectAt(std::string_view sound, engine::Vec3 where);
+// `caption` says more than the sound's own caption, when given.
+void PlayEffectAt(std::string_view sound, engine::Vec3 where, std::optional<engine::Message> caption = std::nullopt);
 void PlayEffect(std::string_view sound);
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // Why the level failed, in the text under the fail panel's own title. Whoever
-// reports a failure says why on the way (FailLevel); as with the outcome itself
-// the first report wins, so a reason given once the level has ended is dropped.
+// reports a failure says why on the way (FailLevel, play_ui.h); as with the
+// outcome itself the first report wins, so a reason given once the level has
+// ended is dropped.
 #include <string>
 
 #include "engine/core/behaviour.h"
@@ -26,8 +27,5 @@ class FailReason : public engine::Behaviour {
 
   void Awake() override;
 };
-
-// Gives the reason, then reports the failure to PlayUI as before.
-void FailLevel(const std::string& reason);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/i18n/translator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
@@ -84,11 +85,28 @@ Glyph GlyphFor(LegendItem item, engine::InputDevice device, engine::PadLayout la
   return {"glyph_key", ""};
 }
 
+namespace {
+// About how wide a caption reads, as the line is laid out without a font: an
+// English caption by its letters, as always; a wide (Japanese) character
+// takes two, an Arabic letter's joined form most of one.
+float CaptionWidth(const std::string& caption) {
+  float units = 0;
+  for (std::size_t i = 0; i < caption.size();) {
+    const unsigned char c = static_cast<unsigned char>(caption[i]);
+    const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    units += n == 3 && c >= 0xE3 ? 2.0f : n == 1 ? 1.0f : 0.9f;
+    i += n;
+  }
+  return units * kCharWidth;
+}
+}  // namespace
+
 void KeyLegend::Refresh() {
   const engine::Input* input = engine::Runtime::Current().FindService<engine::Input>();
   if (!input) return;
   const engine::InputDevice device = input->PadsConnected() > 0 ? input->LastDevice() : engine::InputDevice::Keyboard;
-  const Shown now{device, input->Layout(), input->Keys(), input->Bindings()};
+  const engine::Translator* tr = engine::Translator::Find(engine::Runtime::Current());
+  const Shown now{device, input->Layout(), input->Keys(), input->Bindings(), tr ? tr->Revision() : 0u};
   if (shown_ && *shown_ == now) return;
   shown_ = now;
 
@@ -102,7 +120,7 @@ void KeyLegend::Refresh() {
   for (const LegendSlot& s : Slots) {
     Glyph g = GlyphFor(s.item, now.device, now.layout, now.keys, now.pad);
     const float gw = g.text.empty() ? kGlyphHeight : std::max(kGlyphHeight, float(g.text.size()) * kCharWidth + 14);
-    const float cw = float(std::string(s.caption).size()) * kCharWidth;
+    const float cw = CaptionWidth(tr ? tr->Translate(std::string_view(s.caption)) : std::string(s.caption));
     items.push_back({std::move(g), gw, cw});
     total += gw + kGap + cw;
   }

@@ -72,6 +72,7 @@ class KeyLegend : public engine::Behaviour {
     engine::PadLayout layout;
     engine::KeyBindings keys;
     engine::PadBindings pad;
+    unsigned language;  // the Translator's revision: captions are laid out as they read
     bool operator==(const Shown&) const = default;
   };
   std::optional<Shown> shown_;

@@ -1,4 +1,5 @@
 #include "game/level_ui/outcome_card.h"
+#include "engine/i18n/message.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,9 @@ void OutcomeCard::Fill() {
   const int id = level ? level->Id : 0;
   const LevelLook* look = id >= 1 && std::size_t(id) <= Looks.size() ? &Looks[std::size_t(id - 1)] : nullptr;
   if (LevelText)
-    LevelText->SetText("Level " + std::to_string(id) + (look && !look->caption.empty() ? "  \u00B7  " + look->caption : ""));
+    LevelText->SetMessage(look && !look->caption.empty()
+                              ? engine::Tr("Level {1}  ·  {2}", std::to_string(id), engine::TextArg(look->caption))
+                              : engine::Tr("Level {1}", std::to_string(id)));
   if (Emblem && look) Emblem->SetPictureName(look->picture);
 
   const int wanted = level ? level->NoOfPassengersToPick : 0;
@@ -58,8 +61,9 @@ void OutcomeCard::Fill() {
   }
   if (SavedText) {
     const bool all = saved >= wanted;
-    SavedText->SetText(all ? std::to_string(saved) + (saved == 1 ? " person saved" : " people saved")
-                           : std::to_string(saved) + " of " + std::to_string(wanted) + " saved");
+    SavedText->SetMessage(all ? engine::TrPlural("{1} person saved", "{1} people saved", (unsigned long)std::max(saved, 0),
+                                                 std::to_string(saved))
+                              : engine::Tr("{1} of {2} saved", std::to_string(saved), std::to_string(wanted)));
   }
 
   if (Reward && CountUp) {
@@ -69,6 +73,7 @@ void OutcomeCard::Fill() {
     while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) ++digits;
     target_ = digits > 0 ? std::atoi(line.substr(0, digits).c_str()) : 0;
     suffix_ = line.substr(digits);
+    countMessage_ = Reward->GetMessage();
     if (target_ > 0 && CountSeconds > 0) {
       countFrom_ = RealNow();
       Reward->SetEnabled(false);
@@ -86,7 +91,15 @@ void OutcomeCard::Count() {
   const double t = std::clamp((RealNow() - countFrom_) / CountSeconds, 0.0, 1.0);
   // Quick at first, settling on the sum: an ease-out of the count.
   const double eased = 1 - (1 - t) * (1 - t) * (1 - t);
-  CountUp->SetText(std::to_string(int(std::lround(eased * target_))) + suffix_);
+  const std::string count = std::to_string(int(std::lround(eased * target_)));
+  // The sum counts up in the reward's own words ("{1} xp").
+  if (countMessage_ && !countMessage_->args.empty()) {
+    engine::Message m = *countMessage_;
+    m.args[0] = count;
+    CountUp->SetMessage(std::move(m));
+  } else {
+    CountUp->SetText(count + suffix_);
+  }
   if (t < 1) return;
   countFrom_ = -1;
   CountUp->SetEnabled(false);

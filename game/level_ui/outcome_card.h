@@ -10,6 +10,9 @@
 // Room is kept on the card for what a level's records add (best time, a new
 // best): the builder leaves a row free for them.
 #include <string>
+#include <optional>
+
+#include "engine/i18n/message.h"
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -55,6 +58,7 @@ class OutcomeCard : public engine::Behaviour {
   double countFrom_ = -1;
   int target_ = 0;
   std::string suffix_;
+  std::optional<engine::Message> countMessage_;
 };
 
 }  // namespace game

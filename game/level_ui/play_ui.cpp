@@ -1,4 +1,5 @@
 #include "game/level_ui/play_ui.h"
+#include "engine/i18n/message.h"
 
 #include <algorithm>
 #include <array>
@@ -6,12 +7,14 @@
 #include <cstdio>
 
 #include "engine/core/game_object.h"
+#include "engine/i18n/message.h"
 #include "engine/input/input.h"
 #include "engine/input/ui_navigation.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ads/huawei_ads_manager.h"
+#include "game/audio/sound_captions.h"
 #include "game/audio/sound_clips.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/best_times.h"
@@ -221,10 +224,10 @@ void PlayUI::LevelComplete() {
   PopUpOffPanel(ThirdPersonControls);
   PopUpOffPanel(BoatControls);
   if (const LevelItem* level = Selected()) {
-    SetText(EarningText, std::to_string(level->MaxReward) + " xp");
+    if (EarningText) EarningText->SetMessage(engine::Tr("{1} xp", std::to_string(level->MaxReward)));
     // A new best time is stored in the reward's own flush.
     gm->UpdateCurrencyStatus(level->MaxReward, NoteBestTime(*level));
-    SetText(TotalTImeTakeText, std::to_string(countdownLimit_ - LevelTime) + " Sec");
+    if (TotalTImeTakeText) TotalTImeTakeText->SetMessage(engine::Tr("{1} Sec", std::to_string(countdownLimit_ - LevelTime)));
   }
   gm->IsGameEnded = true;
   Invoke(kSetLevelComplete, kCompletePanelDelay, [this] { SetLevelComplete(); });
@@ -260,21 +263,22 @@ PrefWrites PlayUI::NoteBestTime(const LevelItem& level) {
   PreviousBestMs = assisted ? AssistedBestTimeMs(Prefs(), level.Name, gm->SelectedVehicle->Name)
                             : BestTimeMs(Prefs(), level.Name, gm->SelectedVehicle->Name);
   IsNewBest = PreviousBestMs == 0 || TimeUsedMs < PreviousBestMs;
+  engine::Message best;
   if (assisted && IsNewBest && PreviousBestMs > 0)
-    SetText(BestTimeText, "New best with assists! " + SecondsText(PreviousBestMs - TimeUsedMs) + " faster than " +
-                              SecondsText(PreviousBestMs));
+    best = engine::Tr("New best with assists! {1} faster than {2}", SecondsText(PreviousBestMs - TimeUsedMs),
+                      SecondsText(PreviousBestMs));
   else if (assisted && IsNewBest)
-    SetText(BestTimeText, "New best with assists: " + SecondsText(TimeUsedMs));
+    best = engine::Tr("New best with assists: {1}", SecondsText(TimeUsedMs));
   else if (assisted)
-    SetText(BestTimeText, "Best with assists " + SecondsText(PreviousBestMs) + ", this run +" +
-                              SecondsText(TimeUsedMs - PreviousBestMs));
+    best = engine::Tr("Best with assists {1}, this run +{2}", SecondsText(PreviousBestMs),
+                      SecondsText(TimeUsedMs - PreviousBestMs));
   else if (IsNewBest && PreviousBestMs > 0)
-    SetText(BestTimeText, "New best! " + SecondsText(PreviousBestMs - TimeUsedMs) + " faster than " +
-                              SecondsText(PreviousBestMs));
+    best = engine::Tr("New best! {1} faster than {2}", SecondsText(PreviousBestMs - TimeUsedMs), SecondsText(PreviousBestMs));
   else if (IsNewBest)
-    SetText(BestTimeText, "New best: " + SecondsText(TimeUsedMs));
+    best = engine::Tr("New best: {1}", SecondsText(TimeUsedMs));
   else
-    SetText(BestTimeText, "Best " + SecondsText(PreviousBestMs) + ", this run +" + SecondsText(TimeUsedMs - PreviousBestMs));
+    best = engine::Tr("Best {1}, this run +{2}", SecondsText(PreviousBestMs), SecondsText(TimeUsedMs - PreviousBestMs));
+  if (BestTimeText) BestTimeText->SetMessage(std::move(best));
   // 0 means no record, so even an instant run keeps one.
   if (!IsNewBest) return {};
   return {{key, std::max(1, TimeUsedMs)}};
@@ -354,11 +358,16 @@ engine::Routine<> PlayUI::TimeLeft(double firstStep) {
     SetText(TimeText, Clock(LevelTime));
     if (LevelTime <= kTickingSeconds)
       if (GameManager* gm = GameManager::Instance(); gm && !gm->IsGameEnded)
-        if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundClips::kCountdownTick);
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundClips::kCountdownTick, SecondsLeftCaption(LevelTime));
     --LevelTime;
   }
   GameManager* gm = GameManager::Instance();
   if (LevelTime == 0 && gm && !gm->IsGameEnded) FailLevel(FailReason::kTimeUp);
+}
+
+void FailLevel(const std::string& reason) {
+  if (FailReason* shown = FailReason::Instance) shown->Report(reason);
+  if (PlayUI::Instance) PlayUI::Instance->LevelFail();
 }
 
 void PlayUI::WriteCounter() {

@@ -140,4 +140,7 @@ class PlayUI : public engine::Behaviour {
   int countdownLimit_ = 0;
 };
 
+// Gives the reason (FailReason), then reports the failure to PlayUI.
+void FailLevel(const std::string& reason);
+
 }  // namespace game

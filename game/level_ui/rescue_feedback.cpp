@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/text.h"
+#include "game/core/play_state.h"
 #include "game/level_ui/play_ui.h"
 
 namespace game {
@@ -27,8 +28,7 @@ void RescueFeedback::LateUpdate() {
   pending_ += std::max(0, ui->TotalRescued - seen_);
   seen_ = ui->TotalRescued;
   if (pending_ == 0) return;
-  for (const ObjRef& cover : Covers)
-    if (IsActive(cover)) return;
+  if (const PlayState* play = PlayState::Current(); play && play->FadeOn()) return;
   Celebrate(pending_);
   pending_ = 0;
 }

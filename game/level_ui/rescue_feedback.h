@@ -28,8 +28,6 @@ class RescueFeedback : public engine::Behaviour {
   ObjRef Counter;
   // The "+1" text, resting inactive at its starting point.
   engine::Text* Pop = nullptr;
-  // Whatever hides the display while it is active: the phase fades.
-  ObjRefs Covers;
 
   void Start() override;
   void LateUpdate() override;

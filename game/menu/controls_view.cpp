@@ -1,4 +1,5 @@
 #include "game/menu/controls_view.h"
+#include "engine/i18n/message.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -45,7 +46,7 @@ void ControlsView::OnKeyBindClicked(int action) {
   if (action < 0 || action >= kActionCount) return;
   wait_ = Wait{engine::ActionId(action), false, false};
   engine::UiNavigation::Of(Rt()).SetEnabled(false);
-  Say("Press a key for " + std::string(ActionCaption(engine::ActionId(action))) + " (Esc keeps it)");
+  Say(engine::Tr("Press a key for {1} (Esc keeps it)", engine::TextArg(std::string(ActionCaption(engine::ActionId(action))))));
 }
 
 void ControlsView::OnPadBindClicked(int action) {
@@ -54,7 +55,8 @@ void ControlsView::OnPadBindClicked(int action) {
     return;
   wait_ = Wait{engine::ActionId(action), true, false};
   engine::UiNavigation::Of(Rt()).SetEnabled(false);
-  Say("Press a pad button for " + std::string(ActionCaption(engine::ActionId(action))) + " (Back keeps it)");
+  Say(engine::Tr("Press a pad button for {1} (Back keeps it)",
+                 engine::TextArg(std::string(ActionCaption(engine::ActionId(action))))));
 }
 
 void ControlsView::OnRumbleClicked() {
@@ -133,16 +135,17 @@ void ControlsView::Update() {
 void ControlsView::TakeKey(int code) {
   const engine::ActionId a = wait_->action;
   if (engine::IsReservedKey(code)) {
-    Say(engine::KeyName(code) + " is kept for " + KeptFor(code) + ": press another");
+    Say(engine::Tr("{1} is kept for {2}: press another", engine::TextArg(engine::KeyName(code)), engine::TextArg(KeptFor(code))));
     return;
   }
   if (auto other = engine::KeyClash(kBindingTable, controls_.keys, a, code)) {
-    Say(engine::KeyName(code) + " is " + std::string(ActionCaption(*other)) + "'s key already: press another");
+    Say(engine::Tr("{1} is {2}'s key already: press another", engine::TextArg(engine::KeyName(code)),
+                   engine::TextArg(std::string(ActionCaption(*other)))));
     return;
   }
   controls_.keys.Set(a, code);
   SaveControls(Rt(), controls_);
-  Say(std::string(ActionCaption(a)) + ": " + engine::KeyName(code));
+  Say(engine::Tr("{1}: {2}", engine::TextArg(std::string(ActionCaption(a))), engine::TextArg(engine::KeyName(code))));
   Stop();
   Show();
 }
@@ -150,16 +153,17 @@ void ControlsView::TakeKey(int code) {
 void ControlsView::TakePad(engine::PadButton b) {
   const engine::ActionId a = wait_->action;
   if (engine::IsReservedPadButton(b)) {
-    Say(PadName(b) + " is kept for the menus and walking: press another");
+    Say(engine::Tr("{1} is kept for the menus and walking: press another", engine::TextArg(PadName(b))));
     return;
   }
   if (auto other = engine::PadClash(kBindingTable, controls_.pad, a, b)) {
-    Say(PadName(b) + " is " + std::string(ActionCaption(*other)) + "'s button already: press another");
+    Say(engine::Tr("{1} is {2}'s button already: press another", engine::TextArg(PadName(b)),
+                   engine::TextArg(std::string(ActionCaption(*other)))));
     return;
   }
   controls_.pad.Set(a, b);
   SaveControls(Rt(), controls_);
-  Say(std::string(ActionCaption(a)) + ": " + PadName(b));
+  Say(engine::Tr("{1}: {2}", engine::TextArg(std::string(ActionCaption(a))), engine::TextArg(PadName(b))));
   Stop();
   Show();
 }
@@ -173,6 +177,10 @@ void ControlsView::Say(const std::string& text) {
   if (Message) Message->SetText(text);
 }
 
+void ControlsView::Say(engine::Message text) {
+  if (Message) Message->SetMessage(std::move(text));
+}
+
 void ControlsView::Show() {
   for (engine::ActionId a : kActions) {
     const std::size_t i = std::size_t(a);
@@ -181,7 +189,7 @@ void ControlsView::Show() {
       if (auto b = controls_.pad.Of(a)) PadTexts[i]->SetText(PadName(*b));
   }
   if (RumbleText) RumbleText->SetText(controls_.rumble ? "Rumble: On" : "Rumble: Off");
-  if (ScaleText) ScaleText->SetText("Size: " + std::to_string(CurrentInterfaceScale(Rt())) + " %");
+  if (ScaleText) ScaleText->SetMessage(engine::Tr("Size: {1} %", std::to_string(CurrentInterfaceScale(Rt()))));
 }
 
 }  // namespace game

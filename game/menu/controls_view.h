@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "engine/core/behaviour.h"
+#include "engine/i18n/message.h"
 #include "engine/input/bindings.h"
 #include "game/core/actions.h"
 #include "game/core/desktop_controls.h"
@@ -58,6 +59,7 @@ class ControlsView : public engine::Behaviour {
   };
   void Show();
   void Say(const std::string& text);
+  void Say(engine::Message text);
   void Stop();
   void TakeKey(int code);
   void TakePad(engine::PadButton button);

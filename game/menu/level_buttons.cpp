@@ -1,4 +1,5 @@
 #include "game/menu/level_buttons.h"
+#include "engine/i18n/message.h"
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
@@ -26,7 +27,7 @@ void SetBestTime(const ObjRef& button, int ms) {
   engine::GameObject* obj = button.Get();
   engine::GameObject* label = obj ? obj->Find("BestTimeText") : nullptr;
   if (auto* text = label ? label->GetComponent<engine::Text>() : nullptr)
-    text->SetText(ms > 0 ? "Best " + SecondsText(ms) : std::string());
+    ms > 0 ? text->SetMessage(engine::Tr("Best {1}", SecondsText(ms))) : text->SetText("");
 }
 
 std::size_t LeadingUnlocked(const LevelList& levels, std::size_t buttons) {

@@ -1,6 +1,7 @@
 // MainView: panels, pop-ups, the scene start, the back key, quit, privacy,
 // free cash and the cash display.
 #include "game/menu/main_view.h"
+#include "engine/i18n/message.h"
 
 #include <string>
 
@@ -14,16 +15,13 @@
 #include "game/core/pref_keys.h"
 #include "game/core/services.h"
 #include "game/menu/click_sound.h"
+#include "game/menu/assists_view.h"
 #include "game/menu/controls_view.h"
 #include "game/menu/menu_values.h"
 
 namespace game {
 
 namespace {
-
-void SetText(engine::Text* text, const std::string& value) {
-  if (text) text->SetText(value);
-}
 
 engine::Vec3 Uniform(float s) { return {s, s, s}; }
 
@@ -122,10 +120,8 @@ void MainView::Start() {
 void MainView::WriteCash() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
-  const std::string cash = std::to_string(gm->Currency) + MenuValues::kCashSuffix;
-  SetText(CashTextMainMenu, cash);
-  SetText(CashTextLevelsPanel, cash);
-  SetText(CashTextBoatPanel, cash);
+  for (engine::Text* t : {CashTextMainMenu, CashTextLevelsPanel, CashTextBoatPanel})
+    if (t) t->SetMessage(engine::Tr("{1} xp", std::to_string(gm->Currency)));
 }
 
 // --- every frame ----------------------------------------------------------------------
@@ -142,7 +138,7 @@ void MainView::Update() {
     Panels.MoreGamesOn = window && window->ActiveInHierarchy();
     // The Controls page sits over everything the menu's own order knows; an
     // ad sits over it too.
-    if (ad || !(Controls && Controls->TakeBackKey())) HandleBackKey();
+    if (ad || !((Controls && Controls->TakeBackKey()) || (Assists && Assists->TakeBackKey()))) HandleBackKey();
   }
   // The keys' focus stays on what the player is choosing from.
   engine::UiNavigation::Of(Rt()).SetScope(Panels.TopObject());

@@ -27,6 +27,7 @@ class Text;
 
 namespace game {
 
+class AssistsView;
 class ControlsView;
 
 class MainView : public engine::Behaviour, public engine::Inspectable {
@@ -57,6 +58,8 @@ class MainView : public engine::Behaviour, public engine::Inspectable {
   ObjRef MoreGamesWindow;
   // The desktop's Controls page, which takes the back key first while open.
   ControlsView* Controls = nullptr;
+  // The Assists page, which takes the back key first while open.
+  AssistsView* Assists = nullptr;
   // What is on screen. The flags below are its fields under the menu's names,
   // read and (by tests) written through; the menu itself changes them only
   // through the model.

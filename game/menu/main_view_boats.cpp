@@ -1,5 +1,6 @@
 // MainView: the boat carousel and the purchase with cash.
 #include <string>
+#include "engine/i18n/message.h"
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -49,7 +50,7 @@ void MainView::SetVehicleProperties() {
   const bool owned = !boat.IsLocked;
   SetActive(OwnedText, owned);
   SetActive(PriceObject, !owned);
-  if (!owned && VehiclePriceText) VehiclePriceText->SetText(std::to_string(boat.Price) + MenuValues::kCashSuffix);
+  if (!owned && VehiclePriceText) VehiclePriceText->SetMessage(engine::Tr("{1} xp", std::to_string(boat.Price)));
   SetActive(BoatPlayButton, owned);
   SetActive(BuyButton, !owned);
 }

@@ -118,6 +118,14 @@ class Reader {
 
 bool Axis(float v, float bound) { return v >= -bound && v <= bound; }
 
+constexpr std::uint64_t kFocusLost = 1u << 7, kPadRemoved = 1u << 8, kKeysUsedLast = 1u << 9;
+constexpr std::uint64_t kKeyBits = (1u << engine::kKeyCount) - 1;
+
+std::uint64_t SignalBits(const engine::InputSignals& s) {
+  return s.keys | (s.focusLost ? kFocusLost : 0) | (s.padRemoved ? kPadRemoved : 0) |
+         (s.keysUsedLast ? kKeysUsedLast : 0);
+}
+
 }  // namespace
 
 std::string_view ToString(Replay::Outcome outcome) {
@@ -150,6 +158,10 @@ std::string WriteReplay(const Replay& r) {
   w.F64(r.clock.fixedTime);
   w.F64(r.clock.accumulator);
   w.F32(r.clock.timeScale);
+  const Assists& a = r.assists;
+  w.Byte((unsigned char)(int(a.moreTime) | int(a.autoThrottle) << 1 | int(a.toggleSprint) << 2 |
+                         int(a.toggleBrake) << 3 | int(a.toggleThrottle) << 4));
+  w.Varint(std::uint64_t(a.gameSpeed));
   w.Varint(std::uint64_t(r.outcome));
   w.Varint(std::uint64_t(std::max(0, r.timeUsedMs)));
   w.Varint(r.frames.size());
@@ -179,6 +191,12 @@ std::string WriteReplay(const Replay& r) {
   for (const ReplayPress& p : r.presses) {
     w.Varint(std::uint64_t(p.frame));
     w.String(p.path);
+  }
+
+  w.Varint(r.signals.size());
+  for (const ReplaySignals& s : r.signals) {
+    w.Varint(std::uint64_t(s.frame));
+    w.Varint(SignalBits(s.signals));
   }
 
   std::vector<std::pair<std::size_t, unsigned char>> changes;
@@ -270,6 +288,11 @@ std::string ReadReplay(std::string_view bytes, Replay& out) {
       r.clock.accumulator > 1 || r.clock.timeScale < 0 || r.clock.timeScale > 100 || r.clock.realTime > 1e9 ||
       r.clock.gameTime > 1e9 || r.clock.fixedTime > 1e9)
     return "a clock out of its range";
+  unsigned char assists = 0;
+  if (!in.Byte(assists, "the assists") || !in.Varint(v, "the assists")) return in.Error();
+  if (assists >> 5 != 0 || !IsGameSpeed(int(std::min<std::uint64_t>(v, 1000))))
+    return "assists the game does not have";
+  r.assists = {int(v), bool(assists & 1), bool(assists & 2), bool(assists & 4), bool(assists & 8), bool(assists & 16)};
   if (!in.Count(v, 2, "the outcome")) return in.Error();
   r.outcome = Replay::Outcome(v);
   if (!in.Count(v, 3'600'000, "the time used")) return in.Error();
@@ -312,6 +335,22 @@ std::string ReadReplay(std::string_view bytes, Replay& out) {
     if (!in.String(p.path, Replay::kMaxPathBytes, "the presses")) return in.Error();
     if (p.path.empty()) return "a press of no button";
     r.presses.push_back(std::move(p));
+  }
+
+  if (!in.Count(v, Replay::kMaxSignals, "the number of signals")) return in.Error();
+  for (std::uint64_t i = 0; i < v; ++i) {
+    std::uint64_t frame = 0, bits = 0;
+    if (!in.Varint(frame, "the signals") || !in.Varint(bits, "the signals")) return in.Error();
+    if ((!r.signals.empty() && frame <= std::uint64_t(r.signals.back().frame)) || frame >= frames)
+      return "signals out of order or after the last frame";
+    if (bits & ~(kKeyBits | kFocusLost | kPadRemoved | kKeysUsedLast)) return "an unknown signal";
+    ReplaySignals s;
+    s.frame = std::int64_t(frame);
+    s.signals.keys = std::uint8_t(bits & kKeyBits);
+    s.signals.focusLost = bits & kFocusLost;
+    s.signals.padRemoved = bits & kPadRemoved;
+    s.signals.keysUsedLast = bits & kKeysUsedLast;
+    r.signals.push_back(s);
   }
 
   std::uint64_t changes = 0;

@@ -14,11 +14,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/spoken_label.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_rect.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/data_provider.h"
+#include "game/menu/assists_view.h"
 #include "game/menu/controls_view.h"
 #include "game/menu/ghost_switch.h"
 #include "game/menu/loading_bar.h"
@@ -291,8 +293,10 @@ void BuildBoatPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
   view.BoatPanel = &panel;
   view.CashTextBoatPanel = &b.TopBar(panel, "Choose Your Boat", 1, "CashTextBoatPanel");
 
-  b.Op("PreviousButton", panel, {-570, 40}, {100, 140}, "<", kBlue, "PreviousClick", &MainView::PreviousClick, 70);
-  b.Op("NextButton", panel, {570, 40}, {100, 140}, ">", kBlue, "NextButtonClick", &MainView::NextButtonClick, 70);
+  b.Op("PreviousButton", panel, {-570, 40}, {100, 140}, "<", kBlue, "PreviousClick", &MainView::PreviousClick, 70)
+      .AddComponent<engine::SpokenLabel>("Previous boat");
+  b.Op("NextButton", panel, {570, 40}, {100, 140}, ">", kBlue, "NextButtonClick", &MainView::NextButtonClick, 70)
+      .AddComponent<engine::SpokenLabel>("Next boat");
 
   GameObject& stats = ui.Box("Properties", &panel, {-300, -235}, {600, 210}, kCard);
   const struct {
@@ -400,15 +404,22 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   GameObject& settings = b.PopUp("SettingsPanel", canvas, {780, 610}, dialog);
   view.SettingsPanel = &settings;
   ui.Label("Title", *dialog, {0, 255}, {700, 70}, "Settings", 50, kGold);
+  // The assists and the captions, beside the title.
+  b.Button("AssistsButton", *dialog, {270, 255}, {180, 56}, "Assists", kBlue, "OnAssistsButtonClicked",
+           [v = &view] {
+             if (v->Assists) v->Assists->OnAssistsButtonClicked();
+           },
+           26);
 
   // Decibels, as the mixer takes them: 0 is full level, -80 silence.
-  auto slider = [&](const std::string& name, const char* label, float y) {
+  auto slider = [&](const std::string& name, const char* label, const char* spoken, float y) {
     ui.Label(std::string(label) + "Label", *dialog, {-250, y}, {200, 50}, label, 30, kWhite, engine::TextAlign::Left);
     GameObject& obj = ui.Element(name, dialog, {90, y}, {440, 44});
+    obj.AddComponent<engine::SpokenLabel>(spoken);
     return &obj.AddComponent<engine::Slider>(SoundManager::kVolumeMin, SoundManager::kVolumeMax, 0.0f);
   };
-  view.BgMusicVolume = slider("BgMusicVolume", "Music", 165);
-  view.SoundVolume = slider("SoundVolume", "Sound", 95);
+  view.BgMusicVolume = slider("BgMusicVolume", "Music", "Music volume", 165);
+  view.SoundVolume = slider("SoundVolume", "Sound", "Sound volume", 95);
 
   ui.Label("ControlsLabel", *dialog, {0, 25}, {700, 44}, "Driving controls", 30, kWhite);
   const struct {
@@ -432,11 +443,14 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   }
 
   ui.Label("QualityLabel", *dialog, {-250, -140}, {200, 50}, "Quality", 30, kWhite, engine::TextAlign::Left);
-  b.Op("PreviousGraphicsButton", *dialog, {-40, -140}, {70, 60}, "<", kBlue, "OnPreviousGraphicsButtonClick",
-       &MainView::OnPreviousGraphicsButtonClick, 40);
+  GameObject& previous = b.Op("PreviousGraphicsButton", *dialog, {-40, -140}, {70, 60}, "<", kBlue,
+                               "OnPreviousGraphicsButtonClick", &MainView::OnPreviousGraphicsButtonClick, 40);
   view.GraphicsText = &ui.Label("GraphicsText", *dialog, {110, -140}, {210, 60}, "Medium", 34, kGold);
-  b.Op("NextGraphicsButton", *dialog, {260, -140}, {70, 60}, ">", kBlue, "OnNextGraphicsButtonClick",
-       &MainView::OnNextGraphicsButtonClick, 40);
+  GameObject& next = b.Op("NextGraphicsButton", *dialog, {260, -140}, {70, 60}, ">", kBlue, "OnNextGraphicsButtonClick",
+                          &MainView::OnNextGraphicsButtonClick, 40);
+  // Spoken by what they step and the quality they leave on show.
+  previous.AddComponent<engine::SpokenLabel>("Previous quality", view.GraphicsText);
+  next.AddComponent<engine::SpokenLabel>("Next quality", view.GraphicsText);
 
   UiBuilder::FirstFocus(b.Op("SaveButton", *dialog, {0, -225}, {260, 76}, "Save", kGreen, "OnSaveSettingsButtonClick",
                              &MainView::OnSaveSettingsButtonClick, 38));
@@ -507,6 +521,45 @@ void BuildControlsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
            [c = &controls] { c->OnResetControlsClicked(); }, 24);
   b.Button("ControlsBackButton", dialog, {300, -290}, {250, 60}, "Back", kGreen, "OnControlsBackClicked",
            [c = &controls] { c->OnControlsBackClicked(); }, 28);
+}
+
+// Shown by activation over the settings pop-up, as the Controls page is: a
+// row for each assist, its value on its button.
+void BuildAssistsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
+  UiBuilder& ui = b.Ui();
+  AssistsView& assists = canvas.AddComponent<AssistsView>();
+  view.Assists = &assists;
+  GameObject& panel = ui.Element("AssistsPanel", &canvas, {0, 0}, kFull, false);
+  panel.AddComponent<engine::Image>(kDim);
+  assists.AssistsPanel = &panel;
+  GameObject& dialog = ui.Box("Dialog", &panel, {0, 0}, {900, 680}, kDialog);
+  dialog.GetComponent<engine::Image>()->SetPictureName(DialogFace({900, 680}));
+  ui.Label("Title", dialog, {0, 292}, {700, 60}, "Assists", 46, kGold);
+  const Color kHead{0.8f, 0.86f, 0.95f, 1};
+  ui.Label("Subtitle", dialog, {0, 246}, {800, 32}, "Each one is off by default and applies from the next level", 22,
+           kHead);
+  float y = 200;
+  for (int i = 0; i < AssistsView::kRows; ++i) {
+    const char* label = AssistsView::RowLabel(AssistsView::Row(i));
+    // The three latches under a heading of their own.
+    if (AssistsView::Row(i) == AssistsView::Row::Sprint) {
+      ui.Label("LatchHead", dialog, {0, y + 4}, {800, 32}, "Hold the key, or press once to start and once to stop:",
+               22, kHead);
+      y -= 40;
+    }
+    ui.Label(std::string("Row") + std::to_string(i + 1) + "Label", dialog, {-170, y}, {440, 44}, label, 27, kWhite,
+             engine::TextAlign::Left);
+    GameObject& button = b.Button(std::string("Row") + std::to_string(i + 1) + "Button", dialog, {250, y}, {220, 44},
+                                  "", kBlue, "OnAssistClicked " + std::to_string(i),
+                                  [a = &assists, i] { a->OnAssistClicked(i); }, 26);
+    // Spoken as its row: "Game speed, 75 %".
+    button.AddComponent<engine::SpokenLabel>(label);
+    assists.Values[std::size_t(i)] = button.Find("Text")->GetComponent<engine::Text>();
+    y -= 48;
+  }
+  assists.Message = &ui.Label("Message", dialog, {0, -236}, {840, 36}, "", 24, kGold);
+  b.Button("AssistsBackButton", dialog, {0, -290}, {250, 60}, "Back", kGreen, "OnAssistsBackClicked",
+           [a = &assists] { a->OnAssistsBackClicked(); }, 28);
 }
 
 void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
@@ -599,7 +652,7 @@ void AnchorGroups(GameObject& canvas, GameObject& mainMenu) {
   group(canvas, {"MenuPannel/BoatPanel/PreviousButton"}, {-640, 40}, {{-640, -130}, {-300, kBarBottom}});
   group(canvas, {"MenuPannel/BoatPanel/NextButton"}, {640, 40}, {{300, -130}, {640, kBarBottom}});
 
-  for (const char* dialog : {"PrivacyPanel/Dialog", "SettingsPanel/Dialog", "ControlsPanel/Dialog",
+  for (const char* dialog : {"PrivacyPanel/Dialog", "SettingsPanel/Dialog", "ControlsPanel/Dialog", "AssistsPanel/Dialog",
                              "NoCashAvailableMsg/Dialog", "WatchAdPopUp/Dialog", "QuitPopUp/Dialog"})
     group(canvas, {dialog}, {0, 0}, kDialogRoom);
   // Over the boat panel, between its arrows, its top bar and its cards; shown at half its size.
@@ -641,6 +694,7 @@ void Build(engine::Scene& scene, const GameConfig& config) {
   BuildSettingsPanel(b, canvas, view);
   BuildPopUps(b, canvas, view);
   BuildControlsPanel(b, canvas, view);
+  BuildAssistsPanel(b, canvas, view);
 
   BuildPromoWindow(scene, config, &canvas, PromoButtonPlace{&mainMenu, {380, -310}});
   if (GameObject* more = mainMenu.Find("MoreGamesButton")) {

@@ -22,6 +22,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/ads/ad_view.h"
 #include "game/level/arrow_follow_target.h"
+#include "game/level_ui/caption_strip.h"
 #include "game/level_ui/fail_reason.h"
 #include "game/level_ui/outcome_card.h"
 #include "game/level_ui/key_legend.h"
@@ -157,6 +158,15 @@ void KeyLegendLine(Builder& b, GameObject& group, std::initializer_list<std::pai
   line.Refresh();
 }
 
+// The caption strip's room: along the left edge, below the top row, above the
+// walking joystick and the steering arrows, left of the outcome cards.
+// Its top keeps below the rescue counter grown to 200 %.
+constexpr float kCaptionsLeft = -632, kCaptionsTop = 185, kCaptionsBottom = -60, kCaptionsRight = -402;
+constexpr int kCaptionLines = 4;
+constexpr float kCaptionLineHeight = 38, kCaptionGap = 6;
+constexpr Color kCaptionBack{0, 0, 0, 0.72f};
+constexpr Color kCaptionText{1, 1, 0.86f, 1};
+
 // The groups the interface scale grows (engine/ui/ui_anchor.h): the top
 // row's badges and Pause from their corners and edge, each in its own part of
 // the row; the hold gauge about its middle, above the key legend; Skip from
@@ -185,6 +195,9 @@ void AnchorGroups(GameObject& canvas, float pauseTop) {
         {{-640, kTopRowBottom}, {-kTimerHalfRoom, 360}});
   group({"MainPanel/ParkingImage"}, {0, -200}, {{-300, kAboveLegend}, {300, -70}});
   group({"TutorialPanel/SkipButton"}, {640, -360}, {{300, -360}, {640, -255}});
+  // The captions grow from the top left, down the left edge but never into
+  // the controls' corner or the outcome cards.
+  group({"CaptionStrip"}, {-640, kCaptionsTop}, {{-640, kCaptionsBottom}, {kCaptionsRight, kCaptionsTop}});
   if (GameObject* pause = canvas.Find("MissionPausePanel")) {
     const float ribbonTop = engine::RestExtent(*pause->Find("Ribbon")).max.y;
     // Above the key legend too, which stays readable under the shade.
@@ -217,9 +230,8 @@ struct Stage {
 };
 
 // The heads-up display. Its pieces wait for the reveal, except the hold
-// gauge, which stays empty until the boat holds inside a zone. Returns the
-// rescue cheer, which the fades hide (BuildFades).
-RescueFeedback& BuildHeadsUpDisplay(Stage& s) {
+// gauge, which stays empty until the boat holds inside a zone.
+void BuildHeadsUpDisplay(Stage& s) {
   Builder& b = s.b;
   PlayUI& ui = s.ui;
   GameObject& mainPanel = b.Element("MainPanel", &s.canvas, {0, 0}, kFull);
@@ -243,7 +255,6 @@ RescueFeedback& BuildHeadsUpDisplay(Stage& s) {
   s.out.parkingImage->SetFillMethod(engine::FillMethod::Radial);
   s.out.parkingImage->SetPictureName("ring_fill");
   s.out.parkingImage->SetFillAmount(0);
-  return cheer;
 }
 
 // Between the controls along the bottom and above the key legend, so that
@@ -317,12 +328,10 @@ void BuildBoatControls(Stage& s) {
                                {LegendItem::Brake, "brake"}, {LegendItem::Pause, "pause"}});
 }
 
-// The full-screen fades, over everything built so far; the rescue cheer
-// keeps quiet under them.
-void BuildFades(Stage& s, RescueFeedback& cheer) {
+// The full-screen fades, over everything built so far.
+void BuildFades(Stage& s) {
   s.out.blackIn = &s.b.Box("BlackIn", &s.canvas, {0, 0}, kFull, Color::Black(), false);
   s.out.blackOut = &s.b.Box("BlackOut", &s.canvas, {0, 0}, kFull, {0, 0, 0, 0.5f}, false);
-  cheer.Covers = {s.out.blackIn, s.out.blackOut};
 }
 
 // The tutorial of the first level: the backdrop and every hint wait at
@@ -430,6 +439,28 @@ void BuildCompletePanel(Stage& s) {
             &PlayUI::OnRateUsButtonClicked);
 }
 
+// The sounds' captions: lines down from the top of the strip, each shown
+// only while it has something to say. Over every card, so that the level's
+// last sound is read too.
+void BuildCaptionStrip(Stage& s) {
+  Builder& b = s.b;
+  constexpr float width = kCaptionsRight - kCaptionsLeft;
+  const float height = kCaptionLines * (kCaptionLineHeight + kCaptionGap);
+  GameObject& strip = b.Element("CaptionStrip", &s.canvas, {kCaptionsLeft + width / 2, kCaptionsTop - height / 2}, {width, height});
+  CaptionStrip& captions = strip.AddComponent<CaptionStrip>();
+  for (int i = 0; i < kCaptionLines; ++i) {
+    const float y = height / 2 - kCaptionLineHeight / 2 - float(i) * (kCaptionLineHeight + kCaptionGap);
+    GameObject& line = b.Box("Line" + std::to_string(i + 1), &strip, {0, y}, {width, kCaptionLineHeight}, kCaptionBack, false);
+    captions.Lines.push_back(&line);
+    // The pointers sit at the line's ends, the text between them.
+    captions.Texts.push_back(&b.Label("Text", line, {0, 0}, {width - 64, kCaptionLineHeight}, "", 22, kCaptionText));
+    const float arrowAt = width / 2 - 18;
+    captions.LeftArrows.push_back(&Picture(b, "LeftArrow", &line, {-arrowAt, 0}, {24, 24}, "caption_left", kCaptionText, false));
+    captions.RightArrows.push_back(&Picture(b, "RightArrow", &line, {arrowAt, 0}, {24, 24}, "caption_right", kCaptionText, false));
+  }
+  s.out.captions = &captions;
+}
+
 // Clear boxes: the fireworks are their particles.
 void BuildFireworks(Stage& s) {
   s.ui.FireWorks1 = &s.b.Box("FireWorks1", &s.canvas, {-430, 200}, {220, 220}, engine::Color::Clear(), false);
@@ -474,15 +505,16 @@ PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& /*confi
   out.drivingButtons = &canvas.AddComponent<engine::DrivingButtons>();
 
   Stage s{b, canvas, ui, out, keyboard, pauseTop};
-  RescueFeedback& cheer = BuildHeadsUpDisplay(s);
+  BuildHeadsUpDisplay(s);
   BuildLevelDescription(s);
   BuildWalkingControls(s);
   BuildBoatControls(s);
-  BuildFades(s, cheer);
+  BuildFades(s);
   BuildTutorialPanel(s);
   BuildPausePanel(s);
   BuildFailPanel(s);
   BuildCompletePanel(s);
+  BuildCaptionStrip(s);
   AnchorGroups(canvas, pauseTop);
   BuildFireworks(s);
   BuildLoadingPanel(s);

@@ -21,6 +21,8 @@ namespace game {
 class OutcomeCard;
 class PlayUI;
 
+class CaptionStrip;
+
 struct PlayInterface {
   PlayUI* ui = nullptr;
   engine::GameObject* canvas = nullptr;
@@ -41,6 +43,8 @@ struct PlayInterface {
   // The two outcome cards, to be told what each level looks like.
   OutcomeCard* completeCard = nullptr;
   OutcomeCard* failCard = nullptr;
+  // The captions of the sounds, along the left edge.
+  CaptionStrip* captions = nullptr;
 };
 
 PlayInterface BuildPlayInterface(engine::Scene& scene, const GameConfig& config);

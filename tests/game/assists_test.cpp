@@ -4,8 +4,11 @@
 // from (the store, the command line over it).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
+#include "engine/core/event_bus.h"
+#include "engine/core/log.h"
 #include "engine/input/step_assists.h"
 #include "engine/prefs/preferences.h"
 #include "game/core/assists.h"
@@ -177,6 +180,48 @@ TEST(AssistCommandLine, TakesEachOptionForOneRunAndRefusesASpeedThatIsNoStep) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.errors.find("--game-speed '60' is not one of the game speeds 100, 75, 50"), std::string::npos)
       << bad.errors;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AssistsPage, EachRowStepsItsValueStoresItAtOnceAndTheNextLevelPlaysWithIt) {
+  testing_support::TempDir dir;
+  {
+    std::filesystem::create_directories(dir.Path() / "data");
+    engine::EventBus bus;
+    engine::Log log(bus);
+    auto prefs = engine::Preferences::Open(dir.Path() / "data" / "prefs.sqlite3", log, nullptr);
+    prefs->SetInt("Privacy", 1);
+    prefs->Flush();
+  }
+  const std::string page = "Canvas/AssistsPanel/Dialog/";
+  const testing_support::GameRun menu = testing_support::RunGameBinary(
+      dir.Path(), "--fps 30",
+      "wait 4\npress OnSettingsButtonClicked\nwait 0.5\npress OnAssistsButtonClicked\n"
+      "press OnAssistClicked 0\npress OnAssistClicked 2\npress OnAssistClicked 2\npress OnAssistClicked 5\n"
+      "state " + page + "Row3Button/Text\nkey back\nwait 0.1\nstate Canvas/AssistsPanel\nstate SettingsPanel\nquit\n");
+  ASSERT_EQ(menu.status, 0) << menu.errors;
+  std::vector<std::string> written;
+  for (const auto& e : menu.Of("pref_set")) written.push_back(e["key"].get<std::string>() + "=" + e["value"].dump());
+  EXPECT_EQ(written, (std::vector<std::string>{"rb.captions=1", "rb.assist.speed=75", "rb.assist.speed=50",
+                                               "rb.assist.toggle_sprint=1"}));
+  // Each one flushed as it was made.
+  EXPECT_GE(menu.Of("pref_flush").size(), 4u);
+  const auto states = menu.Of("state");
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_EQ(states[0]["text"], "50 %");
+  // The back key closed the page and left the settings under it open.
+  EXPECT_EQ(states[1]["active"], false);
+  EXPECT_EQ(states[2]["active"], true);
+
+  const testing_support::GameRun level =
+      testing_support::RunGameBinary(dir.Path(), "--autoplay --level 8 --events -");
+  ASSERT_EQ(level.status, 0) << level.errors;
+  ASSERT_FALSE(level.Of("time_scale").empty());
+  EXPECT_EQ(level.Of("time_scale")[0]["value"], 0.5);
+  EXPECT_FALSE(level.Of("caption").empty());
 }
 
 }  // namespace

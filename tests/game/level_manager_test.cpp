@@ -50,6 +50,8 @@ TEST(LevelManagerTest, OpeningTimelineFromTheFirstFrameToTheFirstArrowTarget) {
   EXPECT_EQ(rig.director->ControlTarget(), nullptr) << "the opening: nothing to steer";
   EXPECT_EQ(rig.director->Phase(), game::PlayPhase::Opening);
   EXPECT_FALSE(rig.director->FadeOn());
+  EXPECT_EQ(game::PlayState::Current(), static_cast<const game::PlayState*>(rig.director))
+      << "the director is the one play state everyone asks";
 
   rig.RunTo(4.98);
   EXPECT_FALSE(PlayRig::On(rig.blackIn));

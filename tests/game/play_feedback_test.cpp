@@ -3,12 +3,24 @@
 // desktop shows the keys beside the on-screen controls where a phone does not.
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_manager.h"
 #include "engine/ui/text.h"
+#include "game/core/play_state.h"
 #include "play_ui_fixture.h"
 
 using testing_support::PlayUiFixture;
 
 namespace {
+
+// Stands in for the level director: on foot, fading when the test says so.
+class Director : public engine::Behaviour, public game::PlayState {
+ public:
+  bool fading = false;
+  void Awake() override { Register(*this, *this); }
+  game::PlayPhase Phase() const override { return game::PlayPhase::OnFoot; }
+  bool FadeOn() const override { return fading; }
+  engine::GameObject* ControlTarget() const override { return nullptr; }
+};
 
 float ScaleOf(engine::GameObject& obj) { return obj.GetTransform().LocalScale().x; }
 
@@ -51,15 +63,14 @@ TEST(PlayFeedback, ARescueBehindAFadeIsCelebratedOnceTheFadeClears) {
   f.Ui().DisableDescriptionImage();
   f.Frames(2);
   engine::GameObject& pop = f.At("Canvas/MainPanel/RescueFeedback/PlusText");
-  f.At("Canvas/BlackIn").SetActive(true);
+  Director& director = f.Rt().GetScenes().Active()->CreateObject("Director").AddComponent<Director>();
+  director.fading = true;
   f.Ui().UpdatePassengerText();
   f.Seconds(1);
   EXPECT_FALSE(pop.ActiveSelf());
-  f.At("Canvas/BlackIn").SetActive(false);
-  f.At("Canvas/BlackOut").SetActive(true);
   f.Seconds(0.5);
   EXPECT_FALSE(pop.ActiveSelf());
-  f.At("Canvas/BlackOut").SetActive(false);
+  director.fading = false;
   f.Frames(1);
   EXPECT_TRUE(pop.ActiveSelf());
   EXPECT_EQ(f.TextAt("Canvas/MainPanel/RescueFeedback/PlusText"), "+2");

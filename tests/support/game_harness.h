@@ -29,6 +29,7 @@ class GameHarness {
   const std::vector<engine::Json>& Events() const { return events_.All(); }
   std::vector<engine::Json> EventsOf(const std::string& type) const { return events_.Of(type); }
   std::vector<std::string> LogTexts() const { return events_.LogTexts(); }
+  void ClearEvents() { events_.Clear(); }
   const std::filesystem::path& DataDir() const { return dataDir_; }
 
  private:

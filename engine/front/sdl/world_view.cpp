@@ -396,7 +396,7 @@ void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& ma
       if (const float fill = pic.Fill(); fill > 0 && !pic.FillPicture().empty())
         if (SDL_Texture* ring = pictures.Get(*library, pic.FillPicture(), w, h))
           painter.FillRadial(rect, fill, {255, 255, 255, 255}, ring);
-      if (!item.label.empty()) DrawLabel(painter, text, item.label, c, captionPx, true);
+      if (!item.label.empty()) DrawLabel(painter, text, text.Translate(item.label), c, captionPx, true);
       continue;
     }
     if (item.layer == Item::Layer::Shore) {
