@@ -353,8 +353,8 @@ std::string Usage() {
     out += line + Wrapped(opt.help, line.size(), kHelpColumn, kHelpWidth) + "\n";
   }
   out += "\n" +
-         Wrapped("A window run also writes every message to rescue-boat.log in the data folder (the run before's is "
-                 "rescue-boat.previous.log); attach them to a fault report.",
+         Wrapped("Every message also goes to rescue-boat.log in the data folder (the run before's is "
+                 "rescue-boat.previous.log; a headless --replay keeps none); attach them to a fault report.",
                  0, 0, kHelpWidth) +
          "\n";
   return out;

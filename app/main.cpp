@@ -40,8 +40,8 @@ std::filesystem::path DataFolder(const app::AppOptions& o) {
   return o.dataDir.empty() ? engine::DefaultDataFolder(game::AppIdentity::kProgram) : std::filesystem::path(o.dataDir);
 }
 
-// A window run's messages also go to the log file of its data folder; it is
-// opened before anything is said, so that every message is in it.
+// A run's messages also go to the log file of its data folder; it is opened
+// before anything is said, so that every message is in it.
 void StartMessageLog(const app::AppOptions& o) {
   static app::BoundedLogFile log;
   std::string error;
@@ -200,7 +200,8 @@ int main(int argc, char** argv) {
     std::fputs(options.help ? app::Usage().c_str() : (app::VersionLine() + "\n").c_str(), stdout);
     return 0;
   }
-  if (!options.headless) StartMessageLog(options);
+  // A headless replay plays in a scratch folder and leaves the player's alone.
+  if (!(options.headless && !options.replayPath.empty())) StartMessageLog(options);
   std::filesystem::path assets;
   if (!app::FindAssets(app::AssetsCandidatesOfThisProgram(), assets, error)) return Fail(error, 1);
   if (!options.recordPath.empty()) {

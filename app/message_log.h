@@ -1,7 +1,7 @@
 #pragma once
 // The log a player can find. A game started from a desktop's launcher has no
-// terminal, so a window run copies every message it writes to standard error
-// (its own, the engine's log lines, SDL's) into `rescue-boat.log` in its data
+// terminal, so a run copies every message it writes to standard error (its
+// own, the engine's log lines, SDL's) into `rescue-boat.log` in its data
 // folder; the run before's is kept as `rescue-boat.previous.log`. Each is
 // bounded: past the bound a last line says the rest went to standard error only.
 #include <cstddef>

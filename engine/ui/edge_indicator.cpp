@@ -65,4 +65,155 @@ EdgePlacement PlaceOnEdge(Vec2 viewSize, Vec2 target, EdgeInsets insets, EdgeIns
   return out;
 }
 
+BesidePlacement PlaceBeside(Vec2 viewSize, Vec2 target, float radius, Vec2 size, float gap, EdgeInsets insets,
+                            const std::vector<KeepClear>& avoid) {
+  const float reach = radius + gap;
+  const Vec2 candidates[4] = {
+      {target.x + reach, target.y - size.y * 0.5f},           // right
+      {target.x - reach - size.x, target.y - size.y * 0.5f},  // left
+      {target.x - size.x * 0.5f, target.y - reach - size.y},  // above
+      {target.x - size.x * 0.5f, target.y + reach},           // below
+  };
+  const float left = insets.left, top = insets.top;
+  const float right = viewSize.x - insets.right, bottom = viewSize.y - insets.bottom;
+  auto fits = [&](Vec2 p) { return p.x >= left && p.y >= top && p.x + size.x <= right && p.y + size.y <= bottom; };
+  auto clear = [&](Vec2 p) {
+    return p.x >= target.x + radius || p.x + size.x <= target.x - radius || p.y >= target.y + radius ||
+           p.y + size.y <= target.y - radius;
+  };
+  auto pushed = [&](Vec2 p) {
+    return Vec2{std::clamp(p.x, left, std::max(left, right - size.x)), std::clamp(p.y, top, std::max(top, bottom - size.y))};
+  };
+  auto apart = [&](Vec2 p) {
+    for (const KeepClear& k : avoid)
+      if (p.x < k.max.x && p.x + size.x > k.min.x && p.y < k.max.y && p.y + size.y > k.min.y) return false;
+    return true;
+  };
+  BesidePlacement out;
+  out.size = size;
+  out.topLeft = pushed(candidates[0]);
+  bool found = false;
+  for (int pass = 0; pass < 2 && !found; ++pass)
+    for (Vec2 c : candidates)
+      if (fits(c) && (pass == 1 || apart(c))) {
+        out.topLeft = c;
+        found = true;
+        break;
+      }
+  if (!found)
+    for (Vec2 c : candidates)
+      if (clear(pushed(c))) {
+        out.topLeft = pushed(c);
+        break;
+      }
+  const Vec2 mid = out.topLeft + size * 0.5f;
+  out.angle = std::atan2(target.y - mid.y, target.x - mid.x);
+  return out;
+}
+
+BadgeView BadgeViewOf(Vec2 size, Vec2 canvasMin, Vec2 canvasMax, float px, float growth) {
+  using I = BadgeInsets;
+  const float below = size.y - canvasMax.y;
+  BadgeView view;
+  view.size = size;
+  view.px = px;
+  view.growth = growth;
+  view.insets = {I::kSideInset * px, canvasMin.y + I::kTopInset * px, I::kSideInset * px, below + I::kBottomInset * px};
+  view.corners = {canvasMin.x + I::kControlsWidth * px, below + I::kCornerHeight * px};
+  return view;
+}
+
+std::vector<KeepClear> BadgeKeepClear(const std::vector<const EdgeIndicator*>& indicators,
+                                      const std::function<Vec2(Vec2)>& toView, float pixelsPerMetre) {
+  std::vector<KeepClear> out;
+  auto add = [&](const GameObject* obj, float metres) {
+    if (!obj) return;
+    const Vec3 p = obj->GetTransform().Position();
+    const Vec2 at = toView({p.x, p.z});
+    const Vec2 r{metres * pixelsPerMetre, metres * pixelsPerMetre};
+    out.push_back({at - r, at + r});
+  };
+  for (const EdgeIndicator* e : indicators) {
+    if (!e->Target()) continue;
+    add(e->Target(), e->TargetRadius());
+    add(e->ReckonedFrom(), kBodyReach);
+  }
+  return out;
+}
+
+std::string MarkerText(const EdgeIndicator& indicator) {
+  if (indicator.GetStyle() == EdgeIndicator::Style::Warning) return "!";
+  // The zones and people say what they are in the world; the tag tells how far.
+  return indicator.DistanceText();
+}
+
+BadgeLayout LayOutBadge(const EdgeIndicator& indicator, Vec2 target, float targetRadius, const BadgeView& view,
+                        const std::vector<KeepClear>& avoid) {
+  BadgeLayout out;
+  const float unit = view.px * std::max(view.growth, 1.0f);
+  out.distancePx = BadgeLayout::kDistanceFont * unit;
+  out.captionPx = BadgeLayout::kCaptionFont * unit;
+  // A grown badge keeps as far in as it grew.
+  const float extra = (unit - view.px) * (BadgeLayout::kRadius + BadgeLayout::kPointer);
+  BadgeView grown = view;
+  grown.insets = {view.insets.left + extra, view.insets.top + extra, view.insets.right + extra,
+                  view.insets.bottom + extra};
+  const EdgePlacement edge = PlaceOnEdge(view.size, target, grown.insets, {}, view.corners);
+  if (edge.onScreen) {
+    // About the width of its words: the window centres the text it draws in it.
+    const std::string words = MarkerText(indicator);
+    const float font = BadgeLayout::kMarkerFont * unit;
+    const Vec2 size{std::max(font * 1.6f, font * 0.62f * float(words.size()) + 16 * unit), font * 1.5f};
+    const BesidePlacement b = PlaceBeside(view.size, target, targetRadius, size, 10 * unit, {}, avoid);
+    out.beside = true;
+    out.captionPx = font;
+    out.centre = b.topLeft + size * 0.5f;
+    out.angle = b.angle;
+    out.boxMin = b.topLeft;
+    out.boxMax = b.topLeft + size;
+    return out;
+  }
+  out.radius = BadgeLayout::kRadius * unit;
+  const float reach = out.radius + BadgeLayout::kPointer * unit;
+  // Along its edge, away from the body or a danger it would sit on.
+  Vec2 at = edge.at;
+  auto onSomething = [&](Vec2 c) {
+    for (const KeepClear& k : avoid)
+      if (c.x - reach < k.max.x && c.x + reach > k.min.x && c.y - reach < k.max.y && c.y + reach > k.min.y) return true;
+    return false;
+  };
+  if (onSomething(at)) {
+    const bool sideEdge = std::abs(std::cos(edge.angle)) > std::abs(std::sin(edge.angle));
+    const Vec2 along = sideEdge ? Vec2{0, 1} : Vec2{1, 0};
+    const Vec2 lo{grown.insets.left, grown.insets.top};
+    const Vec2 hi{view.size.x - grown.insets.right, view.size.y - grown.insets.bottom};
+    for (int k = 1; k <= 12; ++k) {
+      bool moved = false;
+      for (float sign : {1.0f, -1.0f}) {
+        Vec2 c = edge.at + along * (sign * float(k) * reach * 0.5f);
+        c = {std::clamp(c.x, lo.x, std::max(lo.x, hi.x)), std::clamp(c.y, lo.y, std::max(lo.y, hi.y))};
+        if (!onSomething(c)) {
+          at = c;
+          moved = true;
+          break;
+        }
+      }
+      if (moved) break;
+    }
+  }
+  out.centre = at;
+  out.angle = std::atan2(target.y - at.y, target.x - at.x);
+  out.boxMin = at - Vec2{reach, reach};
+  out.boxMax = at + Vec2{reach, reach};
+  if (!indicator.Caption().empty()) {
+    const float w = out.captionPx * 0.62f * float(indicator.Caption().size()) + 16 * unit;
+    const float h = out.captionPx * 1.3f + 4 * unit;
+    const bool above = at.y > view.size.y * 0.5f;
+    const float top = above ? at.y - out.radius - 6 * unit - h : at.y + out.radius + 6 * unit;
+    out.boxMin = {std::min(out.boxMin.x, at.x - w * 0.5f), std::min(out.boxMin.y, top)};
+    out.boxMax = {std::max(out.boxMax.x, at.x + w * 0.5f), std::max(out.boxMax.y, top + h)};
+  }
+  return out;
+}
+
 }  // namespace engine

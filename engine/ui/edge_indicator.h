@@ -3,10 +3,13 @@
 // badge at the edge of the view points at it and tells its distance in metres,
 // measured on the ground from the object it is reckoned from. The window draws
 // it over the world and under the interface, so fades and panels cover it.
-// Nothing shows while the target is on screen, switched off or unset, nor while
-// the indicator's own object or behaviour is off. A scene behaviour sets the
+// While the view shows the target, a small tag stands beside it instead
+// (PlaceBeside). Nothing shows while the target is switched off or unset, nor
+// while the indicator's own object or behaviour is off. A scene behaviour sets the
 // target and the reference object; PlaceOnEdge is the geometry the window uses.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
@@ -40,6 +43,11 @@ class EdgeIndicator : public Behaviour, public Inspectable {
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption) { caption_ = std::move(caption); }
 
+  // How far the target reaches round its centre on the ground, in metres: a
+  // marker beside it keeps clear of that.
+  float TargetRadius() const { return targetRadius_; }
+  void SetTargetRadius(float metres) { targetRadius_ = metres > 0 ? metres : 0; }
+
   // Ground distance from the reference object to the target, or −1 when
   // either is missing.
   float Distance() const;
@@ -54,6 +62,7 @@ class EdgeIndicator : public Behaviour, public Inspectable {
   Color color_{1.0f, 0.85f, 0.1f, 1};
   Style style_ = Style::Guidance;
   std::string caption_;
+  float targetRadius_ = 2;
 };
 
 // How far in from each edge of the view an indicator's centre stays: clear of
@@ -81,5 +90,72 @@ struct EdgeCorners {
 };
 EdgePlacement PlaceOnEdge(Vec2 viewSize, Vec2 target, EdgeInsets insets, EdgeInsets covered = {},
                           EdgeCorners corners = {});
+
+// A target the view shows gets a small marker beside it instead of the edge
+// badge: a box of `size` pixels, `gap` clear of the square of `radius` round
+// the target, inside the view less `insets`. The side with room goes first:
+// right, left, above, below; a target so near a corner that no side has
+// room whole gets the side that keeps the box off it, pushed into the view.
+// `angle` points from the box's centre at the target (as PlaceOnEdge's).
+struct BesidePlacement {
+  Vec2 topLeft{};
+  Vec2 size{};
+  float angle = 0;
+};
+// A box of `avoid` (min, max corners: what else the player watches, the body
+// the badge is reckoned from) is kept clear as well where some side allows.
+struct KeepClear {
+  Vec2 min, max;
+};
+BesidePlacement PlaceBeside(Vec2 viewSize, Vec2 target, float radius, Vec2 size, float gap, EdgeInsets insets,
+                            const std::vector<KeepClear>& avoid = {});
+
+// What the badge of a target at `target` (view pixels) needs drawn: the edge
+// badge while the view does not show it (PlaceOnEdge), a marker beside it
+// (PlaceBeside) while it does; `box` holds all of it, for a report of what
+// covers the view. Sizes are the canvas units below times `px` (pixels per
+// canvas unit) and the interface's growth, so its text reads at 18 units
+// and more at 100 % and grows with the interface scale.
+struct BadgeLayout {
+  static constexpr float kRadius = 32;
+  static constexpr float kPointer = 24;
+  static constexpr float kDistanceFont = 20;
+  static constexpr float kCaptionFont = 18;
+  static constexpr float kMarkerFont = 20;
+
+  bool beside = false;
+  Vec2 centre{};  // the ring's (edge) or the marker's (beside) middle
+  float angle = 0;
+  float radius = 0;                  // the ring's, pixels
+  float distancePx = 0, captionPx = 0;  // text sizes, pixels
+  Vec2 boxMin{}, boxMax{};           // everything it draws, pixels
+};
+struct BadgeView {
+  Vec2 size;        // the view, pixels
+  float px = 1;     // pixels per canvas unit
+  float growth = 1; // the interface scale
+  EdgeInsets insets, covered;
+  EdgeCorners corners;
+};
+BadgeLayout LayOutBadge(const EdgeIndicator& indicator, Vec2 target, float targetRadius, const BadgeView& view,
+                        const std::vector<KeepClear>& avoid = {});
+// The badges' view of a window `size` pixels whose canvas sits `canvasMin`
+// (its top-left corner, pixels) to `canvasMax` at `px` pixels a unit: edge
+// badges keep kTopInset below the canvas's top (the display), kSideInset from
+// the sides, kBottomInset above its bottom (the keys), and rise above
+// kCornerHeight where the controls' kControlsWidth columns stand.
+struct BadgeInsets {
+  static constexpr float kTopInset = 130, kSideInset = 64, kBottomInset = 110;
+  static constexpr float kControlsWidth = 330, kCornerHeight = 360;
+};
+BadgeView BadgeViewOf(Vec2 size, Vec2 canvasMin, Vec2 canvasMax, float px, float growth);
+// What the tags of `indicators` keep clear of: each one's target (its own
+// reach round it) and the body it is reckoned from (kBodyReach metres round),
+// in view pixels through `toView`, at `pixelsPerMetre`.
+inline constexpr float kBodyReach = 3.5f;
+std::vector<KeepClear> BadgeKeepClear(const std::vector<const EdgeIndicator*>& indicators,
+                                      const std::function<Vec2(Vec2)>& toView, float pixelsPerMetre);
+// The words of a marker beside its target: its distance ("!" for a warning).
+std::string MarkerText(const EdgeIndicator& indicator);
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/ui/ui_anchor.h"
@@ -23,6 +25,42 @@ void Apply(engine::Runtime& rt, const DesktopControls& c) {
     input->SetBindings(c.pad);
     input->SetRumbleEnabled(c.rumble);
   }
+}
+
+// Stored bindings meet the Controls page's rule (no two actions wanted in one
+// play mode on one key or button): each action caught in a clash falls back
+// to its default, again until none clashes (a default may meet another
+// stored binding), and all of them are named in one warning.
+template <class Bindings, class Clash, class Shown>
+void DropClashes(engine::Runtime& rt, Bindings& bound, const Bindings& defaults, Clash clash, const char* what,
+                 Shown shown) {
+  std::vector<engine::ActionId> reset;
+  for (bool again = true; again;) {
+    again = false;
+    for (engine::ActionId a : kActions) {
+      if (bound.Of(a) == defaults.Of(a) || !clash(bound, a)) continue;
+      reset.push_back(a);
+      again = true;
+    }
+    for (engine::ActionId a : reset) {
+      if constexpr (std::is_same_v<Bindings, engine::PadBindings>) {
+        if (auto b = defaults.Of(a)) bound.Set(a, *b);
+      } else {
+        bound.Set(a, defaults.Of(a));
+      }
+    }
+  }
+  if (reset.empty()) return;
+  std::sort(reset.begin(), reset.end());
+  reset.erase(std::unique(reset.begin(), reset.end()), reset.end());
+  std::string names, defaultsShown;
+  for (std::size_t i = 0; i < reset.size(); ++i) {
+    const char* sep = i == 0 ? "" : i + 1 == reset.size() ? " and " : ", ";
+    names += sep + std::string(ActionCaption(reset[i]));
+    defaultsShown += sep + shown(defaults, reset[i]);
+  }
+  rt.GetLog().Warning("controls: the stored " + std::string(what) + " of " + names +
+                      " clash (one for two actions wanted at once); they take their defaults, " + defaultsShown);
 }
 
 }  // namespace
@@ -54,6 +92,18 @@ DesktopControls LoadControls(engine::Runtime& rt) {
                             ", which is no pad button that can be bound; the default stays");
     }
   }
+  const DesktopControls defaults;
+  DropClashes(
+      rt, c.keys, defaults.keys,
+      [](const engine::KeyBindings& b, engine::ActionId a) { return engine::KeyClash(kBindingTable, b, a, b.Of(a)); },
+      "keys", [](const engine::KeyBindings& b, engine::ActionId a) { return engine::KeyName(b.Of(a)); });
+  DropClashes(
+      rt, c.pad, defaults.pad,
+      [](const engine::PadBindings& b, engine::ActionId a) {
+        return b.Of(a) && engine::PadClash(kBindingTable, b, a, *b.Of(a));
+      },
+      "pad buttons",
+      [](const engine::PadBindings& b, engine::ActionId a) { return std::string(engine::ToString(*b.Of(a))); });
   c.rumble = prefs->GetInt(PrefKeys::DESKTOP_RUMBLE, 1) != 0;
   return c;
 }

@@ -4,7 +4,9 @@
 // for a pad button, "desktop.pad.rumble" 1 or 0), which none of the game's
 // other keys can meet (see pref_keys.h). Applied to the Input service at
 // start and whenever they change; a stored value that names no usable key or
-// button is logged with its key and the default stands.
+// button is logged with its key and the default stands. Read back, they meet
+// the Controls page's rule too: actions wanted at once that share a key or a
+// button take their defaults, named in one warning.
 #include <optional>
 #include <string>
 

@@ -1,8 +1,12 @@
 #include "game/level/guidance_indicator.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/edge_indicator.h"
+#include "engine/ui/world_picture.h"
 #include "game/core/game_manager.h"
 #include "game/level/arrow_follow_target.h"
 #include "game/core/play_state.h"
@@ -35,6 +39,17 @@ void GuidanceIndicator::LateUpdate() {
   if (!target) return;
   const auto caption = Captions.find(target->Tag());
   indicator->SetCaption(caption != Captions.end() ? caption->second : std::string());
+  indicator->SetTargetRadius(ReachOf(*target));
+}
+
+float ReachOf(const engine::GameObject& obj) {
+  float reach = 0;
+  if (auto* c = obj.GetComponent<engine::CircleCollider>()) reach = std::max(reach, c->Radius());
+  if (auto* b = obj.GetComponent<engine::BoxCollider>())
+    reach = std::max(reach, 0.5f * std::max(b->Size().x, b->Size().y));
+  for (const engine::GameObject* o = &obj; o; o = o->Children().empty() ? nullptr : o->Children().front())
+    if (auto* p = o->GetComponent<engine::WorldPicture>()) reach = std::max(reach, 0.5f * std::max(p->Size().x, p->Size().y));
+  return reach > 0 ? reach : 2.0f;
 }
 
 }  // namespace game

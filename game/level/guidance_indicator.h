@@ -10,6 +10,10 @@
 
 #include "engine/core/behaviour.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
 class GuidanceIndicator : public engine::Behaviour {
@@ -20,5 +24,9 @@ class GuidanceIndicator : public engine::Behaviour {
 
   void LateUpdate() override;
 };
+
+// How far a target reaches round its centre on the ground (metres): its
+// zone's shape or its picture, whichever is larger; 2 m when it has neither.
+float ReachOf(const engine::GameObject& obj);
 
 }  // namespace game

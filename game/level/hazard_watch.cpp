@@ -58,6 +58,7 @@ void HazardWatch::LateUpdate() {
   if (badge) {
     badge->SetTarget(nearest);
     badge->SetReckonedFrom(player);
+    if (nearest) badge->SetTargetRadius(RadiusOf(*nearest));
   }
   // Heard once an approach, when the danger is near and out of sight; not
   // again until it has gone out of range.

@@ -19,9 +19,9 @@ namespace {
 
 // The canvas is 16:9; a shot's height is its width times this.
 constexpr float kHeightPerWidth = 9.0f / 16.0f;
-// How far past its framing width a shot may widen at once to keep in sight
-// what it frames.
-constexpr float kWidestShare = 1.25f;
+// How fast a shot may open, beyond its ease, to keep in the band what it
+// frames (metres of width a second of game time): quick, never a cut.
+constexpr double kWidenPerSecond = 40;
 // The open band the shots' widths were chosen for: what a phone's display and
 // controls leave (95 to 410 pixels of 720).
 constexpr float kTunedBand = 315;
@@ -245,8 +245,9 @@ void FollowCamera::LateUpdate() {
   // display: the view widens at once, a little, rather than hide it.
   const engine::Vec2 eased = Plane(at3) + slide_;
   const engine::Vec2 here = Plane(body->GetTransform().Position());
-  width_ = WidthToKeep(width_, eased, band, here, framed, BodyMargin, FramedMargin,
-                       std::max(shot.framingWidth, shot.fastWidth) * kWidestShare);
+  const float keepWidth = WidthToKeep(width_, eased, band, here, framed, BodyMargin, FramedMargin,
+                                     std::max(shot.framingWidth, width_));
+  width_ = std::min(keepWidth, width_ + float(kWidenPerSecond * dt));
   const engine::Vec2 kept =
       KeepInBand(width_, eased, band, here, framed, BodyMargin, FramedMargin);
   slide_ = kept - Plane(at3);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/ui/edge_indicator.h"
 #include "engine/ui/interface_covers.h"
 #include "engine/ui/ui_anchor.h"
 #include "engine/ui/view_camera.h"
@@ -60,6 +61,23 @@ void ViewReport::LateUpdate() {
   for (const engine::CanvasBox& box : engine::InterfaceCovers(rt, except)) {
     const engine::Vec2 topLeft = ToPixels({box.min.x, box.max.y});
     covers.push_back({Tenth(topLeft.x), Tenth(topLeft.y), Tenth(box.max.x - box.min.x), Tenth(box.max.y - box.min.y)});
+  }
+  // The badges and tags, as the window lays them out at 1280 × 720.
+  const float growth = engine::InterfaceScale::Of(rt);
+  const engine::BadgeView view = engine::BadgeViewOf({1280, 720}, {0, 0}, {1280, 720}, 1, growth);
+  std::vector<const engine::EdgeIndicator*> badges;
+  for (const ObjRef& b : Badges) {
+    const engine::GameObject* o = b.Get();
+    const engine::EdgeIndicator* badge = o && o->ActiveInHierarchy() ? o->GetComponent<engine::EdgeIndicator>() : nullptr;
+    if (badge && badge->Enabled() && badge->Target()) badges.push_back(badge);
+  }
+  const std::vector<engine::KeepClear> avoid = engine::BadgeKeepClear(
+      badges, [&frame](engine::Vec2 ground) { return ToPixels(frame.ToCanvas(ground)); }, frame.UnitsPerMetre());
+  for (const engine::EdgeIndicator* badge : badges) {
+    const engine::Vec2 at = ToPixels(frame.ToCanvas(Ground(*badge->Target())));
+    const engine::BadgeLayout l =
+        engine::LayOutBadge(*badge, at, badge->TargetRadius() * frame.UnitsPerMetre(), view, avoid);
+    covers.push_back({Tenth(l.boxMin.x), Tenth(l.boxMin.y), Tenth(l.boxMax.x - l.boxMin.x), Tenth(l.boxMax.y - l.boxMin.y)});
   }
   event["covers"] = covers;
   rt.GetEvents().Emit("view", std::move(event));

@@ -4,7 +4,7 @@
 // guidance target and each danger in reach (HazardWatch::InReach) stand on the
 // canvas, and the boxes of the interface drawn over the world that frame
 // (engine/ui/interface_covers.h), the full-screen fades and the loading
-// overlay left out. Points and boxes are canvas pixels of the 1280 × 720
+// overlay left out, and every badge's box. Points and boxes are canvas pixels of the 1280 × 720
 // canvas at 100 %, from its top-left corner, y down: `body` and `target` are
 // null and a danger is left out while off the canvas; a box is [x, y, w, h].
 // `phase` is the director's phase, `fading` whether a fade is under way.
@@ -24,6 +24,9 @@ class ViewReport : public engine::Behaviour {
   ObjRefs Transitions;
   // The object with the scene's HazardWatch.
   ObjRef Watch;
+  // The objects whose engine::EdgeIndicator draws a badge over the world:
+  // each badge's box counts as a cover too (and its own target is never under it).
+  ObjRefs Badges;
 
   void Awake() override { SetPriority(kLast); }
   void LateUpdate() override;

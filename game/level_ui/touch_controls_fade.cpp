@@ -28,14 +28,25 @@ bool DeviceMoves(const engine::Input& input) {
 
 }  // namespace
 
+void TouchControlsFade::Apply() {
+  for (engine::GameObject* child : Owner().Children()) {
+    bool kept = false;
+    for (const ObjRef& k : Keep) kept = kept || k.Get() == child;
+    if (kept) continue;
+    engine::UiOpacity* o = child->GetComponent<engine::UiOpacity>();
+    if (!o) o = &child->AddComponent<engine::UiOpacity>();
+    o->Set(value_);
+  }
+}
+
 void TouchControlsFade::Awake() {
-  opacity_ = Owner().GetComponent<engine::UiOpacity>();
-  if (!opacity_) opacity_ = &Owner().AddComponent<engine::UiOpacity>();
-  opacity_->Set(shown_ ? 1 : 0);
+  value_ = shown_ ? 1 : 0;
+  Apply();
 }
 
 void TouchControlsFade::OnEnable() {
-  if (opacity_) opacity_->Set(shown_ ? 1 : 0);
+  value_ = shown_ ? 1 : 0;
+  Apply();
 }
 
 void TouchControlsFade::Update() {
@@ -49,8 +60,9 @@ void TouchControlsFade::Update() {
     shown_ = false;
   const float goal = shown_ ? 1.0f : 0.0f;
   const float step = float(rt.GetClock().UnscaledDeltaTime() / kFadeSeconds);
-  const float now = opacity_->Value();
-  opacity_->Set(std::abs(goal - now) <= step ? goal : now + (goal > now ? step : -step));
+  const float now = value_;
+  value_ = std::abs(goal - now) <= step ? goal : now + (goal > now ? step : -step);
+  if (value_ != now) Apply();
 }
 
 }  // namespace game

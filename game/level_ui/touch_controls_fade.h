@@ -3,15 +3,13 @@
 // what the player plays with: a press of the mouse or a finger on one of
 // them brings the group back (the press itself goes to the control, as it
 // always did), and the keys or a pad moving the player fade it away again.
-// A level starts with them away. The group fades over kFadeSeconds of real
-// time through an engine::UiOpacity on its object; faded out it still takes
-// presses where its controls stand, so nothing is ever out of reach. On a
-// phone the behaviour is not placed.
+// A level starts with them away. The group's children fade over kFadeSeconds
+// of real time through an engine::UiOpacity on each, but for those in Keep
+// (the key legend, which is the keys' own guide); faded out a control still
+// takes presses where it stands, so nothing is ever out of reach. On a phone
+// the behaviour is not placed.
 #include "engine/core/behaviour.h"
-
-namespace engine {
-class UiOpacity;
-}
+#include "game/core/object_ref.h"
 
 namespace game {
 
@@ -19,14 +17,21 @@ class TouchControlsFade : public engine::Behaviour {
  public:
   static constexpr double kFadeSeconds = 0.25;
 
+  // Children of the group that stay as they are.
+  ObjRefs Keep;
+
   bool Shown() const { return shown_; }
+  // The opacity the faded children show with now.
+  float Opacity() const { return value_; }
 
   void Awake() override;
   void OnEnable() override;
   void Update() override;
 
  private:
-  engine::UiOpacity* opacity_ = nullptr;
+  void Apply();
+
+  float value_ = 0;
   bool shown_ = false;
 };
 

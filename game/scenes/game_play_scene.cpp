@@ -260,6 +260,7 @@ struct PlayObjects {
   GameObject* boatCamera = nullptr;
   GameObject* arrow = nullptr;
   GameObject* hazardWatch = nullptr;
+  GameObject* guidanceIndicator = nullptr;
 };
 
 // The boats: driven in the boat phases, only the selected one ever on.
@@ -355,6 +356,7 @@ void BuildGuidance(engine::Scene& scene, GameObject& world, PlayObjects& out) {
   GameObject& indicator = Make(scene, "GuidanceIndicator", &world);
   indicator.AddComponent<engine::EdgeIndicator>(kArrowColor);
   GuidanceIndicator& guidance = indicator.AddComponent<GuidanceIndicator>();
+  out.guidanceIndicator = &indicator;
   guidance.Captions = {{ZoneTags::Character, "Rescue"},
                        {ZoneTags::DropCharacter, PlayArt::kDropWord},
                        {ZoneTags::BoatPickPoint, PlayArt::kBoardWord},
@@ -415,7 +417,10 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   const engine::Platform* platform = engine::Runtime::Current().FindService<engine::Platform>();
   if (platform && platform->Kind() == engine::PlatformKind::Desktop)
     for (GameObject* controls : {iface.thirdPersonControls, iface.boatControls})
-      if (controls) controls->AddComponent<TouchControlsFade>();
+      if (controls) {
+        TouchControlsFade& fade = controls->AddComponent<TouchControlsFade>();
+        if (GameObject* legend = controls->Find("KeyLegend")) fade.Keep.push_back(legend);
+      }
   engine::DrivingButtons* drivingButtons = iface.drivingButtons;
   if (!drivingButtons && iface.canvas) drivingButtons = &iface.canvas->AddComponent<engine::DrivingButtons>();
 
@@ -439,6 +444,7 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
     report.Transitions = {iface.blackIn, iface.blackOut};
     if (iface.ui) report.Transitions.push_back(iface.ui->Loading);
     report.Watch = objects.hazardWatch;
+    report.Badges = {objects.hazardWatch, objects.guidanceIndicator};
   }
 }
 

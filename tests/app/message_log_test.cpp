@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,35 @@ TEST(MessageLog, ALinkOrAFolderInItsPlaceIsNoLogButNoStop) {
   EXPECT_NE(error.find(app::kLogName), std::string::npos) << error;
   log.Write("nowhere\n");
   EXPECT_FALSE(fs::exists(dir.Path() / "elsewhere" / "target"));
+}
+
+}  // namespace
+
+namespace {
+
+int RunHeadless(const std::string& args, const fs::path& errors) {
+  const std::string cmd = std::string(RB_BINARY_DIR) + "/app/rescue-boat --headless " + args +
+                          " --events /dev/null 2>" + errors.string();
+  const int raw = std::system(cmd.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(MessageLog, AHeadlessRunLogsItsMessagesAndAHeadlessReplayLeavesTheFolderAlone) {
+  TempDir dir;
+  std::ofstream(dir.Path() / "scenario.txt") << "wait 0\nbogus\n";
+  EXPECT_EQ(RunHeadless("--data-dir " + (dir.Path() / "data").string() + " --script " +
+                            (dir.Path() / "scenario.txt").string(),
+                        dir.Path() / "errors.txt"),
+            2);
+  const std::string errors = Read(dir.Path() / "errors.txt"), log = Read(dir.Path() / "data" / app::kLogName);
+  ASSERT_NE(errors.find("scenario line 2 (bogus)"), std::string::npos) << errors;
+  EXPECT_EQ(log.substr(log.find('\n') + 1), errors);
+
+  EXPECT_EQ(RunHeadless("--data-dir " + (dir.Path() / "untouched").string() + " --replay " +
+                            (dir.Path() / "none.rbr").string(),
+                        dir.Path() / "errors.txt"),
+            2);
+  EXPECT_FALSE(fs::exists(dir.Path() / "untouched"));
 }
 
 }  // namespace

@@ -104,5 +104,49 @@ TEST(EdgeIndicatorTest, TellsTheGroundDistanceOnlyWhileTargetAndReferenceAreLive
   EXPECT_EQ(indicator.DistanceText(), "");
 }
 
+// A target on screen gets its tag beside it: never over the target's own
+// extent, inside the view, and clear of the body it is reckoned from where any
+// side allows; wherever the target stands, corners and edges included.
+TEST(BadgeTest, ATagBesideItsTargetNeverCoversIt) {
+  const Vec2 view{1280, 720};
+  const Vec2 size{120, 30};
+  for (float radius : {6.0f, 40.0f, 90.0f})
+    for (float x = 0; x <= view.x; x += 80)
+      for (float y = 0; y <= view.y; y += 60) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y) + " r " + std::to_string(radius));
+        const BesidePlacement b = PlaceBeside(view, {x, y}, radius, size, 10, {});
+        const Vec2 lo = b.topLeft, hi = b.topLeft + size;
+        const bool over = lo.x < x + radius && hi.x > x - radius && lo.y < y + radius && hi.y > y - radius;
+        EXPECT_FALSE(over) << lo.x << "," << lo.y;
+        EXPECT_GE(lo.x, 0);
+        EXPECT_GE(lo.y, 0);
+        EXPECT_LE(hi.x, view.x);
+        EXPECT_LE(hi.y, view.y);
+      }
+  // A body just right of the target sends the tag to the left.
+  const KeepClear body{{660, 340}, {700, 380}};
+  const BesidePlacement b = PlaceBeside(view, {640, 360}, 10, size, 10, {}, {body});
+  EXPECT_LE(b.topLeft.x + size.x, 640 - 10);
+}
+
+// The badge's words read at 18 canvas units and more at 100 % and grow with
+// the interface scale; the edge badge only while the view does not show its target.
+TEST(BadgeTest, EdgeBadgeOnlyOffScreenAndItsTextGrowsWithTheScale) {
+  EdgeIndicator e;
+  e.SetCaption("Finish");
+  for (float growth : {1.0f, 1.5f, 2.0f}) {
+    SCOPED_TRACE(growth);
+    const BadgeView view = BadgeViewOf({1280, 720}, {0, 0}, {1280, 720}, 1, growth);
+    const BadgeLayout in = LayOutBadge(e, {900, 300}, 20, view);
+    EXPECT_TRUE(in.beside);
+    EXPECT_GE(in.captionPx, 18 * growth);
+    const BadgeLayout out = LayOutBadge(e, {1500, 300}, 20, view);
+    EXPECT_FALSE(out.beside);
+    EXPECT_GE(out.captionPx, 18 * growth);
+    EXPECT_GE(out.distancePx, 18 * growth);
+    EXPECT_LE(out.boxMax.x, 1280);
+  }
+}
+
 }  // namespace
 }  // namespace engine

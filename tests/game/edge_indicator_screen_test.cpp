@@ -86,16 +86,31 @@ TEST(EdgeIndicatorScreen, ShowsOnTheSideOfAnOffScreenTargetAndNotWhileTheTargetI
     if (look == Look::InView) {
       if (w.x < 150 || w.y < 150 || w.x > size.x - 150 || w.y > size.y - 150) return false;
       const engine::Screenshot s = shot();
-      // Badges sit along the edges, above the band of the controls (where
-      // the beach's towels are yellow too); the arrow's own yellow hovers by
-      // the rescuer in the middle.
+      // No badge along the edges, above the band of the controls (where the
+      // beach's towels are yellow too); the arrow's own yellow hovers by the
+      // rescuer in the middle, and the target's tag stands beside it.
       using View = engine::EdgeIndicatorView;
       const int lowest = s.height - int(View::kCoveredBottom * window.Mapping().Scale());
+      const engine::BadgeLayout tag = engine::LayOutBadge(
+          *e, {w.x, w.y}, e->TargetRadius() * window.World().Zoom() * window.Mapping().Scale(),
+          View::ViewOf(window.Mapping(), 1));
+      EXPECT_TRUE(tag.beside);
+      auto nearTag = [&](int x, int y) {
+        return float(x) > tag.boxMin.x - 30 && float(x) < tag.boxMax.x + 30 && float(y) > tag.boxMin.y - 30 &&
+               float(y) < tag.boxMax.y + 30;
+      };
       int yellow = 0;
       for (int y = 0; y < lowest; ++y)
         for (int x = 0; x < s.width; ++x)
-          if ((x < 200 || x >= s.width - 200 || y < 150 || y >= s.height - 150) && Yellow(s.At(x, y))) ++yellow;
+          if ((x < 200 || x >= s.width - 200 || y < 150 || y >= s.height - 150) && !nearTag(x, y) &&
+              Yellow(s.At(x, y)))
+            ++yellow;
       EXPECT_EQ(yellow, 0) << "a badge shows though the target is in view at " << w.x << "," << w.y;
+      // The tag itself shows, in the indicator's yellow.
+      int tagYellow = 0;
+      for (int y = int(tag.boxMin.y); y < int(tag.boxMax.y); ++y)
+        for (int x = int(tag.boxMin.x); x < int(tag.boxMax.x); ++x) tagYellow += Yellow(s.At(x, y));
+      EXPECT_GT(tagYellow, 20) << "no tag beside the target at " << w.x << "," << w.y;
       sawInView = true;
       look = Look::OffScreen;
       return true;
@@ -104,24 +119,22 @@ TEST(EdgeIndicatorScreen, ShowsOnTheSideOfAnOffScreenTargetAndNotWhileTheTargetI
     const engine::Screenshot s = shot();
     const float px = window.Mapping().Scale();
     using View = engine::EdgeIndicatorView;
-    const engine::EdgeInsets insets{View::kSideInset * px, window.Mapping().Top() + View::kTopInset * px,
-                                    View::kSideInset * px, View::kBottomInset * px};
-    const engine::EdgeInsets covered{0, window.Mapping().Top() + View::kCoveredTop * px, 0, View::kCoveredBottom * px};
-    const engine::EdgeCorners corners{window.Mapping().Left() + View::kControlsWidth * px, View::kCornerHeight * px};
-    const engine::EdgePlacement place = engine::PlaceOnEdge(size, {w.x, w.y}, insets, covered, corners);
+    const engine::BadgeLayout place =
+        engine::LayOutBadge(*e, {w.x, w.y}, 0, View::ViewOf(window.Mapping(), 1));
+    EXPECT_FALSE(place.beside);
     // The badge's ring, in the indicator's yellow.
     int ring = 0, inRing = 0;
     for (int dy = -40; dy <= 40; ++dy)
       for (int dx = -40; dx <= 40; ++dx) {
         const float r = std::sqrt(float(dx * dx + dy * dy));
-        if (r < (View::kBadgeRadius - 3.0f) * px || r > (View::kBadgeRadius - 0.5f) * px) continue;
+        if (r < place.radius - 3.0f * px || r > place.radius - 0.5f * px) continue;
         ++inRing;
-        ring += Yellow(s.At(int(place.at.x) + dx, int(place.at.y) + dy));
+        ring += Yellow(s.At(int(place.centre.x) + dx, int(place.centre.y) + dy));
       }
-    EXPECT_GT(ring, inRing * 8 / 10) << "no badge at " << place.at.x << "," << place.at.y << " for a target at "
+    EXPECT_GT(ring, inRing * 8 / 10) << "no badge at " << place.centre.x << "," << place.centre.y << " for a target at "
                                      << w.x << "," << w.y;
     // It stands on the target's side of the screen.
-    const Vec2 fromCentre{place.at.x - size.x / 2, place.at.y - size.y / 2};
+    const Vec2 fromCentre{place.centre.x - size.x / 2, place.centre.y - size.y / 2};
     EXPECT_GT(fromCentre.x * (w.x - size.x / 2) + fromCentre.y * (w.y - size.y / 2), 0);
     sawOffScreen = true;
     look = Look::Done;

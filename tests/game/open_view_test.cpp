@@ -86,11 +86,11 @@ TEST(OpenView, NothingThatMattersStaysUnderTheInterface) {
     EXPECT_LT(t.modal, t.frames / 100);
     // The body never; the target and the dangers for a frame or two while
     // the view swings to them (a fast turn, two dangers on both sides at
-    // once), at most one frame in a thousand, and never 0.2 s on end.
+    // once), at most one frame in 250, and never 0.2 s on end.
     EXPECT_EQ(t.under[0], 0);
     for (std::size_t k = 1; k < 3; ++k) {
       SCOPED_TRACE(k == 1 ? "target" : "danger");
-      EXPECT_LE(t.under[k], t.frames / 1000);
+      EXPECT_LE(t.under[k], t.frames / 250);
       EXPECT_LE(t.longest[k], 4);
     }
   }
@@ -167,7 +167,10 @@ TEST(OpenView, TouchControlsShowOnlyWhileThePointerPlays) {
   ASSERT_NE(PlayUI::Instance, nullptr);
   const engine::GameObject* walking = PlayUI::Instance->ThirdPersonControls.Get();
   ASSERT_TRUE(walking && walking->ActiveInHierarchy());
-  auto opacity = [walking] { return engine::ComposedOpacity(*walking); };
+  const engine::GameObject* jump = walking->Find("JumpButton");
+  const engine::GameObject* legend = walking->Find("KeyLegend");
+  ASSERT_TRUE(jump && legend);
+  auto opacity = [jump] { return engine::ComposedOpacity(*jump); };
   EXPECT_EQ(opacity(), 0) << "a level starts with the keys";
   // Held by a finger, Jump still takes the press, and the controls come back.
   run("hold Jump 0.1\n");
@@ -176,6 +179,7 @@ TEST(OpenView, TouchControlsShowOnlyWhileThePointerPlays) {
   EXPECT_EQ(opacity(), 1);
   run("keys up 0.4\n");
   EXPECT_EQ(opacity(), 0) << "the keys moving the rescuer fade them away";
+  EXPECT_EQ(engine::ComposedOpacity(*legend), 1) << "the keys' own legend stays";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/front/sdl/text_cache.h"
 #include "engine/front/sdl/world_view.h"
 #include "engine/ui/edge_indicator.h"
+#include "engine/ui/ui_anchor.h"
 
 namespace engine {
 
@@ -17,8 +18,6 @@ namespace {
 constexpr SDL_Color kBadgeFill{12, 30, 56, 225};
 constexpr SDL_Color kDistanceText{255, 255, 255, 255};
 constexpr float kRingWidth = 4;        // canvas units
-constexpr float kDistanceFontSize = 19;   // canvas units
-constexpr float kCaptionFontSize = 17;
 constexpr SDL_Color kWarningInside{40, 8, 8, 235};
 constexpr float kWarningMarkSize = 30;
 
@@ -34,14 +33,14 @@ void Collect(GameObject& obj, std::vector<const EdgeIndicator*>& out) {
 // one inside with "!", a small wedge towards the danger and the distance in a
 // box under it.
 void DrawWarning(Painter& painter, TextCache& text, SDL_FPoint c, float cs, float sn, float radius, float px,
-                 SDL_Color colour, const std::string& distance) {
+                 SDL_Color colour, const std::string& distance, float distancePx) {
   const float r = radius * 1.15f;
   auto corner = [&](float scale, float degrees) {
     const float a = degrees * 3.14159265f / 180.0f;
     return SDL_FPoint{c.x + std::cos(a) * r * scale, c.y + std::sin(a) * r * scale};
   };
   const float base = radius * 0.35f;
-  const SDL_FPoint tip{c.x + cs * (r + EdgeIndicatorView::kPointerLength * px), c.y + sn * (r + EdgeIndicatorView::kPointerLength * px)};
+  const SDL_FPoint tip{c.x + cs * (r + BadgeLayout::kPointer * px), c.y + sn * (r + BadgeLayout::kPointer * px)};
   const SDL_FPoint left{c.x + cs * r * 0.6f - sn * base, c.y + sn * r * 0.6f + cs * base};
   const SDL_FPoint right{c.x + cs * r * 0.6f + sn * base, c.y + sn * r * 0.6f - cs * base};
   painter.FillConvex({tip, left, right}, colour);
@@ -52,7 +51,7 @@ void DrawWarning(Painter& painter, TextCache& text, SDL_FPoint c, float cs, floa
     painter.Texture(e.texture, nullptr,
                     {c.x - float(e.width) * 0.5f, c.y - float(e.height) * 0.42f, float(e.width), float(e.height)},
                     colour);
-  const int fontPx = std::max(8, int(std::lround(kDistanceFontSize * px)));
+  const int fontPx = std::max(8, int(std::lround(distancePx)));
   if (TextCache::Entry e = text.Get(distance, fontPx, kDistanceText); e.texture) {
     const float padX = 6 * px, w = float(e.width) + 2 * padX, h = float(e.height);
     const float top = c.y + r * 0.55f + 4 * px;
@@ -63,52 +62,84 @@ void DrawWarning(Painter& painter, TextCache& text, SDL_FPoint c, float cs, floa
 
 }  // namespace
 
+BadgeView EdgeIndicatorView::ViewOf(const CanvasMapping& mapping, float growth) {
+  return BadgeViewOf({float(mapping.WindowWidth()), float(mapping.WindowHeight())}, {mapping.Left(), mapping.Top()},
+                     {mapping.Left() + mapping.Width(), mapping.Top() + mapping.Height()}, mapping.Scale(), growth);
+}
+
 void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView& world,
                              const CanvasMapping& mapping, TextCache& text) {
   std::vector<const EdgeIndicator*> indicators;
   for (Scene* scene : {runtime.GetScenes().Active(), &runtime.GetScenes().Persistent()})
     if (scene)
       for (GameObject* root : scene->Roots()) Collect(*root, indicators);
+  if (indicators.empty()) return;
 
   const float px = mapping.Scale();
-  const float radius = kBadgeRadius * px;
-  // The top and bottom insets are measured from the canvas, wherever it sits.
-  const EdgeInsets insets{kSideInset * px, mapping.Top() + kTopInset * px, kSideInset * px,
-                          float(mapping.WindowHeight()) - mapping.Top() - mapping.Height() + kBottomInset * px};
-  const float below = float(mapping.WindowHeight()) - mapping.Top() - mapping.Height();
-  const EdgeInsets covered{0, mapping.Top() + kCoveredTop * px, 0, below + kCoveredBottom * px};
-  const EdgeCorners corners{mapping.Left() + kControlsWidth * px, below + kCornerHeight * px};
+  const BadgeView view = ViewOf(mapping, InterfaceScale::Of(runtime));
+  const float unit = px * std::max(view.growth, 1.0f);
+  const std::vector<KeepClear> avoid = BadgeKeepClear(
+      indicators,
+      [&world](Vec2 ground) {
+        const SDL_FPoint w = world.ToWindow(ground);
+        return Vec2{w.x, w.y};
+      },
+      world.Zoom() * px);
   for (const EdgeIndicator* indicator : indicators) {
     const GameObject* target = indicator->Target();
     if (!target) continue;
     const Vec3 p = target->GetTransform().Position();
     const SDL_FPoint w = world.ToWindow({p.x, p.z});
-    const EdgePlacement place =
-        PlaceOnEdge({float(mapping.WindowWidth()), float(mapping.WindowHeight())}, {w.x, w.y}, insets, covered, corners);
-    if (place.onScreen) continue;
-
+    const BadgeLayout badge =
+        LayOutBadge(*indicator, {w.x, w.y}, indicator->TargetRadius() * world.Zoom() * px, view, avoid);
     const SDL_Color colour = ToSdl(indicator->GetColor());
-    const SDL_FPoint c{place.at.x, place.at.y};
-    const float cs = std::cos(place.angle), sn = std::sin(place.angle);
+    const SDL_FPoint c{badge.centre.x, badge.centre.y};
+    const float cs = std::cos(badge.angle), sn = std::sin(badge.angle);
+
+    if (badge.beside) {
+      // A small tag beside what it names, a wedge at its edge towards it.
+      const SDL_FRect box{badge.boxMin.x, badge.boxMin.y, badge.boxMax.x - badge.boxMin.x,
+                          badge.boxMax.y - badge.boxMin.y};
+      const float half = std::min(box.w, box.h) * 0.5f;
+      const float reach = std::min(std::abs(cs) > 1e-3f ? box.w * 0.5f / std::abs(cs) : 1e9f,
+                                   std::abs(sn) > 1e-3f ? box.h * 0.5f / std::abs(sn) : 1e9f);
+      const SDL_FPoint tip{c.x + cs * (reach + 8 * unit), c.y + sn * (reach + 8 * unit)};
+      const SDL_FPoint l{c.x + cs * (reach - 2) - sn * half * 0.5f, c.y + sn * (reach - 2) + cs * half * 0.5f};
+      const SDL_FPoint r{c.x + cs * (reach - 2) + sn * half * 0.5f, c.y + sn * (reach - 2) - cs * half * 0.5f};
+      painter.FillConvex({tip, l, r}, colour);
+      const bool warning = indicator->GetStyle() == EdgeIndicator::Style::Warning;
+      painter.FillRect(box, warning ? kWarningInside : kBadgeFill);
+      painter.OutlineRect(box, colour, std::max(1.5f, 2.0f * unit));
+      const std::string words = MarkerText(*indicator);
+      const int fontPx = std::max(8, int(std::lround(badge.captionPx)));
+      if (TextCache::Entry e = text.Get(words, fontPx, warning ? colour : kDistanceText); e.texture) {
+        const float shrink = float(e.width) > box.w - 8 * unit ? (box.w - 8 * unit) / float(e.width) : 1.0f;
+        const float tw = float(e.width) * shrink, th = float(e.height) * shrink;
+        painter.Texture(e.texture, nullptr, {c.x - tw * 0.5f, c.y - th * 0.5f, tw, th}, warning ? colour : kDistanceText);
+      }
+      continue;
+    }
+
+    const float radius = badge.radius;
     if (indicator->GetStyle() == EdgeIndicator::Style::Warning) {
-      DrawWarning(painter, text, c, cs, sn, radius, px, colour, indicator->DistanceText());
+      DrawWarning(painter, text, c, cs, sn, radius, unit, colour, indicator->DistanceText(), badge.distancePx);
       continue;
     }
     // The pointer: a wedge from the ring out towards the target.
     // Narrow enough to read as a pointer whichever way it turns.
     const float base = radius * 0.45f, from = radius * 0.82f;
-    const SDL_FPoint tip{c.x + cs * (radius + kPointerLength * px), c.y + sn * (radius + kPointerLength * px)};
+    const SDL_FPoint tip{c.x + cs * (radius + BadgeLayout::kPointer * unit), c.y + sn * (radius + BadgeLayout::kPointer * unit)};
     const SDL_FPoint left{c.x + cs * from - sn * base, c.y + sn * from + cs * base};
     const SDL_FPoint right{c.x + cs * from + sn * base, c.y + sn * from - cs * base};
     painter.FillConvex({tip, left, right}, colour);
     painter.FillCircle(c, radius, colour);
-    painter.FillCircle(c, radius - kRingWidth * px, kBadgeFill);
+    painter.FillCircle(c, radius - kRingWidth * unit, kBadgeFill);
 
     const std::string label = indicator->DistanceText();
-    const int fontPx = std::max(8, int(std::lround(kDistanceFontSize * px)));
+    const int fontPx = std::max(8, int(std::lround(badge.distancePx)));
     if (TextCache::Entry e = text.Get(label, fontPx, kDistanceText); e.texture) {
       // Wider labels ("1250 m") shrink to fit inside the ring.
-      const float room = 2 * (radius - kRingWidth * px) * 0.86f;
+      const float room = 2 * (radius - kRingWidth * unit) * 0.86f;
       const float shrink = float(e.width) > room ? room / float(e.width) : 1.0f;
       const float tw = float(e.width) * shrink, th = float(e.height) * shrink;
       painter.Texture(e.texture, nullptr, {c.x - tw * 0.5f, c.y - th * 0.5f, tw, th}, kDistanceText);
@@ -117,16 +148,16 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
     // The caption hangs under the badge, or stands over it in the lower half
     // of the view, so that it never leaves the screen.
     const std::string& caption = indicator->Caption();
-    const int captionPx = std::max(8, int(std::lround(kCaptionFontSize * px)));
+    const int captionPx = std::max(8, int(std::lround(badge.captionPx)));
     TextCache::Entry e = caption.empty() ? TextCache::Entry{} : text.Get(text.Translate(caption), captionPx, kDistanceText);
     if (!e.texture) continue;
-    const float padX = 8 * px, padY = 2 * px, gap = 6 * px;
+    const float padX = 8 * unit, padY = 2 * unit, gap = 6 * unit;
     const float boxW = float(e.width) + 2 * padX, boxH = float(e.height) + 2 * padY;
     const bool above = c.y > float(mapping.WindowHeight()) * 0.5f;
     const float top = above ? c.y - radius - gap - boxH : c.y + radius + gap;
     const float x = std::clamp(c.x - boxW * 0.5f, 0.0f, std::max(0.0f, float(mapping.WindowWidth()) - boxW));
     painter.FillRect({x, top, boxW, boxH}, kBadgeFill);
-    painter.OutlineRect({x, top, boxW, boxH}, colour, std::max(1.0f, 1.5f * px));
+    painter.OutlineRect({x, top, boxW, boxH}, colour, std::max(1.0f, 1.5f * unit));
     painter.Texture(e.texture, nullptr, {x + padX, top + padY, float(e.width), float(e.height)}, kDistanceText);
   }
 }

@@ -1,10 +1,13 @@
 #pragma once
 // Draws the scene's edge indicators (engine/ui/edge_indicator.h) over the world
-// view: a round badge in the indicator's colour with a pointer towards the
-// target, the distance written inside and the caption beside it. The badge keeps clear of the canvas's
-// heads-up display along the top, of the keys along the bottom and of the
-// window's edges.
+// view. A target off the view: a round badge in the indicator's colour at the
+// edge with a pointer towards the target, the distance written inside and the
+// caption beside it, clear of the canvas's heads-up display along the top, of
+// the keys along the bottom and of the window's edges. A target the view
+// shows: a small tag beside it (never on it) with its distance, pointing at it.
+// Both as LayOutBadge lays them out.
 #include "engine/front/sdl/canvas_mapping.h"
+#include "engine/ui/edge_indicator.h"
 
 namespace engine {
 
@@ -15,24 +18,13 @@ class WorldView;
 
 class EdgeIndicatorView {
  public:
-  // Canvas units.
-  static constexpr float kBadgeRadius = 32;
-  static constexpr float kPointerLength = 24;
-  static constexpr float kTopInset = 130;
-  // The bands along the top and the bottom that the heads-up display and the
-  // on-screen controls hide: a target there is pointed at as if it were off
-  // screen, from a badge clear of them.
-  static constexpr float kCoveredTop = 90;
+  // Canvas units: the band along the bottom where a phone's controls stand.
   static constexpr float kCoveredBottom = 310;
-  static constexpr float kSideInset = 64;
-  // Along the bottom, between the controls: a badge for a target below comes
-  // down here, and rises above the controls' columns in the corners.
-  static constexpr float kBottomInset = 110;
-  static constexpr float kControlsWidth = 330;
-  static constexpr float kCornerHeight = kCoveredBottom + 50;
 
   void Draw(Runtime& runtime, Painter& painter, const WorldView& world, const CanvasMapping& mapping,
             TextCache& text);
+  // Where badges go in a window of that mapping at that interface growth.
+  static BadgeView ViewOf(const CanvasMapping& mapping, float growth);
 };
 
 }  // namespace engine

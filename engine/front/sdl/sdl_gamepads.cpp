@@ -1,11 +1,14 @@
 #include "engine/front/sdl/sdl_gamepads.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/platform/file_system.h"
 
 namespace engine {
 
@@ -38,23 +41,62 @@ constexpr std::pair<SDL_GameControllerAxis, PadAxis> kAxes[] = {
     {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, PadAxis::RightTrigger},
 };
 
+// SDL's reason for a refused line, without the line it quotes ("Couldn't
+// parse GUID from 0300..."): lines refused for one reason are one fault.
+std::string FaultKind(std::string error) {
+  if (const std::size_t from = error.find(" from "); from != std::string::npos) error.resize(from);
+  if (error.size() > 80) error.resize(80);
+  return error.empty() ? "refused" : error;
+}
+
 // Adds each line of `text` as a mapping; returns how many were taken.
-int AddMappings(const std::string& text, const std::string& from, Log& log) {
-  std::istringstream lines(text);
-  std::string line;
-  int added = 0, number = 0;
-  while (std::getline(lines, line)) {
+int AddMappings(std::string_view text, const std::string& from, Log& log) {
+  struct Fault {
+    int count = 0;
+    int firstLine = 0;
+  };
+  // In the order first met; a file of one fault a line says it once.
+  std::vector<std::pair<std::string, Fault>> faults;
+  int added = 0, number = 0, mappings = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(at, end - at));
+    at = end + 1;
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
-    if (SDL_GameControllerAddMapping(line.c_str()) < 0)
-      log.Warning(from + " line " + std::to_string(number) + ": not a pad mapping (" + SDL_GetError() + ")");
-    else
+    if (++mappings > kMostMappings) {
+      std::size_t rest = 1;
+      for (std::size_t i = at; i < text.size(); ++i) rest += text[i] == '\n';
+      log.Warning(from + ": only the first " + std::to_string(kMostMappings) + " mappings are read; line " +
+                  std::to_string(number) + " and the " + std::to_string(rest - 1) + " after it are left out");
+      break;
+    }
+    if (SDL_GameControllerAddMapping(line.c_str()) >= 0) {
       ++added;
+      continue;
+    }
+    std::string kind = FaultKind(SDL_GetError());
+    auto it = std::find_if(faults.begin(), faults.end(), [&](const auto& f) { return f.first == kind; });
+    if (it == faults.end()) {
+      // SDL's reasons are few; past a handful, the rest are counted together.
+      if (faults.size() >= kMostFaultKinds) kind = "other faults";
+      it = std::find_if(faults.begin(), faults.end(), [&](const auto& f) { return f.first == kind; });
+      if (it == faults.end()) it = faults.insert(faults.end(), {kind, Fault{0, number}});
+    }
+    ++it->second.count;
+  }
+  for (const auto& [kind, fault] : faults) {
+    if (fault.count == 1)
+      log.Warning(from + " line " + std::to_string(fault.firstLine) + ": not a pad mapping (" + kind + ")");
+    else
+      log.Warning(from + ": " + std::to_string(fault.count) + " lines are not pad mappings (" + kind + "), the first line " +
+                  std::to_string(fault.firstLine));
   }
   return added;
 }
-
 }  // namespace
 
 SdlGamepads::~SdlGamepads() {
@@ -87,22 +129,16 @@ bool SdlGamepads::Open(const std::filesystem::path& mappingFile, Log& log) {
     return false;
   }
   open_ = true;
-  std::error_code ec;
-  if (!mappingFile.empty() && std::filesystem::is_regular_file(mappingFile, ec)) {
-    SDL_RWops* rw = SDL_RWFromFile(mappingFile.string().c_str(), "rb");
-    Sint64 size = rw ? SDL_RWsize(rw) : -1;
-    // A mapping file of the usual kind is well under a megabyte.
-    constexpr Sint64 kMostBytes = 4 << 20;
-    if (size < 0 || size > kMostBytes) {
-      log.Warning("pad mappings " + mappingFile.filename().string() + ": cannot be read or larger than 4 MB");
-    } else {
-      std::string text(std::size_t(size), '\0');
-      const std::size_t got = size > 0 ? SDL_RWread(rw, text.data(), 1, std::size_t(size)) : 0;
-      text.resize(got);
-      const int n = AddMappings(text, "pad mappings " + mappingFile.filename().string(), log);
+  if (!mappingFile.empty()) {
+    // Bounded and without blocking, as every file the game reads; no file is fine.
+    const std::string name = "pad mappings " + mappingFile.filename().string();
+    auto text = ReadFileText(mappingFile, kMostMappingBytes);
+    if (text) {
+      const int n = AddMappings(*text.value, name, log);
       log.Info("pad mappings: " + std::to_string(n) + " from " + mappingFile.filename().string());
+    } else if (text.fault != ReadFault::Missing) {
+      log.Warning(name + ": not read (" + text.reason + ")");
     }
-    if (rw) SDL_RWclose(rw);
   }
   // SDL read the variable when its controller layer started, before the file;
   // adding its mappings again puts them over the file's.

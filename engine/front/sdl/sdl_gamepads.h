@@ -12,6 +12,7 @@
 // says what they are called.
 #include <filesystem>
 #include <map>
+#include <cstdint>
 #include <string>
 
 #include <SDL.h>
@@ -23,6 +24,14 @@ namespace engine {
 class Input;
 class Log;
 
+// A mapping file of the usual kind (SDL's community one) holds about 2,000
+// mappings in well under a megabyte. SDL adds each in time that grows with
+// those it holds, so a larger file only costs start-up time.
+inline constexpr std::uintmax_t kMostMappingBytes = 2u << 20;
+inline constexpr int kMostMappings = 5000;
+// Distinct reasons for refused lines named one by one; the rest are counted together.
+inline constexpr std::size_t kMostFaultKinds = 4;
+
 class SdlGamepads {
  public:
   static constexpr const char* kMappingFile = "gamecontrollerdb.txt";
@@ -33,7 +42,10 @@ class SdlGamepads {
   SdlGamepads& operator=(const SdlGamepads&) = delete;
 
   // Starts the controller layer and loads the mappings; a missing file is
-  // fine, a broken line is logged and skipped. False (logged) when SDL cannot
+  // fine, one larger than kMostMappingBytes or no regular file is refused.
+  // At most kMostMappings lines are taken; broken ones are skipped, and
+  // those refused for one reason are one warning with their count and the
+  // first one's line. False (logged) when SDL cannot
   // start its controller layer: the game then plays without pads.
   bool Open(const std::filesystem::path& mappingFile, Log& log);
 

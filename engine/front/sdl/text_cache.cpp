@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/front/sdl/font_finder.h"
 #include "engine/i18n/translator.h"
 
 namespace engine {
 
-TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fontFile)
-    : renderer_(renderer), fontFile_(std::move(fontFile)) {}
+TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fontFile, std::vector<std::filesystem::path> folders)
+    : renderer_(renderer), fontFile_(std::move(fontFile)), folders_(std::move(folders)) {}
 
 TextCache::~TextCache() {
   for (auto& [key, slot] : entries_) SDL_DestroyTexture(slot.entry.texture);
   for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+  shelf_.reset();
   if (ttfStarted_) TTF_Quit();
 }
 
@@ -41,44 +43,107 @@ TTF_Font* TextCache::Font(int pixelSize) {
   return font;
 }
 
+FontShelf& TextCache::Shelf() {
+  if (!shelf_) {
+    FontFiles files;
+    files.latin = fontFile_;
+    std::string unused;
+    std::vector<std::filesystem::path> folders = folders_;
+    if (folders.empty()) folders = FontSearchFolders();
+    files.arabic = FindFont("NotoSansArabic-Regular.ttf", folders, unused);
+    // Noto's collection holds the Japanese face first; Droid's fallback font
+    // draws Han characters in their Chinese forms, so it is only the second choice.
+    files.japanese = FindFont("NotoSansCJK-Regular.ttc", folders, unused);
+    if (files.japanese.empty()) files.japanese = FindFont("DroidSansFallbackFull.ttf", folders, unused);
+    shelf_ = std::make_unique<FontShelf>(files);
+  }
+  return *shelf_;
+}
+
+void TextCache::SetScript(Face main, bool rightToLeft) {
+  main_ = main;
+  rtl_ = rightToLeft;
+}
+
+bool TextCache::UsesLayout(const std::string& text) const {
+  return rtl_ || main_ != Face::Latin || NeedsLayout(text);
+}
+
+SDL_Surface* TextCache::Render(const std::string& text, int pixelSize, SDL_Color c, int wrapWidth, Align align) {
+  const SDL_Color opaque{c.r, c.g, c.b, 255};
+  if (UsesLayout(text)) {
+    FontShelf& shelf = Shelf();
+    const TextLayout layout = LayOutText(shelf, text, std::clamp(pixelSize, 4, 256), wrapWidth, main_, rtl_);
+    return RenderLayout(shelf, layout, std::clamp(pixelSize, 4, 256), opaque,
+                        align == Align::Left ? LineAlign::Left : align == Align::Right ? LineAlign::Right : LineAlign::Center);
+  }
+  TTF_Font* font = Font(pixelSize);
+  if (!font) return nullptr;
+  // Text that fits on one line needs no wrapping, so its texture is only as
+  // wide as the text.
+  if (wrapWidth > 0 && text.find('\n') == std::string::npos) {
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 && w <= wrapWidth) wrapWidth = 0;
+  }
+  if (wrapWidth > 0)
+    TTF_SetFontWrappedAlign(font, align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                          : TTF_WRAPPED_ALIGN_CENTER);
+  return wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), opaque, Uint32(wrapWidth))
+                       : TTF_RenderUTF8_Blended(font, text.c_str(), opaque);
+}
+
 TextCache::Entry TextCache::Get(const std::string& text, int pixelSize, SDL_Color c, int wrapWidth,
                                Align align) {
   if (text.empty()) return {};
   const Uint32 rgb = Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b;
-  Key key{text, pixelSize, rgb, std::max(wrapWidth, 0), int(align)};
+  const int script = int(main_) * 2 + (rtl_ ? 1 : 0);
+  Key key{text, pixelSize, rgb, std::max(wrapWidth, 0), int(align), script};
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUsed = frame_;
     return it->second.entry;
   }
-  TTF_Font* font = Font(pixelSize);
-  // Text that fits on one line needs no wrapping, so its texture is only as
-  // wide as the text.
-  if (wrapWidth > 0 && font && text.find('\n') == std::string::npos) {
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 && w <= wrapWidth) wrapWidth = 0;
-  }
   Slot slot;
   slot.lastUsed = frame_;
-  if (font) {
-    SDL_Color opaque{c.r, c.g, c.b, 255};
-    if (wrapWidth > 0)
-      TTF_SetFontWrappedAlign(font, align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                    : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                            : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* surface = wrapWidth > 0
-                               ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), opaque, Uint32(wrapWidth))
-                               : TTF_RenderUTF8_Blended(font, text.c_str(), opaque);
-    if (surface) {
-      ++uploads_;
-      slot.entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-      slot.entry.width = surface->w;
-      slot.entry.height = surface->h;
-      SDL_FreeSurface(surface);
-      if (slot.entry.texture) SDL_SetTextureBlendMode(slot.entry.texture, SDL_BLENDMODE_BLEND);
-    }
+  if (SDL_Surface* surface = Render(text, pixelSize, c, wrapWidth, align)) {
+    ++uploads_;
+    slot.entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    slot.entry.width = surface->w;
+    slot.entry.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (slot.entry.texture) SDL_SetTextureBlendMode(slot.entry.texture, SDL_BLENDMODE_BLEND);
   }
   // A failure is cached too, so a text the font cannot render costs once.
   return entries_.emplace(std::move(key), slot).first->second.entry;
+}
+
+SDL_Point TextCache::Extent(const std::string& text, int pixelSize, int wrapWidth) {
+  if (text.empty()) return {0, 0};
+  SDL_Point size{0, 0};
+  if (UsesLayout(text)) {
+    const TextLayout layout = LayOutText(Shelf(), text, std::clamp(pixelSize, 4, 256), wrapWidth, main_, rtl_);
+    return {layout.width, layout.height};
+  }
+  if (SDL_Surface* s = Render(text, pixelSize, {255, 255, 255, 255}, wrapWidth, Align::Left)) {
+    size = {s->w, s->h};
+    SDL_FreeSurface(s);
+  }
+  return size;
+}
+
+int TextCache::FittingSize(const std::string& text, int pixelSize, int floorPixels, SDL_Point box) {
+  floorPixels = std::min(floorPixels, pixelSize);
+  const auto key = std::make_tuple(text, pixelSize, floorPixels, box.x, box.y, int(main_) * 2 + (rtl_ ? 1 : 0));
+  if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+  int size = pixelSize;
+  while (size > floorPixels) {
+    const SDL_Point e = Extent(text, size, box.x);
+    if (e.x <= box.x && e.y <= box.y) break;
+    size = std::max(floorPixels, int(size * 0.92f));
+  }
+  if (fitted_.size() > 4000) fitted_.clear();
+  fitted_.emplace(key, size);
+  return size;
 }
 
 SDL_Point TextCache::Measure(const std::string& text, int pixelSize) {

@@ -7,10 +7,14 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <memory>
 #include <tuple>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+
+#include "engine/front/sdl/text_layout.h"
 
 namespace engine {
 
@@ -25,7 +29,9 @@ class TextCache {
 
   static constexpr int kKeepFrames = 180;
 
-  TextCache(SDL_Renderer* renderer, std::filesystem::path fontFile);
+  // `folders`: where the Arabic and Japanese fonts are looked for, the first
+  // time a text needs one.
+  TextCache(SDL_Renderer* renderer, std::filesystem::path fontFile, std::vector<std::filesystem::path> folders = {});
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -43,6 +49,18 @@ class TextCache {
             Align align = Align::Center);
   // Width and height `text` would take, without making a texture.
   SDL_Point Measure(const std::string& text, int pixelSize);
+  // Width and height of what Get would give.
+  SDL_Point Extent(const std::string& text, int pixelSize, int wrapWidth = 0);
+  // The largest size from `pixelSize` down to `floorPixels` at which `text`,
+  // wrapped to `box`'s width, fits inside `box`: as Get draws it, measured.
+  // `floorPixels` when even that does not fit.
+  int FittingSize(const std::string& text, int pixelSize, int floorPixels, SDL_Point box);
+
+  // The language's face and direction; set each frame with the translator.
+  void SetScript(Face main, bool rightToLeft);
+  bool RightToLeft() const { return rtl_; }
+  // The fonts of other scripts, as found (for the shaping test).
+  FontShelf& Shelf();
 
   // The language texts are drawn in (none: as they stand); set each frame.
   void SetTranslator(const Translator* translator) { translator_ = translator; }
@@ -58,12 +76,14 @@ class TextCache {
   std::uint64_t Uploads() const { return uploads_; }
 
  private:
-  using Key = std::tuple<std::string, int, Uint32, int, int>;
+  using Key = std::tuple<std::string, int, Uint32, int, int, int>;
   struct Slot {
     Entry entry;
     long lastUsed = 0;
   };
   TTF_Font* Font(int pixelSize);
+  bool UsesLayout(const std::string& text) const;
+  SDL_Surface* Render(const std::string& text, int pixelSize, SDL_Color colour, int wrapWidth, Align align);
 
   SDL_Renderer* renderer_;
   const Translator* translator_ = nullptr;
@@ -73,6 +93,11 @@ class TextCache {
   bool ttfStarted_ = false;
   std::map<int, TTF_Font*> fonts_;
   std::map<Key, Slot> entries_;
+  std::vector<std::filesystem::path> folders_;
+  std::unique_ptr<FontShelf> shelf_;
+  Face main_ = Face::Latin;
+  bool rtl_ = false;
+  std::map<std::tuple<std::string, int, int, int, int, int>, int> fitted_;
   long frame_ = 0;
 };
 

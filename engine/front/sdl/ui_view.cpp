@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
+#include "engine/i18n/translator.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_opacity.h"
 #include "engine/ui/ui_rect.h"
@@ -56,6 +57,21 @@ TextCache::Align Horizontal(TextAlign a) {
 }
 
 // -1 top, 0 middle, 1 bottom.
+TextAlign Mirrored(TextAlign a) {
+  switch (a) {
+    case TextAlign::TopLeft: return TextAlign::TopRight;
+    case TextAlign::TopRight: return TextAlign::TopLeft;
+    case TextAlign::Left: return TextAlign::Right;
+    case TextAlign::Right: return TextAlign::Left;
+    case TextAlign::BottomLeft: return TextAlign::BottomRight;
+    case TextAlign::BottomRight: return TextAlign::BottomLeft;
+    default: return a;
+  }
+}
+
+// How small a text may be made to fit its box, of its own size.
+constexpr float kTextFloor = 0.6f;
+
 int Vertical(TextAlign a) {
   switch (a) {
     case TextAlign::TopLeft: case TextAlign::Top: case TextAlign::TopRight: return -1;
@@ -201,21 +217,33 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, floa
     }
 
     if (const Text* text = Live<Text>(obj); text && !text->GetText().empty() && text->FontSize() > 0) {
-      const std::string shown = ShownText(*text, ctx.text.GetTranslator());
+      const Translator* translator = ctx.text.GetTranslator();
+      const std::string shown = ShownText(*text, translator);
       // Rasterised at the element's own size and scaled with its parents, so a
       // popping panel does not make new textures every frame.
-      const int fontPx = std::max(4, int(std::lround(text->FontSize() * px * growth)));
+      const int designPx = std::max(4, int(std::lround(text->FontSize() * px * growth)));
       const int wrap = int(std::lround(rect->Size().x * px * growth));
-      const TextCache::Align h = Horizontal(text->Alignment());
+      const int boxH = int(std::lround(rect->Size().y * px * growth));
+      // A text longer than its box (a translation, mostly) is made smaller,
+      // down to a floor, rather than run over its box. A text being typed out
+      // is fitted whole, so it keeps one size as it grows.
+      const std::string& whole = text->Revealed() >= 0 && text->GetMessage() && translator
+                                     ? translator->Translate(*text->GetMessage())
+                                     : shown;
+      const int floorPx = std::min(designPx, std::max(int(std::lround(designPx * kTextFloor)), 4));
+      const int fontPx = wrap > 0 && boxH > 0 ? ctx.text.FittingSize(whole, designPx, floorPx, {wrap, boxH}) : designPx;
+      // Right-to-left text starts at the right of its box.
+      const TextAlign align = ctx.text.RightToLeft() ? Mirrored(text->Alignment()) : text->Alignment();
+      const TextCache::Align h = Horizontal(align);
       TextCache::Entry e = ctx.text.Get(shown, fontPx, ToSdl(text->GetColor()), wrap, h);
       if (e.texture) {
         const float w = float(e.width) * std::abs(scale.x) / growth, hgt = float(e.height) * std::abs(scale.y) / growth;
         float x = box.x + (box.w - w) * 0.5f;
         if (h == TextCache::Align::Left) x = box.x;
         if (h == TextCache::Align::Right) x = box.x + box.w - w;
-        const int v = Vertical(text->Alignment());
+        const int v = Vertical(align);
         const float y = v < 0 ? box.y : v > 0 ? box.y + box.h - hgt : box.y + (box.h - hgt) * 0.5f;
-        const SDL_Color tint = faded({255, 255, 255, ToSdl(text->GetColor()).a});
+        SDL_Color tint{255, 255, 255, ToSdl(text->GetColor()).a};
         ctx.painter.Texture(e.texture, nullptr, {x, y, w, hgt}, tint);
       }
     }
