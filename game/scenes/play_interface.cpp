@@ -399,8 +399,9 @@ void BuildFailPanel(Stage& s) {
   Picture(b, "Adrift", fail.Find("EmblemFrame"), {62, -62}, {84, 84}, "lifebuoy");
   // Why, beside the emblem: set by whoever reports the failure.
   engine::Text& reason = b.Label("FailReasonText", fail, {140, 0}, {400, 90}, "", 32, kReasonText);
-  fail.AddComponent<FailReason>().ReasonText = &reason;
-  b.Label("TryAgain", fail, {140, -60}, {400, 40}, "Every second counts. Try again!", 24, kStatText);
+  FailReason& why = fail.AddComponent<FailReason>();
+  why.ReasonText = &reason;
+  why.HowCloseText = &b.Label("TryAgain", fail, {140, -60}, {400, 40}, "Every second counts. Try again!", 24, kStatText);
   GameObject& retry = UiBuilder::FirstFocus(
       s.Control("RestartButton", fail, {-150, -200}, {280, 86}, "Try Again", "OnRestartClick", &PlayUI::OnRestartClick));
   retry.GetComponent<engine::Image>()->SetColor(kGreenButton);
