@@ -17,6 +17,7 @@
 #include "engine/core/math.h"
 #include "engine/core/weak_ref.h"
 #include "engine/core/color.h"
+#include "engine/ui/ui_anchor.h"
 
 namespace engine {
 
@@ -42,6 +43,10 @@ class EdgeIndicator : public Behaviour, public Inspectable {
   // A word for what waits there ("Finish"), shown by the badge; may be empty.
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption) { caption_ = std::move(caption); }
+  // Whether the tag beside a target on screen names it by the caption (a
+  // thing the world does not label itself) rather than by its distance.
+  bool CaptionOnTag() const { return captionOnTag_; }
+  void SetCaptionOnTag(bool on) { captionOnTag_ = on; }
 
   // How far the target reaches round its centre on the ground, in metres: a
   // marker beside it keeps clear of that.
@@ -62,6 +67,7 @@ class EdgeIndicator : public Behaviour, public Inspectable {
   Color color_{1.0f, 0.85f, 0.1f, 1};
   Style style_ = Style::Guidance;
   std::string caption_;
+  bool captionOnTag_ = false;
   float targetRadius_ = 2;
 };
 
@@ -136,7 +142,13 @@ struct BadgeView {
   float growth = 1; // the interface scale
   EdgeInsets insets, covered;
   EdgeCorners corners;
+  // The display's top row as drawn now (TopRowBoxes, view pixels): an edge
+  // badge that would touch one of them keeps below it instead, however the
+  // interface scale grew it.
+  std::vector<KeepClear> topRow;
 };
+// How far (canvas units, grown with the interface) a badge keeps below the top row.
+inline constexpr float kTopRowGap = 8;
 BadgeLayout LayOutBadge(const EdgeIndicator& indicator, Vec2 target, float targetRadius, const BadgeView& view,
                         const std::vector<KeepClear>& avoid = {});
 // The badges' view of a window `size` pixels whose canvas sits `canvasMin`
@@ -149,13 +161,19 @@ struct BadgeInsets {
   static constexpr float kControlsWidth = 330, kCornerHeight = 360;
 };
 BadgeView BadgeViewOf(Vec2 size, Vec2 canvasMin, Vec2 canvasMax, float px, float growth);
+// Of the interface's covers (interface_covers.h, canvas boxes), those of the
+// display's top row: wholly in the canvas's top half and narrower than half
+// of it (the countdown, the counters, Pause; not a panel across the screen),
+// in view pixels through `toView`.
+std::vector<KeepClear> TopRowBoxes(const std::vector<CanvasBox>& covers, const std::function<Vec2(Vec2)>& toView);
 // What the tags of `indicators` keep clear of: each one's target (its own
 // reach round it) and the body it is reckoned from (kBodyReach metres round),
 // in view pixels through `toView`, at `pixelsPerMetre`.
 inline constexpr float kBodyReach = 3.5f;
 std::vector<KeepClear> BadgeKeepClear(const std::vector<const EdgeIndicator*>& indicators,
                                       const std::function<Vec2(Vec2)>& toView, float pixelsPerMetre);
-// The words of a marker beside its target: its distance ("!" for a warning).
+// The words of a marker beside its target: its distance ("!" for a warning),
+// or its caption where CaptionOnTag.
 std::string MarkerText(const EdgeIndicator& indicator);
 
 }  // namespace engine

@@ -60,6 +60,15 @@ FontShelf& TextCache::Shelf() {
   return *shelf_;
 }
 
+void TextCache::FollowLanguage(const Translator* translator) {
+  SetTranslator(translator);
+  const LanguageInfo& language = translator ? translator->Language() : Languages().front();
+  SetScript(language.script == Script::Arabic     ? Face::Arabic
+            : language.script == Script::Japanese ? Face::Japanese
+                                                  : Face::Latin,
+            language.rightToLeft);
+}
+
 void TextCache::SetScript(Face main, bool rightToLeft) {
   main_ = main;
   rtl_ = rightToLeft;
@@ -124,11 +133,28 @@ SDL_Point TextCache::Extent(const std::string& text, int pixelSize, int wrapWidt
     const TextLayout layout = LayOutText(Shelf(), text, std::clamp(pixelSize, 4, 256), wrapWidth, main_, rtl_);
     return {layout.width, layout.height};
   }
+  if (TTF_Font* font = Font(pixelSize); font && text.find('\n') == std::string::npos) {
+    // One line that fits is as wide as it measures; no need to draw it.
+    if (TTF_SizeUTF8(font, text.c_str(), &size.x, &size.y) == 0 && (wrapWidth <= 0 || size.x <= wrapWidth)) return size;
+  }
   if (SDL_Surface* s = Render(text, pixelSize, {255, 255, 255, 255}, wrapWidth, Align::Left)) {
     size = {s->w, s->h};
     SDL_FreeSurface(s);
   }
   return size;
+}
+
+int TextCache::LineHeight(const std::string& text, int pixelSize) {
+  if (UsesLayout(text)) return LayOutText(Shelf(), "x", std::clamp(pixelSize, 4, 256), 0, main_, rtl_).lineSkip;
+  TTF_Font* font = Font(pixelSize);
+  return font ? TTF_FontLineSkip(font) : 0;
+}
+
+bool TextCache::Fits(const std::string& text, int pixelSize, SDL_Point box) {
+  const SDL_Point e = Extent(text, pixelSize, box.x);
+  // One line may stand taller than a low box (it is centred on it); lines
+  // that wrap must all fit inside.
+  return e.x <= box.x && (e.y <= box.y || e.y <= LineHeight(text, pixelSize));
 }
 
 int TextCache::FittingSize(const std::string& text, int pixelSize, int floorPixels, SDL_Point box) {
@@ -137,8 +163,7 @@ int TextCache::FittingSize(const std::string& text, int pixelSize, int floorPixe
   if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
   int size = pixelSize;
   while (size > floorPixels) {
-    const SDL_Point e = Extent(text, size, box.x);
-    if (e.x <= box.x && e.y <= box.y) break;
+    if (Fits(text, size, box)) break;
     size = std::max(floorPixels, int(size * 0.92f));
   }
   if (fitted_.size() > 4000) fitted_.clear();
