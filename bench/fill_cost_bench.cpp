@@ -126,10 +126,11 @@ void FillCosts(benchmark::State& state) {
          SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
          SDL_RenderGeometry(renderer, nullptr, mesh.data(), int(mesh.size()), meshIndices.data(), int(meshIndices.size()));
        }},
-      {"picture opaque, unscaled, nearest", picture(solid, SDL_ScaleModeNearest, true)},
-      {"picture opaque, unscaled, linear", picture(solid, SDL_ScaleModeLinear, true)},
-      {"picture blended, unscaled, nearest", picture(seeThrough, SDL_ScaleModeNearest, false)},
-      {"picture blended, unscaled, linear", picture(seeThrough, SDL_ScaleModeLinear, false)},
+      // Texel for pixel the painter samples a picture unfiltered, whatever it was set to.
+      {"picture opaque, texel for pixel", picture(solid, SDL_ScaleModeLinear, true)},
+      {"picture blended, texel for pixel", picture(seeThrough, SDL_ScaleModeLinear, false)},
+      {"picture opaque, off the pixel grid, linear",
+       picture(solid, SDL_ScaleModeLinear, true, {0.4f, 0.3f, float(kW), float(kH)})},
       {"picture blended, off the pixel grid, linear",
        picture(seeThrough, SDL_ScaleModeLinear, false, {0.4f, 0.3f, float(kW), float(kH)})},
       {"picture blended, a size step down, linear", picture(larger, SDL_ScaleModeLinear, false)},

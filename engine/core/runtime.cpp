@@ -197,6 +197,11 @@ GameObject* Runtime::Find(std::string_view path) const { return scenes_.Find(pat
 // --- frame ----------------------------------------------------------------------
 
 void Runtime::Frame(double realDelta) {
+  struct InFrame {
+    bool& flag;
+    explicit InFrame(bool& f) : flag(f) { flag = true; }
+    ~InFrame() { flag = false; }
+  } inFrame(inFrame_);
   clock_.BeginFrame(realDelta);
   mainThread_.Drain();
 

@@ -82,6 +82,9 @@ class Runtime final : public ObjectHost {
   void Destroy(GameObject& obj);
 
   void Frame(double realDelta);
+  // Whether Frame is under way: what happens then is the frame's own work,
+  // not the front end's input handed in before it.
+  bool InFrame() const { return inFrame_; }
   void SetMaxFixedStepsPerFrame(int steps) { maxFixedSteps_ = steps; }
 
   // Normal quit, asked for by the game; the front end ends the loop and calls
@@ -155,6 +158,7 @@ class Runtime final : public ObjectHost {
   std::array<PhaseList, 3> phases_;
   int maxFixedSteps_ = 16;
   bool quitRequested_ = false;
+  bool inFrame_ = false;
   bool shutDown_ = false;
 };
 

@@ -56,6 +56,8 @@ namespace keys {
 inline constexpr int A = 4, D = 7, P = 19, S = 22, W = 26;
 inline constexpr int Enter = 40, Escape = 41, Space = 44, F11 = 68;
 inline constexpr int Right = 79, Left = 80, Down = 81, Up = 82, KeypadEnter = 88;
+// The Android back button, as SDL numbers it.
+inline constexpr int AndroidBack = 270;
 inline constexpr int LeftShift = 225, RightShift = 229;
 }  // namespace keys
 

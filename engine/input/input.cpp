@@ -112,6 +112,23 @@ Vec2 Input::Move() const {
   return m;
 }
 
+InputSignals Input::Signals() const {
+  InputSignals s;
+  for (int k = 0; k < kKeyCount; ++k)
+    if (KeyDown(Key(k))) s.keys = std::uint8_t(s.keys | (1u << k));
+  s.focusLost = focusLost_;
+  s.padRemoved = padRemoved_;
+  s.keysUsedLast = keysLast_;
+  return s;
+}
+
+void Input::SetSignals(const InputSignals& s) {
+  for (int k = 0; k < kKeyCount; ++k) keys_[std::size_t(k)] = (s.keys >> k) & 1u;
+  focusLost_ = s.focusLost;
+  padRemoved_ = s.padRemoved;
+  keysLast_ = s.keysUsedLast;
+}
+
 void Input::SetFocus(bool focus) {
   if (focus_ && !focus) focusLost_ = true;
   focus_ = focus;
@@ -128,6 +145,44 @@ void Input::Rumble(float strength, double seconds) {
 std::optional<Input::RumbleRequest> Input::TakeRumble() { return std::exchange(rumble_, std::nullopt); }
 
 Input& GetInput() { return *Runtime::Current().FindService<Input>(); }
+
+void Input::KeyWentDown(int code, bool repeat, bool alt) {
+  SetLastDevice(InputDevice::Keyboard);
+  if (!repeat && (code == keys::Escape || code == keys::AndroidBack)) PressBack();
+  // Menus step on with a held arrow, as text fields do.
+  switch (code) {
+    case keys::Up: Press(Key::Up); break;
+    case keys::Down: Press(Key::Down); break;
+    case keys::Left: Press(Key::Left); break;
+    case keys::Right: Press(Key::Right); break;
+    case keys::Enter:
+    case keys::KeypadEnter:
+      if (!alt) Press(Key::Confirm);
+      break;
+    default: break;
+  }
+  if (repeat) return;
+  Type(code);
+  if (code == KeyFor(Control::Pause)) Press(Key::Pause);
+}
+
+PlayKeys Input::HeldPlayKeys(const std::function<bool(int)>& held) const {
+  auto down = [&](Control c) {
+    const int code = KeyFor(c);
+    return code > 0 && held(code);
+  };
+  const int sprint = KeyFor(Control::Sprint);
+  const int twin = sprint == keys::LeftShift ? keys::RightShift : sprint == keys::RightShift ? keys::LeftShift : sprint;
+  PlayKeys k;
+  k.up = down(Control::Ahead) || held(keys::Up);
+  k.down = down(Control::Astern) || held(keys::Down);
+  k.left = down(Control::Left) || held(keys::Left);
+  k.right = down(Control::Right) || held(keys::Right);
+  k.shift = down(Control::Sprint) || (twin > 0 && held(twin));
+  k.space = down(Control::Jump);
+  k.brake = down(Control::Brake);
+  return k;
+}
 
 void Input::SetKeys(const PlayKeys& keys, bool keysTilt) {
   const float forward = (keys.up ? 1.0f : 0.0f) - (keys.down ? 1.0f : 0.0f);

@@ -20,6 +20,7 @@
 // Keys here are what a player means, not what was pressed: the front ends turn
 // Escape, Enter, the arrows and the pad's buttons into them, and menus read
 // them the same way whichever device sent them.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -77,6 +78,19 @@ struct ControlAxes {
   bool brake = false;
   bool sprint = false;
   bool jump = false;
+};
+
+// What a frame's keys, pads and window said to the game besides the axes and
+// the pointers: the keys that went down (as menus and the game read them,
+// from the keyboard or a pad: bit 1 << Key), a focus lost, a pad pulled out,
+// and whether the player's last input was a key. A replay keeps them for each
+// frame and hands them back, whatever device sent them.
+struct InputSignals {
+  std::uint8_t keys = 0;
+  bool focusLost = false;
+  bool padRemoved = false;
+  bool keysUsedLast = false;
+  bool operator==(const InputSignals&) const = default;
 };
 
 class Input : public System {
@@ -141,6 +155,11 @@ class Input : public System {
   // their focus as a panel opens, without a key press first.
   bool KeysUsedLast() const { return keysLast_; }
 
+  // This frame's signals, and (for a replay played back, which has no
+  // devices) the signals of a recorded frame in place of this one's.
+  InputSignals Signals() const;
+  void SetSignals(const InputSignals& signals);
+
   // Whether the window has the player's attention: focused and not
   // minimised. A loss shows FocusLost() for one frame.
   bool HasFocus() const { return focus_; }
@@ -186,6 +205,18 @@ class Input : public System {
     device_.jump = jump;
   }
   const DriveAxes& Device() const { return device_; }
+  // A key of the keyboard went down (its HID number; `repeat` while held, as
+  // a key repeats; `alt` with Alt held), as the window and a scenario's
+  // "key NAME" hand it in: it is typed, and it means what it always means:
+  // Escape (and Android back) the back key, the arrows and Enter the menus'
+  // navigation (Alt+Enter is the window's fullscreen), the key bound to
+  // Pause the pause.
+  void KeyWentDown(int code, bool repeat = false, bool alt = false);
+  // The play keys that the keys `held` (by HID number) stand for under the
+  // bindings: the arrows always walk and drive, each action its key (and
+  // either Shift while Shift sprints).
+  PlayKeys HeldPlayKeys(const std::function<bool(int code)>& held) const;
+
   // The device's axes as those keys give them: ahead/astern and steer (none
   // when the keys tilt the device instead), the brake on Space; the walk up
   // the screen (world +z) and sideways, no faster on a diagonal.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/transform.h"
+#include "engine/ui/ui_rect.h"
 
 namespace engine {
 
@@ -201,17 +202,42 @@ BadgeLayout LayOutBadge(const EdgeIndicator& indicator, Vec2 target, float targe
       if (moved) break;
     }
   }
-  out.centre = at;
-  out.angle = std::atan2(target.y - at.y, target.x - at.x);
-  out.boxMin = at - Vec2{reach, reach};
-  out.boxMax = at + Vec2{reach, reach};
-  if (!indicator.Caption().empty()) {
+  auto boxAt = [&](Vec2 c, Vec2& min, Vec2& max) {
+    min = c - Vec2{reach, reach};
+    max = c + Vec2{reach, reach};
+    if (indicator.Caption().empty()) return;
     const float w = out.captionPx * 0.62f * float(indicator.Caption().size()) + 16 * unit;
     const float h = out.captionPx * 1.3f + 4 * unit;
-    const bool above = at.y > view.size.y * 0.5f;
-    const float top = above ? at.y - out.radius - 6 * unit - h : at.y + out.radius + 6 * unit;
-    out.boxMin = {std::min(out.boxMin.x, at.x - w * 0.5f), std::min(out.boxMin.y, top)};
-    out.boxMax = {std::max(out.boxMax.x, at.x + w * 0.5f), std::max(out.boxMax.y, top + h)};
+    const bool above = c.y > view.size.y * 0.5f;
+    const float top = above ? c.y - out.radius - 6 * unit - h : c.y + out.radius + 6 * unit;
+    min = {std::min(min.x, c.x - w * 0.5f), std::min(min.y, top)};
+    max = {std::max(max.x, c.x + w * 0.5f), std::max(max.y, top + h)};
+  };
+  boxAt(at, out.boxMin, out.boxMax);
+  // Under the display's top row, at whatever size the interface scale gave it,
+  // rather than over the countdown or a counter: each box it would touch
+  // sends it down below that box.
+  for (std::size_t pass = 0; pass < view.topRow.size(); ++pass) {
+    bool moved = false;
+    for (const KeepClear& row : view.topRow)
+      if (out.boxMin.x < row.max.x && row.min.x < out.boxMax.x && out.boxMin.y < row.max.y && row.min.y < out.boxMax.y) {
+        at.y += row.max.y + kTopRowGap * unit - out.boxMin.y;
+        boxAt(at, out.boxMin, out.boxMax);
+        moved = true;
+      }
+    if (!moved) break;
+  }
+  out.centre = at;
+  out.angle = std::atan2(target.y - at.y, target.x - at.x);
+  return out;
+}
+
+std::vector<KeepClear> TopRowBoxes(const std::vector<CanvasBox>& covers, const std::function<Vec2(Vec2)>& toView) {
+  std::vector<KeepClear> out;
+  for (const CanvasBox& b : covers) {
+    if (b.min.y < 0 || b.max.x - b.min.x > kCanvasSize.x * 0.5f) continue;
+    const Vec2 a = toView({b.min.x, b.max.y}), c = toView({b.max.x, b.min.y});
+    out.push_back({{std::min(a.x, c.x), std::min(a.y, c.y)}, {std::max(a.x, c.x), std::max(a.y, c.y)}});
   }
   return out;
 }

@@ -17,6 +17,7 @@
 #include "engine/core/math.h"
 #include "engine/core/weak_ref.h"
 #include "engine/core/color.h"
+#include "engine/ui/ui_anchor.h"
 
 namespace engine {
 
@@ -136,7 +137,13 @@ struct BadgeView {
   float growth = 1; // the interface scale
   EdgeInsets insets, covered;
   EdgeCorners corners;
+  // The display's top row as drawn now (TopRowBoxes, view pixels): an edge
+  // badge that would touch one of them keeps below it instead, however the
+  // interface scale grew it.
+  std::vector<KeepClear> topRow;
 };
+// How far (canvas units, grown with the interface) a badge keeps below the top row.
+inline constexpr float kTopRowGap = 8;
 BadgeLayout LayOutBadge(const EdgeIndicator& indicator, Vec2 target, float targetRadius, const BadgeView& view,
                         const std::vector<KeepClear>& avoid = {});
 // The badges' view of a window `size` pixels whose canvas sits `canvasMin`
@@ -149,6 +156,11 @@ struct BadgeInsets {
   static constexpr float kControlsWidth = 330, kCornerHeight = 360;
 };
 BadgeView BadgeViewOf(Vec2 size, Vec2 canvasMin, Vec2 canvasMax, float px, float growth);
+// Of the interface's covers (interface_covers.h, canvas boxes), those of the
+// display's top row: wholly in the canvas's top half and narrower than half
+// of it (the countdown, the counters, Pause; not a panel across the screen),
+// in view pixels through `toView`.
+std::vector<KeepClear> TopRowBoxes(const std::vector<CanvasBox>& covers, const std::function<Vec2(Vec2)>& toView);
 // What the tags of `indicators` keep clear of: each one's target (its own
 // reach round it) and the body it is reckoned from (kBodyReach metres round),
 // in view pixels through `toView`, at `pixelsPerMetre`.

@@ -54,6 +54,8 @@ inline constexpr const char* ASSIST_TOGGLE_BRAKE = "rb.assist.toggle_brake";
 inline constexpr const char* ASSIST_TOGGLE_THROTTLE = "rb.assist.toggle_throttle";
 // Captions of the sounds that carry information: 1 shown, 0 or absent not.
 inline constexpr const char* CAPTIONS = "rb.captions";
+// Spoken menus (narrator.h): 1 on, 0 or absent off.
+inline constexpr const char* SPEECH = "rb.speech";
 // The best time of a run with any assist on, kept apart from the others:
 // "rb.assisted.Level3.Boat2", milliseconds of countdown as BEST_TIME_PREFIX.
 inline constexpr const char* ASSISTED_BEST_TIME_PREFIX = "rb.assisted.";

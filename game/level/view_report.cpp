@@ -64,7 +64,8 @@ void ViewReport::LateUpdate() {
   }
   // The badges and tags, as the window lays them out at 1280 × 720.
   const float growth = engine::InterfaceScale::Of(rt);
-  const engine::BadgeView view = engine::BadgeViewOf({1280, 720}, {0, 0}, {1280, 720}, 1, growth);
+  engine::BadgeView view = engine::BadgeViewOf({1280, 720}, {0, 0}, {1280, 720}, 1, growth);
+  view.topRow = engine::TopRowBoxes(engine::InterfaceCovers(rt, except), [](engine::Vec2 c) { return ToPixels(c); });
   std::vector<const engine::EdgeIndicator*> badges;
   for (const ObjRef& b : Badges) {
     const engine::GameObject* o = b.Get();

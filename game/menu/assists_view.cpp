@@ -4,6 +4,8 @@
 #include "engine/prefs/preferences.h"
 #include "engine/i18n/message.h"
 #include "engine/ui/text.h"
+#include "game/core/narrator.h"
+#include "game/core/pref_keys.h"
 #include "game/core/services.h"
 #include "game/menu/click_sound.h"
 
@@ -25,6 +27,7 @@ void AssistsView::OnAssistsButtonClicked() {
   PlayClick();
   assists_ = LoadAssists(Prefs(), &GameLog());
   captions_ = LoadCaptions(Prefs());
+  speech_ = Prefs().GetInt(PrefKeys::SPEECH, 0) != 0;
   SetActive(AssistsPanel, true);
   Say();
   Show();
@@ -33,6 +36,7 @@ void AssistsView::OnAssistsButtonClicked() {
 const char* AssistsView::RowLabel(Row row) {
   switch (row) {
     case Row::Captions: return "Captions of sounds";
+    case Row::Speech: return "Spoken menus";
     case Row::GameSpeed: return "Game speed";
     case Row::MoreTime: return "More time (+50 %)";
     case Row::AutoThrottle: return "Automatic throttle";
@@ -46,6 +50,11 @@ const char* AssistsView::RowLabel(Row row) {
 std::string AssistsView::ValueText(Row row) const {
   switch (row) {
     case Row::Captions: return OnOff(captions_);
+    case Row::Speech: {
+      Narrator* narrator = Narrator::Find(Rt());
+      if (speech_ && narrator && !narrator->Voice().Available()) return "No service";
+      return OnOff(speech_);
+    }
     case Row::GameSpeed: return std::to_string(assists_.gameSpeed) + " %";
     case Row::MoreTime: return OnOff(assists_.moreTime);
     case Row::AutoThrottle: return OnOff(assists_.autoThrottle);
@@ -65,6 +74,12 @@ void AssistsView::OnAssistClicked(int row) {
       captions_ = !captions_;
       SaveCaptions(prefs, captions_);
       break;
+    case Row::Speech:
+      speech_ = !speech_;
+      prefs.SetInt(PrefKeys::SPEECH, speech_ ? 1 : 0);
+      prefs.Flush();
+      if (Narrator* narrator = Narrator::Find(Rt())) narrator->SetOn(speech_);
+      break;
     case Row::GameSpeed: assists_.gameSpeed = NextGameSpeed(assists_.gameSpeed); break;
     case Row::MoreTime: assists_.moreTime = !assists_.moreTime; break;
     case Row::AutoThrottle: assists_.autoThrottle = !assists_.autoThrottle; break;
@@ -72,7 +87,7 @@ void AssistsView::OnAssistClicked(int row) {
     case Row::Brake: assists_.toggleBrake = !assists_.toggleBrake; break;
     case Row::Throttle: assists_.toggleThrottle = !assists_.toggleThrottle; break;
   }
-  if (Row(row) != Row::Captions) SaveAssists(prefs, assists_);
+  if (Row(row) != Row::Captions && Row(row) != Row::Speech) SaveAssists(prefs, assists_);
   Say();
   Show();
 }
@@ -81,7 +96,10 @@ void AssistsView::Say() {
   if (!Message) return;
   const AccessOptions* options = AccessOptions::Find(Rt());
   const RunAccess run = options ? options->Run() : RunAccess{};
-  if (run.gameSpeed || run.moreTime || run.autoThrottle || run.captions)
+  Narrator* narrator = Narrator::Find(Rt());
+  if (speech_ && narrator && !narrator->Voice().Available())
+    Message->SetText("No speech service is running: the menus stay silent");
+  else if (run.gameSpeed || run.moreTime || run.autoThrottle || run.captions)
     Message->SetText("This run's command line adds its own choices");
   else
     Message->SetText(assists_.AnyOn() ? "With an assist on, best times are kept apart"

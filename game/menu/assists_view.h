@@ -1,6 +1,6 @@
 #pragma once
 // The Assists page, reached from the settings pop-up: the captions of the
-// sounds and every assist (game/core/assists.h), each a button that steps its
+// sounds, the spoken menus (game/core/narrator.h) and every assist (game/core/assists.h), each a button that steps its
 // value, off by default. Each change applies from the next level on and is
 // stored at once (flushed) under keys of our own (PrefKeys::ASSIST_*,
 // CAPTIONS), never the settings' six. The page shows and changes what is
@@ -24,8 +24,8 @@ namespace game {
 class AssistsView : public engine::Behaviour {
  public:
   // The rows, top down; OnAssistClicked takes the row's number.
-  enum class Row { Captions, GameSpeed, MoreTime, AutoThrottle, Sprint, Brake, Throttle };
-  static constexpr int kRows = 7;
+  enum class Row { Captions, Speech, GameSpeed, MoreTime, AutoThrottle, Sprint, Brake, Throttle };
+  static constexpr int kRows = 8;
 
   ObjRef AssistsPanel;
   // Each row's button caption, which shows its value.
@@ -49,6 +49,7 @@ class AssistsView : public engine::Behaviour {
   void Say();
   Assists assists_;
   bool captions_ = false;
+  bool speech_ = false;
 };
 
 }  // namespace game

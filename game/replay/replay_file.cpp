@@ -118,6 +118,14 @@ class Reader {
 
 bool Axis(float v, float bound) { return v >= -bound && v <= bound; }
 
+constexpr std::uint64_t kFocusLost = 1u << 7, kPadRemoved = 1u << 8, kKeysUsedLast = 1u << 9;
+constexpr std::uint64_t kKeyBits = (1u << engine::kKeyCount) - 1;
+
+std::uint64_t SignalBits(const engine::InputSignals& s) {
+  return s.keys | (s.focusLost ? kFocusLost : 0) | (s.padRemoved ? kPadRemoved : 0) |
+         (s.keysUsedLast ? kKeysUsedLast : 0);
+}
+
 }  // namespace
 
 std::string_view ToString(Replay::Outcome outcome) {
@@ -183,6 +191,12 @@ std::string WriteReplay(const Replay& r) {
   for (const ReplayPress& p : r.presses) {
     w.Varint(std::uint64_t(p.frame));
     w.String(p.path);
+  }
+
+  w.Varint(r.signals.size());
+  for (const ReplaySignals& s : r.signals) {
+    w.Varint(std::uint64_t(s.frame));
+    w.Varint(SignalBits(s.signals));
   }
 
   std::vector<std::pair<std::size_t, unsigned char>> changes;
@@ -321,6 +335,22 @@ std::string ReadReplay(std::string_view bytes, Replay& out) {
     if (!in.String(p.path, Replay::kMaxPathBytes, "the presses")) return in.Error();
     if (p.path.empty()) return "a press of no button";
     r.presses.push_back(std::move(p));
+  }
+
+  if (!in.Count(v, Replay::kMaxSignals, "the number of signals")) return in.Error();
+  for (std::uint64_t i = 0; i < v; ++i) {
+    std::uint64_t frame = 0, bits = 0;
+    if (!in.Varint(frame, "the signals") || !in.Varint(bits, "the signals")) return in.Error();
+    if ((!r.signals.empty() && frame <= std::uint64_t(r.signals.back().frame)) || frame >= frames)
+      return "signals out of order or after the last frame";
+    if (bits & ~(kKeyBits | kFocusLost | kPadRemoved | kKeysUsedLast)) return "an unknown signal";
+    ReplaySignals s;
+    s.frame = std::int64_t(frame);
+    s.signals.keys = std::uint8_t(bits & kKeyBits);
+    s.signals.focusLost = bits & kFocusLost;
+    s.signals.padRemoved = bits & kPadRemoved;
+    s.signals.keysUsedLast = bits & kKeysUsedLast;
+    r.signals.push_back(s);
   }
 
   std::uint64_t changes = 0;

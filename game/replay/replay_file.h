@@ -2,7 +2,10 @@
 // A replay: one played level written down as what the player did, so that the
 // game can play it again exactly. It holds where the run started from (the
 // build, the level file's content hash, the boat, the seed, the clock), the
-// real time of every frame, the presses of buttons before each frame, the
+// real time of every frame, the presses of buttons before each frame, what
+// the keys, the pads and the window said in each frame besides (the keys
+// that went down, a focus lost, a pad pulled out: whatever paused or
+// resumed, from whatever device), the
 // controllers' axes at every fixed step, a hash of the world's state every
 // kHashEvery steps, and the poses of the boat and the rescuer every
 // kPoseEvery steps (the ghost of a best run is drawn from them).
@@ -18,6 +21,10 @@
 //   frame times: runs of (byte kind, value, varint count); kind 0: varint
 //     microseconds, kind 1: f64 seconds
 //   presses: varint count, each varint frame (rising) and string path
+//   signals: varint count, each varint frame (strictly rising) and varint
+//     bits: the keys down (bit 1 << engine::Key), then focus lost (1 << 7),
+//     pad removed (1 << 8), keys used last (1 << 9); a frame is written when
+//     a key went down, the focus or a pad went, or the last bit changed
 //   step axes: varint count of changes, each varint steps since the last
 //     change, byte mask (which fields follow, the buttons' values), then the
 //     changed floats as f32
@@ -51,9 +58,18 @@ struct ReplayPress {
   bool operator==(const ReplayPress&) const = default;
 };
 
+// The signals of one frame (engine/input/input.h), where they were not the
+// frame before's quiet ones.
+struct ReplaySignals {
+  std::int64_t frame = 0;
+  engine::InputSignals signals;
+  bool operator==(const ReplaySignals&) const = default;
+};
+
 struct Replay {
-  // 2: the assists the run was played with.
-  static constexpr std::uint32_t kFormatVersion = 2;
+  // 2: the assists the run was played with; 3: the signals of the keys, the
+  // pads and the window.
+  static constexpr std::uint32_t kFormatVersion = 3;
   static constexpr int kStepsPerSecond = 50;
   static constexpr int kHashEvery = 60;
   static constexpr int kPoseEvery = 5;
@@ -63,6 +79,7 @@ struct Replay {
   static constexpr std::int64_t kMaxFrames = 2'000'000;
   static constexpr std::int64_t kMaxSteps = 500'000;
   static constexpr std::size_t kMaxPresses = 10'000;
+  static constexpr std::size_t kMaxSignals = 200'000;
   static constexpr std::size_t kMaxPathBytes = 200;
   static constexpr std::size_t kMaxBuildBytes = 64;
 
@@ -83,6 +100,7 @@ struct Replay {
 
   std::vector<double> frames;  // real seconds of each frame
   std::vector<ReplayPress> presses;
+  std::vector<ReplaySignals> signals;
   std::vector<engine::StepAxes> steps;
   // hashes[i]: the state after (i + 1) × kHashEvery steps.
   std::vector<std::uint64_t> hashes;

@@ -234,7 +234,8 @@ void ReplaySystem::SceneLoaded(const std::string& name) {
   // A level played after a playback plays with the player's own assists.
   if (AccessOptions* options = AccessOptions::Find(rt_); options && mode_ != Mode::Armed) options->SetPlayback({});
   frame_ = step_ = 0;
-  nextPress_ = hashesChecked_ = 0;
+  nextPress_ = nextSignal_ = hashesChecked_ = 0;
+  signalsNow_ = {};
   pendingPresses_.clear();
   if (mode_ == Mode::Armed) {
     // Everything the frames to come depend on, as the run had it when its
@@ -267,12 +268,14 @@ void ReplaySystem::BeginRecording() {
 }
 
 void ReplaySystem::Pressed(engine::Button& button) {
-  if (mode_ != Mode::Recording || inFrame_) return;
+  // A press inside a frame follows from its input (the keys' signals, a
+  // focus pressed by Enter, P or Start), which the replay keeps; only presses
+  // handed in before a frame (a pointer, a scenario) are kept as presses.
+  if (mode_ != Mode::Recording || rt_.InFrame()) return;
   pendingPresses_.push_back(button.Owner().Path());
 }
 
 void ReplaySystem::EarlyUpdate() {
-  inFrame_ = true;
   if (mode_ == Mode::Recording) {
     if (frame_ == 0) SpawnGhost();
     if (std::int64_t(replay_.frames.size()) >= Replay::kMaxFrames) {
@@ -283,6 +286,16 @@ void ReplaySystem::EarlyUpdate() {
     replay_.frames.push_back(rt_.GetClock().UnscaledDeltaTime());
     for (std::string& p : pendingPresses_) replay_.presses.push_back({frame_, std::move(p)});
     pendingPresses_.clear();
+    // What the keys, the pads and the window say this frame, taken before
+    // anything in it reads them: a pause from P, Start or a lost focus, a
+    // focus moved and pressed from the keys, comes back from here.
+    if (const auto* input = rt_.FindService<engine::Input>()) {
+      const engine::InputSignals now = input->Signals();
+      const bool quiet = now.keys == 0 && !now.focusLost && !now.padRemoved;
+      if ((!quiet || now.keysUsedLast != signalsNow_.keysUsedLast) && replay_.signals.size() < Replay::kMaxSignals)
+        replay_.signals.push_back({frame_, now});
+      signalsNow_ = now;
+    }
   } else if (mode_ == Mode::Playing && frame_ == 0) {
     SpawnGhost();
   }
@@ -323,6 +336,13 @@ void ReplaySystem::Step(engine::StepAxes& axes) {
 
 void ReplaySystem::BeforeFrame() {
   if (mode_ != Mode::Playing) return;
+  // The recorded frame's signals stand in for this one's, quiet where none
+  // were written (the last key-or-pointer bit carries on).
+  engine::InputSignals now{0, false, false, signalsNow_.keysUsedLast};
+  if (nextSignal_ < replay_.signals.size() && replay_.signals[nextSignal_].frame == frame_)
+    now = replay_.signals[nextSignal_++].signals;
+  signalsNow_ = now;
+  if (auto* input = rt_.FindService<engine::Input>()) input->SetSignals(now);
   while (nextPress_ < replay_.presses.size() && replay_.presses[nextPress_].frame == frame_) {
     const ReplayPress& p = replay_.presses[nextPress_++];
     engine::GameObject* obj = rt_.Find(p.path);
@@ -344,7 +364,6 @@ std::int64_t ReplaySystem::FramesLeft() const {
 }
 
 void ReplaySystem::LateUpdate() {
-  inFrame_ = false;
   ReportWriteFaults();
   const bool frozen = LevelOver() && rt_.GetClock().TimeScale() == 0;
   if (mode_ == Mode::Recording && frozen) FinishRecording(OutcomeNow());

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps and plays replays. Installed with the game's services, it watches the
 // scene loads: every time "GamePlay" comes up it records the level (the real
-// time of each frame, the presses before each frame, the step axes at each
+// time of each frame, the presses before each frame, the signals of the keys,
+// the pads and the window in each frame, the step axes at each
 // fixed step, a state hash every Replay::kHashEvery steps, the poses for a
 // ghost) until the level freezes on its outcome, the scene is left or the game
 // quits. The run is then kept in the data folder as replays/last.rbr and, when
@@ -11,7 +12,8 @@
 // In playback (Play) it plays a replay instead: when "GamePlay" comes up it puts
 // the clock and the seed back where the run had them, and from then on the
 // front end asks it for each frame's real time (NextFrame) and lets it press
-// the recorded buttons before each frame (BeforeFrame); each step's axes come
+// the recorded buttons and put back the recorded signals of the keys, the
+// pads and the window before each frame (BeforeFrame); each step's axes come
 // from the replay, and each state hash is compared with the recorded one. The
 // first difference stops the playback and names the step.
 //
@@ -130,9 +132,11 @@ class ReplaySystem : public engine::System {
   std::optional<Replay> last_;
   std::int64_t frame_ = 0;  // frames begun since the play scene came up
   std::int64_t step_ = 0;   // steps begun since then
-  bool inFrame_ = false;
   std::vector<std::string> pendingPresses_;
   std::size_t nextPress_ = 0;
+  std::size_t nextSignal_ = 0;
+  // The signals of the frame before (recording), or of this one (playback).
+  engine::InputSignals signalsNow_;
   std::size_t hashesChecked_ = 0;
   std::string fault_;
   // The state at the end of the frame that leaves the play scene, before the

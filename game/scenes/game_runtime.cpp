@@ -13,6 +13,7 @@
 #include "game/core/app_identity.h"
 #include "game/core/actions.h"
 #include "game/core/assists.h"
+#include "game/core/narrator.h"
 #include "game/core/body_categories.h"
 #include "game/core/desktop_controls.h"
 #include "game/core/game_manager.h"
@@ -62,6 +63,7 @@ void InstallServices(engine::Runtime& rt, const RunSetup& setup) {
   rt.AddService(engine::Preferences::Open(setup.dataDir / "prefs.sqlite3", rt.GetLog(), &rt.GetEvents()));
   ApplyStoredControls(rt);
   AccessOptions::Install(rt, setup.access);
+  Narrator::Install(rt, setup.speech ? setup.speech : std::shared_ptr<engine::Speech>(engine::MakeSpeechDispatcher(AppIdentity::kProgram)));
   ApplyInterfaceScale(rt, setup.interfaceScale > 0 ? setup.interfaceScale
                                                     : StoredInterfaceScale(rt).value_or(kScaleLeast));
   InstallLanguage(rt, setup.game.assetsDir.empty() ? std::filesystem::path()

@@ -5,10 +5,12 @@
 // game through here.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/runtime.h"
 #include "engine/net/web_settings.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/speech.h"
 #include "game/core/assists.h"
 #include "game/scenes/game_config.h"
 
@@ -30,6 +32,9 @@ struct RunSetup {
   std::string language;
   // Assists and captions for this run, over the stored ones.
   RunAccess access;
+  // The voice of the spoken menus (none: speech-dispatcher, opened when
+  // speech is first turned on).
+  std::shared_ptr<engine::Speech> speech;
 };
 
 void InstallServices(engine::Runtime& rt, const RunSetup& setup);

@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/spoken_label.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_rect.h"
@@ -292,8 +293,10 @@ void BuildBoatPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
   view.BoatPanel = &panel;
   view.CashTextBoatPanel = &b.TopBar(panel, "Choose Your Boat", 1, "CashTextBoatPanel");
 
-  b.Op("PreviousButton", panel, {-570, 40}, {100, 140}, "<", kBlue, "PreviousClick", &MainView::PreviousClick, 70);
-  b.Op("NextButton", panel, {570, 40}, {100, 140}, ">", kBlue, "NextButtonClick", &MainView::NextButtonClick, 70);
+  b.Op("PreviousButton", panel, {-570, 40}, {100, 140}, "<", kBlue, "PreviousClick", &MainView::PreviousClick, 70)
+      .AddComponent<engine::SpokenLabel>("Previous boat");
+  b.Op("NextButton", panel, {570, 40}, {100, 140}, ">", kBlue, "NextButtonClick", &MainView::NextButtonClick, 70)
+      .AddComponent<engine::SpokenLabel>("Next boat");
 
   GameObject& stats = ui.Box("Properties", &panel, {-300, -235}, {600, 210}, kCard);
   const struct {
@@ -409,13 +412,14 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
            26);
 
   // Decibels, as the mixer takes them: 0 is full level, -80 silence.
-  auto slider = [&](const std::string& name, const char* label, float y) {
+  auto slider = [&](const std::string& name, const char* label, const char* spoken, float y) {
     ui.Label(std::string(label) + "Label", *dialog, {-250, y}, {200, 50}, label, 30, kWhite, engine::TextAlign::Left);
     GameObject& obj = ui.Element(name, dialog, {90, y}, {440, 44});
+    obj.AddComponent<engine::SpokenLabel>(spoken);
     return &obj.AddComponent<engine::Slider>(SoundManager::kVolumeMin, SoundManager::kVolumeMax, 0.0f);
   };
-  view.BgMusicVolume = slider("BgMusicVolume", "Music", 165);
-  view.SoundVolume = slider("SoundVolume", "Sound", 95);
+  view.BgMusicVolume = slider("BgMusicVolume", "Music", "Music volume", 165);
+  view.SoundVolume = slider("SoundVolume", "Sound", "Sound volume", 95);
 
   ui.Label("ControlsLabel", *dialog, {0, 25}, {700, 44}, "Driving controls", 30, kWhite);
   const struct {
@@ -439,11 +443,14 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   }
 
   ui.Label("QualityLabel", *dialog, {-250, -140}, {200, 50}, "Quality", 30, kWhite, engine::TextAlign::Left);
-  b.Op("PreviousGraphicsButton", *dialog, {-40, -140}, {70, 60}, "<", kBlue, "OnPreviousGraphicsButtonClick",
-       &MainView::OnPreviousGraphicsButtonClick, 40);
+  GameObject& previous = b.Op("PreviousGraphicsButton", *dialog, {-40, -140}, {70, 60}, "<", kBlue,
+                               "OnPreviousGraphicsButtonClick", &MainView::OnPreviousGraphicsButtonClick, 40);
   view.GraphicsText = &ui.Label("GraphicsText", *dialog, {110, -140}, {210, 60}, "Medium", 34, kGold);
-  b.Op("NextGraphicsButton", *dialog, {260, -140}, {70, 60}, ">", kBlue, "OnNextGraphicsButtonClick",
-       &MainView::OnNextGraphicsButtonClick, 40);
+  GameObject& next = b.Op("NextGraphicsButton", *dialog, {260, -140}, {70, 60}, ">", kBlue, "OnNextGraphicsButtonClick",
+                          &MainView::OnNextGraphicsButtonClick, 40);
+  // Spoken by what they step and the quality they leave on show.
+  previous.AddComponent<engine::SpokenLabel>("Previous quality", view.GraphicsText);
+  next.AddComponent<engine::SpokenLabel>("Next quality", view.GraphicsText);
 
   UiBuilder::FirstFocus(b.Op("SaveButton", *dialog, {0, -225}, {260, 76}, "Save", kGreen, "OnSaveSettingsButtonClick",
                              &MainView::OnSaveSettingsButtonClick, 38));
@@ -531,22 +538,24 @@ void BuildAssistsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   const Color kHead{0.8f, 0.86f, 0.95f, 1};
   ui.Label("Subtitle", dialog, {0, 246}, {800, 32}, "Each one is off by default and applies from the next level", 22,
            kHead);
-  float y = 196;
+  float y = 200;
   for (int i = 0; i < AssistsView::kRows; ++i) {
     const char* label = AssistsView::RowLabel(AssistsView::Row(i));
     // The three latches under a heading of their own.
     if (AssistsView::Row(i) == AssistsView::Row::Sprint) {
       ui.Label("LatchHead", dialog, {0, y + 4}, {800, 32}, "Hold the key, or press once to start and once to stop:",
                22, kHead);
-      y -= 42;
+      y -= 40;
     }
-    ui.Label(std::string("Row") + std::to_string(i + 1) + "Label", dialog, {-170, y}, {440, 46}, label, 28, kWhite,
+    ui.Label(std::string("Row") + std::to_string(i + 1) + "Label", dialog, {-170, y}, {440, 44}, label, 27, kWhite,
              engine::TextAlign::Left);
-    GameObject& button = b.Button(std::string("Row") + std::to_string(i + 1) + "Button", dialog, {250, y}, {220, 50},
+    GameObject& button = b.Button(std::string("Row") + std::to_string(i + 1) + "Button", dialog, {250, y}, {220, 44},
                                   "", kBlue, "OnAssistClicked " + std::to_string(i),
                                   [a = &assists, i] { a->OnAssistClicked(i); }, 26);
+    // Spoken as its row: "Game speed, 75 %".
+    button.AddComponent<engine::SpokenLabel>(label);
     assists.Values[std::size_t(i)] = button.Find("Text")->GetComponent<engine::Text>();
-    y -= 54;
+    y -= 48;
   }
   assists.Message = &ui.Label("Message", dialog, {0, -236}, {840, 36}, "", 24, kGold);
   b.Button("AssistsBackButton", dialog, {0, -290}, {250, 60}, "Back", kGreen, "OnAssistsBackClicked",

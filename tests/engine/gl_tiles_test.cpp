@@ -211,5 +211,49 @@ TEST_F(GlTilesTest, APictureDrawnInPiecesMatchesTheRenderersBlendedCopy) {
   SDL_DestroyTexture(disc);
 }
 
+// A picture drawn texel for pixel on the pixel grid is sampled without
+// filtering, the same pixels as the filtered copy; drawn scaled just before in
+// the same frame, that copy is still filtered.
+TEST_F(GlTilesTest, APictureDrawnTexelForPixelIsSampledUnfilteredToTheSamePixels) {
+  constexpr int kSide = 21;
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x)
+      rgba.insert(rgba.end(), {std::uint8_t(x * 12), std::uint8_t(255 - y * 11), std::uint8_t((x * 7 + y * 13) & 255),
+                               std::uint8_t(x < 3 ? 0 : 90 + y * 7)});
+  SDL_Texture* picture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+  ASSERT_NE(picture, nullptr) << SDL_GetError();
+  SDL_UpdateTexture(picture, nullptr, rgba.data(), kSide * 4);
+  SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+  const SDL_FRect unscaled{30, 12, kSide, kSide}, scaled{70.5f, 20.25f, kSide * 1.7f, kSide * 1.3f};
+
+  // The renderer's own filtered copies, one after the other.
+  SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+  SDL_SetRenderDrawColor(renderer_, 10, 20, 30, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopyF(renderer_, picture, nullptr, &scaled);
+  SDL_RenderCopyF(renderer_, picture, nullptr, &unscaled);
+  const Screenshot filtered = Shoot();
+
+  Painter painter(renderer_);
+  painter.BeginPainting();
+  painter.Clear({10, 20, 30, 255});
+  painter.Texture(picture, nullptr, scaled, {255, 255, 255, 255});
+  painter.Texture(picture, nullptr, unscaled, {255, 255, 255, 255});
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  SDL_GetTextureScaleMode(picture, &mode);
+  EXPECT_EQ(mode, SDL_ScaleModeNearest) << "texel for pixel, the picture is not filtered";
+  const Screenshot painted = Shoot();
+
+  int worst = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const SDL_Color a = filtered.At(x, y), b = painted.At(x, y);
+      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+  EXPECT_EQ(worst, 0) << "the unfiltered picture, and the filtered one after it, as the renderer draws them";
+  SDL_DestroyTexture(picture);
+}
+
 }  // namespace
 }  // namespace engine

@@ -64,8 +64,9 @@ TEST_F(MappingFileTest, BrokenLinesAreSaidOncePerReasonWithTheirCount) {
   ASSERT_GE(warnings.size(), 1u);
   EXPECT_THAT(warnings[0], testing::MatchesRegex("pad mappings gamecontrollerdb.txt: 300[01] lines are not pad "
                                                  "mappings \\(.*\\), the first line 3"));
-  EXPECT_NE(SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString("03000000de2800004211000011010000")),
-            nullptr) << "the good line is taken";
+  char* taken = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString("03000000de2800004211000011010000"));
+  EXPECT_NE(taken, nullptr) << "the good line is taken";
+  SDL_free(taken);
 }
 
 TEST_F(MappingFileTest, OnlySoManyMappingsAreReadAndTheRestIsCounted) {

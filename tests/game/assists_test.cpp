@@ -200,8 +200,8 @@ TEST(AssistsPage, EachRowStepsItsValueStoresItAtOnceAndTheNextLevelPlaysWithIt) 
   const testing_support::GameRun menu = testing_support::RunGameBinary(
       dir.Path(), "--fps 30",
       "wait 4\npress OnSettingsButtonClicked\nwait 0.5\npress OnAssistsButtonClicked\n"
-      "press OnAssistClicked 0\npress OnAssistClicked 1\npress OnAssistClicked 1\npress OnAssistClicked 4\n"
-      "state " + page + "Row2Button/Text\nkey back\nwait 0.1\nstate Canvas/AssistsPanel\nstate SettingsPanel\nquit\n");
+      "press OnAssistClicked 0\npress OnAssistClicked 2\npress OnAssistClicked 2\npress OnAssistClicked 5\n"
+      "state " + page + "Row3Button/Text\nkey back\nwait 0.1\nstate Canvas/AssistsPanel\nstate SettingsPanel\nquit\n");
   ASSERT_EQ(menu.status, 0) << menu.errors;
   std::vector<std::string> written;
   for (const auto& e : menu.Of("pref_set")) written.push_back(e["key"].get<std::string>() + "=" + e["value"].dump());

@@ -120,7 +120,7 @@ TEST(EdgeIndicatorScreen, ShowsOnTheSideOfAnOffScreenTargetAndNotWhileTheTargetI
     const float px = window.Mapping().Scale();
     using View = engine::EdgeIndicatorView;
     const engine::BadgeLayout place =
-        engine::LayOutBadge(*e, {w.x, w.y}, 0, View::ViewOf(window.Mapping(), 1));
+        engine::LayOutBadge(*e, {w.x, w.y}, 0, View::ViewNow(rt, window.Mapping()));
     EXPECT_FALSE(place.beside);
     // The badge's ring, in the indicator's yellow.
     int ring = 0, inRing = 0;

@@ -81,7 +81,7 @@ TEST(FirstFocus, EachPanelOpensWithItsFirstChoiceFocusedAndShown) {
   g.Run("wait 9.5\n");
   EXPECT_EQ(g.Shown(), "Canvas/TutorialPanel/SkipButton");
   ASSERT_EQ(game::StartLevel(g.Rt(), 3, 1), "");
-  g.Run("wait 10\npress OnPauseClick\nwait 0.5\n");
+  g.Run("wait 10\nkey p\nwait 0.5\n");
   EXPECT_EQ(g.Shown(), "Canvas/MissionPausePanel/ResumeButton") << "P pauses; Enter then resumes";
   g.Run("navigate confirm\nwait 0.5\n");
   EXPECT_EQ(g.Rt().GetClock().TimeScale(), 1);

@@ -15,6 +15,8 @@
 #include "engine/front/headless/scenario.h"
 #include "engine/prefs/preferences.h"
 #include "engine/ui/button.h"
+#include "engine/ui/edge_indicator.h"
+#include "engine/ui/interface_covers.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_hit_test.h"
@@ -23,6 +25,7 @@
 #include "game/ads/banner_ad_manager.h"
 #include "game/core/desktop_controls.h"
 #include "game/core/pref_keys.h"
+#include "game/level_ui/play_ui.h"
 #include "menu_fixture.h"
 #include "play_ui_fixture.h"
 #include "support/game_harness.h"
@@ -137,6 +140,55 @@ TEST(InterfaceScale, EveryGroupStaysOnTheCanvasAndClearOfItsNeighboursAt200) {
     EXPECT_FALSE(card.Overlaps(GrownExtent(f.At("Canvas/ThirdPersonControls/KeyLegend"))));
   }
   EXPECT_GE(groups, 30);
+}
+
+// The guidance badges along the top of the view and the display's top row:
+// at every interface scale, on a 3840 x 2160 window (3 pixels a unit), a
+// badge of a target anywhere above the view (level 8's hazards and its end
+// zone) keeps clear of the countdown, the rescue counter and Pause.
+TEST(InterfaceScale, BadgesAlongTheTopEdgeKeepClearOfTheCountdownAndTheCountersAtEveryScale) {
+  testing_support::PlayUiFixture f(engine::PlatformKind::Desktop);
+  f.Play(8);
+  game::PlayUI::Instance->DisableDescriptionImage();  // the display revealed
+  f.Seconds(1);
+  ASSERT_TRUE(f.ActiveAt("Canvas/MainPanel/TimeImage"));
+  constexpr float kPx = 3;
+  const auto toView = [](engine::Vec2 c) { return engine::Vec2{(c.x + 640) * kPx, (360 - c.y) * kPx}; };
+  const engine::EdgeIndicator finish({1.0f, 0.85f, 0.1f, 1});
+  engine::EdgeIndicator named({1.0f, 0.85f, 0.1f, 1});  // a badge with its word under it
+  named.SetCaption("Finish");
+  const engine::EdgeIndicator hazard({0.95f, 0.2f, 0.1f, 1}, engine::EdgeIndicator::Style::Warning);
+  int placed = 0;
+  for (int scale : {100, 125, 150, 175, 200}) {
+    SCOPED_TRACE(std::to_string(scale) + " %");
+    game::ApplyInterfaceScale(f.Rt(), scale);
+    engine::BadgeView view =
+        engine::BadgeViewOf({3840, 2160}, {0, 0}, {3840, 2160}, kPx, engine::InterfaceScale::Of(f.Rt()));
+    view.topRow = engine::TopRowBoxes(engine::InterfaceCovers(f.Rt()), toView);
+    std::vector<std::pair<std::string, engine::KeepClear>> row;
+    for (const char* path : {"Canvas/MainPanel/TimeImage", "Canvas/MainPanel/TotalPeopleToRescue",
+                             "Canvas/MainPanel/PauseButton"}) {
+      // The box itself, grown as its group grows (the group's extent also
+      // holds the rescue feedback, drawn only now and then).
+      const UiAnchor* anchor = f.At(path).GetComponent<UiAnchor>();
+      ASSERT_NE(anchor, nullptr) << path;
+      const CanvasBox b = engine::RestExtent(f.At(path)).GrownAbout(anchor->Anchor(), anchor->Growth());
+      const engine::Vec2 a = toView({b.min.x, b.max.y}), c = toView({b.max.x, b.min.y});
+      row.push_back({path, {a, c}});
+    }
+    for (const engine::EdgeIndicator* e : {&finish, static_cast<const engine::EdgeIndicator*>(&named), &hazard})
+      for (float x = -600; x <= 4440; x += 60) {
+        const engine::BadgeLayout l = engine::LayOutBadge(*e, {x, -500}, 0, view);
+        ASSERT_FALSE(l.beside);
+        ++placed;
+        for (const auto& [path, box] : row)
+          EXPECT_FALSE(l.boxMin.x < box.max.x && box.min.x < l.boxMax.x && l.boxMin.y < box.max.y &&
+                       box.min.y < l.boxMax.y)
+              << "a badge for a target above x " << x << " covers " << path;
+        EXPECT_LT(l.boxMax.y, 2160 * 0.75f) << "and stays in the top part of the view";
+      }
+  }
+  EXPECT_GT(placed, 1000);
 }
 
 GameObject* Named(GameObject& obj, const std::string& name) {

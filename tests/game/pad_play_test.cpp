@@ -21,6 +21,7 @@
 #include "engine/ui/button.h"
 #include "game/core/game_manager.h"
 #include "game/core/catalogue_items.h"
+#include "game/level/level_manager.h"
 #include "game/level_ui/key_legend.h"
 #include "game/level_ui/play_ui.h"
 #include "game/menu/main_view.h"
@@ -265,7 +266,8 @@ TEST(MenuNavigation, EveryPanelIsReachedAndEveryButtonPressedWithNavigationAlone
     t.g.Run("key w\n");
     for (int i = 1; i < game::kActionCount; ++i) {
       t.Press("OnKeyBindClicked " + std::to_string(i));
-      t.g.Run("key escape\nkey back\n");
+      // Escape is the back key, as in the window: it ends the wait.
+      t.g.Run("key escape\n");
     }
     for (int i = 4; i < game::kActionCount; ++i) {
       t.Press("OnPadBindClicked " + std::to_string(i));
@@ -344,6 +346,30 @@ std::string ControlsMessage(Driven& g) {
   return g.Rt().Find("Canvas/ControlsPanel/Dialog/Message")->GetComponent<engine::Text>()->GetText();
 }
 
+// A scenario's keys reach the bindings as the window's do: rebound Ahead
+// walks the rescuer, rebound Pause pauses, and the old keys no longer do.
+TEST(ScenarioKeys, ReboundKeysDriveAndPauseAsTheWindowsDo) {
+  Driven g;
+  g.Run("wait 4\npress OnAcceptClick\nwait 1\npress OnSettingsButtonClicked\nwait 1\n"
+        "press OnControlsButtonClicked\nwait 0.2\npress OnKeyBindClicked 0\nframes 1\nkey i\n"
+        "press OnKeyBindClicked 7\nframes 1\nkey o\n");
+  ASSERT_EQ(BoundKeys(g).Of(game::Action::Ahead), *engine::KeyFromName("i"));
+  StartCountdown(g);
+  const engine::GameObject* rescuer = game::LevelManager::Instance->ThirdPersonPlayer.Get();
+  ASSERT_NE(rescuer, nullptr);
+  const engine::Vec3 from = rescuer->GetTransform().Position();
+  g.Run("keys w 1\n");
+  EXPECT_LT((rescuer->GetTransform().Position() - from).Length(), 0.05f) << "W is no longer Ahead";
+  g.Run("keys i 1\n");
+  EXPECT_GT((rescuer->GetTransform().Position() - from).Length(), 1.0f) << "I walks";
+  g.Run("key p\nwait 0.2\n");
+  EXPECT_FALSE(PausePanelOn());
+  g.Run("key o\nwait 0.2\n");
+  EXPECT_TRUE(PausePanelOn());
+  g.Run("key o\nwait 0.2\n");
+  EXPECT_FALSE(PausePanelOn()) << "and resumes";
+}
+
 TEST(ControlsPage, ARebindingAppliesAtOnceSurvivesARestartWarnsOfAClashAndResets) {
   testing_support::TempDir data;
   const int q = *engine::KeyFromName("q");
@@ -358,10 +384,11 @@ TEST(ControlsPage, ARebindingAppliesAtOnceSurvivesARestartWarnsOfAClashAndResets
     g.Run("press OnKeyBindClicked 5\nframes 1\nkey q\n");
     EXPECT_EQ(ControlsMessage(g), "Q is Jump's key already: press another");
     EXPECT_EQ(BoundKeys(g).Of(game::Action::Sprint), engine::keys::LeftShift);
-    // Keys kept for the menus are refused too; the back key ends the wait.
+    // Keys kept for the window and the menus are refused too; the back key
+    // (Escape) ends the wait.
+    g.Run("key f11\n");
+    EXPECT_EQ(ControlsMessage(g), "F11 is kept for fullscreen: press another");
     g.Run("key escape\n");
-    EXPECT_EQ(ControlsMessage(g), "Escape is kept for the back key: press another");
-    g.Run("key back\n");
     EXPECT_EQ(ControlsMessage(g), "Nothing changed");
     EXPECT_TRUE(g.Rt().Find("Canvas/ControlsPanel")->ActiveSelf()) << "the first back key only ended the wait";
     // Brake may share Space with Jump's old key: the two are never wanted at once.

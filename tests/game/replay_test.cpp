@@ -44,6 +44,8 @@ Replay Sample() {
   r.frames = {1.0 / 60, 1.0 / 60, 1.0 / 60, 0.016667, 0.017001, 0.017001, 0.0};
   r.frames.insert(r.frames.end(), 40, 0.05);
   r.presses = {{0, "Canvas/TutorialPanel/SkipButton"}, {3, "Canvas/PauseButton"}, {3, "Canvas/X"}};
+  r.signals = {{0, {0, false, false, true}}, {4, {1 << int(engine::Key::Pause), true, false, true}},
+               {5, {0, false, true, false}}, {46, {0x7f, false, false, false}}};
   for (int i = 0; i < 130; ++i) {
     engine::StepAxes a;
     a.throttle = i < 40 ? 0.0f : 1.0f;
@@ -84,6 +86,8 @@ TEST(ReplayFile, EveryTruncationAndEveryFlippedByteIsNamedNotTrusted) {
   } cases[] = {
       {"\x89PNG\r\n\x1a\n0000000000000000", "not a replay"},
       {"RBREPLAY\x07" + std::string(40, '\0'), "format version 7"},
+      // A file of the format before the keys' signals were kept.
+      {"RBREPLAY\x02" + bytes.substr(9), "format version 2, this game reads version 3"},
       {bytes.substr(0, bytes.size() - 1) + char(bytes.back() ^ 1), "checksum"},
       {std::string(Replay::kMaxFileBytes + 1, 'R'), "too large"},
   };
@@ -139,6 +143,59 @@ TEST(Replay, AutopilotRunPlaysBackBitForBitAndAnEditedStepIsNamed) {
   Replay otherBoat = recorded;
   otherBoat.boatHash ^= 1;
   EXPECT_NE(PlayBack(otherBoat).find("boat 1 steers differently"), std::string::npos);
+}
+
+bool PausePanelOn() {
+  const PlayUI* ui = PlayUI::Instance;
+  return ui && ui->MissionPausePanel.Get() && ui->MissionPausePanel.Get()->ActiveSelf();
+}
+
+// Paused and resumed by every means a player has, headless: each run plays
+// back with every state hash equal. Pauses that press no button (a lost
+// focus, a pulled pad) and presses made inside a frame (the P key, the pad's
+// Start, Enter on a focused Resume) come back from the replay's signals.
+TEST(Replay, ARunPausedByAnyMeansPlaysBackWithEveryStateHashEqual) {
+  const struct {
+    const char* kind;
+    const char* first;  // at the level's start
+    const char* pause;
+    const char* resume;
+  } kinds[] = {
+      {"the P key", "", "key p\n", "key p\n"},
+      {"the pad's Start", "pad connect\n", "pad start 1\nframes 1\npad start 0\n", "pad start 1\nframes 1\npad start 0\n"},
+      {"the focus lost and gained", "", "focus lost\nwait 0.5\nfocus gained\n", "navigate down\nnavigate confirm\n"},
+      {"a pad pulled and plugged back", "pad connect playstation\n", "pad disconnect\n",
+       "pad connect\npad start 1\nframes 1\npad start 0\n"},
+      {"the pause button clicked, Resume by the keys", "", "click PauseButton\n", "navigate up\nnavigate confirm\n"},
+      {"the pad's confirm on Resume", "pad connect\n", "press OnPauseClick\n",
+       "pad dpad-down 1\nframes 1\npad dpad-down 0\npad south 1\nframes 1\npad south 0\n"},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    Replay recorded;
+    bool paused = false;
+    {
+      testing_support::PilotedGame game(60);
+      game.pilot.SetEnabled(true);
+      auto run = [&](const char* lines) {
+        std::istringstream in(lines);
+        std::string error;
+        EXPECT_EQ(game.driver.Run(engine::ParseScenario(in), error), 0) << error;
+      };
+      int frames = 0;
+      ASSERT_TRUE(game.Play(kLevel, 1, [&] {
+                        ++frames;
+                        if (frames == 1) run(k.first);
+                        if (frames == 1000) run(k.pause);
+                        if (frames == 1050) paused = PausePanelOn();
+                        if (frames == 1100) run(k.resume);
+                      }).Completed());
+      recorded = *ReplaySystem::Find()->LastRecorded();
+    }
+    EXPECT_TRUE(paused);
+    EXPECT_FALSE(recorded.signals.empty());
+    EXPECT_EQ(PlayBack(recorded), "");
+  }
 }
 
 TEST(Replay, ARunLeftForARestartPlaysBackToWhereItWasLeft) {

@@ -123,8 +123,9 @@ std::string HeadlessDriver::Execute(const ScenarioLine& line, bool& stop) {
     if (a[0] == "back") {
       if (input) input->PressBack();
     } else if (std::optional<int> code = KeyFromName(a[0])) {
-      // A key typed, as a page waiting for one reads it.
-      if (input) input->Type(*code);
+      // A key typed, meaning to the menus and the game what the window's
+      // keys mean (the bindings, the back key, navigation).
+      if (input) input->KeyWentDown(*code);
     } else {
       return "expected: key back or key NAME; " + Quoted(a[0]) +
              " is not a key (a-z, 0-9, f1-f12, space, tab, escape, left-shift, ...)";
@@ -150,13 +151,17 @@ std::string HeadlessDriver::Execute(const ScenarioLine& line, bool& stop) {
                                                  [&](const auto& e) { return a[0] == e.first; })
                                   : std::end(kKeys);
     if (k == std::end(kKeys)) return "expected: navigate up|down|left|right|confirm|back";
-    // A key of the keyboard, as the menus see it: the player uses keys now.
-    if (Input* input = rt_.FindService<Input>()) input->SetLastDevice(InputDevice::Keyboard);
-    if (k->second == Key::Back) {
-      if (Input* input = rt_.FindService<Input>()) input->PressBack();
-    } else if (std::string e = UiNavigation::Of(rt_).Navigate(k->second); !e.empty()) {
-      return e;
+    Input* input = rt_.FindService<Input>();
+    if (!input) return "no input to navigate with";
+    if (k->second != Key::Back) {
+      const UiNavigation& nav = UiNavigation::Of(rt_);
+      if (!nav.Enabled()) return "the menus take no navigation now (the keys and the pad play the level)";
+      if (UiNavigation::Targets().empty()) return "nothing could be pressed now";
     }
+    // The key goes in as the window's keys do, and the frame's navigation
+    // takes it, so that a replay sees it where the window's would be.
+    input->SetLastDevice(InputDevice::Keyboard);
+    input->Press(k->second);
     RunFrames(1);
     return "";
   }
@@ -174,24 +179,23 @@ std::string HeadlessDriver::Execute(const ScenarioLine& line, bool& stop) {
     if (!ParseDouble(a[1], s) || s <= 0) return Quoted(a[1]) + " is not a number of seconds above 0";
     if (s > kMaxWaitSeconds)
       return Quoted(a[1]) + " is more than the longest wait, " + std::to_string(int(kMaxWaitSeconds)) + " seconds";
-    PlayKeys keys;
+    std::vector<int> held;
     const std::string& list = a[0];
     for (std::size_t from = 0; from <= list.size();) {
       std::size_t plus = list.find('+', from);
       if (plus == std::string::npos) plus = list.size();
       const std::string k = list.substr(from, plus - from);
-      if (k == "up" || k == "w") keys.up = true;
-      else if (k == "down" || k == "s") keys.down = true;
-      else if (k == "left" || k == "a") keys.left = true;
-      else if (k == "right" || k == "d") keys.right = true;
-      else if (k == "shift") keys.shift = true;
-      else if (k == "space") keys.space = keys.brake = true;
-      else return Quoted(k) + " is not a key (up, down, left, right, w, a, s, d, shift, space)";
+      const std::optional<int> code = KeyFromName(k == "shift" ? "left-shift" : k);
+      if (!code) return Quoted(k) + " is not a key (up, down, left, right, w, a, s, d, shift, space, q, ...)";
+      held.push_back(*code);
       from = plus + 1;
     }
     Input* input = rt_.FindService<Input>();
     if (!input) return "no input to press keys with";
-    input->SetKeys(keys);
+    // What they do comes from the bindings, as the window's held keys.
+    input->SetLastDevice(InputDevice::Keyboard);
+    input->SetKeys(
+        input->HeldPlayKeys([&](int code) { return std::find(held.begin(), held.end(), code) != held.end(); }));
     RunFrames(std::max(1LL, FramesFor(s)));
     input->SetKeys({});
     return "";

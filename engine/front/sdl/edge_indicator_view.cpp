@@ -9,6 +9,7 @@
 #include "engine/front/sdl/text_cache.h"
 #include "engine/front/sdl/world_view.h"
 #include "engine/ui/edge_indicator.h"
+#include "engine/ui/interface_covers.h"
 #include "engine/ui/ui_anchor.h"
 
 namespace engine {
@@ -67,6 +68,12 @@ BadgeView EdgeIndicatorView::ViewOf(const CanvasMapping& mapping, float growth) 
                      {mapping.Left() + mapping.Width(), mapping.Top() + mapping.Height()}, mapping.Scale(), growth);
 }
 
+BadgeView EdgeIndicatorView::ViewNow(Runtime& runtime, const CanvasMapping& mapping) {
+  BadgeView view = ViewOf(mapping, InterfaceScale::Of(runtime));
+  view.topRow = TopRowBoxes(InterfaceCovers(runtime), [&mapping](Vec2 canvas) { return mapping.CanvasToWindow(canvas); });
+  return view;
+}
+
 void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView& world,
                              const CanvasMapping& mapping, TextCache& text) {
   std::vector<const EdgeIndicator*> indicators;
@@ -76,7 +83,7 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
   if (indicators.empty()) return;
 
   const float px = mapping.Scale();
-  const BadgeView view = ViewOf(mapping, InterfaceScale::Of(runtime));
+  const BadgeView view = ViewNow(runtime, mapping);
   const float unit = px * std::max(view.growth, 1.0f);
   const std::vector<KeepClear> avoid = BadgeKeepClear(
       indicators,

@@ -25,6 +25,9 @@ class EdgeIndicatorView {
             TextCache& text);
   // Where badges go in a window of that mapping at that interface growth.
   static BadgeView ViewOf(const CanvasMapping& mapping, float growth);
+  // As the badges are drawn now: at the runtime's interface scale, below the
+  // display's top row as it is drawn.
+  static BadgeView ViewNow(Runtime& runtime, const CanvasMapping& mapping);
 };
 
 }  // namespace engine

@@ -171,7 +171,9 @@ void Painter::FillRect(SDL_FRect rect, SDL_Color c) {
     return;
   }
   filled_.Add(layer_, ClippedArea(rect, Visible()), c.a < 255);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // An opaque colour blended over anything is that colour; unblended, a
+  // software rasteriser fills it several times faster (a backdrop, a panel).
+  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(renderer_, &rect);
 }
@@ -291,6 +293,22 @@ void Painter::FillRadial(SDL_FRect r, float fill, SDL_Color c, SDL_Texture* text
                      int(indices_.size()));
 }
 
+void Painter::SampleFor(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, double degrees) {
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const float sw = float(source ? source->w : tw), sh = float(source ? source->h : th);
+  auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+  // Texel for pixel, each texel's centre on a pixel's: linear filtering
+  // gives the texel itself, at a good deal more work where the CPU samples.
+  const bool unscaled = degrees == 0 && std::abs(rect.w - sw) < 1e-3f && std::abs(rect.h - sh) < 1e-3f &&
+                        whole(rect.x) && whole(rect.y);
+  const SDL_ScaleMode mode = unscaled ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+  SDL_ScaleMode now = SDL_ScaleModeLinear;
+  // SDL sends out what it queued with the texture before the change (the
+  // tiles' test draws the texture both ways in one frame).
+  if (SDL_GetTextureScaleMode(texture, &now) == 0 && now != mode) SDL_SetTextureScaleMode(texture, mode);
+}
+
 GlTiles* Painter::Gl() {
   if (!glTried_) {
     glTried_ = true;
@@ -322,6 +340,7 @@ void Painter::Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect re
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const bool whole = !source || (source->x == 0 && source->y == 0 && source->w == tw && source->h == th);
+    if (whole) SampleFor(texture, nullptr, rect, 0);
     if (GlTiles* gl = whole ? Gl() : nullptr; gl && gl->DrawShaped(texture, *shape, rect, tint, clip_ ? &*clip_ : nullptr)) {
       double solid = 0, blended = 0;
       gl->PieceAreas(Visible(), solid, blended);
@@ -345,6 +364,7 @@ void Painter::Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect re
     filled_.Add(layer_, ClippedArea(corners, 4, Visible()), !opaque);
   }
   SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SampleFor(texture, source, rect, degrees);
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, tint.a);
   // The software renderer turns a picture through a scratch copy; unturned ones skip it.

@@ -98,6 +98,9 @@ class Painter {
   bool Unseen(SDL_FRect bounds) const;
   // The bounds of the geometry in `vertices_`.
   SDL_FRect GeometryBounds() const;
+  // Samples `texture` without filtering where it is drawn texel for pixel on
+  // the pixel grid (the same pixels), filtered otherwise.
+  void SampleFor(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, double degrees);
   // While painting: the part of the output the clip leaves.
   SDL_FRect Visible() const;
   // Counts the triangles in `vertices_` and `indices_` as filled.

@@ -44,20 +44,8 @@ bool SdlInput::IsBackKey(SDL_Scancode code) {
 }
 
 void SdlInput::ApplyKeys(const Uint8* keys, int count, Input& input, bool keysTilt) {
-  auto key = [&](Control c) { return SDL_Scancode(input.KeyFor(c)); };
-  // Either Shift sprints while Shift is the sprint key.
-  auto twin = [](SDL_Scancode c) {
-    return c == SDL_SCANCODE_LSHIFT ? SDL_SCANCODE_RSHIFT : c == SDL_SCANCODE_RSHIFT ? SDL_SCANCODE_LSHIFT : c;
-  };
-  PlayKeys k;
-  k.up = Held(keys, count, key(Control::Ahead), SDL_SCANCODE_UP);
-  k.down = Held(keys, count, key(Control::Astern), SDL_SCANCODE_DOWN);
-  k.left = Held(keys, count, key(Control::Left), SDL_SCANCODE_LEFT);
-  k.right = Held(keys, count, key(Control::Right), SDL_SCANCODE_RIGHT);
-  k.shift = Held(keys, count, key(Control::Sprint), twin(key(Control::Sprint)));
-  k.space = Held(keys, count, key(Control::Jump), key(Control::Jump));
-  k.brake = Held(keys, count, key(Control::Brake), key(Control::Brake));
-  input.SetKeys(k, keysTilt);
+  const auto held = [&](int code) { return code > 0 && code < count && keys[code] != 0; };
+  input.SetKeys(input.HeldPlayKeys(held), keysTilt);
 }
 
 void SdlInput::ApplyHeldKeys(Input& input, double realDelta, bool keysTilt) {
@@ -83,12 +71,7 @@ void SdlInput::HandleEvent(const SDL_Event& event, const CanvasMapping& mapping,
   switch (event.type) {
     case SDL_KEYDOWN: {
       const SDL_Scancode code = event.key.keysym.scancode;
-      input.SetLastDevice(InputDevice::Keyboard);
-      if (!event.key.repeat && IsBackKey(code)) input.PressBack();
-      // Menus step on with a held arrow, as text fields do.
-      if (std::optional<Key> nav = NavigationKey(event.key.keysym)) input.Press(*nav);
-      if (!event.key.repeat) input.Type(int(code));
-      if (!event.key.repeat && int(code) == input.KeyFor(Control::Pause)) input.Press(Key::Pause);
+      input.KeyWentDown(int(code), event.key.repeat != 0, (event.key.keysym.mod & KMOD_ALT) != 0);
       if (code < SDL_NUM_SCANCODES) keys_[code] = 1;
       break;
     }
