@@ -42,7 +42,7 @@ void Text::Reveal(int characters) {
 }
 
 std::string ShownText(const Text& text, const Translator* translator) {
-  if (!translator || translator->Language().code == kEnglish) return text.GetText();
+  if (!translator || translator->Language().code == kEnglish || text.Verbatim()) return text.GetText();
   const std::optional<Message>& m = text.GetMessage();
   if (!m) return translator->Translate(text.GetText());
   std::string full = translator->Translate(*m);

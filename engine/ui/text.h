@@ -38,6 +38,10 @@ class Text : public Behaviour {
   void Reveal(int characters);
   int Revealed() const { return revealed_; }
 
+  // Shown as it stands in every language: a name in its own language.
+  void SetVerbatim(bool verbatim) { verbatim_ = verbatim; }
+  bool Verbatim() const { return verbatim_; }
+
   // In canvas units.
   float FontSize() const { return fontSize_; }
   void SetFontSize(float size) { fontSize_ = size > 0 ? size : 0; }
@@ -50,6 +54,7 @@ class Text : public Behaviour {
   std::string text_;
   std::optional<Message> message_;
   int revealed_ = -1;
+  bool verbatim_ = false;
   float fontSize_ = 24;
   Color color_ = Color::Black();
   TextAlign alignment_ = TextAlign::Center;

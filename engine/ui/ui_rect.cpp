@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/i18n/translator.h"
 #include "engine/ui/ui_anchor.h"
+#include "engine/ui/ui_mirror.h"
 
 namespace engine {
 
@@ -20,7 +23,14 @@ UiPlacement PlacementOf(const GameObject& obj) {
       p = {a + (p.position - a) * g, p.scale * g, g};
     }
   }
+  if (obj.GetComponent<UiMirror>() && RightToLeftLayout()) p.position.x = -p.position.x;
   return p;
+}
+
+bool RightToLeftLayout() {
+  if (!Runtime::HasCurrent()) return false;
+  const Translator* tr = Translator::Find(Runtime::Current());
+  return tr && tr->Language().rightToLeft;
 }
 
 Vec2 CanvasScale(const GameObject& obj) {

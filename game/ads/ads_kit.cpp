@@ -114,7 +114,8 @@ engine::GameObject& AdsKit::MakeView(AdFormat format, const std::string& adUnit,
   if (house) {
     engine::GameObject& frame = Picture(card, "IconFrame", {-220, -10}, {250, 250}, "dialog_1", kAdText);
     if (house->icon) Icon(frame, {0, 0}, {220, 220}, *house);
-    Line(card, "AppTitle", {140, 50}, {420, 110}, house->title, 44, engine::Color::White());
+    // The app's own name stays as its makers wrote it.
+    Line(card, "AppTitle", {140, 50}, {420, 110}, house->title, 44, engine::Color::White()).SetVerbatim(true);
     Line(card, "Pitch", {140, -45}, {420, 80}, "Free to play. Find it in More Games.", 26, kAdText);
   } else {
     engine::GameObject& art = Picture(card, "Art", {-220, -10}, {250, 250}, "emblem_frame");

@@ -23,6 +23,8 @@
 #include "game/menu/assists_view.h"
 #include "game/menu/controls_view.h"
 #include "game/menu/ghost_switch.h"
+#include "game/menu/language_switch.h"
+#include "engine/ui/ui_mirror.h"
 #include "game/menu/loading_bar.h"
 #include "game/menu/main_view.h"
 #include "game/menu/menu_motion.h"
@@ -207,12 +209,17 @@ class MenuBuilder {
   // panel's own argument), the cash and Settings. Returns the cash text.
   engine::Text& TopBar(GameObject& panel, const std::string& title, int backArgument, const std::string& cashName) {
     GameObject& bar = ui_.Box("TopBar", &panel, {0, 310}, {kFull.x, 100}, kBar);
-    ui_.Label("Title", bar, {-210, 0}, {520, 80}, title, 44, kWhite);
+    ui_.Label("Title", bar, {-210, 0}, {520, 80}, title, 44, kWhite).Owner().AddComponent<engine::UiMirror>();
     OpInt("BackButton", panel, {-570, 310}, {120, 60}, "Back", kRed, "OnBackClicked", &MainView::OnBackClicked,
-          backArgument, 26);
+          backArgument, 26)
+        .AddComponent<engine::UiMirror>();
     engine::Text& cash = Cash(cashName, panel, {250, 310});
     Op("SettingsButton", panel, {560, 310}, {140, 56}, "Settings", kBlue, "OnSettingsButtonClicked",
-       &MainView::OnSettingsButtonClicked, 24);
+       &MainView::OnSettingsButtonClicked, 24)
+        .AddComponent<engine::UiMirror>();
+    // Right to left, the bar reads from Back at the right to Settings at the left.
+    for (const char* name : {"CashBadge", "FreeCashButton"})
+      if (GameObject* o = panel.Find(name)) o->AddComponent<engine::UiMirror>();
     return cash;
   }
 
@@ -404,6 +411,12 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   GameObject& settings = b.PopUp("SettingsPanel", canvas, {780, 610}, dialog);
   view.SettingsPanel = &settings;
   ui.Label("Title", *dialog, {0, 255}, {700, 70}, "Settings", 50, kGold);
+  // The language, named in itself; a press takes the next one at once.
+  GameObject& language = b.Button("LanguageButton", *dialog, {-270, 255}, {180, 56}, "English", kBlue,
+                                  "OnLanguageClick", {}, 26);
+  auto& languageSwitch = language.AddComponent<LanguageSwitch>();
+  languageSwitch.Caption = language.Find("Text")->GetComponent<engine::Text>();
+  language.GetComponent<engine::Button>()->SetAction([s = &languageSwitch] { s->OnLanguageClick(); });
   // The assists and the captions, beside the title.
   b.Button("AssistsButton", *dialog, {270, 255}, {180, 56}, "Assists", kBlue, "OnAssistsButtonClicked",
            [v = &view] {

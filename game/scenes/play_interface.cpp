@@ -24,6 +24,7 @@
 #include "game/level/arrow_follow_target.h"
 #include "game/level_ui/caption_strip.h"
 #include "game/level_ui/fail_reason.h"
+#include "game/level_ui/ghost_splits.h"
 #include "game/level_ui/outcome_card.h"
 #include "game/level_ui/key_legend.h"
 #include "game/level_ui/play_ui.h"
@@ -191,6 +192,8 @@ void AnchorGroups(GameObject& canvas, float pauseTop) {
   };
   group({"MainPanel/PauseButton"}, {640, pauseTop}, {{kTimerHalfRoom + 90, kTopRowBottom}, {640, pauseTop}});
   group({"MainPanel/TimeImage"}, {0, 360}, {{-kTimerHalfRoom, kTopRowBottom}, {kTimerHalfRoom, 360}});
+  // Grows as the clock above it does, and stays under it.
+  group({"GhostSplit"}, {0, 360}, {{-kTimerHalfRoom, kTopRowBottom}, {kTimerHalfRoom, 360}});
   group({"MainPanel/TotalPeopleToRescue", "MainPanel/RescueFeedback"}, {-640, 360},
         {{-640, kTopRowBottom}, {-kTimerHalfRoom, 360}});
   group({"MainPanel/ParkingImage"}, {0, -200}, {{-300, kAboveLegend}, {300, -70}});
@@ -250,6 +253,12 @@ void BuildHeadsUpDisplay(Stage& s) {
   cheer.Counter = &people;
   cheer.Pop = &b.Label("PlusText", feedback, {0, 0}, {140, 70}, "+1", 52, kCheer);
   cheer.Pop->Owner().SetActive(false);
+  // The race against the best run, under the clock; outside the display so
+  // that the finish's split stays while the display pops off.
+  GameObject& race = b.Element("GhostSplit", &s.canvas, {0, 252}, {220, 40});
+  GhostSplits& splits = race.AddComponent<GhostSplits>();
+  splits.SplitText = &b.Label("SplitText", race, {0, 0}, {220, 40}, "", 30, GhostSplits::kAhead);
+  splits.SplitText->Owner().SetActive(false);
   GameObject& gauge = b.Box("ParkingImage", &mainPanel, {0, -200}, {140, 140}, {0.2f, 0.85f, 0.3f, 0.9f});
   s.out.parkingImage = gauge.GetComponent<engine::Image>();
   s.out.parkingImage->SetFillMethod(engine::FillMethod::Radial);
@@ -399,8 +408,9 @@ void BuildFailPanel(Stage& s) {
   Picture(b, "Adrift", fail.Find("EmblemFrame"), {62, -62}, {84, 84}, "lifebuoy");
   // Why, beside the emblem: set by whoever reports the failure.
   engine::Text& reason = b.Label("FailReasonText", fail, {140, 0}, {400, 90}, "", 32, kReasonText);
-  fail.AddComponent<FailReason>().ReasonText = &reason;
-  b.Label("TryAgain", fail, {140, -60}, {400, 40}, "Every second counts. Try again!", 24, kStatText);
+  FailReason& why = fail.AddComponent<FailReason>();
+  why.ReasonText = &reason;
+  why.HowCloseText = &b.Label("TryAgain", fail, {140, -60}, {400, 40}, "Every second counts. Try again!", 24, kStatText);
   GameObject& retry = UiBuilder::FirstFocus(
       s.Control("RestartButton", fail, {-150, -200}, {280, 86}, "Try Again", "OnRestartClick", &PlayUI::OnRestartClick));
   retry.GetComponent<engine::Image>()->SetColor(kGreenButton);

@@ -283,6 +283,8 @@ TEST(MenuNavigation, EveryPanelIsReachedAndEveryButtonPressedWithNavigationAlone
       for (int n = 0; n < (i == int(game::AssistsView::Row::GameSpeed) ? 3 : 2); ++n)
         t.Press("OnAssistClicked " + std::to_string(i));
     t.Press("OnAssistsBackClicked");
+    // Every language in turn, back to English.
+    for (int i = 0; i < 5; ++i) t.Press("OnLanguageClick");
     t.Press(bg);
     t.Press(sound);
     t.Press({"OnSteeringWheelButtonClick", "OnTiltButtonClick", "OnArrowControlButtonClick",

@@ -33,7 +33,7 @@ bool HasLetter(const std::string& s) {
 
 void Walk(engine::GameObject& obj, const std::string& path, std::vector<Found>& out) {
   const std::string here = path.empty() ? obj.Name() : path + "/" + obj.Name();
-  if (const auto* t = obj.GetComponent<engine::Text>()) {
+  if (const auto* t = obj.GetComponent<engine::Text>(); t && !t->Verbatim()) {
     if (const auto& m = t->GetMessage()) out.push_back({m->context, m->id, m->plural, here});
     else if (HasLetter(t->GetText())) out.push_back({"", t->GetText(), "", here});
   }

@@ -131,14 +131,26 @@ SDL_Point TextCache::Extent(const std::string& text, int pixelSize, int wrapWidt
   return size;
 }
 
+int TextCache::LineHeight(const std::string& text, int pixelSize) {
+  if (UsesLayout(text)) return LayOutText(Shelf(), "x", std::clamp(pixelSize, 4, 256), 0, main_, rtl_).lineSkip;
+  TTF_Font* font = Font(pixelSize);
+  return font ? TTF_FontLineSkip(font) : 0;
+}
+
+bool TextCache::Fits(const std::string& text, int pixelSize, SDL_Point box) {
+  const SDL_Point e = Extent(text, pixelSize, box.x);
+  // One line may stand taller than a low box (it is centred on it); lines
+  // that wrap must all fit inside.
+  return e.x <= box.x && (e.y <= box.y || e.y <= LineHeight(text, pixelSize));
+}
+
 int TextCache::FittingSize(const std::string& text, int pixelSize, int floorPixels, SDL_Point box) {
   floorPixels = std::min(floorPixels, pixelSize);
   const auto key = std::make_tuple(text, pixelSize, floorPixels, box.x, box.y, int(main_) * 2 + (rtl_ ? 1 : 0));
   if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
   int size = pixelSize;
   while (size > floorPixels) {
-    const SDL_Point e = Extent(text, size, box.x);
-    if (e.x <= box.x && e.y <= box.y) break;
+    if (Fits(text, size, box)) break;
     size = std::max(floorPixels, int(size * 0.92f));
   }
   if (fitted_.size() > 4000) fitted_.clear();

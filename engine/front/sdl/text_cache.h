@@ -55,6 +55,11 @@ class TextCache {
   // wrapped to `box`'s width, fits inside `box`: as Get draws it, measured.
   // `floorPixels` when even that does not fit.
   int FittingSize(const std::string& text, int pixelSize, int floorPixels, SDL_Point box);
+  // Whether `text` at `pixelSize` fits `box` as FittingSize means it: no line
+  // wider than the box, and the lines no taller than it, though a single line
+  // may be (it is centred on its box).
+  bool Fits(const std::string& text, int pixelSize, SDL_Point box);
+  int LineHeight(const std::string& text, int pixelSize);
 
   // The language's face and direction; set each frame with the translator.
   void SetScript(Face main, bool rightToLeft);
