@@ -41,11 +41,9 @@ void ArrowFollowTarget::UpdateArrowTarget() {
 }
 
 void ArrowFollowTarget::SetArrowPositionOnBoat() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   const int boat = gm ? gm->SelectedBoatIndex() : -1;
-  if (boat == 0) PositionToFollow = Boat1Position;
-  if (boat == 1) PositionToFollow = Boat2Position;
-  if (boat == 2) PositionToFollow = Boat3Position;
+  if (boat >= 0 && boat < kBoatCount) PositionToFollow = this->*kBoatPositions[std::size_t(boat)];
   IsBoatActive = true;
 }
 

@@ -2,7 +2,10 @@
 // The guidance arrow: hovers above the rescuer or the boat, faces the current
 // target, and walks the level's targets front to back, switching each on, and
 // the end zone after the last.
+#include <array>
+
 #include "engine/core/behaviour.h"
+#include "game/core/data_provider.h"
 #include "game/core/object_ref.h"
 #include "game/core/instance.h"
 
@@ -21,6 +24,9 @@ class ArrowFollowTarget : public engine::Behaviour {
   ObjRef Boat1Position;
   ObjRef Boat2Position;
   ObjRef Boat3Position;
+  // The three numbered follow points above, by boat index (the selected boat's Id − 1).
+  static constexpr std::array<ObjRef ArrowFollowTarget::*, kBoatCount> kBoatPositions{
+      &ArrowFollowTarget::Boat1Position, &ArrowFollowTarget::Boat2Position, &ArrowFollowTarget::Boat3Position};
   int TargetIndex = 0;
   int TotalTargets = 0;
   bool IsBoatActive = false;

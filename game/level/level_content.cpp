@@ -92,6 +92,14 @@ RescuePattern ReadPattern(const Entry& e) {
   e.Fail("unknown pattern " + JsonQuoted(p) + " (swim_and_carry, boat_with_passengers or parked_boat)");
 }
 
+// "5, 8, 9, 12 and 13".
+std::string HandOverLevelsText() {
+  std::string out;
+  for (std::size_t i = 0; i < kHandOverLevels.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == kHandOverLevels.size() ? " and " : ", ") + std::to_string(kHandOverLevels[i]);
+  return out;
+}
+
 void ReadTopLevel(const Json& root, LevelContent& c) {
   Entry e(root, "",
           {"level", "pattern", "mission", "peopleToRescue", "boatStory", "land", "zones", "figures", "passengers",
@@ -99,6 +107,12 @@ void ReadTopLevel(const Json& root, LevelContent& c) {
            "startCamera"});
   c.level = e.Int("level", 1, kLevelCount);
   c.pattern = ReadPattern(e);
+  if (c.pattern == RescuePattern::ParkedBoat && !IsHandOverLevel(c.level))
+    e.Fail("\"pattern\" is \"parked_boat\", but level " + std::to_string(c.level) +
+           " does not hand over to the boat (levels " + HandOverLevelsText() + " do)");
+  if (c.pattern != RescuePattern::ParkedBoat && IsHandOverLevel(c.level))
+    e.Fail("level " + std::to_string(c.level) + " hands over to the boat, so its \"pattern\" must be " +
+           "\"parked_boat\", not " + JsonQuoted(std::string(ToString(c.pattern))));
   c.mission = e.String("mission");
   c.peopleToRescue = e.Int("peopleToRescue", 1, Limits::kPeople);
   c.boatStory = e.String("boatStory", "");

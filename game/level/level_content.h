@@ -32,6 +32,16 @@ struct LevelItem;
 enum class RescuePattern { SwimAndCarry, BoatWithPassengers, ParkedBoat };
 std::string_view ToString(RescuePattern pattern);
 
+// The levels in which seating the last person on the dummy boat takes
+// everybody aboard the driven boat (Player1::HandsOverToBoat): exactly the
+// parked-boat levels. A level file whose pattern says otherwise is refused.
+inline constexpr std::array<int, 5> kHandOverLevels{5, 8, 9, 12, 13};
+constexpr bool IsHandOverLevel(int level) {
+  for (int l : kHandOverLevels)
+    if (l == level) return true;
+  return false;
+}
+
 // What a level can hold. Everything past these is a fault of the file: the
 // physics works in 32-bit floats and the autopilot maps the whole level, so a
 // coordinate of 1e39 or a figure a hundred kilometres out would otherwise end

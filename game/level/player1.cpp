@@ -15,6 +15,7 @@
 #include "game/level/rescue_cheer.h"
 #include "game/level/zone_tags.h"
 #include "game/level/hazard.h"
+#include "game/level/level_content.h"
 #include "game/level_ui/fail_reason.h"
 #include "game/level_ui/play_ui.h"
 
@@ -27,7 +28,7 @@ void AdvanceArrow() {
 }
 
 int SelectedLevelId() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   return gm && gm->SelectedLevel ? gm->SelectedLevel->Id : 0;
 }
 
@@ -40,18 +41,13 @@ int CarriedIndex(const ObjRefs& carried) {
 
 }  // namespace
 
-bool Player1::HandsOverToBoat(int level) {
-  return level == 5 || level == 8 || level == 9 || level == 12 || level == 13;
-}
+bool Player1::HandsOverToBoat(int level) { return IsHandOverLevel(level); }
 
 void Player1::Start() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   if (gm && gm->SelectedLevel) NoOfPassengersToPick = gm->SelectedLevel->NoOfPassengersToPick;
   const int boat = gm ? gm->SelectedBoatIndex() : -1;
-  const ObjRefs* seats = boat == 0 ? &CharactersOnDummyBoat1
-                         : boat == 1 ? &CharactersOnDummyBoat2
-                         : boat == 2 ? &CharactersOnDummyBoat3
-                                     : nullptr;
+  const ObjRefs* seats = boat >= 0 && boat < kBoatCount ? &(this->*kSeatsOfBoat[std::size_t(boat)]) : nullptr;
   if (seats)
     for (std::size_t i = 0; i < CharactersOnDummyBoat.size(); ++i)
       CharactersOnDummyBoat[i] = i < seats->size() ? (*seats)[i] : ObjRef();

@@ -2,9 +2,11 @@
 // The rescuer's game side: picks people up from the water, seats them on the
 // dummy boat or drops them on the beach, hands over to the boat, and completes or
 // fails the level at the end and danger zones. One person is carried at a time.
+#include <array>
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "game/core/data_provider.h"
 #include "game/core/object_ref.h"
 
 namespace game {
@@ -16,7 +18,9 @@ class Player1 : public engine::Behaviour {
   static constexpr const char* kSwimmingEffects = "Swimming_ Particles & Sounds";
   static constexpr const char* kSwimmingSound1 = "SwimmingSound1";
 
-  // The levels in which seating the last person takes everybody aboard the boat.
+  // The levels in which seating the last person takes everybody aboard the
+  // boat: the parked-boat levels (level_content.h, whose loader holds the
+  // two to agreeing).
   static bool HandsOverToBoat(int level);
 
   ObjRefs DummyCharactersOnThirdPerson;
@@ -24,6 +28,9 @@ class Player1 : public engine::Behaviour {
   ObjRefs CharactersOnDummyBoat2;
   ObjRefs CharactersOnDummyBoat3;
   ObjRefs CharactersOnDummyBoat = ObjRefs(4);
+  // The three numbered sets above, by boat index (the selected boat's Id − 1).
+  static constexpr std::array<ObjRefs Player1::*, kBoatCount> kSeatsOfBoat{
+      &Player1::CharactersOnDummyBoat1, &Player1::CharactersOnDummyBoat2, &Player1::CharactersOnDummyBoat3};
   int NoOfPassengersToPick = 0;
   int PassengersPicked = 0;
   bool IsBoatOn = false;

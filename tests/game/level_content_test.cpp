@@ -146,6 +146,10 @@ TEST(LevelContent, ValuesBeyondWhatALevelCanBeAreNamed) {
        "zones[0] \"SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS...\": \"name\" is 65 characters "
        "long, more than 64"},
       {"valid_swim.json", "/mission", std::string(300 * 1024, 'M'), "larger than the 256 kB a level file can be"},
+      {"valid_swim.json", "/pattern", "parked_boat",
+       "\"pattern\" is \"parked_boat\", but level 1 does not hand over to the boat (levels 5, 8, 9, 12 and 13 do)"},
+      {"valid_boat.json", "/level", 5,
+       "level 5 hands over to the boat, so its \"pattern\" must be \"parked_boat\", not \"boat_with_passengers\""},
       {"valid_swim.json", "/land/0/kind", "jetty",
        "land[0] \"Beach\": unknown kind \"jetty\" (beach, island, rock, ship, wreck or pier)"},
   };

@@ -1,4 +1,4 @@
-// links: rb_game rb_front_sdl
+// links: rb_game rb_front_sdl rb_front_headless
 // Gamepads in a real window: SDL virtual pads stand for the hardware. Their
 // mappings come from the data folder's file and SDL's variable (the variable
 // wins), a pad plugged in mid-level drives at once, one pulled out pauses the
@@ -26,6 +26,11 @@
 #include "game/core/actions.h"
 #include "game/level_ui/play_ui.h"
 #include "game/scenes/game_runtime.h"
+#include "support/game_harness.h"
+#include "engine/front/headless/headless_driver.h"
+#include "game/core/scene_names.h"
+#include "game/autopilot/level_runner.h"
+#include "game/replay/replay_system.h"
 #include "support/event_recorder.h"
 #include "support/temp_dir.h"
 #include "support/test_window.h"
@@ -315,6 +320,140 @@ TEST(PadWindow, ReboundKeysDriveAndTheOldOnesNoLonger) {
   held[SDL_SCANCODE_UP] = 1;
   engine::SdlInput::ApplyKeys(held, SDL_NUM_SCANCODES, input);
   EXPECT_FLOAT_EQ(input.Throttle(), 1) << "the arrows always do";
+}
+
+// A level played in the window and paused by every means the window has: the
+// P key, a lost focus, the pad's Start, a pad pulled out and plugged back in,
+// the pause button clicked; resumed by P, Enter on the focused Resume, Start
+// and a click. Its replay plays back headless with every state hash equal.
+TEST(PadWindow, ALevelPausedEveryWayInTheWindowPlaysBackWithEveryStateHashEqual) {
+  testing_support::XvfbDisplay x;
+  if (!x.Available()) GTEST_SKIP() << "no Xvfb";
+  testing_support::TempDir data;
+  SeedPrivacy(data.Path());
+  game::Replay recorded;
+  std::vector<std::string> missed;
+  {
+    PadWindow w(data.Path());
+    if (!w.Opened()) GTEST_SKIP() << "no window: " << w.Error();
+    w.Frame();
+    ASSERT_EQ(game::StartLevel(w.Rt(), 3, 1), "");
+    w.Seconds(10);
+    auto push = [&](SDL_Event e) {
+      SDL_PushEvent(&e);
+      w.Frame();
+    };
+    auto key = [&](SDL_Scancode code) {
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.scancode = code;
+      push(e);
+      e.type = SDL_KEYUP;
+      push(e);
+    };
+    auto windowEvent = [&](SDL_WindowEventID id) {
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = Uint8(id);
+      push(e);
+    };
+    auto click = [&](const char* path) {
+      const engine::Vec2 at =
+          w.Window().Mapping().CanvasToWindow(w.Rt().Find(path)->GetComponent<engine::UiRect>()->CanvasCenter());
+      SDL_Event e{};
+      e.type = SDL_MOUSEBUTTONDOWN;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = int(at.x);
+      e.button.y = int(at.y);
+      push(e);
+      e.type = SDL_MOUSEBUTTONUP;
+      push(e);
+    };
+    auto paused = [&] { return game::PlayUI::Instance->MissionPausePanel.Get()->ActiveSelf(); };
+    auto expect = [&](bool on, const char* what) {
+      w.Frame();
+      if (paused() != on) missed.push_back(what);
+    };
+    // A walk first, so the axes are in the run too.
+    SDL_Event walk{};
+    walk.type = SDL_KEYDOWN;
+    walk.key.keysym.scancode = SDL_SCANCODE_W;
+    push(walk);
+    w.Seconds(1);
+    walk.type = SDL_KEYUP;
+    push(walk);
+
+    key(SDL_SCANCODE_P);
+    expect(true, "P pauses");
+    w.Seconds(4);  // the pause button's interstitial
+    key(SDL_SCANCODE_P);
+    expect(false, "P resumes");
+    w.Seconds(1);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    expect(true, "a lost focus pauses");
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    w.Seconds(0.5);
+    key(SDL_SCANCODE_RETURN);  // on Resume, shown at once: P was the last input
+    expect(false, "Enter resumes");
+    w.Seconds(1);
+    {
+      VirtualPad pad("Pad", 0x045e, 0x028e);
+      ASSERT_GE(pad.index, 0) << SDL_GetError();
+      w.Frame();
+      w.Frame();
+      pad.Button(SDL_CONTROLLER_BUTTON_START, true);
+      w.Frame();
+      pad.Button(SDL_CONTROLLER_BUTTON_START, false);
+      expect(true, "Start pauses");
+      w.Seconds(4);
+      pad.Button(SDL_CONTROLLER_BUTTON_START, true);
+      w.Frame();
+      pad.Button(SDL_CONTROLLER_BUTTON_START, false);
+      expect(false, "Start resumes");
+      w.Seconds(1);
+      pad.Detach();
+      w.Frame();
+      expect(true, "a pulled pad pauses");
+    }
+    w.Seconds(1);
+    {
+      VirtualPad again("Pad", 0x045e, 0x028e);
+      ASSERT_GE(again.index, 0) << SDL_GetError();
+      w.Frame();
+      w.Frame();
+      again.Button(SDL_CONTROLLER_BUTTON_START, true);
+      w.Frame();
+      again.Button(SDL_CONTROLLER_BUTTON_START, false);
+      expect(false, "Start on the pad plugged back in resumes");
+      w.Seconds(1);
+      again.Detach();
+      w.Frame();
+      expect(true, "pulled again");
+      click("Canvas/MissionPausePanel/ResumeButton");
+      expect(false, "a click on Resume resumes");
+    }
+    w.Seconds(1);
+    click("Canvas/MainPanel/PauseButton");
+    expect(true, "a click on the pause button pauses");
+    w.Seconds(4);
+    click("Canvas/MissionPausePanel/ResumeButton");
+    expect(false, "and one on Resume resumes");
+    w.Seconds(2);
+    w.Rt().GetScenes().Load(game::SceneNames::MAIN_MENU);
+    w.Frame();
+    recorded = *game::ReplaySystem::Find()->LastRecorded();
+  }
+  EXPECT_TRUE(missed.empty()) << testing::PrintToString(missed);
+  EXPECT_EQ(recorded.level, 3);
+  EXPECT_GE(recorded.signals.size(), 6u);
+
+  game::RunSetup setup;
+  setup.game.assetsDir = RB_ASSETS_DIR;
+  testing_support::GameHarness harness(setup);
+  engine::HeadlessDriver driver(harness.Rt(), 60);
+  driver.RunFrames(1);
+  EXPECT_EQ(game::PlayReplay(harness.Rt(), recorded, [&] { return driver.RunFrames(1); }), "");
+  EXPECT_GT(game::ReplaySystem::Find()->HashesChecked(), 10u);
 }
 
 }  // namespace
