@@ -23,6 +23,7 @@
 #include "engine/front/sdl/window_placement.h"
 #include "engine/prefs/preferences.h"
 #include "support/temp_dir.h"
+#include "support/window_driver_leaks.h"
 #include "support/xvfb_display.h"
 
 extern char** environ;
