@@ -144,6 +144,7 @@ std::vector<KeepClear> BadgeKeepClear(const std::vector<const EdgeIndicator*>& i
 
 std::string MarkerText(const EdgeIndicator& indicator) {
   if (indicator.GetStyle() == EdgeIndicator::Style::Warning) return "!";
+  if (indicator.CaptionOnTag() && !indicator.Caption().empty()) return indicator.Caption();
   // The zones and people say what they are in the world; the tag tells how far.
   return indicator.DistanceText();
 }

@@ -43,6 +43,10 @@ class EdgeIndicator : public Behaviour, public Inspectable {
   // A word for what waits there ("Finish"), shown by the badge; may be empty.
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption) { caption_ = std::move(caption); }
+  // Whether the tag beside a target on screen names it by the caption (a
+  // thing the world does not label itself) rather than by its distance.
+  bool CaptionOnTag() const { return captionOnTag_; }
+  void SetCaptionOnTag(bool on) { captionOnTag_ = on; }
 
   // How far the target reaches round its centre on the ground, in metres: a
   // marker beside it keeps clear of that.
@@ -63,6 +67,7 @@ class EdgeIndicator : public Behaviour, public Inspectable {
   Color color_{1.0f, 0.85f, 0.1f, 1};
   Style style_ = Style::Guidance;
   std::string caption_;
+  bool captionOnTag_ = false;
   float targetRadius_ = 2;
 };
 
@@ -167,7 +172,8 @@ std::vector<KeepClear> TopRowBoxes(const std::vector<CanvasBox>& covers, const s
 inline constexpr float kBodyReach = 3.5f;
 std::vector<KeepClear> BadgeKeepClear(const std::vector<const EdgeIndicator*>& indicators,
                                       const std::function<Vec2(Vec2)>& toView, float pixelsPerMetre);
-// The words of a marker beside its target: its distance ("!" for a warning).
+// The words of a marker beside its target: its distance ("!" for a warning),
+// or its caption where CaptionOnTag.
 std::string MarkerText(const EdgeIndicator& indicator);
 
 }  // namespace engine

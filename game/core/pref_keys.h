@@ -42,6 +42,11 @@ inline constexpr const char* DESKTOP_PAD_PREFIX = "desktop.pad.";
 // Best completion time of a level with a boat, in milliseconds of countdown:
 // "rb.best.Level3.Boat2". Written in the flush that pays the level's reward.
 inline constexpr const char* BEST_TIME_PREFIX = "rb.best.";
+// The best run's splits, for the ghost race: the countdown's milliseconds at
+// its Nth rescue, "rb.split.Level3.Boat2.1" on ("rb.split.Level3.Boat2.count"
+// of them), kept with the best time they were run with
+// ("rb.split.Level3.Boat2.of"), so that splits of another run are never raced.
+inline constexpr const char* SPLIT_PREFIX = "rb.split.";
 // 0 hides the ghost of the best run; absent or any other value shows it.
 inline constexpr const char* GHOST = "rb.ghost";
 // The assists (assists.h), each 1 on and 0 or absent off, but the game speed:
@@ -66,6 +71,10 @@ inline constexpr int UNLOCKED = 0;
 inline std::string LockKey(std::string_view name) { return std::string(name) + LOCK_SUFFIX; }
 inline std::string BestTimeKey(std::string_view level, std::string_view boat) {
   return std::string(BEST_TIME_PREFIX) + std::string(level) + "." + std::string(boat);
+}
+
+inline std::string SplitKey(std::string_view level, std::string_view boat, std::string_view which) {
+  return std::string(SPLIT_PREFIX) + std::string(level) + "." + std::string(boat) + "." + std::string(which);
 }
 
 inline std::string AssistedBestTimeKey(std::string_view level, std::string_view boat) {

@@ -67,7 +67,10 @@ void ViewReport::LateUpdate() {
   engine::BadgeView view = engine::BadgeViewOf({1280, 720}, {0, 0}, {1280, 720}, 1, growth);
   view.topRow = engine::TopRowBoxes(engine::InterfaceCovers(rt, except), [](engine::Vec2 c) { return ToPixels(c); });
   std::vector<const engine::EdgeIndicator*> badges;
-  for (const ObjRef& b : Badges) {
+  ObjRefs all = Badges;
+  // The ghost's, when there is a best run to race.
+  all.push_back(rt.Find("Ghost/GhostIndicator"));
+  for (const ObjRef& b : all) {
     const engine::GameObject* o = b.Get();
     const engine::EdgeIndicator* badge = o && o->ActiveInHierarchy() ? o->GetComponent<engine::EdgeIndicator>() : nullptr;
     if (badge && badge->Enabled() && badge->Target()) badges.push_back(badge);

@@ -21,6 +21,12 @@ class FailReason : public engine::Behaviour {
   static constexpr const char* kTimeUp = "Time is up";
 
   engine::Text* ReasonText = nullptr;
+  // "N m from the finish. Try again!"; keeps the text it was built with
+  // where the distance is not known.
+  engine::Text* HowCloseText = nullptr;
+  // The ground metres from the player to the level's finish now, or below
+  // zero when there is no telling (set by the play scene's builder).
+  std::function<float()> MetresToFinish;
 
   // Shows `reason` unless the level has already ended.
   void Report(const std::string& reason);

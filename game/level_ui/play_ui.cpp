@@ -246,12 +246,16 @@ void PlayUI::SaveGameStatus() {
   else Prefs().Flush();
 }
 
-PrefWrites PlayUI::NoteBestTime(const LevelItem& level) {
+int PlayUI::CountdownElapsedMs() const {
   // The seconds the countdown took, as the panel shows them, and the part of
   // its running second gone by: a best time never disagrees with "N Sec".
   const double running = countdownHeld_ ? heldAfter_ : CountdownNow() - stepStarted_;
-  TimeUsedMs = std::clamp((countdownLimit_ - LevelTime) * 1000 + int(std::clamp(running, 0.0, 0.999) * 1000), 0,
-                          countdownLimit_ * 1000);
+  return std::clamp((countdownLimit_ - LevelTime) * 1000 + int(std::clamp(running, 0.0, 0.999) * 1000), 0,
+                    countdownLimit_ * 1000);
+}
+
+PrefWrites PlayUI::NoteBestTime(const LevelItem& level) {
+  TimeUsedMs = CountdownElapsedMs();
   GameManager* gm = GameManager::Instance();
   // Without a countdown there is no time to keep (level 1 finished before its
   // tutorial was skipped).

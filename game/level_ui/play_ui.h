@@ -100,6 +100,9 @@ class PlayUI : public engine::Behaviour {
   const Assists& RunAssists() const { return assists_; }
   // The seconds the countdown starts from: the level's limit, or more with an assist.
   int CountdownLimit() const { return countdownLimit_; }
+  // The countdown's time used so far, in milliseconds, as a best time counts
+  // it: its whole seconds gone and the part of the running one.
+  int CountdownElapsedMs() const;
 
   void Awake() override;
   void Update() override;

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/ui/edge_indicator.h"
 #include "engine/ui/world_picture.h"
 #include "game/core/services.h"
 #include "game/level/level_manager.h"
@@ -24,6 +25,9 @@ engine::GameObject& Figure(engine::Scene& scene, const char* name, engine::GameO
   return figure;
 }
 
+// Pale, as the ghost is, and apart from the guidance's yellow and the danger's red.
+constexpr engine::Color kBadgeColour{0.7f, 0.92f, 1.0f, 1};
+
 float LerpAngle(float a, float b, float t) {
   float d = std::fmod(b - a + 540.0f, 360.0f) - 180.0f;
   return a + d * t;
@@ -38,7 +42,13 @@ Ghost& Ghost::Spawn(engine::Runtime& rt, std::vector<ReplayPose> poses) {
   engine::GameObject& boat = Figure(scene, "GhostBoat", root, director ? director->SelectedBoat() : nullptr);
   engine::GameObject& rescuer =
       Figure(scene, "GhostRescuer", root, director ? director->ThirdPersonPlayer.Get() : nullptr);
+  engine::GameObject& badge = scene.CreateObject("GhostIndicator", &root);
+  auto& indicator = badge.AddComponent<engine::EdgeIndicator>(kBadgeColour);
+  indicator.SetCaption(kCaption);
+  indicator.SetCaptionOnTag(true);
+  indicator.SetTargetRadius(3);
   Ghost& ghost = root.AddComponent<Ghost>();
+  ghost.badge_ = &badge;
   ghost.poses_ = std::move(poses);
   ghost.startedAt_ = rt.GetClock().FixedTime();
   ghost.boat_ = &boat;
@@ -69,6 +79,15 @@ void Ghost::Update() {
   place(rescuer_.Get(), a.rescuerShown, a.rescuerX, a.rescuerZ, a.rescuerYaw,
         b.rescuerShown ? b.rescuerX : a.rescuerX, b.rescuerShown ? b.rescuerZ : a.rescuerZ,
         b.rescuerShown ? b.rescuerYaw : a.rescuerYaw);
+  if (engine::GameObject* badge = badge_.Get())
+    if (auto* indicator = badge->GetComponent<engine::EdgeIndicator>()) {
+      const LevelManager* director = LevelManager::Instance;
+      const bool playing = director && !director->FadeOn() && Rt().GetClock().TimeScale() > 0 &&
+                           (director->Phase() == PlayPhase::OnFoot || director->Phase() == PlayPhase::Boat);
+      engine::GameObject* shown = a.boatShown ? boat_.Get() : a.rescuerShown ? rescuer_.Get() : nullptr;
+      indicator->SetTarget(playing ? shown : nullptr);
+      indicator->SetReckonedFrom(director ? director->ControlTarget() : nullptr);
+    }
 }
 
 }  // namespace game

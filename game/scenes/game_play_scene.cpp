@@ -3,6 +3,7 @@
 // level director with every field a scene editor would have set.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -34,6 +35,7 @@
 #include "game/level/zone_tags.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/play_actors.h"
+#include "game/level_ui/fail_reason.h"
 #include "game/level_ui/outcome_card.h"
 #include "game/level_ui/play_ui.h"
 #include "game/level_ui/touch_controls_fade.h"
@@ -439,6 +441,18 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   for (GameObject* camera : {objects.boatCamera, objects.thirdPerson ? objects.thirdPerson->Find("PlayerCamera") : nullptr})
     if (FollowCamera* follow = camera ? camera->GetComponent<FollowCamera>() : nullptr) follow->Dangers = objects.hazardWatch;
   BuildDirector(scene, iface, drivingButtons, objects);
+  // How close a lost level came: from whoever the player steered to the finish.
+  GameObject* failPanel = iface.canvas ? iface.canvas->Find("MissionFailPanel") : nullptr;
+  if (FailReason* why = failPanel ? failPanel->GetComponent<FailReason>() : nullptr)
+    why->MetresToFinish = [] {
+      const LevelManager* director = LevelManager::Instance;
+      const LevelsData* data = LevelsData::Instance;
+      const GameObject* player = director ? director->ControlTarget() : nullptr;
+      const GameObject* finish = data ? data->EndPoint.Get() : nullptr;
+      if (!player || !finish) return -1.0f;
+      const Vec3 a = player->GetTransform().Position(), e = finish->GetTransform().Position();
+      return std::hypot(a.x - e.x, a.z - e.z);
+    };
   if (config.viewEvents) {
     ViewReport& report = Make(scene, "ViewReport", nullptr).AddComponent<ViewReport>();
     report.Transitions = {iface.blackIn, iface.blackOut};

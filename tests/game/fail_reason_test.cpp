@@ -3,8 +3,12 @@
 // reason.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+
 #include "engine/ui/text.h"
 #include "game/level/level_manager.h"
+#include "game/level/levels_data.h"
 #include "game/level/player1.h"
 #include "game/level/player_boat.h"
 #include "game/level_ui/play_ui.h"
@@ -44,17 +48,28 @@ TEST_P(FailReasonTest, TheFailPanelSaysWhy) {
   EXPECT_EQ(TextAt(game.Rt(), "Canvas/MissionFailPanel/FailReasonText"), "");
   engine::GameObject* zone =
       c.zone ? game.Rt().Find("World/Level" + std::to_string(c.level) + "/" + c.zone) : nullptr;
+  // Where the player stood when it ended: the card tells how far that was from the finish.
+  auto metresToFinish = [&game] {
+    const engine::GameObject* body = LevelManager::Instance->ControlTarget();
+    const engine::GameObject* finish = LevelsData::Instance->EndPoint.Get();
+    const engine::Vec3 a = body->GetTransform().Position(), e = finish->GetTransform().Position();
+    return std::hypot(a.x - e.x, a.z - e.z);
+  };
+  float expected = 0;
   switch (c.cause) {
     case Cause::TimeUp:
+      expected = metresToFinish();
       PlayUI::Instance->LevelTime = 2;
       game.driver.RunSeconds(2.5);
       break;
     case Cause::RescuerInZone:
       ASSERT_NE(zone, nullptr);
+      expected = metresToFinish();
       LevelManager::Instance->ThirdPersonPlayer.Get()->GetComponent<Player1>()->OnTriggerEnter(*zone);
       break;
     case Cause::BoatInZone:
       ASSERT_NE(zone, nullptr);
+      expected = metresToFinish();
       LevelManager::Instance->Boats[0].Get()->GetComponent<PlayerBoat>()->OnTriggerEnter(*zone);
       break;
   }
@@ -62,6 +77,14 @@ TEST_P(FailReasonTest, TheFailPanelSaysWhy) {
   EXPECT_EQ(game.Rt().GetClock().TimeScale(), 0);
   EXPECT_EQ(TextAt(game.Rt(), "Canvas/MissionFailPanel/Title"), "Mission Failed");
   EXPECT_EQ(TextAt(game.Rt(), "Canvas/MissionFailPanel/FailReasonText"), c.reason);
+  // How close it came: the metres to the finish (the rescuer stands still,
+  // the countdown's case moves nobody), and the people saved on the card.
+  int metres = -1;
+  ASSERT_EQ(std::sscanf(TextAt(game.Rt(), "Canvas/MissionFailPanel/TryAgain").c_str(), "%d m from the finish", &metres), 1)
+      << TextAt(game.Rt(), "Canvas/MissionFailPanel/TryAgain");
+  EXPECT_NEAR(metres, expected, 1.5f);
+  EXPECT_GT(metres, 0);
+  EXPECT_EQ(TextAt(game.Rt(), "Canvas/MissionFailPanel/SavedText").find("saved") != std::string::npos, true);
 
   // A later report changes nothing: the countdown running out behind the
   // frozen panel keeps the first reason.

@@ -117,7 +117,7 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
       const bool warning = indicator->GetStyle() == EdgeIndicator::Style::Warning;
       painter.FillRect(box, warning ? kWarningInside : kBadgeFill);
       painter.OutlineRect(box, colour, std::max(1.5f, 2.0f * unit));
-      const std::string words = MarkerText(*indicator);
+      const std::string words = text.Translate(MarkerText(*indicator));
       const int fontPx = std::max(8, int(std::lround(badge.captionPx)));
       if (TextCache::Entry e = text.Get(words, fontPx, warning ? colour : kDistanceText); e.texture) {
         const float shrink = float(e.width) > box.w - 8 * unit ? (box.w - 8 * unit) / float(e.width) : 1.0f;

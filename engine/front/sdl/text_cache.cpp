@@ -60,6 +60,15 @@ FontShelf& TextCache::Shelf() {
   return *shelf_;
 }
 
+void TextCache::FollowLanguage(const Translator* translator) {
+  SetTranslator(translator);
+  const LanguageInfo& language = translator ? translator->Language() : Languages().front();
+  SetScript(language.script == Script::Arabic     ? Face::Arabic
+            : language.script == Script::Japanese ? Face::Japanese
+                                                  : Face::Latin,
+            language.rightToLeft);
+}
+
 void TextCache::SetScript(Face main, bool rightToLeft) {
   main_ = main;
   rtl_ = rightToLeft;
@@ -123,6 +132,10 @@ SDL_Point TextCache::Extent(const std::string& text, int pixelSize, int wrapWidt
   if (UsesLayout(text)) {
     const TextLayout layout = LayOutText(Shelf(), text, std::clamp(pixelSize, 4, 256), wrapWidth, main_, rtl_);
     return {layout.width, layout.height};
+  }
+  if (TTF_Font* font = Font(pixelSize); font && text.find('\n') == std::string::npos) {
+    // One line that fits is as wide as it measures; no need to draw it.
+    if (TTF_SizeUTF8(font, text.c_str(), &size.x, &size.y) == 0 && (wrapWidth <= 0 || size.x <= wrapWidth)) return size;
   }
   if (SDL_Surface* s = Render(text, pixelSize, {255, 255, 255, 255}, wrapWidth, Align::Left)) {
     size = {s->w, s->h};

@@ -1,0 +1,88 @@
+#include "game/level_ui/ghost_splits.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/i18n/message.h"
+#include "engine/prefs/preferences.h"
+#include "engine/ui/text.h"
+#include "game/core/best_times.h"
+#include "game/core/catalogue_items.h"
+#include "game/core/game_manager.h"
+#include "game/core/pref_keys.h"
+#include "game/level_ui/play_ui.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kMostSplits = 64;
+
+}  // namespace
+
+std::string GhostSplits::SplitWords(int behindMs) {
+  const std::string seconds = SecondsText(std::abs(behindMs));
+  return (behindMs > 0 ? "+" : "-") + seconds;
+}
+
+engine::Message GhostSplits::SplitMessage(int behindMs) {
+  const std::string seconds = SecondsText(std::abs(behindMs));
+  return behindMs > 0 ? engine::Tr("+{1}", seconds) : engine::Tr("-{1}", seconds);
+}
+
+void GhostSplits::Start() {
+  if (SplitText) SplitText->Owner().SetActive(false);
+  const GameManager* gm = GameManager::Instance();
+  auto* prefs = Rt().FindService<engine::Preferences>();
+  if (!gm || !prefs || !gm->SelectedLevel || !gm->SelectedVehicle) return;
+  const std::string& level = gm->SelectedLevel->Name;
+  const std::string& boat = gm->SelectedVehicle->Name;
+  const int bestMs = BestTimeMs(*prefs, level, boat);
+  if (bestMs <= 0 || prefs->GetInt(PrefKeys::SplitKey(level, boat, "of"), 0) != bestMs) return;
+  const int count = std::min(prefs->GetInt(PrefKeys::SplitKey(level, boat, "count"), 0), kMostSplits);
+  for (int i = 1; i <= count; ++i) best_.push_back(prefs->GetInt(PrefKeys::SplitKey(level, boat, std::to_string(i)), 0));
+}
+
+void GhostSplits::Show(int behindMs) {
+  if (!SplitText) return;
+  SplitText->SetMessage(SplitMessage(behindMs));
+  SplitText->SetColor(behindMs <= 0 ? kAhead : kBehind);
+  SplitText->Owner().SetActive(true);
+  shownAt_ = Rt().GetClock().RealTime();
+}
+
+void GhostSplits::LateUpdate() {
+  const PlayUI* ui = PlayUI::Instance;
+  const GameManager* gm = GameManager::Instance();
+  if (!ui || !gm) return;
+  const bool assisted = ui->RunAssists().AnyOn();
+  if (!gm->IsGameEnded && ui->TotalRescued > seenRescued_) {
+    seenRescued_ = ui->TotalRescued;
+    mine_.push_back(ui->CountdownElapsedMs());
+    const std::size_t i = mine_.size() - 1;
+    if (!assisted && i < best_.size()) Show(mine_[i] - best_[i]);
+  }
+  // Completed: PlayUI has set the time used and the best it was run against.
+  if (!finished_ && gm->IsGameEnded && ui->TimeUsedMs > 0) {
+    finished_ = true;
+    if (!assisted && ui->PreviousBestMs > 0) Show(ui->TimeUsedMs - ui->PreviousBestMs);
+    auto* prefs = Rt().FindService<engine::Preferences>();
+    if (!assisted && ui->IsNewBest && prefs && gm->SelectedLevel && gm->SelectedVehicle) {
+      // Flushed with the level's unlock, a moment later.
+      const std::string& level = gm->SelectedLevel->Name;
+      const std::string& boat = gm->SelectedVehicle->Name;
+      const int count = std::min(int(mine_.size()), kMostSplits);
+      for (int i = 0; i < count; ++i) prefs->SetInt(PrefKeys::SplitKey(level, boat, std::to_string(i + 1)), mine_[std::size_t(i)]);
+      prefs->SetInt(PrefKeys::SplitKey(level, boat, "count"), count);
+      prefs->SetInt(PrefKeys::SplitKey(level, boat, "of"), std::max(1, ui->TimeUsedMs));
+    }
+  }
+  if (shownAt_ >= 0 && !finished_ && Rt().GetClock().RealTime() - shownAt_ > ShowSeconds) {
+    shownAt_ = -1;
+    if (SplitText) SplitText->Owner().SetActive(false);
+  }
+}
+
+}  // namespace game
