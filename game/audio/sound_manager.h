@@ -69,7 +69,7 @@ class SoundManager : public engine::Behaviour, public engine::Inspectable {
   // under its parameter name.
   [[nodiscard]] static std::unique_ptr<engine::AudioMixer> MakeMixer();
 
-  static SoundManager* Instance();
+  static inline ServiceInstance<SoundManager, Lookup::FindLoaded> Instance;
 
   void SetDefaults();
   void SetPreviuosValues();
@@ -111,7 +111,6 @@ class SoundManager : public engine::Behaviour, public engine::Inspectable {
   void Describe(engine::Json& state) const override;
 
  private:
-  static ServiceInstance<SoundManager>& Registered();
   void PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip,
                 std::optional<engine::Vec3> where = std::nullopt, std::optional<engine::Message> caption = std::nullopt);
   CaptionListener captionListener_;

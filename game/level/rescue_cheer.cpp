@@ -24,11 +24,11 @@ void RescueCheer::Cheer(engine::Vec3 where, std::string_view sound) {
 }
 
 void PlayEffectAt(std::string_view sound, engine::Vec3 where, std::optional<engine::Message> caption) {
-  if (SoundManager* s = SoundManager::Instance()) s->PlayEffectAt(sound, where, std::move(caption));
+  if (SoundManager* s = SoundManager::Instance) s->PlayEffectAt(sound, where, std::move(caption));
 }
 
 void PlayEffect(std::string_view sound) {
-  if (SoundManager* s = SoundManager::Instance()) s->PlayEffect(sound);
+  if (SoundManager* s = SoundManager::Instance) s->PlayEffect(sound);
 }
 
 }  // namespace game

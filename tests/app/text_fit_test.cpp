@@ -88,7 +88,7 @@ TEST(TextFit, NoTextRunsOverItsBoxInAnyLanguageAtEitherEndOfTheScale) {
       h.Seconds(1);
       CheckScenes(h.Rt(), cache, run, overflows, checked);
       // Each level's mission in the level panel's box.
-      game::GameManager* gm = game::GameManager::Instance();
+      game::GameManager* gm = game::GameManager::Instance;
       ASSERT_NE(gm, nullptr);
       if (engine::GameObject* mission = h.Rt().Find("Canvas/MenuPannel/LevelsPanel/Mission/LevelsDescriptionText"))
         for (const auto& level : gm->LevelsDataList) {
