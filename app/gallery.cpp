@@ -166,7 +166,7 @@ class Gallery {
       if (step.open == kBackKey) {
         backKey_ = true;
       } else if (step.open == kGrantCash) {
-        if (game::GameManager* gm = game::GameManager::Instance()) gm->UpdateCurrencyStatus(kGrantedCash);
+        if (game::GameManager* gm = game::GameManager::Instance) gm->UpdateCurrencyStatus(kGrantedCash);
       } else if (step.open) {
         if (const std::string refused = Press(step.open); !refused.empty()) {
           std::fprintf(stderr, "gallery: %s%s: %s\n", step.shot ? "no " : "cannot press ",

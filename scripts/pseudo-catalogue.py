@@ -40,7 +40,9 @@ def pseudo(text):
     # The padding goes on the longest line, so the text grows where it is widest.
     longest = max(range(len(lines)), key=lambda i: len(lines[i]))
     grow = max(2, round(len(text) * 0.4) - len(RTL_RUN) - 2)
-    lines[longest] = lines[longest] + " " + RTL_RUN + " " + "~" * grow
+    # In words of four, so the padding wraps where a real text would.
+    padding = " ".join("~" * min(4, grow - i) for i in range(0, grow, 4))
+    lines[longest] = lines[longest] + " " + RTL_RUN + " " + padding
     return "[" + "\n".join(lines) + "]"
 
 

@@ -107,7 +107,7 @@ bool HuaweiAdsManager::TakeFreeCashMark() {
 void HuaweiAdsManager::OnRewarded(const Reward& /*reward*/) {
   GameLog().Info("[HMS] AdsManager rewarded!");
   if (!freeCashPending_) return;
-  GameManager* game = GameManager::Instance();
+  GameManager* game = GameManager::Instance;
   if (!game) {
     GameLog().Error("[HMS] AdsManager rewarded, but no GameManager holds the cash; the free cash stays pending");
     return;

@@ -8,16 +8,16 @@
 namespace game {
 
 void OnRewardedComplete::Awake() {
-  if (instance && instance != this) {
+  if (Instance && Instance != this) {
     Rt().Destroy(Owner());
     return;
   }
-  instance = this;
+  Instance = this;
 }
 
 void OnRewardedComplete::GiveReward() {
   HuaweiAdsManager* ads = HuaweiAdsManager::Instance;
-  GameManager* game = GameManager::Instance();
+  GameManager* game = GameManager::Instance;
   if (!ads || !game || !ads->TakeFreeCashMark()) return;
   game->UpdateCurrencyStatus(GameUtils::FREE_CASH_REWARD);
 }

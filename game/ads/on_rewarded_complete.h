@@ -10,7 +10,7 @@ namespace game {
 
 class OnRewardedComplete : public engine::Behaviour {
  public:
-  static inline SceneInstance<OnRewardedComplete> instance;
+  static inline SceneInstance<OnRewardedComplete> Instance;
 
   // With a free-cash mark pending: clears it and adds 100 to the cash. Silent.
   void GiveReward();

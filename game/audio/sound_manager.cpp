@@ -36,14 +36,7 @@ std::unique_ptr<engine::AudioMixer> SoundManager::MakeMixer() {
   return mixer;
 }
 
-ServiceInstance<SoundManager>& SoundManager::Registered() {
-  static ServiceInstance<SoundManager> registered;
-  return registered;
-}
-
-SoundManager* SoundManager::Instance() { return Registered().Find(); }
-
-void SoundManager::Awake() { Registered().Claim(*this); }
+void SoundManager::Awake() { Instance.Claim(*this); }
 
 void SoundManager::Start() { SetDefaults(); }
 

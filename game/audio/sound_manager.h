@@ -73,7 +73,7 @@ class SoundManager : public engine::Behaviour, public engine::Inspectable {
   // under its parameter name.
   [[nodiscard]] static std::unique_ptr<engine::AudioMixer> MakeMixer();
 
-  static SoundManager* Instance();
+  static inline ServiceInstance<SoundManager, Lookup::FindLoaded> Instance;
 
   void SetDefaults();
   void SetPreviuosValues();
@@ -118,7 +118,6 @@ class SoundManager : public engine::Behaviour, public engine::Inspectable {
   void Describe(engine::Json& state) const override;
 
  private:
-  static ServiceInstance<SoundManager>& Registered();
   void PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip,
                 std::optional<engine::Vec3> where = std::nullopt, std::optional<engine::Message> caption = std::nullopt,
                 std::optional<float> gain = std::nullopt);

@@ -27,7 +27,7 @@ std::string ToString(LevelResult::Outcome outcome) {
 LevelResult PlayLevel(engine::Runtime& rt, int level, int boat, const FrameRunner& frame, double graceSeconds) {
   LevelResult r;
   r.level = level;
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   if (!gm) {
     r.note = "the game state is not started";
     return r;

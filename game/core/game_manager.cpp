@@ -11,18 +11,9 @@ namespace game {
 
 bool GameManager::ApplicationIsQuitting = false;
 
-ServiceInstance<GameManager>& GameManager::Registered() {
-  static ServiceInstance<GameManager> registered;
-  return registered;
-}
-
-bool GameManager::HasInstance() { return bool(Registered()); }
-
-GameManager* GameManager::Instance() { return Registered().Find(); }
-
 void GameManager::Awake() {
   GameLog().Info("Awake Called");
-  Registered().Claim(*this);
+  Instance.Claim(*this);
 }
 
 void GameManager::OnEnable() { GameLog().Info("OnEnable Called"); }

@@ -49,8 +49,7 @@ class GameManager : public engine::Behaviour, public engine::Inspectable {
 
   // The registered manager; registers one found among the loaded objects when
   // none is yet. Null only when no scene carries a manager.
-  static GameManager* Instance();
-  static bool HasInstance();
+  static inline ServiceInstance<GameManager, Lookup::FindLoaded> Instance;
 
   // The selected boat's position in VehiclesDataList (its Id − 1), or −1 with
   // none selected: the one place the play scene's boat index comes from.
@@ -89,7 +88,6 @@ class GameManager : public engine::Behaviour, public engine::Inspectable {
   void Describe(engine::Json& state) const override;
 
  private:
-  static ServiceInstance<GameManager>& Registered();
   void AddCash(int value);
 };
 

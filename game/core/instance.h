@@ -1,5 +1,6 @@
 #pragma once
-// The game's class-wide instances, in one place.
+// The game's class-wide instances, in one place. Every one is spelled
+// `X::Instance` and reads like the pointer it stands for.
 //
 // SceneInstance<T> is the `Instance` of a play-scene behaviour: the behaviour
 // sets it when created, and it reads as empty once that behaviour is destroyed
@@ -9,7 +10,9 @@
 // ServiceInstance<T> is the registration of a long-lived service (GameManager,
 // SoundManager, HuaweiAdsManager): the first one created registers and
 // survives scene loads, a later one is destroyed at once, and Find registers
-// one already among the loaded objects when none has registered yet.
+// one already among the loaded objects when none has registered yet. A
+// service that every Part may reach before it woke (GameManager,
+// SoundManager) is a ServiceInstance<T, Lookup::FindLoaded>: reading it finds.
 #include "engine/core/fault.h"
 #include "engine/core/weak_ref.h"
 #include "game/core/services.h"
@@ -31,12 +34,21 @@ class SceneInstance {
   engine::WeakRef<T> ref_;
 };
 
-template <class T>
+// How a service's Instance reads while none has registered: empty, or by
+// finding one among the loaded objects (Find).
+enum class Lookup { RegisteredOnly, FindLoaded };
+
+template <class T, Lookup kLookup = Lookup::RegisteredOnly>
 class ServiceInstance {
  public:
+  ServiceInstance() = default;
+  // One registration per service: a copy would be a second, unclaimed one.
+  ServiceInstance(const ServiceInstance&) = delete;
+  ServiceInstance& operator=(const ServiceInstance&) = delete;
+
   // The registered service; registers one found among the loaded objects when
   // none is yet. Null when no scene carries one.
-  T* Find() {
+  T* Find() const {
     if (!ref_) {
       T* found = Rt().template FindObjectOfType<T>();
       if (!found) return nullptr;
@@ -44,10 +56,11 @@ class ServiceInstance {
     }
     return ref_.Get();
   }
-  T* Get() const { return ref_.Get(); }
   // The registered one, without looking further.
-  operator T*() const { return ref_.Get(); }  // NOLINT: reads as the pointer, on purpose
-  T* operator->() const { return ref_.Get(); }
+  T* Registered() const { return ref_.Get(); }
+  T* Get() const { return kLookup == Lookup::FindLoaded ? Find() : ref_.Get(); }
+  operator T*() const { return Get(); }  // NOLINT: reads as the pointer, on purpose
+  T* operator->() const { return Get(); }
 
   // Called from the service's Awake: registers `self` when none is, leaves it
   // be when it already is, and otherwise destroys its object, returning false
@@ -63,12 +76,12 @@ class ServiceInstance {
   }
 
  private:
-  void Register(T& self) {
+  void Register(T& self) const {
     ref_ = &self;
     Rt().GetScenes().DontDestroyOnLoad(self.Owner());
   }
 
-  engine::WeakRef<T> ref_;
+  mutable engine::WeakRef<T> ref_;
 };
 
 // An instance the caller cannot do without: one missing is a wiring fault
@@ -80,6 +93,10 @@ template <class T>
 T* Required(T* instance, const char* what) {
   if (!instance) engine::ProgrammingFault(what);
   return instance;
+}
+template <class I>
+auto Required(const I& instance, const char* what) {
+  return Required(instance.Get(), what);
 }
 
 }  // namespace game

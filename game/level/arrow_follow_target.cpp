@@ -41,7 +41,7 @@ void ArrowFollowTarget::UpdateArrowTarget() {
 }
 
 void ArrowFollowTarget::SetArrowPositionOnBoat() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   const int boat = gm ? gm->SelectedBoatIndex() : -1;
   if (boat >= 0 && boat < kBoatCount) PositionToFollow = this->*kBoatPositions[std::size_t(boat)];
   IsBoatActive = true;

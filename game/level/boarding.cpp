@@ -29,7 +29,7 @@ void RouteSoundsToGameSound(engine::GameObject& owner, std::string_view containe
   found = box;
   count = box ? int(box->Children().size()) : 0;
   GameLog().Info(std::to_string(count));
-  SoundManager* sound = SoundManager::Instance();
+  SoundManager* sound = SoundManager::Instance;
   if (!box || !sound) return;
   for (engine::GameObject* child : box->Children())
     if (auto* source = child->GetComponent<engine::AudioSource>()) source->SetOutputGroup(sound->GameSound.name);

@@ -27,7 +27,7 @@ ObjRef At(const std::array<ObjRef, kBoatCount>& list, int index) {
 engine::GameObject* LevelManager::SelectedBoat() const { return At(Boats, Boat).Get(); }
 
 PlayPhase LevelManager::Phase() const {
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::Instance;
   return gm && gm->IsGameEnded ? PlayPhase::Outcome : controlPhase_;
 }
 
@@ -44,7 +44,7 @@ engine::GameObject* LevelManager::ControlTarget() const {
 void LevelManager::Awake() {
   Instance = this;
   Register(*this, *this);
-  if (SoundManager* sound = SoundManager::Instance()) {
+  if (SoundManager* sound = SoundManager::Instance) {
     sound->StopMainMenuLoop();
     sound->StartGamePlayLoop();
     sound->StartWavesLoop();
@@ -56,7 +56,7 @@ void LevelManager::Awake() {
 void LevelManager::Start() { SetBoatAndThirdPersonPositions(); }
 
 void LevelManager::SetLevel() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   if (!gm || !gm->SelectedLevel || !gm->SelectedVehicle) return;
   Level = gm->SelectedLevel->Id;
   Boat = gm->SelectedBoatIndex();

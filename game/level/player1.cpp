@@ -28,7 +28,7 @@ void AdvanceArrow() {
 }
 
 int SelectedLevelId() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   return gm && gm->SelectedLevel ? gm->SelectedLevel->Id : 0;
 }
 
@@ -44,7 +44,7 @@ int CarriedIndex(const ObjRefs& carried) {
 bool Player1::HandsOverToBoat(int level) { return IsHandOverLevel(level); }
 
 void Player1::Start() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   if (gm && gm->SelectedLevel) NoOfPassengersToPick = gm->SelectedLevel->NoOfPassengersToPick;
   const int boat = gm ? gm->SelectedBoatIndex() : -1;
   const ObjRefs* seats = boat >= 0 && boat < kBoatCount ? &(this->*kSeatsOfBoat[std::size_t(boat)]) : nullptr;

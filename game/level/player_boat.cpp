@@ -30,7 +30,7 @@ namespace game {
 void PlayerBoat::Awake() { Instance = this; }
 
 void PlayerBoat::Start() {
-  if (GameManager* gm = GameManager::Instance(); gm && gm->SelectedVehicle) Boat = gm->SelectedBoatIndex();
+  if (GameManager* gm = GameManager::Instance; gm && gm->SelectedVehicle) Boat = gm->SelectedBoatIndex();
   SetEngineSoundVolume();
   CheckLevel();
 }
@@ -40,7 +40,7 @@ void PlayerBoat::SetEngineSoundVolume() {
 }
 
 void PlayerBoat::CheckLevel() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   if (!gm || !gm->SelectedLevel || gm->SelectedLevel->Id != kStoryLevel) return;
   if (HuaweiAdsManager::Instance) HuaweiAdsManager::Instance->HideBanner();
   if (PlayUI* ui = PlayUI::Instance) {

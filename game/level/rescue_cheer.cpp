@@ -47,11 +47,11 @@ void RescueCheer::Update() {
 }
 
 void PlayEffectAt(std::string_view sound, engine::Vec3 where, std::optional<engine::Message> caption) {
-  if (SoundManager* s = SoundManager::Instance()) s->PlayEffectAt(sound, where, std::move(caption));
+  if (SoundManager* s = SoundManager::Instance) s->PlayEffectAt(sound, where, std::move(caption));
 }
 
 void PlayEffect(std::string_view sound) {
-  if (SoundManager* s = SoundManager::Instance()) s->PlayEffect(sound);
+  if (SoundManager* s = SoundManager::Instance) s->PlayEffect(sound);
 }
 
 }  // namespace game

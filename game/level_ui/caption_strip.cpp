@@ -21,7 +21,7 @@ std::string English(const engine::Message& text, CaptionSide side) {
 }  // namespace
 
 void CaptionStrip::OnEnable() {
-  SoundManager* sound = SoundManager::Instance();
+  SoundManager* sound = SoundManager::Instance;
   if (!sound || !CaptionsOn(Rt())) return;
   sound->SetCaptionListener([this](const SoundCaption& caption) { Show(caption); });
   listening_ = true;
@@ -31,7 +31,7 @@ void CaptionStrip::OnEnable() {
 void CaptionStrip::OnDisable() {
   if (!listening_) return;
   listening_ = false;
-  if (SoundManager* sound = SoundManager::Instance()) sound->SetCaptionListener({});
+  if (SoundManager* sound = SoundManager::Instance) sound->SetCaptionListener({});
 }
 
 void CaptionStrip::Show(const SoundCaption& caption) {

@@ -34,7 +34,7 @@ engine::Message GhostSplits::SplitMessage(int behindMs) {
 
 void GhostSplits::Start() {
   if (SplitText) SplitText->Owner().SetActive(false);
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::Instance;
   auto* prefs = Rt().FindService<engine::Preferences>();
   if (!gm || !prefs || !gm->SelectedLevel || !gm->SelectedVehicle) return;
   const std::string& level = gm->SelectedLevel->Name;
@@ -55,7 +55,7 @@ void GhostSplits::Show(int behindMs) {
 
 void GhostSplits::LateUpdate() {
   const PlayUI* ui = PlayUI::Instance;
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::Instance;
   if (!ui || !gm) return;
   const bool assisted = ui->RunAssists().AnyOn();
   if (!gm->IsGameEnded && ui->TotalRescued > seenRescued_) {

@@ -33,7 +33,7 @@ void OutcomeCard::LateUpdate() {
 
 void OutcomeCard::Fill() {
   filled_ = true;
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::Instance;
   const LevelItem* level = gm ? gm->SelectedLevel.get() : nullptr;
   const int id = level ? level->Id : 0;
   const LevelLook* look = id >= 1 && std::size_t(id) <= Looks.size() ? &Looks[std::size_t(id - 1)] : nullptr;
@@ -84,7 +84,7 @@ void OutcomeCard::Fill() {
     }
   }
   if (!ShowSound.empty())
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(ShowSound);
+    if (SoundManager* sound = SoundManager::Instance) sound->PlayEffect(ShowSound);
 }
 
 void OutcomeCard::Count() {

@@ -48,11 +48,11 @@ const char* const kTutorial = "Tutorial";
 const char* const kTimeLeft = "TimeLeft";
 
 void ClickSound() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
+  if (SoundManager* sound = SoundManager::Instance) sound->PlayButtonClickSound();
 }
 
 void StopSuccessSound() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->StopSuccess();
+  if (SoundManager* sound = SoundManager::Instance) sound->StopSuccess();
 }
 
 HuaweiAdsManager* Ads() { return HuaweiAdsManager::Instance; }
@@ -72,7 +72,7 @@ std::string Clock(int secondsLeft) {
 }  // namespace
 
 const LevelItem* PlayUI::Selected() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   return gm ? gm->SelectedLevel.get() : nullptr;
 }
 
@@ -90,14 +90,14 @@ void PlayUI::Awake() {
   countdownLimit_ = LevelTime;
   SetText(LevelDescriptionText, "");
   StartRoutine(kPlayText, PlayText());
-  if (GameManager* gm = GameManager::Instance()) gm->IsGameEnded = false;
-  if (SoundManager* sound = SoundManager::Instance()) sound->SetMusicMuted(false);
+  if (GameManager* gm = GameManager::Instance) gm->IsGameEnded = false;
+  if (SoundManager* sound = SoundManager::Instance) sound->SetMusicMuted(false);
 }
 
 void PlayUI::Update() {
   engine::Input* input = Rt().FindService<engine::Input>();
   if (!input) return;
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   const bool ended = gm && gm->IsGameEnded;
   const engine::GameObject* pause = MissionPausePanel.Get();
   const bool paused = pause && pause->ActiveSelf();
@@ -194,7 +194,7 @@ void PlayUI::OnNextLevelClick() {
     ads->HideBanner();
   }
   ClickSound();
-  if (GameManager* gm = GameManager::Instance()) gm->IsNextLevelCicked = true;
+  if (GameManager* gm = GameManager::Instance) gm->IsNextLevelCicked = true;
   StopSuccessSound();
   SetActive(Loading, true);
   Rt().GetScenes().Load(SceneNames::MAIN_MENU);
@@ -214,12 +214,12 @@ void PlayUI::OnRateUsButtonClicked() { ClickSound(); }
 // --- outcome -----------------------------------------------------------------------
 
 void PlayUI::LevelComplete() {
-  GameManager* gm = Required(GameManager::Instance(), "a level completed with no game state (GameManager)");
+  GameManager* gm = Required(GameManager::Instance, "a level completed with no game state (GameManager)");
   if (!gm || gm->IsGameEnded) return;
   GameLog().Info("complete");
   SetActive(FireWorks1, true);
   SetActive(FireWorks2, true);
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySuccess();
+  if (SoundManager* sound = SoundManager::Instance) sound->PlaySuccess();
   PopUpOffPanel(MainPanel);
   PopUpOffPanel(ThirdPersonControls);
   PopUpOffPanel(BoatControls);
@@ -240,7 +240,7 @@ void PlayUI::SetLevelComplete() {
 }
 
 void PlayUI::SaveGameStatus() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   const LevelItem* level = Selected();
   if (gm && level) gm->CompleteLevel(*level);
   else Prefs().Flush();
@@ -256,7 +256,7 @@ int PlayUI::CountdownElapsedMs() const {
 
 PrefWrites PlayUI::NoteBestTime(const LevelItem& level) {
   TimeUsedMs = CountdownElapsedMs();
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   // Without a countdown there is no time to keep (level 1 finished before its
   // tutorial was skipped).
   if (!gm || !gm->SelectedVehicle || !countdownStarted_) return {};
@@ -289,7 +289,7 @@ PrefWrites PlayUI::NoteBestTime(const LevelItem& level) {
 }
 
 void PlayUI::LevelFail() {
-  GameManager* gm = Required(GameManager::Instance(), "a level failed with no game state (GameManager)");
+  GameManager* gm = Required(GameManager::Instance, "a level failed with no game state (GameManager)");
   if (!gm || gm->IsGameEnded) return;
   PopUpOffPanel(MainPanel);
   PopUpOffPanel(ThirdPersonControls);
@@ -361,11 +361,11 @@ engine::Routine<> PlayUI::TimeLeft(double firstStep) {
     step = kCountdownStep;
     SetText(TimeText, Clock(LevelTime));
     if (LevelTime <= kTickingSeconds)
-      if (GameManager* gm = GameManager::Instance(); gm && !gm->IsGameEnded)
-        if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundClips::kCountdownTick, SecondsLeftCaption(LevelTime));
+      if (GameManager* gm = GameManager::Instance; gm && !gm->IsGameEnded)
+        if (SoundManager* sound = SoundManager::Instance) sound->PlayEffect(SoundClips::kCountdownTick, SecondsLeftCaption(LevelTime));
     --LevelTime;
   }
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   if (LevelTime == 0 && gm && !gm->IsGameEnded) FailLevel(FailReason::kTimeUp);
 }
 

@@ -5,7 +5,7 @@
 namespace game {
 
 inline void PlayClick() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
+  if (SoundManager* sound = SoundManager::Instance) sound->PlayButtonClickSound();
 }
 
 }  // namespace game

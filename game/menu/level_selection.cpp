@@ -21,18 +21,18 @@ void LevelSelection::SetData() {
 }
 
 void LevelSelection::CheckLevelsStatus() {
-  if (GameManager* gm = GameManager::Instance()) ShowUnlocked(*gm, Levels);
+  if (GameManager* gm = GameManager::Instance) ShowUnlocked(*gm, Levels);
 }
 
 void LevelSelection::GetMaxLevelUnlockedIndex() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   if (!gm) return;
   // Lit once, with the glows as the scene has them: no others are put out.
   if (const auto furthest = SelectFurthestUnlocked(*gm, Levels, LevelButtonGlow)) MaxLevelUnlockedIndex = int(*furthest);
 }
 
 void LevelSelection::OnLevelButtonClick(int level) {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   if (!gm || !ChooseLevel(*gm, LevelButtonGlow, level)) return;
   PlayClick();
 }

@@ -92,7 +92,7 @@ void MainView::Start() {
     SetActive(PrivacyPanel, true);
     Panels.OpenFirstRunNotice();
   }
-  if (SoundManager* sound = SoundManager::Instance()) {
+  if (SoundManager* sound = SoundManager::Instance) {
     sound->StartMainMenuLoop();
     sound->StopWavesLoop();
     sound->StopGamePlayLoop();
@@ -100,7 +100,7 @@ void MainView::Start() {
   SetSettingsData();
   SetVehicleDefaults();
   WriteCash();
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   if (gm && gm->IsNextLevelCicked) {
     gm->IsNextLevelCicked = false;
     SetActive(BoatAndCamera, true);
@@ -118,7 +118,7 @@ void MainView::Start() {
 }
 
 void MainView::WriteCash() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   if (!gm) return;
   for (engine::Text* t : {CashTextMainMenu, CashTextLevelsPanel, CashTextBoatPanel})
     if (t) t->SetMessage(engine::Tr("{1} xp", std::to_string(gm->Currency)));
@@ -143,8 +143,8 @@ void MainView::Update() {
   // The keys' focus stays on what the player is choosing from.
   engine::UiNavigation::Of(Rt()).SetScope(Panels.TopObject());
   // Away from the window the menu only goes quiet; it waits as it was.
-  if (SoundManager* sound = SoundManager::Instance()) sound->SetMusicMuted(!engine::GetInput().HasFocus());
-  GameManager* gm = GameManager::Instance();
+  if (SoundManager* sound = SoundManager::Instance) sound->SetMusicMuted(!engine::GetInput().HasFocus());
+  GameManager* gm = GameManager::Instance;
   if (gm && gm->IsVideoRewardEarned) {
     gm->IsVideoRewardEarned = false;
     WriteCash();
@@ -181,7 +181,7 @@ void MainView::HandleBackKey() {
 
 void MainView::CloseSettings() {
   ClosePopUp(MenuOverlay::Settings);
-  if (SoundManager* sound = SoundManager::Instance()) sound->SetPreviuosValues();
+  if (SoundManager* sound = SoundManager::Instance) sound->SetPreviuosValues();
 }
 
 void MainView::ClosePopUp(MenuOverlay overlay) {

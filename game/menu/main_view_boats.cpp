@@ -24,7 +24,7 @@ void Fill(engine::Image* bar, float amount) {
 }  // namespace
 
 void MainView::SetVehicleDefaults() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   if (!gm) return;
   SelectedVehicleIndex = gm->UpdatedVehicleIndex;
   // A stored index is outside input: one that names no boat shows the first.
@@ -40,7 +40,7 @@ void MainView::SetVehicleDefaults() {
 }
 
 void MainView::SetVehicleProperties() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   if (!gm || SelectedVehicleIndex < 0 || SelectedVehicleIndex >= int(gm->VehiclesDataList.size())) return;
   gm->SelectedVehicle = gm->VehiclesDataList[std::size_t(SelectedVehicleIndex)];
   const VehicleItem& boat = *gm->SelectedVehicle;
@@ -82,7 +82,7 @@ void MainView::PreviousClick() {
 
 void MainView::OnBuyButtonYesClicked() {
   PlayClick();
-  GameManager* gm = Required(GameManager::Instance(), "a boat is bought with no game state (GameManager)");
+  GameManager* gm = Required(GameManager::Instance, "a boat is bought with no game state (GameManager)");
   if (!gm || !gm->SelectedVehicle) return;
   switch (gm->BuyVehicle(SelectedVehicleIndex)) {
     case Purchase::Bought: break;

@@ -19,7 +19,7 @@
 namespace game {
 
 void MainView::CheckLevelsStatus() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   if (!gm) return;
   // The records are those of the boat chosen on the boat panel.
   for (std::size_t i = 0; i < Levels.size() && i < gm->LevelsDataList.size(); ++i)
@@ -30,7 +30,7 @@ void MainView::CheckLevelsStatus() {
 }
 
 void MainView::GetMaxLevelUnlockedIndex() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   if (!gm) return;
   // The first level is always unlocked; a list without buttons has nothing to mark.
   if (LeadingUnlocked(gm->LevelsDataList, Levels.size()) == 0) return;
@@ -60,7 +60,7 @@ void MainView::SetLevelsData() {
 }
 
 void MainView::OnLevelButtonClick(int level) {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   const LevelItem* chosen = gm ? ChooseLevel(*gm, LevelButtonGlow, level) : nullptr;
   if (!chosen) return;
   SetActive(HandPng, false);

@@ -71,12 +71,12 @@ void MainView::SetSettingsData() {
 }
 
 void MainView::OnBgMusicVolumeSliderClick() {
-  if (SoundManager* sound = SoundManager::Instance(); sound && BgMusicVolume)
+  if (SoundManager* sound = SoundManager::Instance; sound && BgMusicVolume)
     sound->ChangeMusicVolume(BgMusicVolume->Value());
 }
 
 void MainView::OnSoundVolumeSliderClick() {
-  if (SoundManager* sound = SoundManager::Instance(); sound && SoundVolume)
+  if (SoundManager* sound = SoundManager::Instance; sound && SoundVolume)
     sound->ChangeSoundVolume(SoundVolume->Value());
 }
 
@@ -124,7 +124,7 @@ void MainView::OnSaveSettingsButtonClick() {
   if (IsOn(ArrowGlow)) store(engine::MobileControlMode::ArrowButtons, 0, 0, 1);
   else if (IsOn(SteeringGlow)) store(engine::MobileControlMode::SteeringWheel, 0, 1, 0);
   else if (IsOn(TiltGlow)) store(engine::MobileControlMode::Tilt, 1, 0, 0);
-  if (SoundManager* sound = SoundManager::Instance()) {
+  if (SoundManager* sound = SoundManager::Instance) {
     if (BgMusicVolume) sound->SetBackgroundMusicVolume(BgMusicVolume->Value());
     if (SoundVolume) sound->SetSoundVolume(SoundVolume->Value());
   }

@@ -23,7 +23,7 @@ constexpr int kViewArrowWhenAbsent = 0;
 }  // namespace
 
 void SettingsView::Start() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   if (currency && gm) currency->SetText(std::to_string(gm->Currency));
   SetDefaults();
 }
@@ -51,12 +51,12 @@ void SettingsView::SetDefaults() {
 }
 
 void SettingsView::OnBgMusicVolumeSliderClick() {
-  if (SoundManager* sound = SoundManager::Instance(); sound && bgMusicVolume)
+  if (SoundManager* sound = SoundManager::Instance; sound && bgMusicVolume)
     sound->SetBackgroundMusicVolume(bgMusicVolume->Value());
 }
 
 void SettingsView::OnSoundVolumeSliderClick() {
-  if (SoundManager* sound = SoundManager::Instance(); sound && soundVolume)
+  if (SoundManager* sound = SoundManager::Instance; sound && soundVolume)
     sound->SetSoundVolume(soundVolume->Value());
 }
 
@@ -82,7 +82,7 @@ void SettingsView::OnArrowControlButtonClick() {
 void SettingsView::OnTiltButtonClick() { Choose(engine::MobileControlMode::Joystick, joyStickGlow, PrefKeys::TILT_CONTROL); }
 
 void SettingsView::OnBackButtonClicked() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   if (gm) gm->LogDebug("QuitNo Clicked");
   PlayClick();
   if (gm) gm->IsSettingsOn = false;

@@ -202,7 +202,7 @@ std::uint64_t ReplaySystem::StateHash(engine::Runtime& rt) {
     h = Mix(h, ui->LevelTime);
     h = Mix(h, ui->TotalRescued);
   }
-  if (GameManager::Instance()) h = Mix(h, LevelOver());
+  if (GameManager::Instance) h = Mix(h, LevelOver());
   return h;
 }
 
@@ -250,7 +250,7 @@ void ReplaySystem::SceneLoaded(const std::string& name) {
 }
 
 void ReplaySystem::BeginRecording() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   if (!gm || !gm->SelectedLevel || !gm->SelectedVehicle) return;
   replay_ = Replay{};
   replay_.build = std::string(BuildIdentity());
@@ -458,7 +458,7 @@ ReplayPose ReplaySystem::Pose() const {
 // round). The stored time says which run the file must hold; any other is
 // not raced, so the ghost is never slower than the record.
 std::string ReplaySystem::NotTheStoredBest(const Replay& best) const {
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::Instance;
   const auto* prefs = rt_.FindService<engine::Preferences>();
   if (!gm || !gm->SelectedLevel || !gm->SelectedVehicle || !prefs) return "";
   const int stored = BestTimeMs(*prefs, gm->SelectedLevel->Name, gm->SelectedVehicle->Name);

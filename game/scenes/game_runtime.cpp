@@ -88,7 +88,7 @@ void StartGame(engine::Runtime& rt, const RunSetup& setup) {
 }
 
 std::string StartLevel(engine::Runtime& rt, int level, int boat) {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   if (!gm || gm->LevelsDataList.empty()) return "the game state is not started yet";
   if (level < 1 || level > int(gm->LevelsDataList.size()))
     return "level " + std::to_string(level) + " does not exist (1 to " +

@@ -58,6 +58,9 @@ constexpr Color kLegend{0, 0, 0, 0.45f};
 constexpr Color kLegendText{1, 1, 1, 0.9f};
 
 constexpr Vec2 kFull = engine::kCanvasSize;
+// On a phone (640 × 360 dp held sideways, two canvas units a dp) every control
+// is at least 48 dp across with 8 dp between: these many units and more.
+constexpr float kTouchSide = 100, kTouchGap = 16;
 
 const char* const kTimeBeforeCountdown = "--:--";
 
@@ -240,8 +243,10 @@ void BuildHeadsUpDisplay(Stage& s) {
   PlayUI& ui = s.ui;
   GameObject& mainPanel = b.Element("MainPanel", &s.canvas, {0, 0}, kFull);
   ui.MainPanel = &mainPanel;
-  ui.PauseButton = &s.Control("PauseButton", mainPanel, {580, s.pauseTop - 60}, {90, 90}, "II", "OnPauseClick",
-                              &PlayUI::OnPauseClick, false);
+  // A finger needs 48 dp (100 units on a phone's 640 dp width), a mouse less.
+  const float pauseSide = s.keyboard ? 90 : kTouchSide;
+  ui.PauseButton = &s.Control("PauseButton", mainPanel, {625 - pauseSide / 2, s.pauseTop - 15 - pauseSide / 2},
+                              {pauseSide, pauseSide}, "II", "OnPauseClick", &PlayUI::OnPauseClick, false);
   GameObject& timeImage = b.Box("TimeImage", &mainPanel, {0, 310}, {220, 70}, kBadge, false);
   ui.TimeImage = &timeImage;
   ui.TimeText = &b.Label("TimeText", timeImage, {0, 0}, {220, 70}, kTimeBeforeCountdown, 40);
@@ -313,12 +318,17 @@ void BuildBoatControls(Stage& s) {
   auto pedals = [&](GameObject& g) {
     Hold(b, g, "Ahead", {520, -150}, {140, 140}, "", engine::HoldAction::Ahead, "control_ahead");
     Hold(b, g, "Astern", {520, -290}, {140, 100}, "", engine::HoldAction::Astern, "control_astern");
-    Hold(b, g, "Brake", {380, -290}, {120, 100}, "Brake", engine::HoldAction::Brake, "control_brake");
+    // A finger's brake keeps 8 dp from the astern pedal.
+    Hold(b, g, "Brake", {s.keyboard ? 380.0f : 370.0f, -290}, {120, 100}, "Brake", engine::HoldAction::Brake,
+         "control_brake");
   };
   GameObject& arrows = group(engine::MobileControlMode::ArrowButtons);
   pedals(arrows);
-  Hold(b, arrows, "Left", {-540, -260}, {140, 140}, "", engine::HoldAction::Left, "control_left");
-  Hold(b, arrows, "Right", {-390, -260}, {140, 140}, "", engine::HoldAction::Right, "control_right");
+  // 8 dp apart for a finger.
+  Hold(b, arrows, "Left", {s.keyboard ? -540.0f : -550.0f, -260}, {140, 140}, "", engine::HoldAction::Left,
+       "control_left");
+  Hold(b, arrows, "Right", {s.keyboard ? -390.0f : -382.0f, -260}, {140, 140}, "", engine::HoldAction::Right,
+       "control_right");
   GameObject& wheelGroup = group(engine::MobileControlMode::SteeringWheel);
   pedals(wheelGroup);
   GameObject& wheel = b.Element("SteeringWheel", &wheelGroup, kLeftPad, {280, 280});
@@ -384,8 +394,9 @@ void BuildTutorialPanel(Stage& s) {
     *hint.field = &obj;
     ++index;
   }
-  UiBuilder::FirstFocus(s.Control("SkipButton", tutorial, {540, -310}, {180, 70}, "Skip", "OnSkipClick",
-                                  &PlayUI::OnSkipClick))
+  const Vec2 skip = s.keyboard ? Vec2{180, 70} : Vec2{200, kTouchSide};
+  UiBuilder::FirstFocus(s.Control("SkipButton", tutorial, {630 - skip.x / 2, -345 + skip.y / 2}, skip, "Skip",
+                                  "OnSkipClick", &PlayUI::OnSkipClick))
       .AddComponent<BubbleFastMine>();
 }
 
@@ -396,10 +407,12 @@ void BuildPausePanel(Stage& s) {
   Picture(b, "Card", &pause, {0, -40}, {480, 420}, "dialog_1", kWonCard);
   Picture(b, "Ribbon", &pause, {0, 190}, {460, 92}, "ribbon", kWonRibbon);
   b.Label("Title", pause, {0, 198}, {340, 60}, "Paused", 44, kRibbonText);
+  // Taller and further apart for a finger.
+  const float height = s.keyboard ? 80 : kTouchSide, step = s.keyboard ? 100 : kTouchSide + kTouchGap;
   UiBuilder::FirstFocus(
-      s.Control("ResumeButton", pause, {0, 60}, {320, 80}, "Resume", "OnResumeClick", &PlayUI::OnResumeClick));
-  s.Control("RestartButton", pause, {0, -40}, {320, 80}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
-  s.Control("HomeButton", pause, {0, -140}, {320, 80}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
+      s.Control("ResumeButton", pause, {0, 60}, {320, height}, "Resume", "OnResumeClick", &PlayUI::OnResumeClick));
+  s.Control("RestartButton", pause, {0, 60 - step}, {320, height}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
+  s.Control("HomeButton", pause, {0, 60 - 2 * step}, {320, height}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
 }
 
 // The fail panel: a dark card, a faded ribbon and the level's emblem in grey
@@ -417,9 +430,11 @@ void BuildFailPanel(Stage& s) {
   why.ReasonText = &reason;
   why.HowCloseText = &b.Label("TryAgain", fail, {140, -60}, {400, 40}, "Every second counts. Try again!", 24, kStatText);
   GameObject& retry = UiBuilder::FirstFocus(
-      s.Control("RestartButton", fail, {-150, -200}, {280, 86}, "Try Again", "OnRestartClick", &PlayUI::OnRestartClick));
+      s.Control("RestartButton", fail, {-150, -200}, {280, s.keyboard ? 86 : kTouchSide}, "Try Again", "OnRestartClick",
+                &PlayUI::OnRestartClick));
   retry.GetComponent<engine::Image>()->SetColor(kGreenButton);
-  s.Control("HomeButton", fail, {170, -200}, {280, 86}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
+  s.Control("HomeButton", fail, {170, -200}, {280, s.keyboard ? 86 : kTouchSide}, "Home", "OnHomeClick",
+            &PlayUI::OnHomeClick);
 }
 
 // The complete panel: a bright card under a gold ribbon, the level's emblem,
@@ -445,13 +460,31 @@ void BuildCompletePanel(Stage& s) {
   GameObject& records = b.Element("RecordsRow", &complete, {0, -100}, {720, 36});
   // The time to beat: the gap to the best of this level and boat, or "New best".
   ui.BestTimeText = &b.Label("BestTimeText", records, {0, 0}, {720, 36}, "", 28, kBestText);
-  UiBuilder::FirstFocus(s.Control("NextLevelButton", complete, {0, -163}, {340, 84}, "Next Level", "OnNextLevelClick",
-                                  &PlayUI::OnNextLevelClick))
-      .AddComponent<BubbleFastMine>();
-  s.Control("RestartButton", complete, {-250, -243}, {220, 64}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
-  s.Control("HomeButton", complete, {0, -243}, {220, 64}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
-  s.Control("RateUsButton", complete, {250, -243}, {220, 64}, "Rate Us", "OnRateUsButtonClicked",
+  if (s.keyboard) {
+    UiBuilder::FirstFocus(s.Control("NextLevelButton", complete, {0, -163}, {340, 84}, "Next Level",
+                                    "OnNextLevelClick", &PlayUI::OnNextLevelClick))
+        .AddComponent<BubbleFastMine>();
+    s.Control("RestartButton", complete, {-250, -243}, {220, 64}, "Restart", "OnRestartClick", &PlayUI::OnRestartClick);
+    s.Control("HomeButton", complete, {0, -243}, {220, 64}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
+    s.Control("RateUsButton", complete, {250, -243}, {220, 64}, "Rate Us", "OnRateUsButtonClicked",
+              &PlayUI::OnRateUsButtonClicked);
+    return;
+  }
+  // A finger's four, in one row along the card's foot, Next Level first.
+  constexpr float width = 180, step = width + kTouchGap, y = -250;
+  GameObject& next = UiBuilder::FirstFocus(s.Control("NextLevelButton", complete, {-1.5f * step, y}, {width, kTouchSide},
+                                                    "Next Level", "OnNextLevelClick", &PlayUI::OnNextLevelClick));
+  next.AddComponent<BubbleFastMine>();
+  next.GetComponent<engine::Image>()->SetColor(kGreenButton);
+  s.Control("RestartButton", complete, {-0.5f * step, y}, {width, kTouchSide}, "Restart", "OnRestartClick",
+            &PlayUI::OnRestartClick);
+  s.Control("HomeButton", complete, {0.5f * step, y}, {width, kTouchSide}, "Home", "OnHomeClick", &PlayUI::OnHomeClick);
+  s.Control("RateUsButton", complete, {1.5f * step, y}, {width, kTouchSide}, "Rate Us", "OnRateUsButtonClicked",
             &PlayUI::OnRateUsButtonClicked);
+  // Their words at one size that fits the narrow four.
+  for (const char* name : {"NextLevelButton", "RestartButton", "HomeButton", "RateUsButton"})
+    if (GameObject* caption = complete.Find(std::string(name) + "/Text"))
+      caption->GetComponent<engine::Text>()->SetFontSize(30);
 }
 
 // The sounds' captions: lines down from the top of the strip, each shown

@@ -48,7 +48,7 @@ class EmptyNote : public engine::Behaviour {
 };
 
 void Click() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClickSound();
+  if (SoundManager* sound = SoundManager::Instance) sound->PlayButtonClickSound();
 }
 
 // `operation` names what the press does for scenarios: the handler's own name

@@ -104,11 +104,11 @@ void PlaceAdsKit(engine::Scene& scene, AdsFill fill, bool waitForViewer) {
 }  // namespace
 
 void PlaceServices(engine::Scene& scene, const GameConfig& config) {
-  if (!GameManager::HasInstance()) {
+  if (!GameManager::Instance.Registered()) {
     auto& gm = scene.CreateObject("GameManager").AddComponent<GameManager>();
     gm.ShowDebugLogs = config.showDebugLogs;
   }
-  if (!SoundManager::Instance()) PlaceSoundManager(scene, config);
+  if (!SoundManager::Instance) PlaceSoundManager(scene, config);
   if (!HuaweiAdsManager::Instance) {
     PlaceAdsKit(scene, config.adsFill, config.adsWaitForViewer);
     auto& ads = scene.CreateObject("HuaweiAdsManager").AddComponent<HuaweiAdsManager>();

@@ -79,7 +79,7 @@ class AdsTest : public ::testing::Test {
   }
 
   HuaweiAdsManager* Ads() const { return HuaweiAdsManager::Instance; }
-  GameManager* Game() const { return GameManager::Instance(); }
+  GameManager* Game() const { return GameManager::Instance; }
   AdsKit* Kit() const { return rt_->Find(AdsKit::kObjectName)->GetComponent<AdsKit>(); }
   int StoredCash() const { return rt_->FindService<engine::Preferences>()->GetInt(PrefKeys::FREE_CASH, 0); }
 
@@ -183,7 +183,7 @@ TEST_F(AdsTest, GiveRewardPaysAPendingMarkOnceAndOtherwiseNothing) {
   Start();
   ASSERT_TRUE(AwaitLoadedVideo());
   auto& giver = rt_->GetScenes().Active()->CreateObject("Reward").AddComponent<OnRewardedComplete>();
-  EXPECT_EQ(OnRewardedComplete::instance, &giver);
+  EXPECT_EQ(OnRewardedComplete::Instance, &giver);
   const int before = Game()->Currency;
 
   // The video pays, then GiveReward for the same video finds no mark.
@@ -204,7 +204,7 @@ TEST_F(AdsTest, GiveRewardPaysAPendingMarkOnceAndOtherwiseNothing) {
 
   auto& second = rt_->GetScenes().Active()->CreateObject("Reward2").AddComponent<OnRewardedComplete>();
   EXPECT_TRUE(second.IsDestroyed());
-  EXPECT_EQ(OnRewardedComplete::instance, &giver);
+  EXPECT_EQ(OnRewardedComplete::Instance, &giver);
 }
 
 struct BannerCase {

@@ -116,7 +116,7 @@ TEST(Autopilot, PlaysTheSameWayEveryTime) {
 
 TEST(Autopilot, SwitchedOffItLeavesTheControlsAtRest) {
   PilotedGame game;
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   ASSERT_EQ(StartLevel(game.Rt(), 4, 1), "");
   game.driver.RunSeconds(12);
   const engine::Input& in = *game.Rt().FindService<engine::Input>();

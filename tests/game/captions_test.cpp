@@ -47,7 +47,7 @@ struct CaptionedLevel {
 
 TEST(Captions, EachInformativeSoundShowsItsCaptionWithTheSideItIsHeardFrom) {
   CaptionedLevel level(true);
-  game::SoundManager& sound = *game::SoundManager::Instance();
+  game::SoundManager& sound = *game::SoundManager::Instance;
   const float aside = level.width * 0.4f;
   const struct {
     std::string_view clip;
@@ -91,7 +91,7 @@ TEST(Captions, EachInformativeSoundShowsItsCaptionWithTheSideItIsHeardFrom) {
 
 TEST(Captions, TheyGoAfterTheirTimeAndTheSameOneAgainRenewsItsLine) {
   CaptionedLevel level(true);
-  game::SoundManager& sound = *game::SoundManager::Instance();
+  game::SoundManager& sound = *game::SoundManager::Instance;
   const game::CaptionStrip* strip = level.game.Rt().FindObjectOfType<game::CaptionStrip>();
   ASSERT_NE(strip, nullptr);
   sound.PlayEffect(SoundClips::kCountdownTick, game::SecondsLeftCaption(2));
@@ -104,7 +104,7 @@ TEST(Captions, TheyGoAfterTheirTimeAndTheSameOneAgainRenewsItsLine) {
 
 TEST(Captions, OffByDefaultNoneShowsAndNoneIsReported) {
   CaptionedLevel level(false);
-  game::SoundManager::Instance()->PlayEffect(SoundClips::kHazardWarning);
+  game::SoundManager::Instance->PlayEffect(SoundClips::kHazardWarning);
   EXPECT_TRUE(level.game.harness.EventsOf("caption").empty());
   const game::CaptionStrip* strip = level.game.Rt().FindObjectOfType<game::CaptionStrip>();
   ASSERT_NE(strip, nullptr);

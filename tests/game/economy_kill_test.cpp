@@ -52,7 +52,7 @@ int RunKilled(const std::filesystem::path& dir, const Change& change, int killAt
       if (e["type"] != "pref_set" && e["type"] != "pref_flush") return;
       if (++seen == killAt) std::raise(SIGKILL);
     });
-    change.act(*GameManager::Instance());
+    change.act(*GameManager::Instance);
     // Reports how many steps there were through the exit status.
     if (killAt == 0) _exit(seen);
     std::raise(SIGKILL);

@@ -76,7 +76,7 @@ TEST(Catalogue, CarItemPathsJoinWithSingleSeparators) {
 TEST(GameState, EmptyStoreGivesTheShippedStartingState) {
   GameHarness h;
   h.Frames(1);
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   ASSERT_NE(gm, nullptr);
   EXPECT_EQ(gm->Currency, 0);
   EXPECT_EQ(gm->UpdatedVehicleIndex, 0);
@@ -95,7 +95,7 @@ TEST(GameState, SavedValuesOverlayTheCatalogue) {
                     {"Level3_isLocked", 0}, {"Boat3_isLocked", 0}, {"Level5_isLocked", 7}});
   GameHarness h({}, dir.Path());
   h.Frames(1);
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   EXPECT_EQ(gm->Currency, 3500);
   EXPECT_EQ(gm->UpdatedVehicleIndex, 2);
   EXPECT_EQ(Unlocked(gm->LevelsDataList), (std::vector<int>{1, 3}));
@@ -113,7 +113,7 @@ TEST(GameState, CurrencyChangesAreStoredFlushedAndRaiseTheFlag) {
     Seed(dir.Path(), {{"FreeCash", c.start}});
     GameHarness h({}, dir.Path());
     h.Frames(1);
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance;
     gm->IsVideoRewardEarned = false;
     std::size_t before = h.Events().size();
     gm->UpdateCurrencyStatus(c.change);
@@ -130,7 +130,7 @@ TEST(GameState, CurrencyChangesAreStoredFlushedAndRaiseTheFlag) {
 TEST(GameState, UnlockEverythingWritesAllEighteenKeysWithoutFlushing) {
   GameHarness h;
   h.Frames(1);
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   std::size_t before = h.Events().size();
   gm->UnlockEverything();
   int sets = 0, flushes = 0;
@@ -151,17 +151,17 @@ TEST(GameState, UnlockEverythingWritesAllEighteenKeysWithoutFlushing) {
 TEST(GameState, UpdateVehicleIndexStoresAndFlushes) {
   GameHarness h;
   h.Frames(1);
-  GameManager::Instance()->UpdateVehicleIndex(2);
+  GameManager::Instance->UpdateVehicleIndex(2);
   auto flushes = h.EventsOf("pref_flush");
   ASSERT_FALSE(flushes.empty());
-  EXPECT_EQ(GameManager::Instance()->UpdatedVehicleIndex, 2);
+  EXPECT_EQ(GameManager::Instance->UpdatedVehicleIndex, 2);
   EXPECT_EQ(game::Prefs().GetInt("_UpdatedVehicle", -1), 2);
 }
 
 TEST(GameState, DebugLogsObeyTheSwitch) {
   GameHarness h;
   h.Frames(1);
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   gm->LogDebug("quiet");
   gm->ShowDebugLogs = true;
   gm->LogDebug("QuitNo Clicked");
@@ -179,12 +179,12 @@ TEST(GameState, DebugLogsObeyTheSwitch) {
 TEST(GameState, ALaterCopyRemovesItselfAndLeavesTheStateAlone) {
   GameHarness h;
   h.Frames(1);
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance;
   gm->Currency = 1234;
   gm->IsNextLevelCicked = true;
   h.Rt().GetScenes().Active()->CreateObject("GameManager").AddComponent<GameManager>();
   h.Frames(2);
-  EXPECT_EQ(GameManager::Instance(), gm);
+  EXPECT_EQ(GameManager::Instance, gm);
   EXPECT_EQ(gm->Currency, 1234);
   EXPECT_TRUE(gm->IsNextLevelCicked);
   auto logs = h.LogTexts();
@@ -208,7 +208,7 @@ TEST(GameState, BalanceSurvivesAKillRightAfterTheChange) {
     GameHarness h({}, dir.Path());
     h.Frames(1);
     game::Prefs().SetFloat("_bgMusicVolume", -12.0f);  // no flush
-    GameManager::Instance()->UpdateCurrencyStatus(750);
+    GameManager::Instance->UpdateCurrencyStatus(750);
     std::raise(SIGKILL);
     _exit(0);
   }
@@ -217,7 +217,7 @@ TEST(GameState, BalanceSurvivesAKillRightAfterTheChange) {
   ASSERT_TRUE(WIFSIGNALED(status));
   GameHarness h({}, dir.Path());
   h.Frames(1);
-  EXPECT_EQ(GameManager::Instance()->Currency, 750);
+  EXPECT_EQ(GameManager::Instance->Currency, 750);
 }
 
 }  // namespace

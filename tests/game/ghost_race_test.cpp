@@ -85,7 +85,7 @@ TEST(GhostRace, SplitsOfAnotherRunAreNotRaced) {
   bool shownBeforeTheEnd = false;
   game.Play(2, 1, [&] {
     const engine::GameObject* o = game.Rt().Find("Canvas/GhostSplit/SplitText");
-    const GameManager* gm = GameManager::Instance();
+    const GameManager* gm = GameManager::Instance;
     if (o && o->ActiveInHierarchy() && gm && !gm->IsGameEnded) shownBeforeTheEnd = true;
   });
   EXPECT_FALSE(shownBeforeTheEnd);

@@ -26,7 +26,7 @@ TEST(LevelManagerTest, SwitchesOnTheSelectedLevelAndThePlayMusicWhenTheSceneLoad
   EXPECT_EQ(game::LevelsData::Instance, rig.data);
   EXPECT_TRUE(PlayRig::On(rig.startCamera));
 
-  game::SoundManager* sound = game::SoundManager::Instance();
+  game::SoundManager* sound = game::SoundManager::Instance;
   ASSERT_TRUE(sound && sound->MainBackgroundLoop && sound->GamePlayLoop && sound->WavesSound);
   EXPECT_FALSE(sound->MainBackgroundLoop->Owner().ActiveSelf());
   EXPECT_TRUE(sound->GamePlayLoop->Owner().ActiveSelf());

@@ -299,7 +299,7 @@ TEST(LevelsAutoplay, DangerZoneFailsTheLevel) {
   for (const Case& c : {Case{1, "FinWhale", false}, Case{10, "Fire1", true}}) {
     SCOPED_TRACE(c.zone);
     testing_support::PilotedGame game;
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance;
     ASSERT_EQ(StartLevel(game.Rt(), c.level, 1), "");
     auto body = [&]() -> engine::GameObject* {
       LevelManager* d = LevelManager::Instance;

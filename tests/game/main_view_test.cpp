@@ -197,7 +197,7 @@ TEST(MainViewBackKey, TakesTheFirstActionThatAppliesAndOnlyThatOne) {
       case Action::CloseSettings: {
         EXPECT_EQ(m.Scale("Canvas/SettingsPanel"), 0);
         engine::Json state;
-        game::SoundManager::Instance()->Describe(state);
+        game::SoundManager::Instance->Describe(state);
         EXPECT_EQ(state["sound"]["levels"]["musicVolume"], 0.0) << "the stored volume is back";
         break;
       }
@@ -778,7 +778,7 @@ TEST(MainViewSettings, AStoredVolumeOutsideTheSliderIsClampedWhenApplied) {
     MenuFixture m({}, data.Path());
     m.Open();
     engine::Json state;
-    game::SoundManager::Instance()->Describe(state);
+    game::SoundManager::Instance->Describe(state);
     EXPECT_EQ(state["sound"]["levels"]["musicVolume"], c.applied);
     EXPECT_EQ(state["sound"]["levels"]["gameSound"], c.applied);
     EXPECT_EQ(m.View().BgMusicVolume->Value(), c.applied) << "the slider shows what plays";

@@ -56,7 +56,7 @@ class OwnScene {
     engine::GetInput().PressBack();
     Frame();
   }
-  game::GameManager& Gm() { return *game::GameManager::Instance(); }
+  game::GameManager& Gm() { return *game::GameManager::Instance; }
   engine::Preferences& Prefs() { return *rt_->FindService<engine::Preferences>(); }
   std::vector<engine::Json> Stored(const std::string& key) const {
     std::vector<engine::Json> out;
@@ -124,7 +124,7 @@ TEST(LevelListsCompared, EachDoesItsOwnStepsOfTheSameFill) {
     selection.CurrencyText = &s.CreateObject("Currency", &own).AddComponent<engine::Text>("?");
     lists.own = &selection;
   });
-  game::GameManager* gm = game::GameManager::Instance();
+  game::GameManager* gm = game::GameManager::Instance;
   gm->Currency = 700;
   for (int i = 0; i < 3; ++i) gm->LevelsDataList[std::size_t(i)]->IsLocked = false;
   scene.Load();

@@ -52,7 +52,7 @@ class MenuFixture {
   double Now() { return h_.Rt().GetClock().Time(); }
 
   game::MainView& View() { return *Obj("Canvas").GetComponent<game::MainView>(); }
-  game::GameManager& Gm() { return *game::GameManager::Instance(); }
+  game::GameManager& Gm() { return *game::GameManager::Instance; }
 
   engine::GameObject& Obj(const std::string& path) {
     engine::GameObject* o = h_.Rt().Find(path);

@@ -145,7 +145,7 @@ void StartCountdown(Driven& g) {
   ASSERT_EQ(game::StartLevel(g.Rt(), 3, 1), "");
   g.Run("wait 12\n");
   ASSERT_NE(game::PlayUI::Instance, nullptr);
-  ASSERT_LT(game::PlayUI::Instance->LevelTime, game::GameManager::Instance()->SelectedLevel->TimeSeconds);
+  ASSERT_LT(game::PlayUI::Instance->LevelTime, game::GameManager::Instance->SelectedLevel->TimeSeconds);
 }
 
 TEST(PadPlay, AFocusLossPausesWithNoAdAndTheCountdownWaitsForResume) {

@@ -63,7 +63,7 @@ class PlayUiFixture {
   engine::Runtime& Rt() { return *rt_; }
   game::PlayUI& Ui() { return *play_.ui; }
   const game::PlayInterface& Interface() const { return play_; }
-  game::GameManager* Gm() { return game::GameManager::Instance(); }
+  game::GameManager* Gm() { return game::GameManager::Instance; }
 
   void Frames(int n) { RunFrames(*rt_, n, kFps); }
   void Seconds(double s) { RunSeconds(*rt_, s, kFps); }

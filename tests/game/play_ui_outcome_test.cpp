@@ -341,14 +341,14 @@ TEST(PlayUiSounds, EveryHandlerClicksOnceAndOnlySuccessCelebrates) {
     f.Play(1);
     f.ClearEvents();
     (f.Ui().*handler)();
-    game::SoundManager* sound = game::SoundManager::Instance();
+    game::SoundManager* sound = game::SoundManager::Instance;
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(f.SoundsPlayed(), (std::vector<std::string>{sound->ButtonClick->Name()}));
   }
 
   PlayUiFixture f;
   f.Play(2);
-  game::SoundManager* sound = game::SoundManager::Instance();
+  game::SoundManager* sound = game::SoundManager::Instance;
   f.Ui().LevelFail();
   f.Seconds(1.5);
   EXPECT_TRUE(f.SoundsPlayed().empty());

@@ -86,7 +86,7 @@ class SoundManagerTest : public ::testing::Test {
                         }}});
     rt_->GetScenes().LoadImmediate("First");
     rt_->Frame(1.0 / 60);
-    sound_ = SoundManager::Instance();
+    sound_ = SoundManager::Instance;
     mixer_ = rt_->FindService<AudioMixer>();
   }
 
@@ -248,7 +248,7 @@ TEST_F(SoundManagerTest, SecondSoundManagerDestroysItselfAndTheMusicGoesOn) {
   rt_->Frame(1.0 / 60);
   EXPECT_TRUE(copyMade_);
   EXPECT_FALSE(copy_);
-  EXPECT_EQ(SoundManager::Instance(), sound_);
+  EXPECT_EQ(SoundManager::Instance, sound_);
   sound_->StartMainMenuLoop();  // the menu's start asks again
 
   EXPECT_EQ(before, Alone(music, true, 0, kBlock));

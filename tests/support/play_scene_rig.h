@@ -67,7 +67,7 @@ class PlayRig {
                      {"GamePlay", [this](engine::Scene& s) { Build(s); }}});
     rt.GetScenes().LoadImmediate("Services");
     rt.Frame(0);  // the game state manager starts and builds the catalogue
-    gm = game::GameManager::Instance();
+    gm = game::GameManager::Instance;
     gm->SelectedLevel = gm->LevelsDataList[std::size_t(o.level - 1)];
     gm->SelectedVehicle = gm->VehiclesDataList[std::size_t(o.boat - 1)];
     logs.clear();

@@ -82,7 +82,7 @@ TEST(AdsRewardStress, RewardsFromTheKitThreadPayExactlyOncePerMarkWhileTheCashCh
   kit.waitForDelivery = false;
 
   HuaweiAdsManager& ads = *HuaweiAdsManager::Instance;
-  GameManager& game = *GameManager::Instance();
+  GameManager& game = *GameManager::Instance;
   int expected = game.Currency;
   int changes = 0;
   auto frame = [&] {

@@ -40,13 +40,7 @@ void SceneRenderer::Paint(Runtime& runtime, const CanvasMapping& mapping, const 
 }
 
 void SceneRenderer::DrawLayers(Runtime& runtime, const CanvasMapping& mapping, const UiViewState& state) {
-  const Translator* translator = Translator::Find(runtime);
-  text_.SetTranslator(translator);
-  const LanguageInfo& language = translator ? translator->Language() : Languages().front();
-  text_.SetScript(language.script == Script::Arabic     ? Face::Arabic
-                  : language.script == Script::Japanese ? Face::Japanese
-                                                        : Face::Latin,
-                  language.rightToLeft);
+  text_.FollowLanguage(Translator::Find(runtime));
   world_.Draw(runtime, painter_, mapping, text_, pictures_);
   painter_.SetLayer(FillLayer::Badges);
   indicators_.Draw(runtime, painter_, world_, mapping, text_);

@@ -464,6 +464,7 @@ struct SdlWindow::Report {
   Uint64 since = 0;
   double cpuSince = 0;
   double loopCpuSince = 0;
+  std::size_t rendersSince = 0;
   FrameStats statsSince;
   std::vector<double> busy;
   std::vector<double> drawing;
@@ -499,9 +500,11 @@ void SdlWindow::ReportIfDue(Report& report, double busySeconds, double drawSecon
                 quantile(report.drawing, 0.99) * 1e3, quantile(report.presenting, 0.99) * 1e3);
   int w = 0, h = 0;
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
-  rt_.GetLog().Info(line + filled_.Describe(drawn, double(w) * double(h)));
+  const std::size_t renders = scene_ ? scene_->Pictures().Renders() : 0;
+  rt_.GetLog().Info(line + filled_.Describe(drawn, double(w) * double(h)) + "; " +
+                    std::to_string(renders - report.rendersSince) + " pictures rendered");
   filled_.Reset();
-  report = {now, ProcessCpuSeconds(), ThreadCpuSeconds(), stats_, {}, {}, {}};
+  report = {now, ProcessCpuSeconds(), ThreadCpuSeconds(), renders, stats_, {}, {}, {}};
 }
 
 bool SdlWindow::Run(const RunLimits& limits) {
@@ -514,7 +517,7 @@ bool SdlWindow::Run(const RunLimits& limits) {
   Uint64 last = SDL_GetPerformanceCounter();
   Uint64 due = last;
   // The first report holds the first frame too (a level's start: its scene built).
-  report = {last, ProcessCpuSeconds(), ThreadCpuSeconds(), stats_, {}, {}, {}};
+  report = {last, ProcessCpuSeconds(), ThreadCpuSeconds(), scene_ ? scene_->Pictures().Renders() : 0, stats_, {}, {}, {}};
   filled_.Reset();
   // Live, pictures render while the game goes on; a run that ends in a
   // screenshot waits for them, so the shot shows every picture at its size.

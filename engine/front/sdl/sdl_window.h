@@ -138,9 +138,11 @@ class SdlWindow {
   // the pixels a drawn frame filled by layer (fill_count.h), as
   //   window: 5.0 s, 300 frames, 150 drawn, CPU 14.2 % of a core (frame loop 3.1 %), frame time
   //   p50 0.20 ms p99 0.61 ms max 0.9 ms, drawing p99 0.50 ms, presenting p99 0.30 ms; filled a
-  //   drawn frame: sea 0.92, world 0.31 (0.25 blended), interface 0.10 (0.10 blended) Mpx, 1.45 windows
+  //   drawn frame: sea 0.92, world 0.31 (0.25 blended), interface 0.10 (0.10 blended) Mpx, 1.45 windows;
+  //   12 pictures rendered
   // where the frame loop's share is its own thread's and the rest the
-  // rasteriser's and the picture renderer's threads. 0 stops it.
+  // rasteriser's and the picture renderer's threads, and the pictures
+  // rendered are the sizes that renderer drew. 0 stops it.
   void ReportEvery(double seconds) { reportSeconds_ = seconds; }
 
   const CanvasMapping& Mapping() const { return mapping_; }

@@ -60,6 +60,15 @@ FontShelf& TextCache::Shelf() {
   return *shelf_;
 }
 
+void TextCache::FollowLanguage(const Translator* translator) {
+  SetTranslator(translator);
+  const LanguageInfo& language = translator ? translator->Language() : Languages().front();
+  SetScript(language.script == Script::Arabic     ? Face::Arabic
+            : language.script == Script::Japanese ? Face::Japanese
+                                                  : Face::Latin,
+            language.rightToLeft);
+}
+
 void TextCache::SetScript(Face main, bool rightToLeft) {
   main_ = main;
   rtl_ = rightToLeft;
@@ -124,6 +133,10 @@ SDL_Point TextCache::Extent(const std::string& text, int pixelSize, int wrapWidt
     const TextLayout layout = LayOutText(Shelf(), text, std::clamp(pixelSize, 4, 256), wrapWidth, main_, rtl_);
     return {layout.width, layout.height};
   }
+  if (TTF_Font* font = Font(pixelSize); font && text.find('\n') == std::string::npos) {
+    // One line that fits is as wide as it measures; no need to draw it.
+    if (TTF_SizeUTF8(font, text.c_str(), &size.x, &size.y) == 0 && (wrapWidth <= 0 || size.x <= wrapWidth)) return size;
+  }
   if (SDL_Surface* s = Render(text, pixelSize, {255, 255, 255, 255}, wrapWidth, Align::Left)) {
     size = {s->w, s->h};
     SDL_FreeSurface(s);
@@ -141,7 +154,20 @@ bool TextCache::Fits(const std::string& text, int pixelSize, SDL_Point box) {
   const SDL_Point e = Extent(text, pixelSize, box.x);
   // One line may stand taller than a low box (it is centred on it); lines
   // that wrap must all fit inside.
-  return e.x <= box.x && (e.y <= box.y || e.y <= LineHeight(text, pixelSize));
+  if (e.x > box.x || (e.y > box.y && e.y > LineHeight(text, pixelSize))) return false;
+  // SDL_ttf breaks a word too long for the line inside it ("Einstellung-en"):
+  // every word must fit whole. (The own layout never breaks inside a word.)
+  if (!UsesLayout(text))
+    if (TTF_Font* font = Font(pixelSize))
+      for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find_first_of(" \n", start);
+        if (end == std::string::npos) end = text.size();
+        int w = 0, h = 0;
+        if (end > start && TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0 && w > box.x)
+          return false;
+        start = end + 1;
+      }
+  return true;
 }
 
 int TextCache::FittingSize(const std::string& text, int pixelSize, int floorPixels, SDL_Point box) {

@@ -61,6 +61,8 @@ class TextCache {
   bool Fits(const std::string& text, int pixelSize, SDL_Point box);
   int LineHeight(const std::string& text, int pixelSize);
 
+  // The translator's language, its face and its direction; each frame.
+  void FollowLanguage(const Translator* translator);
   // The language's face and direction; set each frame with the translator.
   void SetScript(Face main, bool rightToLeft);
   bool RightToLeft() const { return rtl_; }

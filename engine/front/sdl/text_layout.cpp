@@ -47,7 +47,8 @@ bool NeedsLayout(const std::string& text) {
 
 namespace {
 
-Face FaceOf(FontShelf& fonts, char32_t c, Face main, int px) {
+// `rtlRun`: the char stands in a right-to-left run.
+Face FaceOf(FontShelf& fonts, char32_t c, Face main, int px, bool rtlRun) {
   switch (ScriptOfChar(c)) {
     case CharScript::Arabic: return Face::Arabic;
     case CharScript::Japanese: return Face::Japanese;
@@ -56,6 +57,8 @@ Face FaceOf(FontShelf& fonts, char32_t c, Face main, int px) {
   }
   // Spaces, digits and signs: the main face where it has them.
   if (main == Face::Arabic) {
+    // Between Latin words, or in a number, they go with the Latin face.
+    if (!rtlRun) return Face::Latin;
     TTF_Font* arabic = fonts.Get(Face::Arabic, px);
     return arabic && TTF_GlyphIsProvided32(arabic, Uint32(c)) ? Face::Arabic : Face::Latin;
   }
@@ -87,9 +90,9 @@ LaidLine LayOutLine(FontShelf& fonts, std::u32string_view line, int px, Face mai
     // Within a run of one direction, a new run wherever the font changes.
     std::vector<LaidRun> pieces;
     for (std::size_t i = b.begin; i < b.end;) {
-      const Face face = FaceOf(fonts, line[i], main, px);
+      const Face face = FaceOf(fonts, line[i], main, px, b.RightToLeft());
       std::size_t j = i + 1;
-      while (j < b.end && FaceOf(fonts, line[j], main, px) == face) ++j;
+      while (j < b.end && FaceOf(fonts, line[j], main, px, b.RightToLeft()) == face) ++j;
       LaidRun run;
       const std::u32string_view part = line.substr(i, j - i);
       run.text = EncodeUtf8(part);
@@ -129,7 +132,7 @@ TextLayout LayOutText(FontShelf& fonts, const std::string& text, int px, int wra
   for (Face f : {Face::Latin, main, Face::Arabic, Face::Japanese}) {
     // Only the faces the text uses set the line's height.
     bool used = f == main;
-    for (char32_t c : all) used = used || FaceOf(fonts, c, main, px) == f;
+    for (char32_t c : all) used = used || FaceOf(fonts, c, main, px, rtlBase) == f;
     if (!used) continue;
     if (TTF_Font* font = fonts.Get(f, px)) {
       layout.ascent = std::max(layout.ascent, TTF_FontAscent(font));

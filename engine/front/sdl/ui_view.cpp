@@ -115,6 +115,28 @@ void UiView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mappi
   painter.SetClip(nullptr);
 }
 
+FittedText FitText(const Text& text, Vec2 rectSize, float px, float growth, TextCache& cache) {
+  FittedText f;
+  const Translator* translator = cache.GetTranslator();
+  f.shown = ShownText(text, translator);
+  // Rasterised at the element's own size and scaled with its parents, so a
+  // popping panel does not make new textures every frame.
+  f.designPx = std::max(4, int(std::lround(text.FontSize() * px * growth)));
+  f.box = {int(std::lround(rectSize.x * px * growth)), int(std::lround(rectSize.y * px * growth))};
+  f.floorPx = std::min(f.designPx, std::max(int(std::lround(f.designPx * kTextFloor)), 4));
+  f.fontPx = f.designPx;
+  if (f.box.x <= 0 || f.box.y <= 0 || f.shown.empty()) return f;
+  // A text longer than its box (a translation, mostly) is made smaller, down
+  // to a floor, rather than run over its box. A text being typed out is
+  // fitted whole, so it keeps one size as it grows.
+  const std::string whole = text.Revealed() >= 0 && text.GetMessage() && translator
+                                ? translator->Translate(*text.GetMessage())
+                                : f.shown;
+  f.fontPx = cache.FittingSize(whole, f.designPx, f.floorPx, f.box);
+  f.fits = cache.Fits(whole, f.fontPx, f.box);
+  return f;
+}
+
 void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, float parentGrowth, Context& ctx) {
   if (obj.IsDestroyed() || !obj.ActiveInHierarchy()) return;
   const UiPlacement place = PlacementOf(obj);
@@ -217,21 +239,10 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, floa
     }
 
     if (const Text* text = Live<Text>(obj); text && !text->GetText().empty() && text->FontSize() > 0) {
-      const Translator* translator = ctx.text.GetTranslator();
-      const std::string shown = ShownText(*text, translator);
-      // Rasterised at the element's own size and scaled with its parents, so a
-      // popping panel does not make new textures every frame.
-      const int designPx = std::max(4, int(std::lround(text->FontSize() * px * growth)));
-      const int wrap = int(std::lround(rect->Size().x * px * growth));
-      const int boxH = int(std::lround(rect->Size().y * px * growth));
-      // A text longer than its box (a translation, mostly) is made smaller,
-      // down to a floor, rather than run over its box. A text being typed out
-      // is fitted whole, so it keeps one size as it grows.
-      const std::string& whole = text->Revealed() >= 0 && text->GetMessage() && translator
-                                     ? translator->Translate(*text->GetMessage())
-                                     : shown;
-      const int floorPx = std::min(designPx, std::max(int(std::lround(designPx * kTextFloor)), 4));
-      const int fontPx = wrap > 0 && boxH > 0 ? ctx.text.FittingSize(whole, designPx, floorPx, {wrap, boxH}) : designPx;
+      const FittedText fitted = FitText(*text, rect->Size(), px, growth, ctx.text);
+      const std::string& shown = fitted.shown;
+      const int fontPx = fitted.fontPx;
+      const int wrap = fitted.box.x;
       // Right-to-left text starts at the right of its box.
       const TextAlign align = ctx.text.RightToLeft() ? Mirrored(text->Alignment()) : text->Alignment();
       const TextCache::Align h = Horizontal(align);

@@ -33,6 +33,22 @@ struct UiViewState {
   const GameObject* focused = nullptr;
 };
 
+class Text;
+class TextCache;
+
+// How a Text is drawn in its box: what the player reads, in the language
+// shown, and the pixel size it is rasterised at, made smaller (down to
+// `floorPx`) where the text would not fit `box` otherwise.
+struct FittedText {
+  std::string shown;
+  int designPx = 0, fontPx = 0, floorPx = 0;
+  SDL_Point box{0, 0};  // raster pixels
+  bool fits = true;     // at fontPx
+};
+// `rectSize`: the element's UiRect size in canvas units; `px`: window pixels
+// per canvas unit; `growth`: what the interface scale adds to its group.
+FittedText FitText(const Text& text, Vec2 rectSize, float px, float growth, TextCache& cache);
+
 class UiView {
  public:
   void Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mapping, TextCache& text,

@@ -1,0 +1,109 @@
+// links: rb_game rb_front_sdl
+// Every text fits its box in every language, the pseudo-language included, at
+// 100 % and 200 % interface scale: on each panel and pop-up of the menu (the
+// hidden ones too) and on the play interface, every Text is measured by the
+// window's own text renderer at the size the window draws it, after making it
+// smaller where it must. A text that would still run over its box is named
+// with its language, scale, path and sizes.
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/front/sdl/font_finder.h"
+#include "engine/front/sdl/text_cache.h"
+#include "engine/front/sdl/ui_view.h"
+#include "engine/i18n/languages.h"
+#include "engine/i18n/translator.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "game/core/desktop_controls.h"
+#include "game/core/game_manager.h"
+#include "game/core/language_choice.h"
+#include "game/scenes/game_runtime.h"
+#include "support/frame_stepper.h"
+#include "support/game_harness.h"
+
+namespace {
+
+struct Overflow {
+  std::string where;
+};
+
+float GrowthOf(const engine::GameObject& obj) {
+  float g = 1;
+  for (const engine::GameObject* o = &obj; o; o = o->Parent()) g *= engine::PlacementOf(*o).growth;
+  return g;
+}
+
+std::string PathOf(const engine::GameObject& obj) {
+  std::string path = obj.Name();
+  for (const engine::GameObject* o = obj.Parent(); o; o = o->Parent()) path = o->Name() + "/" + path;
+  return path;
+}
+
+void Check(engine::GameObject& obj, engine::TextCache& cache, const std::string& run, std::vector<std::string>& out,
+           int& checked) {
+  const auto* text = obj.GetComponent<engine::Text>();
+  const auto* rect = obj.GetComponent<engine::UiRect>();
+  if (text && rect && !text->GetText().empty() && text->FontSize() > 0) {
+    ++checked;
+    const engine::FittedText f = engine::FitText(*text, rect->Size(), 1.0f, GrowthOf(obj), cache);
+    if (!f.fits) {
+      const SDL_Point e = cache.Extent(f.shown, f.fontPx, f.box.x);
+      out.push_back(run + " " + PathOf(obj) + ": \"" + f.shown.substr(0, 60) + "\" needs " + std::to_string(e.x) + "x" +
+                    std::to_string(e.y) + " at " + std::to_string(f.fontPx) + " px, its box is " +
+                    std::to_string(f.box.x) + "x" + std::to_string(f.box.y));
+    }
+  }
+  for (engine::GameObject* c : obj.Children()) Check(*c, cache, run, out, checked);
+}
+
+void CheckScenes(engine::Runtime& rt, engine::TextCache& cache, const std::string& run, std::vector<std::string>& out,
+                 int& checked) {
+  cache.FollowLanguage(engine::Translator::Find(rt));
+  for (engine::Scene* s : {&rt.GetScenes().Persistent(), rt.GetScenes().Active()})
+    if (s)
+      for (engine::GameObject* root : s->Roots()) Check(*root, cache, run, out, checked);
+}
+
+TEST(TextFit, NoTextRunsOverItsBoxInAnyLanguageAtEitherEndOfTheScale) {
+  std::string error;
+  const std::filesystem::path font = engine::FindFont("DejaVuSans.ttf", engine::FontSearchFolders(), error);
+  ASSERT_FALSE(font.empty()) << error;
+  engine::TextCache cache(nullptr, font);
+  ASSERT_TRUE(cache.Open()) << cache.Error();
+  std::vector<std::string> overflows;
+  int checked = 0;
+  for (const engine::LanguageInfo& language : engine::Languages()) {
+    for (int scale : {100, 200}) {
+      game::RunSetup setup;
+      setup.game.assetsDir = RB_ASSETS_DIR;
+      setup.language = language.code;
+      setup.interfaceScale = scale;
+      testing_support::GameHarness h(setup);
+      ASSERT_EQ(game::CurrentLanguage(h.Rt()), std::string(language.code));
+      const std::string run = std::string(language.code) + " " + std::to_string(scale) + " %";
+      for (int i = 0; i < 600 && !(h.Rt().GetScenes().Active() && h.Rt().GetScenes().Active()->Name() == "MainMenu"); ++i)
+        h.Frames(1);
+      h.Seconds(1);
+      CheckScenes(h.Rt(), cache, run, overflows, checked);
+      // Each level's mission in the level panel's box.
+      game::GameManager* gm = game::GameManager::Instance;
+      ASSERT_NE(gm, nullptr);
+      if (engine::GameObject* mission = h.Rt().Find("Canvas/MenuPannel/LevelsPanel/Mission/LevelsDescriptionText"))
+        for (const auto& level : gm->LevelsDataList) {
+          mission->GetComponent<engine::Text>()->SetText(level->Description);
+          Check(*mission, cache, run + " " + level->Name, overflows, checked);
+        }
+      ASSERT_EQ(game::StartLevel(h.Rt(), 2, 1), "");
+      h.Seconds(2);
+      CheckScenes(h.Rt(), cache, run + " level 2", overflows, checked);
+    }
+  }
+  std::string all;
+  for (const std::string& o : overflows) all += "  " + o + "\n";
+  EXPECT_TRUE(overflows.empty()) << overflows.size() << " texts run over their boxes:\n" << all;
+  EXPECT_GT(checked, 2000);
+}
+
+}  // namespace
