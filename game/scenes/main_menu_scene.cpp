@@ -498,28 +498,33 @@ void BuildControlsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
                               [c = &controls] { c->OnScaleClicked(); }, 24);
   controls.ScaleText = size.Find("Text")->GetComponent<engine::Text>();
   const Color kHead{0.8f, 0.86f, 0.95f, 1};
-  ui.Label("ActionHead", dialog, {-300, 245}, {260, 36}, "Action", 24, kHead);
-  ui.Label("KeyHead", dialog, {20, 245}, {230, 36}, "Key", 24, kHead);
-  ui.Label("PadHead", dialog, {290, 245}, {230, 36}, "Pad", 24, kHead);
+  // Right to left, the table reads from the action at the right.
+  auto mirrored = [](GameObject& o) -> GameObject& {
+    o.AddComponent<engine::UiMirror>();
+    return o;
+  };
+  mirrored(ui.Label("ActionHead", dialog, {-300, 245}, {260, 36}, "Action", 24, kHead).Owner());
+  mirrored(ui.Label("KeyHead", dialog, {20, 245}, {230, 36}, "Key", 24, kHead).Owner());
+  mirrored(ui.Label("PadHead", dialog, {290, 245}, {230, 36}, "Pad", 24, kHead).Owner());
   // What rides the stick, the d-pad and the triggers, which stay as they are.
   const char* fixed[] = {"RT, stick up*", "LT, stick down*", "Stick, d-pad", "Stick, d-pad"};
   float y = 195;
   for (engine::ActionId a : kActions) {
     const int i = int(a);
     const std::string name(ActionCaption(a));
-    ui.Label(name + "Label", dialog, {-300, y}, {260, 44}, name, 28, kWhite);
-    GameObject& key = b.Button(name + "KeyButton", dialog, {20, y}, {230, 44}, "", kBlue,
-                               "OnKeyBindClicked " + std::to_string(i),
-                               [c = &controls, i] { c->OnKeyBindClicked(i); }, 24);
+    mirrored(ui.Label(name + "Label", dialog, {-300, y}, {260, 44}, name, 28, kWhite).Owner());
+    GameObject& key = mirrored(b.Button(name + "KeyButton", dialog, {20, y}, {230, 44}, "", kBlue,
+                                        "OnKeyBindClicked " + std::to_string(i),
+                                        [c = &controls, i] { c->OnKeyBindClicked(i); }, 24));
     controls.KeyTexts[std::size_t(i)] = key.Find("Text")->GetComponent<engine::Text>();
     // The page is there to rebind: its first row comes first (never Reset).
     if (i == 0) UiBuilder::FirstFocus(key);
     if (!kBindingTable.Rule(a).pad) {
-      ui.Label(name + "PadText", dialog, {290, y}, {230, 44}, fixed[i], 22, kHead);
+      mirrored(ui.Label(name + "PadText", dialog, {290, y}, {230, 44}, fixed[i], 22, kHead).Owner());
     } else {
-      GameObject& pad = b.Button(name + "PadButton", dialog, {290, y}, {230, 44}, "", kBlue,
-                                 "OnPadBindClicked " + std::to_string(i),
-                                 [c = &controls, i] { c->OnPadBindClicked(i); }, 24);
+      GameObject& pad = mirrored(b.Button(name + "PadButton", dialog, {290, y}, {230, 44}, "", kBlue,
+                                          "OnPadBindClicked " + std::to_string(i),
+                                          [c = &controls, i] { c->OnPadBindClicked(i); }, 24));
       controls.PadTexts[std::size_t(i)] = pad.Find("Text")->GetComponent<engine::Text>();
     }
     y -= 50;
