@@ -77,7 +77,7 @@ void HazardWatch::LateUpdate() {
   if (step > soundedStep_ && !InView(nearest->GetTransform().Position())) {
     sounded_ = nearest;
     soundedStep_ = step;
-    if (SoundManager* sound = SoundManager::Instance())
+    if (SoundManager* sound = SoundManager::Instance)
       sound->PlayWarningAt(SoundClips::kHazardWarning, nearest->GetTransform().Position(), HazardWarningGain(closeness));
   }
 }

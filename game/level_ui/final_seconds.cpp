@@ -17,7 +17,7 @@ void FinalSeconds::Start() {
 
 void FinalSeconds::LateUpdate() {
   const PlayUI* ui = PlayUI::Instance;
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::Instance;
   engine::GameObject* clock = Clock.Get();
   if (!ui || !gm || !clock || gm->IsGameEnded) return;
   const bool last = ui->CountdownStarted() && ui->LevelTime < kFrom;
