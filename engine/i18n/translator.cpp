@@ -11,11 +11,13 @@ int CodePoints(const std::string& s) {
   for (unsigned char c : s) n += (c & 0xC0) != 0x80;
   return n;
 }
-// Numbers, times and signs are no texts to translate.
+// Numbers, times, signs and a number's unit ("15 m", "3 s") are no texts
+// to translate.
 bool HasLetter(const std::string& s) {
+  int letters = 0;
   for (unsigned char c : s)
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80) return true;
-  return false;
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80) ++letters;
+  return letters > 2;
 }
 }  // namespace
 

@@ -156,6 +156,16 @@ std::string UiNavigation::Navigate(Key key) {
   return "";
 }
 
+void UiNavigation::Forget() {
+  focused_ = nullptr;
+  lastAt_ = {};
+  hadFocus_ = false;
+  enabled_ = true;
+  visible_ = false;
+  lastTargets_.clear();
+  settled_ = 0;
+}
+
 void UiNavigation::Focus(GameObject* target) {
   focused_ = target;
   lastAt_ = CanvasCenter(*target);

@@ -39,6 +39,9 @@ class UiNavigation : public System {
   static UiNavigation& Of(Runtime& rt);
 
   void SetEnabled(bool on) { enabled_ = on; }
+  // As at the start: no focus, none before it, on. A replay's level starts
+  // from here whatever the menus did with the focus.
+  void Forget();
   bool Enabled() const { return enabled_; }
   // Where the player's choice lies now (a menu's top panel or pop-up): the
   // focus stays among its controls, so it never wanders onto a panel sliding

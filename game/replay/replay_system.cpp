@@ -16,6 +16,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "engine/input/ui_navigation.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/file_system.h"
 #include "engine/prefs/preferences.h"
@@ -233,6 +234,9 @@ void ReplaySystem::SceneLoaded(const std::string& name) {
   if (name != SceneNames::GAME_PLAY) return;
   // A level played after a playback plays with the player's own assists.
   if (AccessOptions* options = AccessOptions::Find(rt_); options && mode_ != Mode::Armed) options->SetPlayback({});
+  // The keys' focus carries nothing from the menus into a level, recorded or
+  // played back.
+  engine::UiNavigation::Of(rt_).Forget();
   frame_ = step_ = 0;
   nextPress_ = nextSignal_ = hashesChecked_ = 0;
   signalsNow_ = {};

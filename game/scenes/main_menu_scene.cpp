@@ -49,6 +49,9 @@ constexpr Color kWhite = Color::White();
 constexpr Color kBar{0.02f, 0.1f, 0.2f, 0.55f};
 constexpr Color kCard{0.03f, 0.14f, 0.27f, 0.82f};
 constexpr Color kDialog{0.06f, 0.2f, 0.36f, 0.97f};
+// A page opened over another dialog (Controls, Assists over the settings):
+// solid, so the card under it never shows through its rows.
+constexpr Color kPage{0.06f, 0.2f, 0.36f, 1};
 constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kBlue{0.12f, 0.46f, 0.86f, 1};
 constexpr Color kGreen{0.16f, 0.68f, 0.3f, 1};
@@ -342,6 +345,17 @@ void BuildBoatPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
                                                "OnBuyButtonYesClicked", &MainView::OnBuyButtonYesClicked, 44));
   buy.SetActive(false);
   view.BuyButton = &buy;
+
+  // The purchase's notice belongs to this panel and rides on its slide: a
+  // Play pressed while it still shrinks takes it away with the boats, never
+  // over the level grid. Shown at half size: drawn twice as large as it is
+  // meant to look.
+  GameObject& unlocked = ui.Box("NewVehicleUnlockedMsg", &panel, {0, 0}, {1100, 300}, kDialog);
+  unlocked.GetComponent<engine::Image>()->SetPictureName(UiBuilder::ButtonFace({1100, 300}));
+  ui.Label("Title", unlocked, {0, 40}, {1060, 140}, "New boat unlocked!", 104, kGold);
+  ui.Label("Body", unlocked, {0, -80}, {1060, 80}, "It is yours to drive in every level.", 54, kWhite);
+  SetScale(unlocked, 0);
+  view.NewVehicleUnlockedMsg = &unlocked;
 }
 
 void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
@@ -491,35 +505,40 @@ void BuildControlsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   GameObject& panel = ui.Element("ControlsPanel", &canvas, {0, 0}, kFull, false);
   panel.AddComponent<engine::Image>(kDim);
   controls.ControlsPanel = &panel;
-  GameObject& dialog = ui.Box("Dialog", &panel, {0, 0}, {980, 680}, kDialog);
+  GameObject& dialog = ui.Box("Dialog", &panel, {0, 0}, {980, 680}, kPage);
   ui.Label("Title", dialog, {0, 295}, {700, 60}, "Controls", 46, kGold);
   // The interface's size, in the corner beside the title.
   GameObject& size = b.Button("ScaleButton", dialog, {365, 295}, {200, 50}, "Size: 100 %", kBlue, "OnScaleClicked",
                               [c = &controls] { c->OnScaleClicked(); }, 24);
   controls.ScaleText = size.Find("Text")->GetComponent<engine::Text>();
   const Color kHead{0.8f, 0.86f, 0.95f, 1};
-  ui.Label("ActionHead", dialog, {-300, 245}, {260, 36}, "Action", 24, kHead);
-  ui.Label("KeyHead", dialog, {20, 245}, {230, 36}, "Key", 24, kHead);
-  ui.Label("PadHead", dialog, {290, 245}, {230, 36}, "Pad", 24, kHead);
+  // Right to left, the table reads from the action at the right.
+  auto mirrored = [](GameObject& o) -> GameObject& {
+    o.AddComponent<engine::UiMirror>();
+    return o;
+  };
+  mirrored(ui.Label("ActionHead", dialog, {-300, 245}, {260, 36}, "Action", 24, kHead).Owner());
+  mirrored(ui.Label("KeyHead", dialog, {20, 245}, {230, 36}, "Key", 24, kHead).Owner());
+  mirrored(ui.Label("PadHead", dialog, {290, 245}, {230, 36}, "Pad", 24, kHead).Owner());
   // What rides the stick, the d-pad and the triggers, which stay as they are.
   const char* fixed[] = {"RT, stick up*", "LT, stick down*", "Stick, d-pad", "Stick, d-pad"};
   float y = 195;
   for (engine::ActionId a : kActions) {
     const int i = int(a);
     const std::string name(ActionCaption(a));
-    ui.Label(name + "Label", dialog, {-300, y}, {260, 44}, name, 28, kWhite);
-    GameObject& key = b.Button(name + "KeyButton", dialog, {20, y}, {230, 44}, "", kBlue,
-                               "OnKeyBindClicked " + std::to_string(i),
-                               [c = &controls, i] { c->OnKeyBindClicked(i); }, 24);
+    mirrored(ui.Label(name + "Label", dialog, {-300, y}, {260, 44}, name, 28, kWhite).Owner());
+    GameObject& key = mirrored(b.Button(name + "KeyButton", dialog, {20, y}, {230, 44}, "", kBlue,
+                                        "OnKeyBindClicked " + std::to_string(i),
+                                        [c = &controls, i] { c->OnKeyBindClicked(i); }, 24));
     controls.KeyTexts[std::size_t(i)] = key.Find("Text")->GetComponent<engine::Text>();
     // The page is there to rebind: its first row comes first (never Reset).
     if (i == 0) UiBuilder::FirstFocus(key);
     if (!kBindingTable.Rule(a).pad) {
-      ui.Label(name + "PadText", dialog, {290, y}, {230, 44}, fixed[i], 22, kHead);
+      mirrored(ui.Label(name + "PadText", dialog, {290, y}, {230, 44}, fixed[i], 22, kHead).Owner());
     } else {
-      GameObject& pad = b.Button(name + "PadButton", dialog, {290, y}, {230, 44}, "", kBlue,
-                                 "OnPadBindClicked " + std::to_string(i),
-                                 [c = &controls, i] { c->OnPadBindClicked(i); }, 24);
+      GameObject& pad = mirrored(b.Button(name + "PadButton", dialog, {290, y}, {230, 44}, "", kBlue,
+                                          "OnPadBindClicked " + std::to_string(i),
+                                          [c = &controls, i] { c->OnPadBindClicked(i); }, 24));
       controls.PadTexts[std::size_t(i)] = pad.Find("Text")->GetComponent<engine::Text>();
     }
     y -= 50;
@@ -545,7 +564,7 @@ void BuildAssistsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   GameObject& panel = ui.Element("AssistsPanel", &canvas, {0, 0}, kFull, false);
   panel.AddComponent<engine::Image>(kDim);
   assists.AssistsPanel = &panel;
-  GameObject& dialog = ui.Box("Dialog", &panel, {0, 0}, {900, 680}, kDialog);
+  GameObject& dialog = ui.Box("Dialog", &panel, {0, 0}, {900, 680}, kPage);
   dialog.GetComponent<engine::Image>()->SetPictureName(DialogFace({900, 680}));
   ui.Label("Title", dialog, {0, 292}, {700, 60}, "Assists", 46, kGold);
   const Color kHead{0.8f, 0.86f, 0.95f, 1};
@@ -593,14 +612,6 @@ void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
                                  },
                                  32));
   view.NoCashAvailableMsg = &noCash;
-
-  // Shown at half size: drawn twice as large as it is meant to look.
-  GameObject& unlocked = ui.Box("NewVehicleUnlockedMsg", &canvas, {0, 0}, {1100, 300}, kDialog);
-  unlocked.GetComponent<engine::Image>()->SetPictureName(UiBuilder::ButtonFace({1100, 300}));
-  ui.Label("Title", unlocked, {0, 40}, {1060, 140}, "New boat unlocked!", 104, kGold);
-  ui.Label("Body", unlocked, {0, -80}, {1060, 80}, "It is yours to drive in every level.", 54, kWhite);
-  SetScale(unlocked, 0);
-  view.NewVehicleUnlockedMsg = &unlocked;
 
   GameObject& watchAd = b.PopUp("WatchAdPopUp", canvas, {640, 330}, dialog);
   ui.Label("Title", *dialog, {0, 105}, {600, 70}, "Free Cash", 46, kGold);
@@ -667,8 +678,8 @@ void AnchorGroups(GameObject& canvas, GameObject& mainMenu) {
   for (const char* dialog : {"PrivacyPanel/Dialog", "SettingsPanel/Dialog", "ControlsPanel/Dialog", "AssistsPanel/Dialog",
                              "NoCashAvailableMsg/Dialog", "WatchAdPopUp/Dialog", "QuitPopUp/Dialog"})
     group(canvas, {dialog}, {0, 0}, kDialogRoom);
-  // Over the boat panel, between its arrows, its top bar and its cards; shown at half its size.
-  group(canvas, {"NewVehicleUnlockedMsg"}, {0, 0}, {{-504, -120}, {504, 250}}, 0.5f);
+  // Over the boat panel, between its arrows (as grown), its top bar and its cards; shown at half its size.
+  group(canvas, {"MenuPannel/BoatPanel/NewVehicleUnlockedMsg"}, {0, 0}, {{-300, -120}, {300, 250}}, 0.5f);
   // A passing notice over the menu, as a toast is.
   group(canvas, {"PressAgainMsg"}, {0, -245}, kDialogRoom);
   if (GameObject* promo = canvas.Find("PromoWindow")) engine::AnchorChildren(*promo, {0, 0}, kDialogRoom);

@@ -86,8 +86,8 @@ void CheckGroups(engine::Runtime& rt, const std::vector<std::pair<std::string, s
       EXPECT_TRUE(Within(a->Room(), grown));
       EXPECT_TRUE(Within(engine::kCanvasBox, grown));
     }
-    // A passing notice straight on the canvas (the press-again message, the
-    // new boat's) shows over whatever is there, as a toast does.
+    // A passing notice straight on the canvas (the press-again message)
+    // shows over whatever is there, as a toast does.
     if (!member.Parent()->Parent()) continue;
     std::vector<GameObject*> near;
     Content(*member.Parent(), near);

@@ -23,8 +23,9 @@ TEST(MainMenuScene, PopUpsWaitAtScaleZeroPanelsBelowTheViewAndEveryControlNamesI
   MenuFixture m;
   for (int i = 0; i < 600 && !m.InMenu(); ++i) m.Frame();
   ASSERT_TRUE(m.InMenu());
-  for (const char* popUp : {"Canvas/SettingsPanel", "Canvas/NoCashAvailableMsg", "Canvas/NewVehicleUnlockedMsg",
-                            "Canvas/WatchAdPopUp", "Canvas/QuitPopUp", "Canvas/PressAgainMsg"}) {
+  const std::string popUps[] = {"Canvas/SettingsPanel", "Canvas/NoCashAvailableMsg", kBoat + "NewVehicleUnlockedMsg",
+                                "Canvas/WatchAdPopUp",  "Canvas/QuitPopUp",          "Canvas/PressAgainMsg"};
+  for (const std::string& popUp : popUps) {
     EXPECT_TRUE(m.Active(popUp)) << popUp;
     EXPECT_EQ(m.Scale(popUp), 0) << popUp;
   }
@@ -612,16 +613,16 @@ TEST(MainViewBoats, BuyingTheSecondBoatNeedsItsFullPriceAndStoresEverythingBefor
     EXPECT_EQ(m.PrefInt("_UpdatedVehicle", 0), 1);
     EXPECT_EQ(m.PrefInt("FreeCash", -1), 0);
     EXPECT_EQ(m.View().CashTextBoatPanel->GetText(), "0 xp");
-    EXPECT_LT(m.Scale("Canvas/NewVehicleUnlockedMsg"), 0.5f) << "the notice comes after the store";
+    EXPECT_LT(m.Scale(kBoat + "NewVehicleUnlockedMsg"), 0.5f) << "the notice comes after the store";
     EXPECT_TRUE(m.Obj(kBoat + "Deal/BoatPlayButton").ActiveSelf());
     EXPECT_FALSE(m.Obj(kBoat + "Deal/BuyButton").ActiveSelf());
     EXPECT_TRUE(m.Active(kBoat + "Deal/OwnedText"));
     m.Seconds(0.5);
-    EXPECT_FLOAT_EQ(m.Scale("Canvas/NewVehicleUnlockedMsg"), 0.5f);
+    EXPECT_FLOAT_EQ(m.Scale(kBoat + "NewVehicleUnlockedMsg"), 0.5f);
     m.Seconds(1.35);
-    EXPECT_FLOAT_EQ(m.Scale("Canvas/NewVehicleUnlockedMsg"), 0.5f);
+    EXPECT_FLOAT_EQ(m.Scale(kBoat + "NewVehicleUnlockedMsg"), 0.5f);
     m.Seconds(0.5);
-    EXPECT_EQ(m.Scale("Canvas/NewVehicleUnlockedMsg"), 0);
+    EXPECT_EQ(m.Scale(kBoat + "NewVehicleUnlockedMsg"), 0);
   }
 }
 

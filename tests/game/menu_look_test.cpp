@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/draw_rate_cap.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/core/scene_names.h"
 #include "menu_fixture.h"
@@ -34,6 +36,61 @@ TEST(MenuLook, APreviewIsOnlySeenWithItsOwnPanelAlsoAfterANextLevelChoice) {
   m.Back();
   m.Seconds(1);
   EXPECT_TRUE(OnCanvas(m.Obj("Canvas/BoatAndCamera/Boat1"))) << "back on the boat panel, the boat is";
+}
+
+// What the window shows on top at a canvas point: elements are drawn parent
+// before children and siblings in order, so the last drawn picture or text
+// whose box holds the point (inactive subtrees and scale 0 draw nothing).
+const engine::GameObject* DrawnOnTopAt(const engine::GameObject& obj, engine::Vec2 point,
+                                       const engine::GameObject* top = nullptr) {
+  if (!obj.ActiveInHierarchy()) return top;
+  const engine::Vec2 scale = engine::CanvasScale(obj);
+  if (scale.x == 0 || scale.y == 0) return top;
+  const auto* rect = obj.GetComponent<engine::UiRect>();
+  const auto* image = obj.GetComponent<engine::Image>();
+  const bool paints = (image && image->GetColor().a > 0) || obj.GetComponent<engine::Text>();
+  if (rect && paints && engine::BoxContains(engine::CanvasCenter(obj), rect->Size(), scale, point)) top = &obj;
+  for (const auto& child : obj.Children()) top = DrawnOnTopAt(*child, point, top);
+  return top;
+}
+
+bool Within(const engine::GameObject* o, const engine::GameObject& ancestor) {
+  for (; o; o = o->Parent())
+    if (o == &ancestor) return true;
+  return false;
+}
+
+// The boat bought, Play pressed at once while its notice still shows: in no
+// frame is the notice what a player sees at a level tile or on the mission
+// card, while the level panel slides in and after.
+TEST(MenuLook, TheNewBoatNoticeNeverShowsOverTheLevelPanel) {
+  MenuFixture m;
+  m.Open();
+  m.Gm().Currency = 3000;
+  m.View().OnAcceptClick();
+  m.View().OnMainMenuPlayButtonClicked();
+  m.Seconds(0.6);
+  ASSERT_TRUE(m.Press(kBoat + "NextButton"));
+  ASSERT_TRUE(m.Press(kBoat + "Deal/BuyButton"));
+  m.Seconds(0.6);
+  engine::GameObject& notice = *m.View().NewVehicleUnlockedMsg.Get();
+  ASSERT_GT(notice.GetTransform().LocalScale().x, 0.4f) << "the notice is up";
+  ASSERT_TRUE(m.Press(kBoat + "Deal/BoatPlayButton"));
+  const engine::GameObject& canvas = m.Obj("Canvas");
+  std::vector<const engine::GameObject*> places;
+  for (int level = 1; level <= 15; ++level) places.push_back(&m.Obj(Level(level)));
+  places.push_back(&m.Obj(kLevels + "Mission"));
+  bool seenOverTheBoats = false;
+  for (int frame = 0; frame < 180; ++frame) {
+    for (const engine::GameObject* place : places) {
+      const engine::GameObject* top = DrawnOnTopAt(canvas, engine::CanvasCenter(*place));
+      ASSERT_FALSE(Within(top, notice)) << "frame " << frame << ": the notice is drawn over " << place->Path();
+    }
+    seenOverTheBoats = seenOverTheBoats || Within(DrawnOnTopAt(canvas, engine::CanvasCenter(notice)), notice);
+    m.Frame();
+  }
+  EXPECT_TRUE(seenOverTheBoats) << "the check sees the notice where it is drawn";
+  EXPECT_EQ(m.Y(kMenu + "LevelsPanel"), 0) << "the level panel came in";
 }
 
 TEST(MenuLook, TheIdleMenuAsksForFewFramesAndASlideForAllOfThem) {

@@ -240,7 +240,7 @@ TEST(MenuWindow, EveryPanelAndPopUpShowsWhatItShould) {
   w.Click(kBoat + "Deal/BuyButton");
   w.Seconds(0.6);
   auto unlocked = w.Shot("boat_unlocked");
-  EXPECT_GT(w.Count(unlocked, "Canvas/NewVehicleUnlockedMsg/Title", kGold), 100) << "the notification";
+  EXPECT_GT(w.Count(unlocked, kBoat + "NewVehicleUnlockedMsg/Title", kGold), 100) << "the notification";
   w.Seconds(2.2);
 
   w.Click(kBoat + "NextButton");

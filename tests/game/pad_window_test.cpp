@@ -386,6 +386,10 @@ TEST(PadWindow, ALevelPausedEveryWayInTheWindowPlaysBackWithEveryStateHashEqual)
     key(SDL_SCANCODE_P);
     expect(true, "P pauses");
     w.Seconds(4);  // the pause button's interstitial
+    if (const char* dir = std::getenv("RB_PAD_SHOTS"); dir && *dir) {
+      std::string error;
+      EXPECT_TRUE(engine::WritePng(w.Shot(), (fs::path(dir) / "pause-ring.png").string(), error)) << error;
+    }
     key(SDL_SCANCODE_P);
     expect(false, "P resumes");
     w.Seconds(1);

@@ -84,6 +84,12 @@ void FromSources(std::vector<Found>& out) {
 std::vector<Found> EveryText() {
   std::vector<Found> found;
   {
+    // The start-up card, before the menu replaces it.
+    testing_support::MenuFixture m;
+    m.Frame();
+    WalkScenes(m.Rt(), found);
+  }
+  {
     testing_support::MenuFixture m;
     m.Open();
     WalkScenes(m.Rt(), found);

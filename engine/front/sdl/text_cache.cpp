@@ -154,7 +154,20 @@ bool TextCache::Fits(const std::string& text, int pixelSize, SDL_Point box) {
   const SDL_Point e = Extent(text, pixelSize, box.x);
   // One line may stand taller than a low box (it is centred on it); lines
   // that wrap must all fit inside.
-  return e.x <= box.x && (e.y <= box.y || e.y <= LineHeight(text, pixelSize));
+  if (e.x > box.x || (e.y > box.y && e.y > LineHeight(text, pixelSize))) return false;
+  // SDL_ttf breaks a word too long for the line inside it ("Einstellung-en"):
+  // every word must fit whole. (The own layout never breaks inside a word.)
+  if (!UsesLayout(text))
+    if (TTF_Font* font = Font(pixelSize))
+      for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find_first_of(" \n", start);
+        if (end == std::string::npos) end = text.size();
+        int w = 0, h = 0;
+        if (end > start && TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0 && w > box.x)
+          return false;
+        start = end + 1;
+      }
+  return true;
 }
 
 int TextCache::FittingSize(const std::string& text, int pixelSize, int floorPixels, SDL_Point box) {
