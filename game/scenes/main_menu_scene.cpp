@@ -531,6 +531,8 @@ void BuildControlsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
                                         "OnKeyBindClicked " + std::to_string(i),
                                         [c = &controls, i] { c->OnKeyBindClicked(i); }, 24));
     controls.KeyTexts[std::size_t(i)] = key.Find("Text")->GetComponent<engine::Text>();
+    // Spoken as its action and what it sits on now: "Jump, Space".
+    key.AddComponent<engine::SpokenLabel>(name);
     // The page is there to rebind: its first row comes first (never Reset).
     if (i == 0) UiBuilder::FirstFocus(key);
     if (!kBindingTable.Rule(a).pad) {
@@ -540,6 +542,7 @@ void BuildControlsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
                                           "OnPadBindClicked " + std::to_string(i),
                                           [c = &controls, i] { c->OnPadBindClicked(i); }, 24));
       controls.PadTexts[std::size_t(i)] = pad.Find("Text")->GetComponent<engine::Text>();
+      pad.AddComponent<engine::SpokenLabel>(name);
     }
     y -= 50;
   }
