@@ -616,8 +616,7 @@ void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
                                  "PopUpOffPanel NoCashAvailableMsg",
                                  [v = &view] {
                                    // Closed by its own OK, the message leaves no flag behind to swallow a back key.
-                                   v->PopUpOffPanel(v->NoCashAvailableMsg);
-                                   v->Panels.Close(MenuOverlay::NoCash);
+                                   v->ClosePopUp(MenuOverlay::NoCash);
                                  },
                                  32));
   view.NoCashAvailableMsg = &noCash;
