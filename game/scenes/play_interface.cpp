@@ -24,6 +24,7 @@
 #include "game/level/arrow_follow_target.h"
 #include "game/level_ui/caption_strip.h"
 #include "game/level_ui/fail_reason.h"
+#include "game/level_ui/final_seconds.h"
 #include "game/level_ui/ghost_splits.h"
 #include "game/level_ui/outcome_card.h"
 #include "game/level_ui/key_legend.h"
@@ -249,6 +250,10 @@ void BuildHeadsUpDisplay(Stage& s) {
   GameObject& timeImage = b.Box("TimeImage", &mainPanel, {0, 310}, {220, 70}, kBadge, false);
   ui.TimeImage = &timeImage;
   ui.TimeText = &b.Label("TimeText", timeImage, {0, 0}, {220, 70}, kTimeBeforeCountdown, 40);
+  // The last ten seconds grow the clock and turn it the warning colour.
+  FinalSeconds& last = mainPanel.AddComponent<FinalSeconds>();
+  last.Clock = &timeImage;
+  last.Digits = ui.TimeText;
   GameObject& people = b.Box("TotalPeopleToRescue", &mainPanel, {-520, 310}, {220, 70}, kBadge, false);
   ui.TotalPeopleToRescue = &people;
   ui.TotalPeopleToRescueText = &b.Label("TotalPeopleToRescueText", people, {0, 0}, {220, 70}, "0/0", 40);
@@ -256,7 +261,7 @@ void BuildHeadsUpDisplay(Stage& s) {
   GameObject& feedback = b.Element("RescueFeedback", &mainPanel, {-340, 270}, {140, 70});
   RescueFeedback& cheer = feedback.AddComponent<RescueFeedback>();
   cheer.Counter = &people;
-  cheer.Pop = &b.Label("PlusText", feedback, {0, 0}, {140, 70}, "+1", 52, kCheer);
+  cheer.Pop = &b.Label("PlusText", feedback, {0, 0}, {140, 70}, "+1", 64, kCheer);
   cheer.Pop->Owner().SetActive(false);
   // The race against the best run, under the clock; outside the display so
   // that the finish's split stays while the display pops off.

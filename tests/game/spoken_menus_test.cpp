@@ -105,7 +105,8 @@ TEST(SpokenMenus, ATourByTheKeysIsHeardPanelByPanelInOrder) {
   SpokenGame g({{"Privacy", 1}, {"Level2_isLocked", 0}, {game::PrefKeys::SPEECH, 1}});
   g.Run("wait 4\n");
   for (const char* op : {"OnSettingsButtonClicked", "OnAssistsButtonClicked", "OnAssistClicked 2",
-                         "OnAssistsBackClicked", "OnNextGraphicsButtonClick", "OnSaveSettingsButtonClick",
+                         "OnAssistsBackClicked", "OnControlsButtonClicked", "OnControlsBackClicked",
+                         "OnNextGraphicsButtonClick", "OnSaveSettingsButtonClick",
                          "OnMainMenuPlayButtonClicked", "OnBoatSelectionPlayClicked", "OnFreeCashClicked",
                          "OnWatchAdNoClicked", "OnLevelButtonClick 2", "OnLevelSelectionPlayClicked"})
     Go(g, op);
@@ -117,7 +118,7 @@ TEST(SpokenMenus, ATourByTheKeysIsHeardPanelByPanelInOrder) {
   const std::vector<std::string>& said = g.voice->said;
   EXPECT_EQ(PanelPhrases(said),
             (std::vector<std::string>{"RESCUE BOAT. PLAY", "Settings. Save", "Assists. Captions of sounds, Off",
-                                      "Settings. Save", "RESCUE BOAT. PLAY", "Choose Your Boat. PLAY",
+                                      "Settings. Save", "Controls. Ahead, W", "Settings. Save", "RESCUE BOAT. PLAY", "Choose Your Boat. PLAY",
                                       "Select Level. PLAY", "Free Cash. Watch", "Select Level. PLAY",
                                       "Paused. Resume", "RESCUE BOAT. PLAY", "Leave the rescue? Stay"}))
       << testing::PrintToString(said);
