@@ -18,7 +18,7 @@ int AssistedBestTimeMs(const engine::Preferences& prefs, std::string_view level,
 
 std::string SecondsText(int ms) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%d.%02d s", ms / 1000, ms % 1000 / 10);
+  std::snprintf(buf, sizeof buf, "%d.%02d Sec", ms / 1000, ms % 1000 / 10);
   return buf;
 }
 

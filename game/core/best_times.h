@@ -15,7 +15,8 @@ namespace game {
 int BestTimeMs(const engine::Preferences& prefs, std::string_view level, std::string_view boat);
 // The same for runs with an assist on, which keep theirs apart.
 int AssistedBestTimeMs(const engine::Preferences& prefs, std::string_view level, std::string_view boat);
-// "37.34 s".
+// "37.34 Sec": as the level's own "N Sec", with the hundredths a best is
+// compared by.
 std::string SecondsText(int ms);
 
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include "engine/core/fault.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/draw_rate_cap.h"
 #include "engine/ui/view_camera.h"
 #include "engine/media/picture_library.h"
@@ -383,7 +384,8 @@ void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
     ui.Label("Number", button, {0, 8}, {cell.x, 72}, std::to_string(level), 56, kDarkText);
     ui.Label("LevelStatusText", button, {0, -42}, {cell.x, 34}, "Locked", 22, kDarkText);
     // The level's best time with the chosen boat, once it has one.
-    ui.Label("BestTimeText", button, {0, 47}, {cell.x, 26}, "", 19, kDarkText);
+    // Left of the padlock's corner, so that neither covers the other.
+    ui.Label("BestTimeText", button, {-16, 47}, {cell.x - 40, 26}, "", 19, kDarkText);
     // Dims the face and hangs a padlock in its top corner, clear of the two
     // digits of levels 10 to 15.
     GameObject& lock = ui.Box("Lock", &button, {0, 0}, cell, kLock);
@@ -393,7 +395,12 @@ void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
   }
 
   GameObject& hand = ui.Box("HandPng", &panel, {-170, -275}, {420, 56}, kGold, false);
-  ui.Label("Text", hand, {0, 0}, {420, 56}, "\u25B2  Tap a level to choose it", 28, kDarkText);
+  // A phone's word on a phone, a pointer's or the keys' on a desktop.
+  const engine::Platform* platform = engine::Runtime::Current().FindService<engine::Platform>();
+  const bool desktop = platform && platform->Kind() == engine::PlatformKind::Desktop;
+  ui.Label("Text", hand, {0, 0}, {420, 56},
+           desktop ? "\u25B2  Click a level or pick one with the arrows" : "\u25B2  Tap a level to choose it", 28,
+           kDarkText);
   view.HandPng = &hand;
 
   GameObject& mission = ui.Box("Mission", &panel, {460, 30}, {320, 390}, kCard);
