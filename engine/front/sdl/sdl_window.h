@@ -89,6 +89,10 @@ class SdlWindow {
  public:
   static constexpr double kMaxFrameSeconds = 0.1;
   static constexpr double kFrameRate = 60.0;
+  // Where the CPU rasterises. Not 60: a drawn frame's floor there is the sea,
+  // one texture sampled over the whole window (about 2.7 ms of llvmpipe's CPU
+  // on two cores, bench/fill_cost_bench), and the present (about 1 ms), so a
+  // level at 60 costs well over what it costs at 30 (see the README).
   static constexpr int kSoftwareDrawRate = 30;
   // Frames woken early by input are still kept at least this far apart.
   static constexpr double kMinFrameSeconds = 1.0 / 120.0;
@@ -148,9 +152,10 @@ class SdlWindow {
   const CanvasMapping& Mapping() const { return mapping_; }
 
   // F11 and Alt+Enter switch between the window and desktop fullscreen. A
-  // switch is checked half a second later against what the X server shows:
-  // one that did not take (no window manager to carry it out) is undone, with
-  // a warning, so that SDL's idea of the window and the player's agree.
+  // switch is checked every half second against what the X server shows: one
+  // that has not taken after two seconds (no window manager to carry it out)
+  // is undone, with a warning, so that SDL's idea of the window and the
+  // player's agree.
   void SetFullscreen(bool on);
   bool Fullscreen() const;
   // The check of the last switch, now.
@@ -258,6 +263,8 @@ class SdlWindow {
   // When a fullscreen switch is due to be checked (SDL ticks); 0: none due.
   Uint64 fullscreenCheckAt_ = 0;
   static constexpr Uint64 kFullscreenCheckMs = 500;
+  static constexpr int kFullscreenChecks = 4;
+  int fullscreenChecksLeft_ = 0;
   static constexpr Uint64 kPlaceSettleMs = 2000;
   // Whether SDL's fullscreen is what the X server shows.
   bool FullscreenTook() const;
