@@ -8,6 +8,7 @@
 
 #include "engine/core/fault.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/draw_rate_cap.h"
 #include "engine/ui/view_camera.h"
 #include "engine/media/picture_library.h"
@@ -398,7 +399,12 @@ void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
   }
 
   GameObject& hand = ui.Box("HandPng", &panel, {-170, -275}, {420, 56}, kGold, false);
-  ui.Label("Text", hand, {0, 0}, {420, 56}, "\u25B2  Tap a level to choose it", 28, kDarkText);
+  // A phone's word on a phone, a pointer's or the keys' on a desktop.
+  const engine::Platform* platform = engine::Runtime::Current().FindService<engine::Platform>();
+  const bool desktop = platform && platform->Kind() == engine::PlatformKind::Desktop;
+  ui.Label("Text", hand, {0, 0}, {420, 56},
+           desktop ? "\u25B2  Click a level or pick one with the arrows" : "\u25B2  Tap a level to choose it", 28,
+           kDarkText);
   view.HandPng = &hand;
 
   GameObject& mission = ui.Box("Mission", &panel, {460, 30}, {320, 390}, kCard);
