@@ -100,6 +100,12 @@ std::vector<int> Levels(std::u32string_view line, bool rtlBase) {
   const std::size_t n = line.size();
   std::vector<Kind> kinds(n);
   for (std::size_t i = 0; i < n; ++i) kinds[i] = KindOf(line[i]);
+  // W4: one separator between two digits belongs to the number ("0/1",
+  // "03:16", "1,5").
+  for (std::size_t i = 1; i + 1 < n; ++i)
+    if (kinds[i] == Kind::Neutral && kinds[i - 1] == Kind::Number && kinds[i + 1] == Kind::Number &&
+        std::u32string_view(U",./:+-\u060C\u066B\u066C").find(line[i]) != std::u32string_view::npos)
+      kinds[i] = Kind::Number;
   // A number's direction for the neutrals around it is that of the letters
   // before it (W2, W7): after Arabic it counts as right to left.
   std::vector<Kind> strong(n);

@@ -81,14 +81,24 @@ void SoundManager::PlayEffectAt(std::string_view name, engine::Vec3 where, std::
   if (auto it = Effects.find(name); it != Effects.end()) PlayOnce(it->second, where, std::move(caption));
 }
 
+float HazardWarningGain(float closeness) {
+  constexpr float kAtTheEdge = 0.58f;
+  return kAtTheEdge + (1.0f - kAtTheEdge) * std::clamp(closeness, 0.0f, 1.0f);
+}
+
+void SoundManager::PlayWarningAt(std::string_view name, engine::Vec3 where, float gain) {
+  if (auto it = Effects.find(name); it != Effects.end()) PlayOnce(it->second, where, std::nullopt, gain);
+}
+
 void SoundManager::PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip, std::optional<engine::Vec3> where,
-                            std::optional<engine::Message> caption) {
+                            std::optional<engine::Message> caption, std::optional<float> gain) {
   if (!clip || !SoundEffects || !SoundEffects->IsActiveAndEnabled()) return;
   WorldSoundPlacement placed;
   if (where)
     if (engine::ViewCamera* camera = engine::FindViewCamera(Rt()))
       placed = PlaceWorldSound(engine::GroundPointOf(camera->Owner().GetTransform()), camera->ViewWidth(),
                                {where->x, where->z});
+  if (gain) placed.volume = std::clamp(*gain, 0.0f, 1.0f);
   SoundEffects->PlayOneShot(clip, placed.volume, placed.pan);
   engine::Json event{{"clip", clip->Name()}, {"group", SoundEffects->OutputGroup()}};
   if (where) event["position"] = {where->x, where->y, where->z};

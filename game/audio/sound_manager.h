@@ -46,6 +46,10 @@ struct MixerGroup {
   std::string exposedParameter;
 };
 
+// The gain of the danger warning for a danger `closeness` of the way in from
+// the edge of its reach (0) to touching (1): louder as it closes in.
+float HazardWarningGain(float closeness);
+
 class SoundManager : public engine::Behaviour, public engine::Inspectable {
  public:
   // The settings sliders' range. A stored volume outside it (a store edited or
@@ -99,6 +103,9 @@ class SoundManager : public engine::Behaviour, public engine::Inspectable {
   void PlayEffect(std::string_view name, std::optional<engine::Message> caption = std::nullopt);
   // The same, heard from `where` in the world.
   void PlayEffectAt(std::string_view name, engine::Vec3 where, std::optional<engine::Message> caption = std::nullopt);
+  // A warning heard from `where`: panned as any, but never turned down for
+  // lying off screen (that is when it matters), at `gain` (0..1).
+  void PlayWarningAt(std::string_view name, engine::Vec3 where, float gain);
 
   // Hears the caption of every effect that has one as it starts playing,
   // whether or not the mixer lets it be heard; none stops it.
@@ -112,7 +119,8 @@ class SoundManager : public engine::Behaviour, public engine::Inspectable {
 
  private:
   void PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip,
-                std::optional<engine::Vec3> where = std::nullopt, std::optional<engine::Message> caption = std::nullopt);
+                std::optional<engine::Vec3> where = std::nullopt, std::optional<engine::Message> caption = std::nullopt,
+                std::optional<float> gain = std::nullopt);
   CaptionListener captionListener_;
   bool musicMuted_ = false;
   float mutedVolume_ = 1.0f;

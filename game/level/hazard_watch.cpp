@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "engine/core/runtime.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/edge_indicator.h"
 #include "engine/ui/view_camera.h"
 #include "game/audio/sound_clips.h"
+#include "game/audio/sound_manager.h"
 #include "game/core/play_state.h"
 #include "game/level/rescue_cheer.h"
 
@@ -60,13 +62,23 @@ void HazardWatch::LateUpdate() {
     badge->SetReckonedFrom(player);
     if (nearest) badge->SetTargetRadius(RadiusOf(*nearest));
   }
-  // Heard once an approach, when the danger is near and out of sight; not
-  // again until it has gone out of range.
+  // Heard while out of sight as the danger comes into reach and again,
+  // louder, each time it closes in past another of kCloserSteps of its
+  // reach: a warning is for what the player is not looking at.
   if (!nearest) {
     sounded_ = nullptr;
-  } else if (sounded_.Get() != nearest && !InView(nearest->GetTransform().Position())) {
+    return;
+  }
+  const float edge = WarnDistance(RadiusOf(*nearest));
+  const float closeness = edge > 0 ? std::clamp(1.0f - best / edge, 0.0f, 1.0f) : 1.0f;
+  int step = 0;
+  while (step < int(std::size(kCloserSteps)) && closeness >= kCloserSteps[std::size_t(step)]) ++step;
+  if (sounded_.Get() != nearest) soundedStep_ = -1;
+  if (step > soundedStep_ && !InView(nearest->GetTransform().Position())) {
     sounded_ = nearest;
-    PlayEffectAt(SoundClips::kHazardWarning, nearest->GetTransform().Position());
+    soundedStep_ = step;
+    if (SoundManager* sound = SoundManager::Instance)
+      sound->PlayWarningAt(SoundClips::kHazardWarning, nearest->GetTransform().Position(), HazardWarningGain(closeness));
   }
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // Fair warning of the dangers that can end a level (the "GameOVer" zones: a
 // whale, a fire). While one that is switched on comes within WarnDistance of
-// what the player steers and the view does not show it, the warning badge at
-// the edge of the screen (an engine::EdgeIndicator beside this behaviour, in
-// the warning shape) points at it, and the warning sound is heard from it once
-// per approach. WarnDistance is chosen so that, at the fastest the player and
+// what the player steers, the warning badge (an engine::EdgeIndicator beside
+// this behaviour, in the warning shape) points at it from the edge of the
+// screen, or stands beside it while the view shows it, and the warning sound
+// is heard from it, while the view does not show it, as it comes into reach
+// and again each time it closes in
+// past one of kCloserSteps (shares of the way in from the edge of its reach),
+// louder the nearer it is (HazardWarningGain); not again until it has gone. WarnDistance is chosen so that, at the fastest the player and
 // a danger can close, the warning comes at least kLeadSeconds before contact.
 // It only shows and sounds: touching a danger still fails the level as before.
 #include <vector>
@@ -18,6 +21,7 @@ namespace game {
 class HazardWatch : public engine::Behaviour {
  public:
   static constexpr float kLeadSeconds = 2.0f;
+  static constexpr float kCloserSteps[] = {0.45f, 0.75f};
   // The fastest the level files let a danger move, and the fastest boat.
   static constexpr float kFastestDanger = 10.0f, kFastestPlayer = 13.0f;
   static constexpr float WarnDistance(float dangerRadius) {
@@ -42,6 +46,7 @@ class HazardWatch : public engine::Behaviour {
   ObjRef warned_;
   std::vector<engine::GameObject*> inReach_;
   ObjRef sounded_;
+  int soundedStep_ = -1;
 };
 
 }  // namespace game

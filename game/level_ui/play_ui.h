@@ -103,6 +103,7 @@ class PlayUI : public engine::Behaviour {
   // The countdown's time used so far, in milliseconds, as a best time counts
   // it: its whole seconds gone and the part of the running one.
   int CountdownElapsedMs() const;
+  bool CountdownStarted() const { return countdownStarted_; }
 
   void Awake() override;
   void Update() override;

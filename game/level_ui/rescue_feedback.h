@@ -20,7 +20,7 @@ namespace game {
 class RescueFeedback : public engine::Behaviour {
  public:
   static constexpr float kBumpSeconds = 0.35f;
-  static constexpr float kBumpScale = 1.3f;
+  static constexpr float kBumpScale = 1.6f;
   static constexpr float kPopSeconds = 1.0f;
   static constexpr float kPopRise = 60;  // canvas units
 

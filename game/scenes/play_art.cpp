@@ -261,10 +261,12 @@ void PlayArt::DressRescueCheer(engine::GameObject& cheer) {
   sparks.speed = 6.5f, sparks.speedJitter = 2.5f;
   sparks.keep = 0.1f;
   sparks.life = 1.1f, sparks.lifeJitter = 0.3f;
-  sparks.sizeStart = 0.55f, sparks.sizeEnd = 0.2f;
+  sparks.sizeStart = 0.9f, sparks.sizeEnd = 0.3f;
   sparks.colorStart = {1, 1, 1, 1}, sparks.colorEnd = {1, 1, 1, 0};
   sparks.burstColors = {{1, 0.85f, 0.2f, 1}, {0.4f, 1, 0.5f, 1}, {1, 0.45f, 0.7f, 1}};
   cheer.AddComponent<ParticleEmitter>(sparks, 31);
+  engine::GameObject& ring = cheer.GetScene().CreateObject("Ring", &cheer, false);
+  ring.AddComponent<engine::WorldPicture>("rescue_ring", engine::Vec2{1, 1}, engine::WorldPicture::Layer::Ground);
 }
 
 void PlayArt::DressFirework(engine::GameObject& firework, int index) {

@@ -7,8 +7,11 @@
 #include "engine/core/fault.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/i18n/message.h"
+#include "engine/input/bindings.h"
 #include "engine/input/driving_buttons.h"
 #include "engine/input/hold_button.h"
+#include "engine/input/input.h"
 #include "engine/input/mobile_control_mode.h"
 #include "engine/input/steering_wheel.h"
 #include "engine/input/tilt_gauge.h"
@@ -21,9 +24,13 @@
 #include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_rect.h"
 #include "game/ads/ad_view.h"
+#include "game/core/actions.h"
 #include "game/level/arrow_follow_target.h"
+#include "game/level/fade.h"
 #include "game/level_ui/caption_strip.h"
 #include "game/level_ui/fail_reason.h"
+#include "game/level_ui/fade_shade.h"
+#include "game/level_ui/final_seconds.h"
 #include "game/level_ui/ghost_splits.h"
 #include "game/level_ui/outcome_card.h"
 #include "game/level_ui/key_legend.h"
@@ -62,6 +69,9 @@ constexpr Vec2 kFull = engine::kCanvasSize;
 constexpr float kTouchSide = 100, kTouchGap = 16;
 
 const char* const kTimeBeforeCountdown = "--:--";
+// The share of a dark fade's time over which the view darkens; the rest is
+// the moment of full dark in which the phase changes.
+constexpr double kDarkeningShare = 0.85;
 
 using Builder = UiBuilder;
 
@@ -249,6 +259,10 @@ void BuildHeadsUpDisplay(Stage& s) {
   GameObject& timeImage = b.Box("TimeImage", &mainPanel, {0, 310}, {220, 70}, kBadge, false);
   ui.TimeImage = &timeImage;
   ui.TimeText = &b.Label("TimeText", timeImage, {0, 0}, {220, 70}, kTimeBeforeCountdown, 40);
+  // The last ten seconds grow the clock and turn it the warning colour.
+  FinalSeconds& last = mainPanel.AddComponent<FinalSeconds>();
+  last.Clock = &timeImage;
+  last.Digits = ui.TimeText;
   GameObject& people = b.Box("TotalPeopleToRescue", &mainPanel, {-520, 310}, {220, 70}, kBadge, false);
   ui.TotalPeopleToRescue = &people;
   ui.TotalPeopleToRescueText = &b.Label("TotalPeopleToRescueText", people, {0, 0}, {220, 70}, "0/0", 40);
@@ -256,7 +270,7 @@ void BuildHeadsUpDisplay(Stage& s) {
   GameObject& feedback = b.Element("RescueFeedback", &mainPanel, {-340, 270}, {140, 70});
   RescueFeedback& cheer = feedback.AddComponent<RescueFeedback>();
   cheer.Counter = &people;
-  cheer.Pop = &b.Label("PlusText", feedback, {0, 0}, {140, 70}, "+1", 52, kCheer);
+  cheer.Pop = &b.Label("PlusText", feedback, {0, 0}, {140, 70}, "+1", 64, kCheer);
   cheer.Pop->Owner().SetActive(false);
   // The race against the best run, under the clock; outside the display so
   // that the finish's split stays while the display pops off.
@@ -347,10 +361,14 @@ void BuildBoatControls(Stage& s) {
                                {LegendItem::Brake, "brake"}, {LegendItem::Pause, "pause"}});
 }
 
-// The full-screen fades, over everything built so far.
+// The full-screen fades, over everything built so far: the dark comes on
+// over most of its time (the change is made in the dark at its end), the
+// clearing lifts it over all of its.
 void BuildFades(Stage& s) {
   s.out.blackIn = &s.b.Box("BlackIn", &s.canvas, {0, 0}, kFull, Color::Black(), false);
+  s.out.blackIn->AddComponent<FadeShade>(0.0f, 1.0f, kFadeDarkSeconds * kDarkeningShare);
   s.out.blackOut = &s.b.Box("BlackOut", &s.canvas, {0, 0}, kFull, {0, 0, 0, 0.5f}, false);
+  s.out.blackOut->AddComponent<FadeShade>(1.0f, 0.0f, kFadeClearSeconds);
 }
 
 // The tutorial of the first level: the backdrop and every hint wait at
@@ -361,17 +379,28 @@ void BuildTutorialPanel(Stage& s) {
   GameObject& tutorial = b.Panel("TutorialPanel", &s.canvas, {0, 0, 0, 0.45f});
   SetScale(tutorial, 0);
   ui.TutorialPanel = &tutorial;
+  // Where keys play, the hints name the keys (as bound now) instead of the
+  // phone's taps and drags.
+  const engine::Input* input = engine::Runtime::Current().FindService<engine::Input>();
+  auto key = [input](engine::ActionId a) { return engine::KeyName(input ? input->Keys().Of(a) : 0); };
   const struct {
     const char* name;
     ObjRef* field;
-    const char* text;
+    engine::Message text;
   } hints[] = {
-      {"TutoriaJoyStick", &ui.TutoriaJoyStick, "Drag the joystick to walk and swim"},
-      {"TutorialSprint", &ui.TutorialSprint, "Hold Sprint to run faster"},
-      {"TutorialJump", &ui.TutorialJump, "Tap Jump to leap over obstacles"},
-      {"DragObject", &ui.DragObject, "Drag the screen to look around"},
-      {"TutorialRescue", &ui.TutorialRescue, "Follow the arrow and bring the people to safety"},
-      {"TutorialTime", &ui.TutorialTime, "Finish before the countdown runs out"},
+      {"TutoriaJoyStick", &ui.TutoriaJoyStick,
+       s.keyboard ? engine::Tr("Walk and swim with {1} {2} {3} {4} or the arrows", key(Action::Ahead),
+                               key(Action::Left), key(Action::Astern), key(Action::Right))
+                  : engine::Tr("Drag the joystick to walk and swim")},
+      {"TutorialSprint", &ui.TutorialSprint,
+       s.keyboard ? engine::Tr("Hold {1} to run faster", key(Action::Sprint)) : engine::Tr("Hold Sprint to run faster")},
+      {"TutorialJump", &ui.TutorialJump,
+       s.keyboard ? engine::Tr("Press {1} to leap over obstacles", key(Action::Jump))
+                  : engine::Tr("Tap Jump to leap over obstacles")},
+      {"DragObject", &ui.DragObject,
+       s.keyboard ? engine::Tr("The view follows you and looks ahead") : engine::Tr("Drag the screen to look around")},
+      {"TutorialRescue", &ui.TutorialRescue, engine::Tr("Follow the arrow and bring the people to safety")},
+      {"TutorialTime", &ui.TutorialTime, engine::Tr("Finish before the countdown runs out")},
   };
   // Six cards in two rows, in the order they come, each with a picture of
   // the control or the thing it names.
@@ -384,7 +413,7 @@ void BuildTutorialPanel(Stage& s) {
     GameObject& obj = Picture(b, hint.name, &tutorial, at, {380, 230}, "card", kHintCard);
     GameObject& icon = Picture(b, "Picture", &obj, {0, 38}, {104, 104}, pictures[index]);
     if (index == 0) Picture(b, "Knob", &icon, {18, 18}, {40, 40}, "joystick_knob");
-    b.Label("Text", obj, {0, -68}, {350, 70}, hint.text, 25, kWhite);
+    b.Label("Text", obj, {0, -68}, {350, 70}, "", 25, kWhite).SetMessage(hint.text);
     SetScale(obj, 0);
     *hint.field = &obj;
     ++index;

@@ -204,6 +204,9 @@ TEST(Bidi, RunsOfMixedTextAreOrderedAsTheyAreRead) {
       // The brackets are reversed with their run; HarfBuzz draws a bracket of
       // a right-to-left run mirrored, so they still open and close the word.
       {U"(אב)", true, U")בא("},
+      // A separator between digits belongs to the number (W4).
+      {U"0/1", true, U"0/1"},
+      {U"א 03:16", true, U"03:16 א"},
   };
   for (const Case& c : cases) EXPECT_EQ(engine::VisualOrder(c.line, c.rtl), c.visual) << engine::EncodeUtf8(c.line);
 }

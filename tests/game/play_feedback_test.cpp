@@ -6,6 +6,8 @@
 #include "engine/core/scene_manager.h"
 #include "engine/ui/text.h"
 #include "game/core/play_state.h"
+#include "game/level_ui/fade_shade.h"
+#include "game/level_ui/final_seconds.h"
 #include "play_ui_fixture.h"
 
 using testing_support::PlayUiFixture;
@@ -55,6 +57,48 @@ TEST(PlayFeedback, ARescueBumpsTheCounterAndPopsThePeopleItCounted) {
   EXPECT_EQ(f.TextAt("Canvas/MainPanel/RescueFeedback/PlusText"), "+2");
   // The fade of the earlier pop does not carry over.
   EXPECT_GT(pop.GetComponent<engine::Text>()->GetColor().a, 0.9f);
+}
+
+// The last ten seconds: the clock grows, swells at each second and turns the
+// warning colour; before them it is as it was.
+TEST(PlayFeedback, TheLastTenSecondsGrowTheClockInTheWarningColour) {
+  PlayUiFixture f;
+  f.Play(3);
+  f.Ui().DisableDescriptionImage();
+  f.Seconds(1.5);
+  engine::GameObject& clock = f.At("Canvas/MainPanel/TimeImage");
+  const engine::Text& digits = *f.At("Canvas/MainPanel/TimeImage/TimeText").GetComponent<engine::Text>();
+  const engine::Color before = digits.GetColor();
+  EXPECT_FLOAT_EQ(ScaleOf(clock), 1);
+  f.Ui().LevelTime = 10;
+  f.Seconds(1.1);
+  EXPECT_LT(f.Ui().LevelTime, 10);
+  EXPECT_GE(ScaleOf(clock), game::FinalSeconds::kGrow);
+  EXPECT_EQ(digits.GetColor(), game::FinalSeconds::kWarning);
+  EXPECT_NE(before, game::FinalSeconds::kWarning);
+  // Just after a second goes it swells, then settles back.
+  const int left = f.Ui().LevelTime;
+  while (f.Ui().LevelTime == left) f.Frames(1);
+  const float swell = ScaleOf(clock);
+  f.Seconds(0.5);
+  EXPECT_GT(swell, ScaleOf(clock) + 0.05f);
+  EXPECT_NEAR(ScaleOf(clock), game::FinalSeconds::kGrow, 0.01f);
+}
+
+// The phase fades come on and clear over their time, not as a held black.
+TEST(PlayFeedback, TheFadesDarkenAndClearOverTheirTime) {
+  PlayUiFixture f;
+  f.Play(2);
+  const game::FadeShade* dark = f.At("Canvas/BlackIn").GetComponent<game::FadeShade>();
+  const game::FadeShade* clear = f.At("Canvas/BlackOut").GetComponent<game::FadeShade>();
+  ASSERT_TRUE(dark && clear);
+  EXPECT_FLOAT_EQ(dark->OpacityAt(0), 0);
+  EXPECT_GT(dark->OpacityAt(0.8), 0.3f);
+  EXPECT_LT(dark->OpacityAt(0.8), 0.8f);
+  EXPECT_FLOAT_EQ(dark->OpacityAt(1.9), 1);
+  EXPECT_FLOAT_EQ(clear->OpacityAt(0), 1);
+  EXPECT_LT(clear->OpacityAt(0.5), 0.8f);
+  EXPECT_FLOAT_EQ(clear->OpacityAt(1.0), 0);
 }
 
 TEST(PlayFeedback, ARescueBehindAFadeIsCelebratedOnceTheFadeClears) {

@@ -134,3 +134,47 @@ TEST(SoundFileTest, AWorldSoundIsPannedAndFadedByWhereItLiesInTheView) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// The loudest `window` seconds of a clip, as RMS.
+double LoudestRms(const engine::AudioClip& clip, double window) {
+  const auto& s = clip.Samples();
+  const int ch = std::max(1, clip.Channels());
+  const std::size_t frames = s.size() / std::size_t(ch);
+  const std::size_t n = std::max<std::size_t>(1, std::size_t(window * clip.SampleRate()));
+  double best = 0, sum = 0;
+  auto power = [&](std::size_t f) {
+    double p = 0;
+    for (int c = 0; c < ch; ++c) p += double(s[f * std::size_t(ch) + std::size_t(c)]) * s[f * std::size_t(ch) + std::size_t(c)];
+    return p / ch;
+  };
+  for (std::size_t f = 0; f < frames; ++f) {
+    sum += power(f);
+    if (f >= n) sum -= power(f - n);
+    if (f + 1 >= n) best = std::max(best, sum / double(n));
+  }
+  return std::sqrt(best);
+}
+
+// The danger warning is heard over the music, by 6 dB and more at the edge of
+// its reach and louder as the danger closes in.
+TEST(SoundFileTest, TheHazardWarningStandsAboveTheMusic) {
+  const SoundLibrary& library = SoundLibrary::Shared(std::filesystem::path(RB_ASSETS_DIR) / "sounds");
+  const engine::AudioClipPtr warning = library.Clip(SoundClips::kHazardWarning);
+  const engine::AudioClipPtr music = SoundClips::Get(SoundClips::kGamePlayMusic);
+  ASSERT_TRUE(warning && music);
+  const double musicDb = 20 * std::log10(LoudestRms(*music, 0.4));
+  double last = -1e9;
+  for (float closeness : {0.0f, 0.5f, 1.0f}) {
+    SCOPED_TRACE(closeness);
+    const double warningDb = 20 * std::log10(LoudestRms(*warning, 0.4) * HazardWarningGain(closeness));
+    EXPECT_GE(warningDb - musicDb, 6.0);
+    EXPECT_GT(warningDb, last);
+    last = warningDb;
+  }
+}
+
+}  // namespace
+}  // namespace game
