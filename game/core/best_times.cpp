@@ -22,4 +22,10 @@ std::string SecondsText(int ms) {
   return buf;
 }
 
+engine::Message SecondsMessage(int ms) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d.%02d", ms / 1000, ms % 1000 / 10);
+  return engine::Tr("{1} s", std::string(buf));
+}
+
 }  // namespace game

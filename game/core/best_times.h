@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/i18n/message.h"
+
 namespace engine {
 class Preferences;
 }
@@ -17,5 +19,9 @@ int BestTimeMs(const engine::Preferences& prefs, std::string_view level, std::st
 int AssistedBestTimeMs(const engine::Preferences& prefs, std::string_view level, std::string_view boat);
 // "37.34 s".
 std::string SecondsText(int ms);
+// The same as a message, its unit translated with it ("{1} s").
+engine::Message SecondsMessage(int ms);
+// A time as a message's value.
+inline engine::MessageArg SecondsArg(int ms) { return engine::MessageArg(SecondsMessage(ms)); }
 
 }  // namespace game

@@ -28,8 +28,7 @@ std::string GhostSplits::SplitWords(int behindMs) {
 }
 
 engine::Message GhostSplits::SplitMessage(int behindMs) {
-  const std::string seconds = SecondsText(std::abs(behindMs));
-  return behindMs > 0 ? engine::Tr("+{1}", seconds) : engine::Tr("-{1}", seconds);
+  return behindMs > 0 ? engine::Tr("+{1}", SecondsArg(std::abs(behindMs))) : engine::Tr("-{1}", SecondsArg(std::abs(behindMs)));
 }
 
 void GhostSplits::Start() {

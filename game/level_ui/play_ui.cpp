@@ -269,19 +269,19 @@ PrefWrites PlayUI::NoteBestTime(const LevelItem& level) {
   IsNewBest = PreviousBestMs == 0 || TimeUsedMs < PreviousBestMs;
   engine::Message best;
   if (assisted && IsNewBest && PreviousBestMs > 0)
-    best = engine::Tr("New best with assists! {1} faster than {2}", SecondsText(PreviousBestMs - TimeUsedMs),
-                      SecondsText(PreviousBestMs));
+    best = engine::Tr("New best with assists! {1} faster than {2}", SecondsArg(PreviousBestMs - TimeUsedMs),
+                      SecondsArg(PreviousBestMs));
   else if (assisted && IsNewBest)
-    best = engine::Tr("New best with assists: {1}", SecondsText(TimeUsedMs));
+    best = engine::Tr("New best with assists: {1}", SecondsArg(TimeUsedMs));
   else if (assisted)
-    best = engine::Tr("Best with assists {1}, this run +{2}", SecondsText(PreviousBestMs),
-                      SecondsText(TimeUsedMs - PreviousBestMs));
+    best = engine::Tr("Best with assists {1}, this run +{2}", SecondsArg(PreviousBestMs),
+                      SecondsArg(TimeUsedMs - PreviousBestMs));
   else if (IsNewBest && PreviousBestMs > 0)
-    best = engine::Tr("New best! {1} faster than {2}", SecondsText(PreviousBestMs - TimeUsedMs), SecondsText(PreviousBestMs));
+    best = engine::Tr("New best! {1} faster than {2}", SecondsArg(PreviousBestMs - TimeUsedMs), SecondsArg(PreviousBestMs));
   else if (IsNewBest)
-    best = engine::Tr("New best: {1}", SecondsText(TimeUsedMs));
+    best = engine::Tr("New best: {1}", SecondsArg(TimeUsedMs));
   else
-    best = engine::Tr("Best {1}, this run +{2}", SecondsText(PreviousBestMs), SecondsText(TimeUsedMs - PreviousBestMs));
+    best = engine::Tr("Best {1}, this run +{2}", SecondsArg(PreviousBestMs), SecondsArg(TimeUsedMs - PreviousBestMs));
   if (BestTimeText) BestTimeText->SetMessage(std::move(best));
   // 0 means no record, so even an instant run keeps one.
   if (!IsNewBest) return {};
