@@ -16,16 +16,21 @@ int AssistedBestTimeMs(const engine::Preferences& prefs, std::string_view level,
   return std::max(0, prefs.GetInt(PrefKeys::AssistedBestTimeKey(level, boat), 0));
 }
 
-std::string SecondsText(int ms) {
+namespace {
+
+std::string FromHundredths(long long hundredths) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%d.%02d s", ms / 1000, ms % 1000 / 10);
+  std::snprintf(buf, sizeof buf, "%lld.%02lld", hundredths / 100, hundredths % 100);
   return buf;
 }
 
-engine::Message SecondsMessage(int ms) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%d.%02d", ms / 1000, ms % 1000 / 10);
-  return engine::Tr("{1} s", std::string(buf));
+}  // namespace
+
+std::string HundredthsText(int ms) { return FromHundredths(std::max(0, ms) / 10); }
+
+std::string HundredthsGapText(int aMs, int bMs) {
+  const long long a = std::max(0, aMs) / 10, b = std::max(0, bMs) / 10;
+  return FromHundredths(a > b ? a - b : b - a);
 }
 
 }  // namespace game

@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/i18n/message.h"
-
 namespace engine {
 class Preferences;
 }
@@ -17,11 +15,12 @@ namespace game {
 int BestTimeMs(const engine::Preferences& prefs, std::string_view level, std::string_view boat);
 // The same for runs with an assist on, which keep theirs apart.
 int AssistedBestTimeMs(const engine::Preferences& prefs, std::string_view level, std::string_view boat);
-// "37.34 s".
-std::string SecondsText(int ms);
-// The same as a message, its unit translated with it ("{1} s").
-engine::Message SecondsMessage(int ms);
-// A time as a message's value.
-inline engine::MessageArg SecondsArg(int ms) { return engine::MessageArg(SecondsMessage(ms)); }
+// A time to the hundredth as the game writes its own times beside the
+// countdown's "N Sec": "143.01" (the texts carry the unit, "{1} Sec"). Cut,
+// not rounded, so its whole seconds are the N of "N Sec" for the same run.
+std::string HundredthsText(int ms);
+// How far apart two times read: the difference of their HundredthsText, so
+// "Best 143.01 Sec, this run +0.35 Sec" adds up as written.
+std::string HundredthsGapText(int aMs, int bMs);
 
 }  // namespace game

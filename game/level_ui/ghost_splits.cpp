@@ -22,13 +22,11 @@ constexpr int kMostSplits = 64;
 
 }  // namespace
 
-std::string GhostSplits::SplitWords(int behindMs) {
-  const std::string seconds = SecondsText(std::abs(behindMs));
-  return (behindMs > 0 ? "+" : "-") + seconds;
-}
+std::string GhostSplits::SplitWords(int behindMs) { return SplitMessage(behindMs).English(); }
 
 engine::Message GhostSplits::SplitMessage(int behindMs) {
-  return behindMs > 0 ? engine::Tr("+{1}", SecondsArg(std::abs(behindMs))) : engine::Tr("-{1}", SecondsArg(std::abs(behindMs)));
+  const std::string seconds = HundredthsText(std::abs(behindMs));
+  return behindMs > 0 ? engine::Tr("+{1} Sec", seconds) : engine::Tr("-{1} Sec", seconds);
 }
 
 void GhostSplits::Start() {
@@ -66,7 +64,8 @@ void GhostSplits::LateUpdate() {
   // Completed: PlayUI has set the time used and the best it was run against.
   if (!finished_ && gm->IsGameEnded && ui->TimeUsedMs > 0) {
     finished_ = true;
-    if (!assisted && ui->PreviousBestMs > 0) Show(ui->TimeUsedMs - ui->PreviousBestMs);
+    // As the complete panel writes the gap: the difference of the two times shown.
+    if (!assisted && ui->PreviousBestMs > 0) Show((ui->TimeUsedMs / 10 - ui->PreviousBestMs / 10) * 10);
     auto* prefs = Rt().FindService<engine::Preferences>();
     if (!assisted && ui->IsNewBest && prefs && gm->SelectedLevel && gm->SelectedVehicle) {
       // Flushed with the level's unlock, a moment later.

@@ -268,20 +268,19 @@ PrefWrites PlayUI::NoteBestTime(const LevelItem& level) {
                             : BestTimeMs(Prefs(), level.Name, gm->SelectedVehicle->Name);
   IsNewBest = PreviousBestMs == 0 || TimeUsedMs < PreviousBestMs;
   engine::Message best;
+  const std::string gap = HundredthsGapText(TimeUsedMs, PreviousBestMs);
   if (assisted && IsNewBest && PreviousBestMs > 0)
-    best = engine::Tr("New best with assists! {1} faster than {2}", SecondsArg(PreviousBestMs - TimeUsedMs),
-                      SecondsArg(PreviousBestMs));
+    best = engine::Tr("New best with assists! {1} Sec faster than {2} Sec", gap, HundredthsText(PreviousBestMs));
   else if (assisted && IsNewBest)
-    best = engine::Tr("New best with assists: {1}", SecondsArg(TimeUsedMs));
+    best = engine::Tr("New best with assists: {1} Sec", HundredthsText(TimeUsedMs));
   else if (assisted)
-    best = engine::Tr("Best with assists {1}, this run +{2}", SecondsArg(PreviousBestMs),
-                      SecondsArg(TimeUsedMs - PreviousBestMs));
+    best = engine::Tr("Best with assists {1} Sec, this run +{2} Sec", HundredthsText(PreviousBestMs), gap);
   else if (IsNewBest && PreviousBestMs > 0)
-    best = engine::Tr("New best! {1} faster than {2}", SecondsArg(PreviousBestMs - TimeUsedMs), SecondsArg(PreviousBestMs));
+    best = engine::Tr("New best! {1} Sec faster than {2} Sec", gap, HundredthsText(PreviousBestMs));
   else if (IsNewBest)
-    best = engine::Tr("New best: {1}", SecondsArg(TimeUsedMs));
+    best = engine::Tr("New best: {1} Sec", HundredthsText(TimeUsedMs));
   else
-    best = engine::Tr("Best {1}, this run +{2}", SecondsArg(PreviousBestMs), SecondsArg(TimeUsedMs - PreviousBestMs));
+    best = engine::Tr("Best {1} Sec, this run +{2} Sec", HundredthsText(PreviousBestMs), gap);
   if (BestTimeText) BestTimeText->SetMessage(std::move(best));
   // 0 means no record, so even an instant run keeps one.
   if (!IsNewBest) return {};

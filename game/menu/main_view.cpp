@@ -37,6 +37,16 @@ void MainView::Animate(engine::GameObject& obj, engine::TweenHandle handle) {
   running.SetRealTime(true);
 }
 
+void MainView::GoTo(MenuPanel panel) {
+  AdjustPanels(panels_.Object(panel), panels_.Object(panels_.Current()));
+  panels_.Show(panel);
+}
+
+void MainView::OpenPopUp(MenuOverlay overlay) {
+  PopUpOnPanel(panels_.Object(overlay));
+  panels_.Open(overlay);
+}
+
 void MainView::AdjustPanels(const ObjRef& InPanel, const ObjRef& OutPanel) {
   // Both start together; each replaces what still moves its panel.
   if (engine::GameObject* in = InPanel.Get())
@@ -63,11 +73,10 @@ void MainView::PopUpOnOffPanel(const ObjRef& InPanel) {
 }
 
 void MainView::HideNotification() {
-  PopUpOffPanel(NoCashAvailableMsg);
-  PopUpOffPanel(NewVehicleUnlockedMsg);
   // A no-cash message shrunk here (one opened within the notification's 2 s)
   // is no longer shown: its flag goes with it, or it would swallow a back key.
-  Panels.Close(MenuOverlay::NoCash);
+  ClosePopUp(MenuOverlay::NoCash);
+  PopUpOffPanel(NewVehicleUnlockedMsg);
 }
 
 void MainView::SetMainMenu() { AdjustPanels(MainMenuPanel, DummyPanel); }
@@ -77,20 +86,20 @@ void MainView::SetLevelSelection() { AdjustPanels(LevelsPanel, DummyPanel); }
 // --- scene start ---------------------------------------------------------------------
 
 void MainView::Start() {
-  Panels.Place(MenuPanel::MainMenu, MainMenuPanel);
-  Panels.Place(MenuPanel::Boats, BoatPanel);
-  Panels.Place(MenuPanel::Levels, LevelsPanel);
-  Panels.Place(MenuOverlay::Privacy, PrivacyPanel);
-  Panels.Place(MenuOverlay::Settings, SettingsPanel);
-  Panels.Place(MenuOverlay::NoCash, NoCashAvailableMsg);
-  Panels.Place(MenuOverlay::WatchAd, WatchAdPopUp);
-  Panels.Place(MenuOverlay::Quit, QuitPopUp);
-  Panels.Place(MenuOverlay::PressAgain, PressAgainMsg);
+  panels_.Place(MenuPanel::MainMenu, MainMenuPanel);
+  panels_.Place(MenuPanel::Boats, BoatPanel);
+  panels_.Place(MenuPanel::Levels, LevelsPanel);
+  panels_.Place(MenuOverlay::Privacy, PrivacyPanel);
+  panels_.Place(MenuOverlay::Settings, SettingsPanel);
+  panels_.Place(MenuOverlay::NoCash, NoCashAvailableMsg);
+  panels_.Place(MenuOverlay::WatchAd, WatchAdPopUp);
+  panels_.Place(MenuOverlay::Quit, QuitPopUp);
+  panels_.Place(MenuOverlay::PressAgain, PressAgainMsg);
 
   Rt().SetTimeScale(1);
   if (Prefs().GetInt(PrefKeys::PRIVACY, 0) == 0) {
     SetActive(PrivacyPanel, true);
-    Panels.OpenFirstRunNotice();
+    panels_.OpenFirstRunNotice();
   }
   if (SoundManager* sound = SoundManager::Instance) {
     sound->StartMainMenuLoop();
@@ -107,7 +116,7 @@ void MainView::Start() {
     CheckLevelsStatus();
     GetMaxLevelUnlockedIndex();
     Invoke("SetLevelSelection", MenuValues::kLevelSelectionDelay, [this] { SetLevelSelection(); });
-    Panels.Show(MenuPanel::Levels);
+    panels_.Show(MenuPanel::Levels);
   } else {
     Invoke("SetMainMenu", MenuValues::kMainMenuDelay, [this] { SetMainMenu(); });
   }
@@ -133,15 +142,14 @@ void MainView::Update() {
       if (auto* reward = ads->rewardAdManager.Get()) ad = ad || reward->IsShowing();
       if (auto* interstitial = ads->interstitialAdManager.Get()) ad = ad || interstitial->IsShowing();
     }
-    Panels.AdShowing = ad;
     engine::GameObject* window = MoreGamesWindow.Get();
-    Panels.MoreGamesOn = window && window->ActiveInHierarchy();
+    panels_.SetCovers(ad, window && window->ActiveInHierarchy());
     // The Controls page sits over everything the menu's own order knows; an
     // ad sits over it too.
     if (ad || !((Controls && Controls->TakeBackKey()) || (Assists && Assists->TakeBackKey()))) HandleBackKey();
   }
   // The keys' focus stays on what the player is choosing from.
-  engine::UiNavigation::Of(Rt()).SetScope(Panels.TopObject());
+  engine::UiNavigation::Of(Rt()).SetScope(panels_.TopObject());
   // Away from the window the menu only goes quiet; it waits as it was.
   if (SoundManager* sound = SoundManager::Instance) sound->SetMusicMuted(!engine::GetInput().HasFocus());
   GameManager* gm = GameManager::Instance;
@@ -152,7 +160,7 @@ void MainView::Update() {
 }
 
 void MainView::HandleBackKey() {
-  const BackAction action = Panels.Back();
+  const BackAction action = panels_.Back();
   if (action == BackAction::Ignore) return;
   PlayClick();
   switch (action) {
@@ -163,19 +171,13 @@ void MainView::HandleBackKey() {
     case BackAction::CloseNoCash: ClosePopUp(MenuOverlay::NoCash); break;
     case BackAction::ToBoats: OnBackClicked(2); break;
     case BackAction::ToMainMenu: OnBackClicked(1); break;
-    case BackAction::ClosePrivacy:
-      SetActive(PrivacyPanel, false);
-      Panels.Close(MenuOverlay::Privacy);
-      break;
+    case BackAction::ClosePrivacy: ShowPrivacy(false); break;
     case BackAction::CloseQuit: ClosePopUp(MenuOverlay::Quit); break;
     case BackAction::Quit:
       GameLog().Info("Quittttting");
       engine::GetPlatform().Quit();
       break;
-    case BackAction::PressAgain:
-      Panels.Open(MenuOverlay::PressAgain);
-      (void)StartRoutine("PressBackWait", PressBackWait());
-      break;
+    case BackAction::PressAgain: (void)StartRoutine("PressBackWait", PressBackWait()); break;
   }
 }
 
@@ -185,32 +187,35 @@ void MainView::CloseSettings() {
 }
 
 void MainView::ClosePopUp(MenuOverlay overlay) {
-  PopUpOffPanel(Panels.Object(overlay));
-  Panels.Close(overlay);
+  PopUpOffPanel(panels_.Object(overlay));
+  panels_.Close(overlay);
 }
 
-void MainView::Describe(engine::Json& state) const { state["menu"] = Panels.Describe(); }
+void MainView::Describe(engine::Json& state) const { state["menu"] = panels_.Describe(); }
 
 engine::Routine<> MainView::PressBackWait() {
-  PopUpOnPanel(PressAgainMsg);
+  OpenPopUp(MenuOverlay::PressAgain);
   co_await engine::WaitForSeconds(MenuValues::kPressBackWait);
-  PopUpOffPanel(PressAgainMsg);
-  Panels.Close(MenuOverlay::PressAgain);
+  ClosePopUp(MenuOverlay::PressAgain);
+}
+
+void MainView::ShowPrivacy(bool on) {
+  SetActive(PrivacyPanel, on);
+  if (on) panels_.Open(MenuOverlay::Privacy);
+  else panels_.Close(MenuOverlay::Privacy);
 }
 
 // --- panel navigation ----------------------------------------------------------------
 
 void MainView::OnMainMenuPlayButtonClicked() {
   PlayClick();
-  AdjustPanels(BoatPanel, MainMenuPanel);
-  Panels.Show(MenuPanel::Boats);
+  GoTo(MenuPanel::Boats);
   Invoke("ShowBoat", MenuValues::kPreviewSwitchDelay, [this] { ShowBoat(); });
 }
 
 void MainView::OnBoatSelectionPlayClicked() {
   PlayClick();
-  AdjustPanels(LevelsPanel, BoatPanel);
-  Panels.Show(MenuPanel::Levels);
+  GoTo(MenuPanel::Levels);
   CheckLevelsStatus();
   GetMaxLevelUnlockedIndex();
 }
@@ -219,18 +224,15 @@ void MainView::OnBackClicked(int b) {
   PlayClick();
   switch (b) {
     case 0:
-      PopUpOnPanel(QuitPopUp);
-      Panels.Open(MenuOverlay::Quit);
+      OpenPopUp(MenuOverlay::Quit);
       GameLog().Info("Quit");
       break;
     case 1:
-      AdjustPanels(MainMenuPanel, BoatPanel);
+      GoTo(MenuPanel::MainMenu);
       Invoke("ShowCharacter", MenuValues::kPreviewSwitchDelay, [this] { ShowCharacter(); });
-      Panels.Show(MenuPanel::MainMenu);
       break;
     case 2:
-      AdjustPanels(BoatPanel, LevelsPanel);
-      Panels.Show(MenuPanel::Boats);
+      GoTo(MenuPanel::Boats);
       break;
     default:
       break;
@@ -250,8 +252,7 @@ void MainView::ShowCharacter() {
 // --- quit, privacy, free cash ----------------------------------------------------------
 
 void MainView::OnExitClick() {
-  PopUpOnPanel(QuitPopUp);
-  Panels.Open(MenuOverlay::Quit);
+  OpenPopUp(MenuOverlay::Quit);
 }
 
 void MainView::OnExitYesNoClick(int i) {
@@ -265,21 +266,18 @@ void MainView::OnExitYesNoClick(int i) {
 
 void MainView::OnPrivacyPolicyButtonClicked() {
   PlayClick();
-  Panels.Open(MenuOverlay::Privacy);
-  SetActive(PrivacyPanel, true);
+  ShowPrivacy(true);
 }
 
 void MainView::OnAcceptClick() {
   PlayClick();
   Prefs().SetInt(PrefKeys::PRIVACY, 1);
-  SetActive(PrivacyPanel, false);
-  Panels.Close(MenuOverlay::Privacy);
+  ShowPrivacy(false);
 }
 
 void MainView::OnFreeCashClicked() {
   PlayClick();
-  PopUpOnPanel(WatchAdPopUp);
-  Panels.Open(MenuOverlay::WatchAd);
+  OpenPopUp(MenuOverlay::WatchAd);
 }
 
 void MainView::OnWatchAdClicked() {

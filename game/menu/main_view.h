@@ -60,18 +60,22 @@ class MainView : public engine::Behaviour, public engine::Inspectable {
   ControlsView* Controls = nullptr;
   // The Assists page, which takes the back key first while open.
   AssistsView* Assists = nullptr;
-  // What is on screen. The flags below are its fields under the menu's names,
-  // read and (by tests) written through; the menu itself changes them only
-  // through the model.
-  MenuPanels Panels;
-  bool& IsSettingsOn = Panels.IsSettingsOn;
-  bool& IsQuitOn = Panels.IsQuitOn;
-  bool& IsLevelSelectionOn = Panels.IsLevelSelectionOn;
-  bool& IsVehicleSelectionOn = Panels.IsVehicleSelectionOn;
-  bool& IsUnlockAllOn = Panels.IsUnlockAllOn;
-  bool& IsPrivacyOn = Panels.IsPrivacyOn;
-  bool& IsWatchAdOn = Panels.IsWatchAdOn;
-  bool& CanQuitGame = Panels.CanQuitGame;
+ private:
+  MenuPanels panels_;
+
+ public:
+  // What is on screen (menu_panels.h). The flags below are its fields under
+  // the menu's names, read-only: GoTo, OpenPopUp and ClosePopUp change them,
+  // each with the animation that shows the change.
+  const MenuPanels& Panels() const { return panels_; }
+  const bool& IsSettingsOn = panels_.Flag(MenuOverlay::Settings);
+  const bool& IsQuitOn = panels_.Flag(MenuOverlay::Quit);
+  const bool& IsLevelSelectionOn = panels_.Flag(MenuPanel::Levels);
+  const bool& IsVehicleSelectionOn = panels_.Flag(MenuPanel::Boats);
+  const bool& IsUnlockAllOn = panels_.Flag(MenuOverlay::NoCash);
+  const bool& IsPrivacyOn = panels_.Flag(MenuOverlay::Privacy);
+  const bool& IsWatchAdOn = panels_.Flag(MenuOverlay::WatchAd);
+  const bool& CanQuitGame = panels_.Flag(MenuOverlay::PressAgain);
   float EaseTime = 0.5f;
 
   // --- boat selection -------------------------------------------------------------
@@ -100,7 +104,13 @@ class MainView : public engine::Behaviour, public engine::Inspectable {
   ObjRef SteeringGlow;
   ObjRef ArrowGlow;
 
-  // Navigation.
+  // Navigation. GoTo slides `panel` in and the current one out, and records
+  // it; OpenPopUp and ClosePopUp pop an overlay on or off and record that.
+  void GoTo(MenuPanel panel);
+  void OpenPopUp(MenuOverlay overlay);
+  void ClosePopUp(MenuOverlay overlay);
+  // The privacy notice is switched on and off rather than popped.
+  void ShowPrivacy(bool on);
   void AdjustPanels(const ObjRef& InPanel, const ObjRef& OutPanel);
   void PopUpOnPanel(const ObjRef& InPanel);
   void PopUpOffPanel(const ObjRef& InPanel);
@@ -162,7 +172,6 @@ class MainView : public engine::Behaviour, public engine::Inspectable {
   engine::Routine<> PressBackWait();
   void HandleBackKey();
   void CloseSettings();
-  void ClosePopUp(MenuOverlay overlay);
   void WriteCash();
   // Shows the boat `step` places on round the carousel (1 next, -1 previous)
   // from the first one shown, searching from the side it moves away from.

@@ -87,8 +87,7 @@ void MainView::OnBuyButtonYesClicked() {
   switch (gm->BuyVehicle(SelectedVehicleIndex)) {
     case Purchase::Bought: break;
     case Purchase::NotEnoughCash:
-      PopUpOnPanel(NoCashAvailableMsg);
-      Panels.Open(MenuOverlay::NoCash);
+      OpenPopUp(MenuOverlay::NoCash);
       return;
     case Purchase::AlreadyOwned:
     case Purchase::NoSuchBoat: return;

@@ -40,8 +40,7 @@ bool IsOn(const ObjRef& glow) {
 
 void MainView::OnSettingsButtonClicked() {
   PlayClick();
-  Panels.Open(MenuOverlay::Settings);
-  PopUpOnPanel(SettingsPanel);
+  OpenPopUp(MenuOverlay::Settings);
   SetSettingsData();
 }
 

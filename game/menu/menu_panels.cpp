@@ -24,76 +24,86 @@ const char* MenuOverlayName(MenuOverlay overlay) {
 }
 
 MenuPanel MenuPanels::Current() const {
-  if (IsLevelSelectionOn) return MenuPanel::Levels;
-  if (IsVehicleSelectionOn) return MenuPanel::Boats;
+  if (levels_) return MenuPanel::Levels;
+  if (boats_) return MenuPanel::Boats;
   return MenuPanel::MainMenu;
 }
 
 void MenuPanels::Show(MenuPanel panel) {
   switch (panel) {
     case MenuPanel::MainMenu:
-      IsLevelSelectionOn = false;
-      IsVehicleSelectionOn = false;
+      levels_ = false;
+      boats_ = false;
       break;
     case MenuPanel::Boats:
-      IsLevelSelectionOn = false;
-      IsVehicleSelectionOn = true;
+      levels_ = false;
+      boats_ = true;
       break;
     case MenuPanel::Levels:
       // Reached from the boats, their flag stays set beneath; opened straight
       // after a next-level choice, it stays as it was.
-      IsLevelSelectionOn = true;
+      levels_ = true;
       break;
   }
 }
 
-bool& MenuPanels::Flag(MenuOverlay overlay) {
+const bool& MenuPanels::Flag(MenuOverlay overlay) const {
   switch (overlay) {
-    case MenuOverlay::Privacy: return IsPrivacyOn;
-    case MenuOverlay::Settings: return IsSettingsOn;
-    case MenuOverlay::NoCash: return IsUnlockAllOn;
-    case MenuOverlay::WatchAd: return IsWatchAdOn;
-    case MenuOverlay::Quit: return IsQuitOn;
+    case MenuOverlay::Privacy: return privacy_;
+    case MenuOverlay::Settings: return settings_;
+    case MenuOverlay::NoCash: return noCash_;
+    case MenuOverlay::WatchAd: return watchAd_;
+    case MenuOverlay::Quit: return quit_;
     case MenuOverlay::PressAgain: break;
   }
-  return CanQuitGame;
+  return pressAgain_;
+}
+
+const bool& MenuPanels::Flag(MenuPanel panel) const {
+  static constexpr bool kMainMenuHasNoFlag = false;
+  switch (panel) {
+    case MenuPanel::Levels: return levels_;
+    case MenuPanel::Boats: return boats_;
+    case MenuPanel::MainMenu: break;
+  }
+  return kMainMenuHasNoFlag;
 }
 
 bool MenuPanels::IsOpen(MenuOverlay overlay) const {
-  return Flag(overlay) || (overlay == MenuOverlay::Privacy && FirstRunNotice);
+  return Flag(overlay) || (overlay == MenuOverlay::Privacy && firstRunNotice_);
 }
 
-void MenuPanels::Open(MenuOverlay overlay) { Flag(overlay) = true; }
+void MenuPanels::Open(MenuOverlay overlay) { MutableFlag(overlay) = true; }
 
 void MenuPanels::Close(MenuOverlay overlay) {
-  Flag(overlay) = false;
-  if (overlay == MenuOverlay::Privacy) FirstRunNotice = false;
+  MutableFlag(overlay) = false;
+  if (overlay == MenuOverlay::Privacy) firstRunNotice_ = false;
 }
 
 BackAction MenuPanels::Back() const {
   // A quit must follow a press-again message the player could see: not one
   // hidden beneath an ad or the More Games window.
-  if (AdShowing) return BackAction::Ignore;
-  if (MoreGamesOn) return BackAction::CloseMoreGames;
+  if (adShowing_) return BackAction::Ignore;
+  if (moreGamesOn_) return BackAction::CloseMoreGames;
   // On a selection panel only what that panel can hold is looked at; the
   // privacy notice, the quit confirmation and the press-again window belong to
   // the main menu.
-  if (IsLevelSelectionOn) {
-    if (IsSettingsOn) return BackAction::CloseSettings;
-    if (IsWatchAdOn) return BackAction::CloseWatchAd;
+  if (levels_) {
+    if (settings_) return BackAction::CloseSettings;
+    if (watchAd_) return BackAction::CloseWatchAd;
     return BackAction::ToBoats;
   }
-  if (IsVehicleSelectionOn) {
-    if (IsSettingsOn) return BackAction::CloseSettings;
-    if (IsWatchAdOn) return BackAction::CloseWatchAd;
-    if (IsUnlockAllOn) return BackAction::CloseNoCash;
+  if (boats_) {
+    if (settings_) return BackAction::CloseSettings;
+    if (watchAd_) return BackAction::CloseWatchAd;
+    if (noCash_) return BackAction::CloseNoCash;
     return BackAction::ToMainMenu;
   }
-  if (IsPrivacyOn) return BackAction::ClosePrivacy;
-  if (IsSettingsOn) return BackAction::CloseSettings;
-  if (IsWatchAdOn) return BackAction::CloseWatchAd;
-  if (IsQuitOn) return BackAction::CloseQuit;
-  if (CanQuitGame) return BackAction::Quit;
+  if (privacy_) return BackAction::ClosePrivacy;
+  if (settings_) return BackAction::CloseSettings;
+  if (watchAd_) return BackAction::CloseWatchAd;
+  if (quit_) return BackAction::CloseQuit;
+  if (pressAgain_) return BackAction::Quit;
   return BackAction::PressAgain;
 }
 

@@ -468,8 +468,8 @@ std::string ReplaySystem::NotTheStoredBest(const Replay& best) const {
   const int stored = BestTimeMs(*prefs, gm->SelectedLevel->Name, gm->SelectedVehicle->Name);
   // A record is never 0 ms (0 means none), so an instant run is stored as 1.
   if (stored == std::max(1, best.timeUsedMs)) return "";
-  return "it holds a run of " + SecondsText(best.timeUsedMs) + ", " +
-         (stored > 0 ? "not the best time stored, " + SecondsText(stored) : "and no best time is stored");
+  return "it holds a run of " + HundredthsText(best.timeUsedMs) + " s, " +
+         (stored > 0 ? "not the best time stored, " + HundredthsText(stored) + " s" : "and no best time is stored");
 }
 
 void ReplaySystem::SpawnGhost() {

@@ -8,6 +8,7 @@
 
 #include "engine/core/fault.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/draw_rate_cap.h"
 #include "engine/ui/view_camera.h"
 #include "engine/media/picture_library.h"
@@ -93,6 +94,8 @@ constexpr int kCalmDrawRate = 2;
 constexpr int kCoveredDrawRate = 1;
 
 constexpr int kLevelColumns = 5;
+// A level button's number: two digits of its font.
+constexpr float kLevelNumberWidth = 80;
 
 void SetScale(GameObject& obj, float s) { obj.GetTransform().SetLocalScale({s, s, s}); }
 
@@ -380,20 +383,28 @@ void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
     press.SetAction([v = &view, level] { v->OnLevelButtonClick(level); });
     press.SetOperation("OnLevelButtonClick " + std::to_string(level));
     press.SetInteractable(false);
-    ui.Label("Number", button, {0, 8}, {cell.x, 72}, std::to_string(level), 56, kDarkText);
-    ui.Label("LevelStatusText", button, {0, -42}, {cell.x, 34}, "Locked", 22, kDarkText);
-    // The level's best time with the chosen boat, once it has one.
-    ui.Label("BestTimeText", button, {0, 47}, {cell.x, 26}, "", 19, kDarkText);
-    // Dims the face and hangs a padlock in its top corner, clear of the two
-    // digits of levels 10 to 15.
+    // Three rows: the best time along the top, the number, the status. The
+    // number's box is as wide as its two digits, so the padlock beside it
+    // covers none of the three.
+    ui.Label("Number", button, {0, 6}, {kLevelNumberWidth, 64}, std::to_string(level), 56, kDarkText);
+    ui.Label("LevelStatusText", button, {0, -42}, {cell.x - 8, 34}, "Locked", 22, kDarkText);
+    // The level's best time with the chosen boat, once it has one (a locked
+    // level has one when it was played from the command line).
+    ui.Label("BestTimeText", button, {0, 46}, {cell.x - 8, 26}, "", 17, kDarkText);
+    // Dims the face and hangs a padlock at the number's right.
     GameObject& lock = ui.Box("Lock", &button, {0, 0}, cell, kLock);
-    PictureBox(ui, "Body", &lock, {56, 42}, {26, 32}, "padlock", kGold);
+    PictureBox(ui, "Body", &lock, {(kLevelNumberWidth + cell.x) / 4 + 2, 6}, {26, 32}, "padlock", kGold);
     view.LevelButtonGlow.push_back(&b.Glow("Glow", button, cell, 10, kGold));
     view.Levels.push_back(&button);
   }
 
   GameObject& hand = ui.Box("HandPng", &panel, {-170, -275}, {420, 56}, kGold, false);
-  ui.Label("Text", hand, {0, 0}, {420, 56}, "\u25B2  Tap a level to choose it", 28, kDarkText);
+  // A phone's word on a phone, a pointer's or the keys' on a desktop.
+  const engine::Platform* platform = engine::Runtime::Current().FindService<engine::Platform>();
+  const bool desktop = platform && platform->Kind() == engine::PlatformKind::Desktop;
+  ui.Label("Text", hand, {0, 0}, {420, 56},
+           desktop ? "\u25B2  Click a level or pick one with the arrows" : "\u25B2  Tap a level to choose it", 28,
+           kDarkText);
   view.HandPng = &hand;
 
   GameObject& mission = ui.Box("Mission", &panel, {460, 30}, {320, 390}, kCard);
@@ -611,8 +622,7 @@ void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
                                  "PopUpOffPanel NoCashAvailableMsg",
                                  [v = &view] {
                                    // Closed by its own OK, the message leaves no flag behind to swallow a back key.
-                                   v->PopUpOffPanel(v->NoCashAvailableMsg);
-                                   v->Panels.Close(MenuOverlay::NoCash);
+                                   v->ClosePopUp(MenuOverlay::NoCash);
                                  },
                                  32));
   view.NoCashAvailableMsg = &noCash;

@@ -7,8 +7,11 @@
 #include "engine/core/fault.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/i18n/message.h"
+#include "engine/input/bindings.h"
 #include "engine/input/driving_buttons.h"
 #include "engine/input/hold_button.h"
+#include "engine/input/input.h"
 #include "engine/input/mobile_control_mode.h"
 #include "engine/input/steering_wheel.h"
 #include "engine/input/tilt_gauge.h"
@@ -21,6 +24,7 @@
 #include "engine/ui/ui_anchor.h"
 #include "engine/ui/ui_rect.h"
 #include "game/ads/ad_view.h"
+#include "game/core/actions.h"
 #include "game/level/arrow_follow_target.h"
 #include "game/level_ui/caption_strip.h"
 #include "game/level_ui/fail_reason.h"
@@ -366,17 +370,28 @@ void BuildTutorialPanel(Stage& s) {
   GameObject& tutorial = b.Panel("TutorialPanel", &s.canvas, {0, 0, 0, 0.45f});
   SetScale(tutorial, 0);
   ui.TutorialPanel = &tutorial;
+  // Where keys play, the hints name the keys (as bound now) instead of the
+  // phone's taps and drags.
+  const engine::Input* input = engine::Runtime::Current().FindService<engine::Input>();
+  auto key = [input](engine::ActionId a) { return engine::KeyName(input ? input->Keys().Of(a) : 0); };
   const struct {
     const char* name;
     ObjRef* field;
-    const char* text;
+    engine::Message text;
   } hints[] = {
-      {"TutoriaJoyStick", &ui.TutoriaJoyStick, "Drag the joystick to walk and swim"},
-      {"TutorialSprint", &ui.TutorialSprint, "Hold Sprint to run faster"},
-      {"TutorialJump", &ui.TutorialJump, "Tap Jump to leap over obstacles"},
-      {"DragObject", &ui.DragObject, "Drag the screen to look around"},
-      {"TutorialRescue", &ui.TutorialRescue, "Follow the arrow and bring the people to safety"},
-      {"TutorialTime", &ui.TutorialTime, "Finish before the countdown runs out"},
+      {"TutoriaJoyStick", &ui.TutoriaJoyStick,
+       s.keyboard ? engine::Tr("Walk and swim with {1} {2} {3} {4} or the arrows", key(Action::Ahead),
+                               key(Action::Left), key(Action::Astern), key(Action::Right))
+                  : engine::Tr("Drag the joystick to walk and swim")},
+      {"TutorialSprint", &ui.TutorialSprint,
+       s.keyboard ? engine::Tr("Hold {1} to run faster", key(Action::Sprint)) : engine::Tr("Hold Sprint to run faster")},
+      {"TutorialJump", &ui.TutorialJump,
+       s.keyboard ? engine::Tr("Press {1} to leap over obstacles", key(Action::Jump))
+                  : engine::Tr("Tap Jump to leap over obstacles")},
+      {"DragObject", &ui.DragObject,
+       s.keyboard ? engine::Tr("The view follows you and looks ahead") : engine::Tr("Drag the screen to look around")},
+      {"TutorialRescue", &ui.TutorialRescue, engine::Tr("Follow the arrow and bring the people to safety")},
+      {"TutorialTime", &ui.TutorialTime, engine::Tr("Finish before the countdown runs out")},
   };
   // Six cards in two rows, in the order they come, each with a picture of
   // the control or the thing it names.
@@ -389,7 +404,7 @@ void BuildTutorialPanel(Stage& s) {
     GameObject& obj = Picture(b, hint.name, &tutorial, at, {380, 230}, "card", kHintCard);
     GameObject& icon = Picture(b, "Picture", &obj, {0, 38}, {104, 104}, pictures[index]);
     if (index == 0) Picture(b, "Knob", &icon, {18, 18}, {40, 40}, "joystick_knob");
-    b.Label("Text", obj, {0, -68}, {350, 70}, hint.text, 25, kWhite);
+    b.Label("Text", obj, {0, -68}, {350, 70}, "", 25, kWhite).SetMessage(hint.text);
     SetScale(obj, 0);
     *hint.field = &obj;
     ++index;

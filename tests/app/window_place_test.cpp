@@ -204,4 +204,35 @@ TEST(WindowPlace, AFullscreenThatDidNotTakeIsUndoneAndNotKept) {
   rt.Shutdown();
 }
 
+// Under a window manager F11 gives a real fullscreen, which is kept.
+TEST(WindowPlace, AFullscreenTheWindowManagerCarriedOutIsKept) {
+  if (!Display().Available()) GTEST_SKIP() << "no Xvfb to open a window on";
+  TempDir dir;
+  WindowManager wm(dir.Path());
+  if (!wm.Up()) GTEST_SKIP() << "no window manager (openbox) to frame the window";
+  engine::Runtime rt;
+  engine::SdlWindow window(rt);
+  engine::WindowSettings s;
+  s.audio = false;
+  s.vsync = false;
+  s.width = 800;
+  s.height = 450;
+  ASSERT_TRUE(window.Open(s)) << window.Error();
+  window.Step(0);
+  window.SetFullscreen(true);
+  // Waits for the manager's answer, not for game time: at most 2 s.
+  for (int i = 0; i < 200 && !window.Placement().fullscreen; ++i) {
+    window.Step(1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  window.CheckFullscreen();
+  window.Step(1.0 / 60);
+  EXPECT_TRUE(window.Fullscreen());
+  const engine::WindowPlacement p = window.Placement();
+  EXPECT_TRUE(p.fullscreen);
+  EXPECT_EQ(p.width, 800) << "the windowed size is kept for leaving it";
+  EXPECT_EQ(p.height, 450);
+  rt.Shutdown();
+}
+
 }  // namespace

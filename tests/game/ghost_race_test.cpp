@@ -70,7 +70,7 @@ TEST(GhostRace, BehindTheBestRunShowsRedWithAPlus) {
   for (const Split& s : seen) {
     EXPECT_EQ(s.words.front(), '+') << s.words;
     EXPECT_FALSE(s.ahead) << s.words;
-    EXPECT_NE(s.words.find(" s"), std::string::npos) << "in seconds: " << s.words;
+    EXPECT_NE(s.words.find(" Sec"), std::string::npos) << "in seconds: " << s.words;
   }
 }
 

@@ -114,15 +114,17 @@ Flags Read(const game::MainView& v) {
           v.IsUnlockAllOn,      v.IsPrivacyOn,          v.IsQuitOn,     v.CanQuitGame};
 }
 
-void Write(game::MainView& v, const Flags& f) {
-  v.IsLevelSelectionOn = f.level;
-  v.IsVehicleSelectionOn = f.vehicle;
-  v.IsSettingsOn = f.settings;
-  v.IsWatchAdOn = f.watchAd;
-  v.IsUnlockAllOn = f.unlockAll;
-  v.IsPrivacyOn = f.privacy;
-  v.IsQuitOn = f.quit;
-  v.CanQuitGame = f.canQuit;
+// Into the state through the menu's own calls, each showing what it records.
+void Enter(game::MainView& v, const Flags& f) {
+  using game::MenuOverlay;
+  if (f.vehicle) v.GoTo(game::MenuPanel::Boats);
+  if (f.level) v.GoTo(game::MenuPanel::Levels);
+  if (f.settings) v.OpenPopUp(MenuOverlay::Settings);
+  if (f.watchAd) v.OpenPopUp(MenuOverlay::WatchAd);
+  if (f.unlockAll) v.OpenPopUp(MenuOverlay::NoCash);
+  if (f.quit) v.OpenPopUp(MenuOverlay::Quit);
+  if (f.privacy) v.ShowPrivacy(true);
+  if (f.canQuit) v.OpenPopUp(MenuOverlay::PressAgain);
 }
 
 enum class Action { CloseSettings, CloseWatchAd, CloseNoCash, ToBoats, ToMainMenu, ClosePrivacy, CloseQuit, Quit, PressAgain };
@@ -174,15 +176,8 @@ TEST(MainViewBackKey, TakesTheFirstActionThatAppliesAndOnlyThatOne) {
     MenuFixture m;
     m.Open();
     game::MainView& v = m.View();
-    Write(v, c.flags);
-    // What the flags say is on screen is on screen.
-    if (c.flags.level) v.AdjustPanels(v.LevelsPanel, v.MainMenuPanel);
-    else if (c.flags.vehicle) v.AdjustPanels(v.BoatPanel, v.MainMenuPanel);
-    if (c.flags.settings) v.PopUpOnPanel(v.SettingsPanel);
-    if (c.flags.watchAd) v.PopUpOnPanel(v.WatchAdPopUp);
-    if (c.flags.unlockAll) v.PopUpOnPanel(v.NoCashAvailableMsg);
-    if (c.flags.quit) v.PopUpOnPanel(v.QuitPopUp);
-    if (c.flags.privacy) game::SetActive(v.PrivacyPanel, true);
+    Enter(v, c.flags);
+    ASSERT_EQ(Read(v), c.flags);
     m.Seconds(0.6);
     v.BgMusicVolume->SetValue(-30);  // an unsaved move, which closing the settings reverts
     const std::size_t clicks = m.H().EventsOf("sound").size();
@@ -337,10 +332,10 @@ TEST(MenuPanelModel, NamesThePanelAndTheTopOverlayAsTheyOpenAndClose) {
     SCOPED_TRACE(step.what);
     step.act();
     m.Seconds(0.6);
-    EXPECT_EQ(game::MenuPanelName(v.Panels.Current()), std::string(step.panel));
-    const auto top = v.Panels.Top();
+    EXPECT_EQ(game::MenuPanelName(v.Panels().Current()), std::string(step.panel));
+    const auto top = v.Panels().Top();
     EXPECT_EQ(top ? std::string(game::MenuOverlayName(*top)) : std::string("-"), step.top ? step.top : "-");
-    EXPECT_EQ(v.Panels.TopObject(), &m.Obj(step.topObject));
+    EXPECT_EQ(v.Panels().TopObject(), &m.Obj(step.topObject));
     if (!step.pressable.empty()) {
       EXPECT_TRUE(m.Pressable(step.pressable));
     }

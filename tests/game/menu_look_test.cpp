@@ -3,10 +3,13 @@
 // promotion window that offers only Back when it has nothing to show.
 #include <gtest/gtest.h>
 
+#include "engine/prefs/preferences.h"
 #include "engine/ui/draw_rate_cap.h"
+#include "engine/ui/ui_anchor.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "menu_fixture.h"
 
@@ -91,6 +94,37 @@ TEST(MenuLook, TheNewBoatNoticeNeverShowsOverTheLevelPanel) {
   }
   EXPECT_TRUE(seenOverTheBoats) << "the check sees the notice where it is drawn";
   EXPECT_EQ(m.Y(kMenu + "LevelsPanel"), 0) << "the level panel came in";
+}
+
+// A best time reads with its unit, and no text of a tile lies under its
+// padlock: a locked level can hold one too (played from the command line).
+TEST(MenuLook, ATilesBestTimeHasItsUnitAndNoTextOfATileIsUnderItsPadlock) {
+  MenuFixture m;
+  m.Open();
+  engine::Preferences& prefs = *m.Rt().FindService<engine::Preferences>();
+  prefs.SetInt(game::PrefKeys::BestTimeKey("Level1", "Boat1"), 53219);
+  prefs.SetInt(game::PrefKeys::BestTimeKey("Level12", "Boat1"), 143019);
+  m.View().OnAcceptClick();
+  m.View().OnMainMenuPlayButtonClicked();
+  m.Seconds(0.6);
+  ASSERT_TRUE(m.Press(kBoat + "Deal/BoatPlayButton"));
+  m.Seconds(0.6);
+  EXPECT_EQ(m.TextOf(Level(1) + "/BestTimeText"), "Best 53.21 Sec");
+  EXPECT_EQ(m.TextOf(Level(12) + "/BestTimeText"), "Best 143.01 Sec");
+  EXPECT_EQ(m.TextOf(Level(2) + "/BestTimeText"), "");
+  ASSERT_TRUE(m.Active(Level(12) + "/Lock/Body"));
+  for (int level = 1; level <= 15; ++level) {
+    // The lock lies over the whole button, so both boxes are in the button's frame.
+    engine::GameObject& lock = m.Obj(Level(level) + "/Lock/Body");
+    const engine::CanvasBox padlock = engine::RestExtent(lock);
+    for (const char* text : {"Number", "LevelStatusText", "BestTimeText"}) {
+      const engine::CanvasBox box = engine::RestExtent(m.Obj(Level(level) + "/" + text));
+      EXPECT_FALSE(box.Overlaps(padlock)) << "level " << level << ": the padlock covers its " << text;
+    }
+    // The number's box holds its two digits at the font's own width.
+    const engine::CanvasBox number = engine::RestExtent(m.Obj(Level(level) + "/Number"));
+    EXPECT_GE(number.max.x - number.min.x, 2 * 0.64f * m.Obj(Level(level) + "/Number").GetComponent<engine::Text>()->FontSize());
+  }
 }
 
 TEST(MenuLook, TheIdleMenuAsksForFewFramesAndASlideForAllOfThem) {

@@ -196,6 +196,33 @@ TEST(PlayUiComplete, TimeTakenIsTheLimitLessTheSecondsLeft) {
   EXPECT_EQ(f.TextAt("Canvas/MissionCompletePanel/EarningText"), "200 xp");
 }
 
+// The time taken in the panel's own whole seconds, and beside it the best in
+// the same " Sec" with hundredths, the gap the difference of the two times
+// as they read (12.50 - 11.99 = 0.51, though the milliseconds differ by 0.509).
+struct BestLineCase {
+  int storedBestMs;  // 0: none
+  const char* line;
+};
+
+TEST(PlayUiComplete, TheBestIsWrittenInSecToTheHundredthBesideTheTimeTaken) {
+  for (const BestLineCase c : {BestLineCase{0, "New best: 12.50 Sec"},
+                               BestLineCase{14010, "New best! 1.51 Sec faster than 14.01 Sec"},
+                               BestLineCase{11991, "Best 11.99 Sec, this run +0.51 Sec"},
+                               BestLineCase{12500, "Best 12.50 Sec, this run +0.00 Sec"},
+                               BestLineCase{1000, "Best 1.00 Sec, this run +11.50 Sec"}}) {
+    SCOPED_TRACE(c.storedBestMs);
+    PlayUiFixture f;
+    if (c.storedBestMs > 0) game::Prefs().SetInt(game::PrefKeys::BestTimeKey("Level2", "Boat1"), c.storedBestMs);
+    f.Play(2);
+    f.Ui().DisableDescriptionImage();
+    f.Seconds(12.5);
+    f.Ui().LevelComplete();
+    ASSERT_EQ(f.Ui().TimeUsedMs, 12500);
+    EXPECT_EQ(f.TextAt("Canvas/MissionCompletePanel/TotalTImeTakeText"), "12 Sec");
+    EXPECT_EQ(f.Ui().BestTimeText->GetText(), c.line);
+  }
+}
+
 TEST(PlayUiFail, FirstReportWinsAndFreezesOneSecondLaterWithoutPayingOrStoring) {
   PlayUiFixture f;
   f.Play(2);

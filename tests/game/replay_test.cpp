@@ -279,7 +279,7 @@ TEST(Replay, BestTimeJoinsTheRewardsFlushAndTheGhostChangesNothing) {
   ASSERT_TRUE(game.Play(kLevel, 1).Completed());
   EXPECT_FALSE(PlayUI::Instance->IsNewBest);
   EXPECT_EQ(Prefs().GetInt(key, 0), 1000);
-  EXPECT_EQ(PlayUI::Instance->BestTimeText->GetText().rfind("Best 1.00 s, this run +", 0), 0u)
+  EXPECT_EQ(PlayUI::Instance->BestTimeText->GetText().rfind("Best 1.00 Sec, this run +", 0), 0u)
       << PlayUI::Instance->BestTimeText->GetText();
 }
 

@@ -116,7 +116,10 @@ bool SdlWindow::Open(const WindowSettings& settings) {
   windowed_.x = openedX;
   windowed_.y = openedY;
   placeUntil_ = SDL_GetTicks64() + kPlaceSettleMs;
-  if (settings.fullscreen) fullscreenCheckAt_ = SDL_GetTicks64() + kFullscreenCheckMs;
+  if (settings.fullscreen) {
+    fullscreenCheckAt_ = SDL_GetTicks64() + kFullscreenCheckMs;
+    fullscreenChecksLeft_ = kFullscreenChecks;
+  }
   SDL_SetWindowMinimumSize(window_, 320, 180);
 
   if (!MakeRenderer(settings)) return false;
@@ -283,7 +286,14 @@ void SdlWindow::PollEvents(double realDelta) {
       default: break;
     }
   }
-  if (fullscreenCheckAt_ != 0 && SDL_GetTicks64() >= fullscreenCheckAt_) CheckFullscreen();
+  if (fullscreenCheckAt_ != 0 && SDL_GetTicks64() >= fullscreenCheckAt_) {
+    // A window manager may take a while over it: a fullscreen not shown yet
+    // is looked at again before it is undone.
+    if (!FullscreenTook() && --fullscreenChecksLeft_ > 0)
+      fullscreenCheckAt_ = SDL_GetTicks64() + kFullscreenCheckMs;
+    else
+      CheckFullscreen();
+  }
   if (!playerInput_) return;
   pads_.Update(input);
   input_.ApplyHeldKeys(input, realDelta, DrivingButtons::ModeInForce() == MobileControlMode::Tilt);
@@ -340,6 +350,7 @@ void SdlWindow::SetFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     rt_.GetLog().Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
   fullscreenCheckAt_ = SDL_GetTicks64() + kFullscreenCheckMs;
+  fullscreenChecksLeft_ = kFullscreenChecks;
   exposed_ = true;
 }
 

@@ -152,9 +152,10 @@ class SdlWindow {
   const CanvasMapping& Mapping() const { return mapping_; }
 
   // F11 and Alt+Enter switch between the window and desktop fullscreen. A
-  // switch is checked half a second later against what the X server shows:
-  // one that did not take (no window manager to carry it out) is undone, with
-  // a warning, so that SDL's idea of the window and the player's agree.
+  // switch is checked every half second against what the X server shows: one
+  // that has not taken after two seconds (no window manager to carry it out)
+  // is undone, with a warning, so that SDL's idea of the window and the
+  // player's agree.
   void SetFullscreen(bool on);
   bool Fullscreen() const;
   // The check of the last switch, now.
@@ -262,6 +263,8 @@ class SdlWindow {
   // When a fullscreen switch is due to be checked (SDL ticks); 0: none due.
   Uint64 fullscreenCheckAt_ = 0;
   static constexpr Uint64 kFullscreenCheckMs = 500;
+  static constexpr int kFullscreenChecks = 4;
+  int fullscreenChecksLeft_ = 0;
   static constexpr Uint64 kPlaceSettleMs = 2000;
   // Whether SDL's fullscreen is what the X server shows.
   bool FullscreenTook() const;
