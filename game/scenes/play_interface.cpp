@@ -26,8 +26,10 @@
 #include "game/ads/ad_view.h"
 #include "game/core/actions.h"
 #include "game/level/arrow_follow_target.h"
+#include "game/level/fade.h"
 #include "game/level_ui/caption_strip.h"
 #include "game/level_ui/fail_reason.h"
+#include "game/level_ui/fade_shade.h"
 #include "game/level_ui/final_seconds.h"
 #include "game/level_ui/ghost_splits.h"
 #include "game/level_ui/outcome_card.h"
@@ -67,6 +69,9 @@ constexpr Vec2 kFull = engine::kCanvasSize;
 constexpr float kTouchSide = 100, kTouchGap = 16;
 
 const char* const kTimeBeforeCountdown = "--:--";
+// The share of a dark fade's time over which the view darkens; the rest is
+// the moment of full dark in which the phase changes.
+constexpr double kDarkeningShare = 0.85;
 
 using Builder = UiBuilder;
 
@@ -356,10 +361,14 @@ void BuildBoatControls(Stage& s) {
                                {LegendItem::Brake, "brake"}, {LegendItem::Pause, "pause"}});
 }
 
-// The full-screen fades, over everything built so far.
+// The full-screen fades, over everything built so far: the dark comes on
+// over most of its time (the change is made in the dark at its end), the
+// clearing lifts it over all of its.
 void BuildFades(Stage& s) {
   s.out.blackIn = &s.b.Box("BlackIn", &s.canvas, {0, 0}, kFull, Color::Black(), false);
+  s.out.blackIn->AddComponent<FadeShade>(0.0f, 1.0f, kFadeDarkSeconds * kDarkeningShare);
   s.out.blackOut = &s.b.Box("BlackOut", &s.canvas, {0, 0}, kFull, {0, 0, 0, 0.5f}, false);
+  s.out.blackOut->AddComponent<FadeShade>(1.0f, 0.0f, kFadeClearSeconds);
 }
 
 // The tutorial of the first level: the backdrop and every hint wait at

@@ -6,6 +6,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/ui/text.h"
 #include "game/core/play_state.h"
+#include "game/level_ui/fade_shade.h"
 #include "game/level_ui/final_seconds.h"
 #include "play_ui_fixture.h"
 
@@ -82,6 +83,22 @@ TEST(PlayFeedback, TheLastTenSecondsGrowTheClockInTheWarningColour) {
   f.Seconds(0.5);
   EXPECT_GT(swell, ScaleOf(clock) + 0.05f);
   EXPECT_NEAR(ScaleOf(clock), game::FinalSeconds::kGrow, 0.01f);
+}
+
+// The phase fades come on and clear over their time, not as a held black.
+TEST(PlayFeedback, TheFadesDarkenAndClearOverTheirTime) {
+  PlayUiFixture f;
+  f.Play(2);
+  const game::FadeShade* dark = f.At("Canvas/BlackIn").GetComponent<game::FadeShade>();
+  const game::FadeShade* clear = f.At("Canvas/BlackOut").GetComponent<game::FadeShade>();
+  ASSERT_TRUE(dark && clear);
+  EXPECT_FLOAT_EQ(dark->OpacityAt(0), 0);
+  EXPECT_GT(dark->OpacityAt(0.8), 0.3f);
+  EXPECT_LT(dark->OpacityAt(0.8), 0.8f);
+  EXPECT_FLOAT_EQ(dark->OpacityAt(1.9), 1);
+  EXPECT_FLOAT_EQ(clear->OpacityAt(0), 1);
+  EXPECT_LT(clear->OpacityAt(0.5), 0.8f);
+  EXPECT_FLOAT_EQ(clear->OpacityAt(1.0), 0);
 }
 
 TEST(PlayFeedback, ARescueBehindAFadeIsCelebratedOnceTheFadeClears) {

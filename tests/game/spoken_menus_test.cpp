@@ -132,11 +132,13 @@ TEST(SpokenMenus, ATourByTheKeysIsHeardPanelByPanelInOrder) {
 }
 
 TEST(SpokenMenus, AToastIsSaidAndNothingIsSaidWithSpeechOff) {
-  SpokenGame on({{"Privacy", 1}, {game::PrefKeys::SPEECH, 1}});
-  on.Run("wait 4\n");
-  on.harness.Rt().FindService<engine::Platform>()->ShowToast("No Internet Available");
-  EXPECT_EQ(on.voice->said.back(), "No Internet Available");
-
+  {
+    SpokenGame on({{"Privacy", 1}, {game::PrefKeys::SPEECH, 1}});
+    on.Run("wait 4\n");
+    on.harness.Rt().FindService<engine::Platform>()->ShowToast("No Internet Available");
+    EXPECT_EQ(on.voice->said.back(), "No Internet Available");
+  }
+  // One runtime at a time: the game above has gone.
   SpokenGame off({{"Privacy", 1}});
   off.Run("wait 4\nnavigate up\nnavigate left\n");
   off.harness.Rt().FindService<engine::Platform>()->ShowToast("No Internet Available");

@@ -9,6 +9,7 @@
 #include "game/scenes/game_runtime.h"
 #include "support/event_recorder.h"
 #include "support/frame_stepper.h"
+#include "support/recording_speech.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {
@@ -17,6 +18,10 @@ class GameHarness {
  public:
   explicit GameHarness(game::RunSetup setup = {}, const std::filesystem::path& dataDir = {}) {
     dataDir_ = setup.dataDir = dataDir.empty() ? temp_.Path() : dataDir;
+    // No test speaks aloud: without a voice of its own, a game here has no
+    // speech service (speech-dispatcher's library leaks what it makes of a
+    // missing one, which the sanitizer build would report).
+    if (!setup.speech) setup.speech = std::make_shared<RecordingSpeech>(/*serviceRuns=*/false);
     rt_ = std::make_unique<engine::Runtime>();
     events_.Listen(rt_->GetEvents());
     game::StartGame(*rt_, setup);
