@@ -1,16 +1,22 @@
 #pragma once
 // The engine's frame loop and the home of its services. One runtime exists at a
 // time (Runtime::Current()); the front end owns it and calls Frame() with the real
-// time that passed. One frame runs, in this order:
+// time that passed. This is the one description of a frame's order of work
+// (the README points here). One frame runs, in this order:
 //   1. work posted from other threads (MainThreadQueue)
 //   2. Start of behaviours that became active before this frame
-//   3. whole 0.02 s fixed steps of game time: FixedUpdate, then systems (physics,
-//      trigger callbacks)
-//   4. delayed calls that are due, Update, routines, systems' Update (tweens, web)
-//   5. LateUpdate, systems' LateUpdate
-// Within 3 to 5 behaviours run by priority, then in the order they were made
-// (Behaviour::SetPriority).
-//   6. end of frame: a pending scene load, then freeing destroyed objects
+//   3. the systems' EarlyUpdate (the on-screen controls, the focus navigation,
+//      the replay's input): the player's input becomes what the frame reads
+//   4. whole 0.02 s fixed steps of game time, each: the systems'
+//      BeforeFixedStep (Input takes the step's axes, which a replay records or
+//      replaces), FixedUpdate, then the systems' FixedStep (physics, trigger
+//      callbacks)
+//   5. delayed calls that are due, Update, routines, the systems' Update
+//      (tweens, web)
+//   6. LateUpdate, the systems' LateUpdate
+//   7. end of frame: a pending scene load, then freeing destroyed objects
+// Within 4 to 6 behaviours run by priority (Behaviour::SetPriority), then in
+// the order they were made; systems run in the order they were added.
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -48,13 +48,14 @@ class PhysicsWorld {
   void SetCollisionTable(const CollisionTable& table);
   const CollisionTable& Table() const;
 
-  // Throws std::invalid_argument naming the fault of a bad shape.
+  // A bad shape is a program fault (engine/core/fault.h), named: thrown in
+  // debug builds and tests; in release logged once and the shape left out.
   [[nodiscard]] BodyId CreateBody(const BodyDesc& desc);
   std::vector<OverlapEvent> DestroyBody(BodyId body);
   bool IsValid(BodyId body) const;
   std::size_t BodyCount() const;
 
-  // Throws std::invalid_argument naming the fault of a bad shape.
+  // A bad shape is a program fault, as for CreateBody.
   void AddShape(BodyId body, const ShapeDesc& shape);
   void ClearShapes(BodyId body);
 

@@ -451,13 +451,38 @@ TEST(PadWindow, ALevelPausedEveryWayInTheWindowPlaysBackWithEveryStateHashEqual)
   EXPECT_EQ(recorded.level, 3);
   EXPECT_GE(recorded.signals.size(), 6u);
 
-  game::RunSetup setup;
-  setup.game.assetsDir = RB_ASSETS_DIR;
-  testing_support::GameHarness harness(setup);
-  engine::HeadlessDriver driver(harness.Rt(), 60);
-  driver.RunFrames(1);
-  EXPECT_EQ(game::PlayReplay(harness.Rt(), recorded, [&] { return driver.RunFrames(1); }), "");
-  EXPECT_GT(game::ReplaySystem::Find()->HashesChecked(), 10u);
+  {
+    game::RunSetup setup;
+    setup.game.assetsDir = RB_ASSETS_DIR;
+    testing_support::GameHarness harness(setup);
+    engine::HeadlessDriver driver(harness.Rt(), 60);
+    driver.RunFrames(1);
+    EXPECT_EQ(game::PlayReplay(harness.Rt(), recorded, [&] { return driver.RunFrames(1); }), "");
+    EXPECT_GT(game::ReplaySystem::Find()->HashesChecked(), 10u);
+  }
+
+  // Watched in a window as --replay does, the player's input off, but its
+  // frames run as fast as they come: every hash equal there too.
+  testing_support::TempDir watched;
+  PadWindow w(watched.Path());
+  if (!w.Opened()) GTEST_SKIP() << "no window: " << w.Error();
+  game::ReplaySystem& replays = *game::ReplaySystem::Find();
+  w.Window().SetPlayerInput(false);
+  w.Window().SetBeforeFrame([&] { replays.BeforeFrame(); });
+  w.Window().SetFramePlan([&](double, std::vector<double>& frames) {
+    if (!replays.PlaybackStarted()) {
+      if (!replays.PlaybackEnded()) frames.push_back(1.0 / 60);
+      return;
+    }
+    for (std::int64_t k = 0; k < replays.FramesLeft() && k < 120; ++k) frames.push_back(replays.FrameAhead(k));
+  });
+  w.Frame();
+  replays.Play(recorded);
+  ASSERT_EQ(game::StartLevel(w.Rt(), recorded.level, recorded.boat), "");
+  for (int i = 0; i < 2000 && !replays.PlaybackEnded(); ++i) w.Frame();
+  ASSERT_TRUE(replays.PlaybackEnded());
+  EXPECT_EQ(replays.PlaybackFault(), "");
+  EXPECT_GT(replays.HashesChecked(), 10u);
 }
 
 }  // namespace
