@@ -12,17 +12,14 @@
 #include <thread>
 #include <unistd.h>
 
-#include "engine/core/event_bus.h"
-#include "engine/core/log.h"
 #include "engine/front/sdl/screenshot.h"
 #include "engine/front/sdl/sdl_window.h"
-#include "engine/prefs/preferences.h"
 #include "engine/ui/ui_rect.h"
 #include "game/scenes/game_runtime.h"
 #include "support/temp_dir.h"
+#include "support/window_test.h"
 #include "support/test_window.h"
 #include "support/window_driver_leaks.h"
-#include "support/xvfb_display.h"
 
 
 namespace {
@@ -164,21 +161,13 @@ const std::string kMain = "Canvas/MenuPannel/MainMenuPanel/";
 const std::string kBoat = "Canvas/MenuPannel/BoatPanel/";
 const std::string kLevels = "Canvas/MenuPannel/LevelsPanel/";
 
-TEST(MenuWindow, EveryPanelAndPopUpShowsWhatItShould) {
-  testing_support::XvfbDisplay x;
-  if (!x.Available()) GTEST_SKIP() << "no Xvfb";
+using MenuWindowTest = testing_support::WindowTest;
+
+TEST_F(MenuWindowTest, EveryPanelAndPopUpShowsWhatItShould) {
   unsetenv("SDL_VIDEODRIVER");
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-
-  testing_support::TempDir data;
-  {
-    engine::EventBus bus;
-    engine::Log log(bus);
-    auto prefs = engine::Preferences::Open(data.Path() / "prefs.sqlite3", log, nullptr);
-    prefs->SetInt("FreeCash", 3000);
-    prefs->Flush();
-  }
-  MenuWindow w(data.Path());
+  SeedPrefs({{"FreeCash", 3000}});
+  MenuWindow w(Data());
   if (!w.Opened()) GTEST_SKIP() << "no window: " << w.Error();
   w.Seconds(4.2);
 

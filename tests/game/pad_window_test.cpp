@@ -12,14 +12,11 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/event_bus.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/front/sdl/screenshot.h"
 #include "engine/front/sdl/sdl_window.h"
 #include "engine/input/input.h"
 #include "engine/input/ui_navigation.h"
-#include "engine/prefs/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
@@ -33,9 +30,9 @@
 #include "game/replay/replay_system.h"
 #include "support/event_recorder.h"
 #include "support/temp_dir.h"
+#include "support/window_test.h"
 #include "support/test_window.h"
 #include "support/window_driver_leaks.h"
-#include "support/xvfb_display.h"
 
 namespace {
 
@@ -131,30 +128,25 @@ class PadWindow {
   bool opened_ = false;
 };
 
-void SeedPrivacy(const fs::path& data) {
-  engine::EventBus bus;
-  engine::Log log(bus);
-  auto prefs = engine::Preferences::Open(data / "prefs.sqlite3", log, nullptr);
-  prefs->SetInt("Privacy", 1);
-  prefs->Flush();
-}
+// The pad's window tests: a display, a data folder (support/window_test.h).
+class PadWindowTest : public testing_support::WindowTest {
+ protected:
+  void AcceptPrivacy() const { SeedPrefs({{"Privacy", 1}}); }
+};
 
-TEST(PadWindow, TheVariablesMappingsWinOverTheFilesAndThePadsLayoutComesFromItsType) {
-  testing_support::XvfbDisplay x;
-  if (!x.Available()) GTEST_SKIP() << "no Xvfb";
-  testing_support::TempDir data;
+TEST_F(PadWindowTest, TheVariablesMappingsWinOverTheFilesAndThePadsLayoutComesFromItsType) {
   VirtualPad sony("Pad A", 0x054c, 0x09cc), other("Pad B", 0x1234, 0x0001);
   ASSERT_GE(sony.index, 0) << SDL_GetError();
   ASSERT_GE(other.index, 0) << SDL_GetError();
   {
-    std::ofstream file(data.Path() / "gamecontrollerdb.txt");
+    std::ofstream file(Data() / "gamecontrollerdb.txt");
     file << "# the player's own mappings\n"
          << Mapping(sony.guid, "Named By The File") << "\n"
          << Mapping(other.guid, "Only In The File") << "\n"
          << "not a mapping at all\n";
   }
   setenv("SDL_GAMECONTROLLERCONFIG", Mapping(sony.guid, "Named By The Variable").c_str(), 1);
-  PadWindow w(data.Path());
+  PadWindow w(Data());
   unsetenv("SDL_GAMECONTROLLERCONFIG");
   if (!w.Opened()) GTEST_SKIP() << "no window: " << w.Error();
   w.Frame();
@@ -173,12 +165,9 @@ TEST(PadWindow, TheVariablesMappingsWinOverTheFilesAndThePadsLayoutComesFromItsT
   EXPECT_TRUE(warned) << "a broken line is named";
 }
 
-TEST(PadWindow, APadPluggedInMidLevelDrivesAndOnePulledOutPausesTheLevel) {
-  testing_support::XvfbDisplay x;
-  if (!x.Available()) GTEST_SKIP() << "no Xvfb";
-  testing_support::TempDir data;
-  SeedPrivacy(data.Path());
-  PadWindow w(data.Path());
+TEST_F(PadWindowTest, APadPluggedInMidLevelDrivesAndOnePulledOutPausesTheLevel) {
+  AcceptPrivacy();
+  PadWindow w(Data());
   if (!w.Opened()) GTEST_SKIP() << "no window: " << w.Error();
   w.Frame();
   ASSERT_EQ(game::StartLevel(w.Rt(), 3, 1), "");
@@ -215,12 +204,9 @@ TEST(PadWindow, APadPluggedInMidLevelDrivesAndOnePulledOutPausesTheLevel) {
   EXPECT_EQ(w.Rt().GetClock().TimeScale(), 0);
 }
 
-TEST(PadWindow, TheWindowLosingTheFocusPausesTheLevelAndGettingItBackResumesNothing) {
-  testing_support::XvfbDisplay x;
-  if (!x.Available()) GTEST_SKIP() << "no Xvfb";
-  testing_support::TempDir data;
-  SeedPrivacy(data.Path());
-  PadWindow w(data.Path());
+TEST_F(PadWindowTest, TheWindowLosingTheFocusPausesTheLevelAndGettingItBackResumesNothing) {
+  AcceptPrivacy();
+  PadWindow w(Data());
   if (!w.Opened()) GTEST_SKIP() << "no window: " << w.Error();
   w.Frame();
   ASSERT_EQ(game::StartLevel(w.Rt(), 3, 1), "");
@@ -244,14 +230,11 @@ TEST(PadWindow, TheWindowLosingTheFocusPausesTheLevelAndGettingItBackResumesNoth
   EXPECT_EQ(w.Rt().GetClock().TimeScale(), 0);
 }
 
-TEST(PadWindow, TheDpadMovesARingedFocusThroughTheMenuAndConfirmPresses) {
-  testing_support::XvfbDisplay x;
-  if (!x.Available()) GTEST_SKIP() << "no Xvfb";
-  testing_support::TempDir data;
-  SeedPrivacy(data.Path());
+TEST_F(PadWindowTest, TheDpadMovesARingedFocusThroughTheMenuAndConfirmPresses) {
+  AcceptPrivacy();
   VirtualPad pad("Pad", 0x045e, 0x028e);
   ASSERT_GE(pad.index, 0) << SDL_GetError();
-  PadWindow w(data.Path());
+  PadWindow w(Data());
   if (!w.Opened()) GTEST_SKIP() << "no window: " << w.Error();
   w.Seconds(4.5);
   // The white ring runs just outside the focused control's box: one of the
@@ -326,15 +309,12 @@ TEST(PadWindow, ReboundKeysDriveAndTheOldOnesNoLonger) {
 // P key, a lost focus, the pad's Start, a pad pulled out and plugged back in,
 // the pause button clicked; resumed by P, Enter on the focused Resume, Start
 // and a click. Its replay plays back headless with every state hash equal.
-TEST(PadWindow, ALevelPausedEveryWayInTheWindowPlaysBackWithEveryStateHashEqual) {
-  testing_support::XvfbDisplay x;
-  if (!x.Available()) GTEST_SKIP() << "no Xvfb";
-  testing_support::TempDir data;
-  SeedPrivacy(data.Path());
+TEST_F(PadWindowTest, ALevelPausedEveryWayInTheWindowPlaysBackWithEveryStateHashEqual) {
+  AcceptPrivacy();
   game::Replay recorded;
   std::vector<std::string> missed;
   {
-    PadWindow w(data.Path());
+    PadWindow w(Data());
     if (!w.Opened()) GTEST_SKIP() << "no window: " << w.Error();
     w.Frame();
     ASSERT_EQ(game::StartLevel(w.Rt(), 3, 1), "");
