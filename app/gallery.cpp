@@ -57,6 +57,11 @@ constexpr int kFireLevel = 8;
 // How long a full-screen ad is given to run before its close control is
 // pressed; the simulated videos last 5 s.
 constexpr double kAdPatience = 15;
+// The last seconds' shot, with this many seconds left.
+constexpr int kLastSecondsShotAt = 7;
+// The ghost race: level 2, the second run this many seconds of countdown behind the first.
+constexpr int kGhostRaceLevel = 2;
+constexpr double kGhostLead = 4;
 // Longer than the press-again window, so the next back key is a new one.
 constexpr double kPressAgainOver = 3.3;
 // How long a covered control is tried before its panel is skipped.
@@ -202,13 +207,69 @@ class Gallery {
     }
     PauseWithAd("ad");
     const double limit = 20 * 60;
-    for (double t = 0; t < limit && !Failed(); t += kStep) rt_.Frame(kStep);
+    // On the way, the last seconds: the clock grown in the warning colour.
+    bool lastSeconds = false;
+    for (double t = 0; t < limit && !Failed(); t += kStep) {
+      const game::PlayUI* ui = game::PlayUI::Instance;
+      if (!lastSeconds && ui && ui->CountdownStarted() && ui->LevelTime <= kLastSecondsShotAt) {
+        lastSeconds = true;
+        Run(kSettle);
+        Frame("last-ten-seconds");
+        continue;
+      }
+      rt_.Frame(kStep);
+    }
     if (!Failed()) {
       Fail("level " + std::to_string(level) + " did not fail when its time ran out");
       return;
     }
     Run(kOutcomeShotAfter);
     Frame(shot);
+  }
+
+  // A race against the best run: `level` played once by the autopilot to
+  // keep its best run, then again with the autopilot a few seconds late, so
+  // that the ghost leads; the shot comes just after the first rescue's split
+  // shows under the clock.
+  void GhostRace(int level, game::Autopilot& autopilot) {
+    autopilot = game::Autopilot();
+    autopilot.SetEnabled(true);
+    window_.SetBeforeFrame([this, &autopilot] {
+      IgnoreTheDesktop();
+      autopilot.Step(rt_);
+    });
+    const game::FrameRunner undrawn = [this, &autopilot] {
+      IgnoreTheDesktop();
+      autopilot.Step(rt_);
+      rt_.Frame(kStep);
+      return !rt_.QuitRequested();
+    };
+    game::LevelResult first = game::PlayLevel(rt_, level, 1, undrawn);
+    if (first.outcome != game::LevelResult::Outcome::Complete) {
+      Fail("level " + std::to_string(level) + " was not completed for the ghost race: " + first.note);
+      return;
+    }
+    bool taken = false;
+    double late = kGhostLead, splitAt = -1;
+    const game::FrameRunner frame = [&] {
+      const bool playing = game::LevelManager::Instance && rt_.GetClock().TimeScale() > 0;
+      autopilot.SetEnabled(!(playing && late > 0));
+      if (playing && game::PlayUI::Instance && game::PlayUI::Instance->CountdownStarted()) late -= kStep;
+      const bool running = window_.Step(kStep);
+      const engine::GameObject* split = rt_.Find("Canvas/GhostSplit/SplitText");
+      const double now = rt_.GetClock().RealTime();
+      const game::LevelManager* director = game::LevelManager::Instance;
+      if (splitAt < 0 && split && split->ActiveInHierarchy() && director && !director->FadeOn()) splitAt = now;
+      if (!taken && splitAt >= 0 && now - splitAt >= kSettle) {
+        taken = true;
+        Write("ghost-race");
+      }
+      Present();
+      return running && !taken;
+    };
+    game::PlayLevel(rt_, level, 1, frame);
+    autopilot.SetEnabled(true);
+    if (!taken) Fail("no split showed in the ghost race of level " + std::to_string(level));
   }
 
   // The level opens and its display shows (with the banner where the platform
@@ -471,6 +532,7 @@ int RunGallery(engine::Runtime& rt, engine::SdlWindow& window, game::Autopilot& 
     gallery.IntoDanger(kWhaleLevel, "fail-whale");
     gallery.CacheHouseApp();
     gallery.IntoDanger(kFireLevel, "fail-fire", "house-ad");
+    gallery.GhostRace(kGhostRaceLevel, autopilot);
   } else {
     // The game state starts on the first frame; the levels load from there.
     gallery.Frame();

@@ -101,6 +101,22 @@ void FillCosts(benchmark::State& state) {
       const int a = cy * across + cx;
       for (int k : {a, a + 1, a + across + 1, a, a + across + 1, a + across}) meshIndices.push_back(k);
     }
+  // Forty small see-through pictures (the sea's glints at play): one draw each,
+  // or all in one.
+  SDL_Texture* glint = MakePicture(renderer, 77, 34, false);
+  std::vector<SDL_FRect> glints;
+  for (int i = 0; i < 40; ++i) glints.push_back({float(i % 8) * 150.3f + 11.7f, float(i / 8) * 140.6f + 9.2f, 70.4f, 31.1f});
+  std::vector<SDL_Vertex> glintMesh;
+  std::vector<int> glintIndices;
+  for (const SDL_FRect& g : glints) {
+    const int base = int(glintMesh.size());
+    const SDL_Color c{255, 255, 255, 170};
+    glintMesh.push_back({{g.x, g.y}, c, {0, 0}});
+    glintMesh.push_back({{g.x + g.w, g.y}, c, {1, 0}});
+    glintMesh.push_back({{g.x + g.w, g.y + g.h}, c, {1, 1}});
+    glintMesh.push_back({{g.x, g.y + g.h}, c, {0, 1}});
+    for (int k : {0, 1, 2, 0, 2, 3}) glintIndices.push_back(base + k);
+  }
   std::vector<SDL_FRect> tiles;
   for (int y = -40; y < kH; y += tile)
     for (int x = -17; x < kW; x += tile) tiles.push_back({float(x), float(y), float(tile), float(tile)});
@@ -134,6 +150,15 @@ void FillCosts(benchmark::State& state) {
       {"picture blended, off the pixel grid, linear",
        picture(seeThrough, SDL_ScaleModeLinear, false, {0.4f, 0.3f, float(kW), float(kH)})},
       {"picture blended, a size step down, linear", picture(larger, SDL_ScaleModeLinear, false)},
+      {"40 small pictures, a draw each", [&](engine::Painter& p) {
+         for (const SDL_FRect& g : glints) p.Texture(glint, nullptr, g, {255, 255, 255, 170});
+       }},
+      {"40 small pictures in one draw", [&](engine::Painter&) {
+         SDL_SetTextureBlendMode(glint, SDL_BLENDMODE_BLEND);
+         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+         SDL_RenderGeometry(renderer, glint, glintMesh.data(), int(glintMesh.size()), glintIndices.data(),
+                            int(glintIndices.size()));
+       }},
       {"rect opaque", [&](engine::Painter& p) { p.FillRect(whole, {30, 60, 90, 255}); }},
       {"rect blended", [&](engine::Painter& p) { p.FillRect(whole, {0, 0, 0, 128}); }},
       {"convex opaque", [&](engine::Painter& p) {
@@ -166,7 +191,7 @@ void FillCosts(benchmark::State& state) {
     std::printf("  %-48s %6.2f ms  (fill %+.2f ms)\n", k.name.c_str(), ms, ms - floor * 1e3);
     state.counters[k.name.substr(0, 24)] = ms - floor * 1e3;
   }
-  for (SDL_Texture* t : {sea, seaBgra, sea256, seeThrough, solid, larger}) SDL_DestroyTexture(t);
+  for (SDL_Texture* t : {sea, seaBgra, sea256, seeThrough, solid, larger, glint}) SDL_DestroyTexture(t);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -26,6 +26,10 @@ struct Message {
   // The args that are English texts themselves (given as engine::TextArg),
   // translated before they are filled in.
   std::vector<std::size_t> textArgs;
+  // The args that are messages themselves (given as engine::MessageArg: a
+  // time with its unit), each translated in turn: (arg, message) pairs.
+  std::vector<Message> nested;
+  std::vector<std::size_t> nestedArgs;
 
   // As an English reader sees it.
   std::string English() const;
@@ -45,7 +49,18 @@ struct TextArg {
   explicit TextArg(std::string e) : english(std::move(e)) {}
 };
 
+// A value that is a message of its own (`engine::MessageArg(engine::Tr("{1} s", "4.20"))`).
+struct MessageArg {
+  Message message;
+  explicit MessageArg(Message m) : message(std::move(m)) {}
+};
+
 namespace message_detail {
+inline void Add(Message& m, MessageArg a) {
+  m.nestedArgs.push_back(m.args.size());
+  m.args.push_back(a.message.English());
+  m.nested.push_back(std::move(a.message));
+}
 inline void Add(Message& m, TextArg a) {
   m.textArgs.push_back(m.args.size());
   m.args.push_back(std::move(a.english));

@@ -17,7 +17,11 @@ bool HasLetter(const std::string& s) {
   int letters = 0;
   for (unsigned char c : s)
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80) ++letters;
-  return letters > 2;
+  if (letters <= 2) return false;
+  // Nor is a short run of capitals, as keys are named on a keycap ("WASD").
+  bool lower = false;
+  for (unsigned char c : s) lower = lower || (c >= 'a' && c <= 'z') || c >= 0x80;
+  return lower || s.size() > 6;
 }
 }  // namespace
 
@@ -96,10 +100,12 @@ std::string Translator::Translate(const Message& m) const {
         log_->Warning("texts: \"" + m.id.substr(0, 60) + "\" is shown but is no msgid of the template");
     }
   }
-  if (m.textArgs.empty()) return FillPlaceholders(pattern, m.args);
+  if (m.textArgs.empty() && m.nested.empty()) return FillPlaceholders(pattern, m.args);
   std::vector<std::string> args = m.args;
   for (std::size_t i : m.textArgs)
     if (i < args.size()) args[i] = Translate(std::string_view(args[i]));
+  for (std::size_t k = 0; k < m.nested.size() && k < m.nestedArgs.size(); ++k)
+    if (m.nestedArgs[k] < args.size()) args[m.nestedArgs[k]] = Translate(m.nested[k]);
   return FillPlaceholders(pattern, args);
 }
 

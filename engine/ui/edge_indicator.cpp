@@ -29,6 +29,12 @@ float EdgeIndicator::Distance() const {
   return Vec2{d.x, d.z}.Length();
 }
 
+Message EdgeIndicator::DistanceMessage() const {
+  const float d = Distance();
+  if (d < 0) return {};
+  return Tr("{1} m", std::to_string(long(std::lround(d))));
+}
+
 std::string EdgeIndicator::DistanceText() const {
   const float d = Distance();
   if (d < 0) return {};

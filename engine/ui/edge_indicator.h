@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/i18n/message.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/inspectable.h"
@@ -58,6 +59,8 @@ class EdgeIndicator : public Behaviour, public Inspectable {
   float Distance() const;
   // "143 m", whole metres; empty when there is no distance.
   std::string DistanceText() const;
+  // The same as a message ("{1} m"), for the language shown; no id without a distance.
+  Message DistanceMessage() const;
 
   void Describe(Json& state) const override;
 
@@ -109,7 +112,8 @@ struct BesidePlacement {
   float angle = 0;
 };
 // A box of `avoid` (min, max corners: what else the player watches, the body
-// the badge is reckoned from) is kept clear as well where some side allows.
+// the badge is reckoned from, the badges laid out before) is kept clear as
+// well where some side allows; an edge badge slides along its edge for it.
 struct KeepClear {
   Vec2 min, max;
 };

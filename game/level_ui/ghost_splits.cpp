@@ -50,6 +50,12 @@ void GhostSplits::Show(int behindMs) {
   shownAt_ = Rt().GetClock().RealTime();
 }
 
+bool GhostSplits::Covered() const {
+  for (const ObjRef& c : Covers)
+    if (const engine::GameObject* o = c.Get(); o && o->ActiveInHierarchy()) return true;
+  return false;
+}
+
 void GhostSplits::LateUpdate() {
   const PlayUI* ui = PlayUI::Instance;
   const GameManager* gm = GameManager::Instance;
@@ -59,7 +65,7 @@ void GhostSplits::LateUpdate() {
     seenRescued_ = ui->TotalRescued;
     mine_.push_back(ui->CountdownElapsedMs());
     const std::size_t i = mine_.size() - 1;
-    if (!assisted && i < best_.size()) Show(mine_[i] - best_[i]);
+    if (!assisted && i < best_.size()) pending_ = mine_[i] - best_[i];
   }
   // Completed: PlayUI has set the time used and the best it was run against.
   if (!finished_ && gm->IsGameEnded && ui->TimeUsedMs > 0) {
@@ -76,6 +82,10 @@ void GhostSplits::LateUpdate() {
       prefs->SetInt(PrefKeys::SplitKey(level, boat, "count"), count);
       prefs->SetInt(PrefKeys::SplitKey(level, boat, "of"), std::max(1, ui->TimeUsedMs));
     }
+  }
+  if (pending_ && !Covered()) {
+    Show(*pending_);
+    pending_.reset();
   }
   if (shownAt_ >= 0 && !finished_ && Rt().GetClock().RealTime() - shownAt_ > ShowSeconds) {
     shownAt_ = -1;

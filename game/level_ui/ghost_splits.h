@@ -6,12 +6,15 @@
 // going up (a boat's two passengers are one rescue); the best run's rescues
 // are kept with its time (PrefKeys::SplitKey), written when a run sets a new
 // best, and raced only while they belong to the best time stored. Runs with
-// assists race nothing here (their best is kept apart).
+// assists race nothing here (their best is kept apart). A split made behind
+// a fade (passengers boarding) shows once the fade has cleared.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/color.h"
+#include "game/core/object_ref.h"
 
 namespace engine {
 class Text;
@@ -27,6 +30,9 @@ class GhostSplits : public engine::Behaviour {
 
   engine::Text* SplitText = nullptr;
   double ShowSeconds = 3;
+  // Whatever hides the display while it is active (the phase fades): a split
+  // made behind one shows once it has cleared.
+  ObjRefs Covers;
 
   // The best run's rescues, countdown milliseconds; empty when there is none to race.
   const std::vector<int>& Best() const { return best_; }
@@ -41,7 +47,10 @@ class GhostSplits : public engine::Behaviour {
  private:
   void Show(int behindMs);
 
+  bool Covered() const;
+
   std::vector<int> best_, mine_;
+  std::optional<int> pending_;
   int seenRescued_ = 0;
   bool finished_ = false;
   double shownAt_ = -1;

@@ -181,6 +181,11 @@ TEST(Translator, TranslatesFillsMovedPlaceholdersAndFallsBackToEnglishLoggingOnc
   EXPECT_EQ(tr.Translate(engine::TrPlural("{1} person saved", "{1} people saved", 1, "1")), "1 Person gerettet");
   EXPECT_EQ(tr.Translate(engine::TrPlural("{1} person saved", "{1} people saved", 4, "4")), "4 Personen gerettet");
   EXPECT_EQ(tr.Translate("12:05"), "12:05") << "what the template lacks is no text to translate";
+  // Values that are texts or messages themselves are translated in turn.
+  const engine::Message nested = engine::Tr("Level {1} of {2}", engine::TextArg("Play"),
+                                            engine::MessageArg(engine::TrIn("pad", "Back")));
+  EXPECT_EQ(nested.English(), "Level Play of Back");
+  EXPECT_EQ(tr.Translate(nested), "Zurück-Taste Level, Nummer Spielen");
   EXPECT_EQ(tr.Translate("Stay"), "Stay");
   EXPECT_EQ(tr.Translate("Stay"), "Stay");
   const auto logs = r.events.LogTexts();

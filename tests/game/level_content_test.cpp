@@ -390,6 +390,31 @@ TEST(ShippedLevels, FiresStandBesideTheDirectRoute) {
   }
 }
 
+// The swim levels each open on a shore of their own (the beach's line, the
+// rocks on it), and the boat every level moors at its start lies well off
+// every straight way of a level that never drives it.
+TEST(ShippedLevels, EachSwimLevelHasItsOwnShoreAndItsBoatOutOfTheWay) {
+  const LevelLibrary& library = LevelLibrary::Shared(kShipped);
+  std::vector<std::pair<int, std::string>> shores;
+  for (int id : {1, 4, 7, 11, 14}) {
+    const LevelContent* c = library.Level(id);
+    ASSERT_NE(c, nullptr) << library.Error(id);
+    std::string shore;
+    for (const LandPiece& l : c->land)
+      shore += l.kind + "@" + std::to_string(l.place.at.x) + "," + std::to_string(l.place.at.y) + "/" +
+               std::to_string(l.place.heading) + " ";
+    for (const auto& [other, seen] : shores) EXPECT_NE(shore, seen) << "levels " << other << " and " << id;
+    shores.emplace_back(id, shore);
+    for (const Leg& leg : DirectRoute(*c)) {
+      float gap = 1e30f;
+      const int steps = std::max(1, int((leg.to - leg.from).Length() / 0.25f));
+      for (int i = 0; i <= steps; ++i)
+        gap = std::min(gap, (leg.from + (leg.to - leg.from) * (float(i) / steps) - c->boatStart.at).Length());
+      EXPECT_GE(gap, 12) << "level " << id << ": the moored boat lies in the way to " << leg.target;
+    }
+  }
+}
+
 TEST(ShippedLevels, SharedLibraryReadsOnce) {
   EXPECT_EQ(&LevelLibrary::Shared(kShipped), &LevelLibrary::Shared(kShipped / "." / ""));
 }

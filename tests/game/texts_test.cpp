@@ -25,15 +25,21 @@ struct Found {
   std::string context, id, plural, where;
 };
 
+// As the translator judges a text with nothing to translate: numbers, signs,
+// a number's unit, a keycap's capitals ("WASD").
 bool HasLetter(const std::string& s) {
-  for (unsigned char c : s)
-    if (std::isalpha(c) || c >= 0x80) return true;
-  return false;
+  int letters = 0;
+  bool lower = false;
+  for (unsigned char c : s) {
+    if (std::isalpha(c) || c >= 0x80) ++letters;
+    lower = lower || std::islower(c) || c >= 0x80;
+  }
+  return letters > 2 && (lower || s.size() > 6);
 }
 
 void Walk(engine::GameObject& obj, const std::string& path, std::vector<Found>& out) {
   const std::string here = path.empty() ? obj.Name() : path + "/" + obj.Name();
-  if (const auto* t = obj.GetComponent<engine::Text>(); t && !t->Verbatim()) {
+  if (const auto* t = obj.GetComponent<engine::Text>(); t && !t->Verbatim() && t->FontSize() > 0) {
     if (const auto& m = t->GetMessage()) out.push_back({m->context, m->id, m->plural, here});
     else if (HasLetter(t->GetText())) out.push_back({"", t->GetText(), "", here});
   }
@@ -97,6 +103,12 @@ std::vector<Found> EveryText() {
   }
   {
     testing_support::PlayUiFixture p;
+    p.Play(2);
+    WalkScenes(p.Rt(), found);
+  }
+  {
+    // A desktop's play interface, with its line of keys.
+    testing_support::PlayUiFixture p(engine::PlatformKind::Desktop);
     p.Play(2);
     WalkScenes(p.Rt(), found);
   }

@@ -85,7 +85,7 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
   const float px = mapping.Scale();
   const BadgeView view = ViewNow(runtime, mapping);
   const float unit = px * std::max(view.growth, 1.0f);
-  const std::vector<KeepClear> avoid = BadgeKeepClear(
+  std::vector<KeepClear> avoid = BadgeKeepClear(
       indicators,
       [&world](Vec2 ground) {
         const SDL_FPoint w = world.ToWindow(ground);
@@ -99,6 +99,8 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
     const SDL_FPoint w = world.ToWindow({p.x, p.z});
     const BadgeLayout badge =
         LayOutBadge(*indicator, {w.x, w.y}, indicator->TargetRadius() * world.Zoom() * px, view, avoid);
+    // The next badge keeps clear of this one too.
+    avoid.push_back({badge.boxMin, badge.boxMax});
     const SDL_Color colour = ToSdl(indicator->GetColor());
     const SDL_FPoint c{badge.centre.x, badge.centre.y};
     const float cs = std::cos(badge.angle), sn = std::sin(badge.angle);
@@ -117,7 +119,9 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
       const bool warning = indicator->GetStyle() == EdgeIndicator::Style::Warning;
       painter.FillRect(box, warning ? kWarningInside : kBadgeFill);
       painter.OutlineRect(box, colour, std::max(1.5f, 2.0f * unit));
-      const std::string words = text.Translate(MarkerText(*indicator));
+      const std::string marker = MarkerText(*indicator);
+      const std::string words = marker == indicator->DistanceText() ? text.Translate(indicator->DistanceMessage())
+                                                                   : text.Translate(marker);
       const int fontPx = std::max(8, int(std::lround(badge.captionPx)));
       if (TextCache::Entry e = text.Get(words, fontPx, warning ? colour : kDistanceText); e.texture) {
         const float shrink = float(e.width) > box.w - 8 * unit ? (box.w - 8 * unit) / float(e.width) : 1.0f;
@@ -129,7 +133,7 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
 
     const float radius = badge.radius;
     if (indicator->GetStyle() == EdgeIndicator::Style::Warning) {
-      DrawWarning(painter, text, c, cs, sn, radius, unit, colour, indicator->DistanceText(), badge.distancePx);
+      DrawWarning(painter, text, c, cs, sn, radius, unit, colour, text.Translate(indicator->DistanceMessage()), badge.distancePx);
       continue;
     }
     // The pointer: a wedge from the ring out towards the target.
@@ -142,7 +146,7 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
     painter.FillCircle(c, radius, colour);
     painter.FillCircle(c, radius - kRingWidth * unit, kBadgeFill);
 
-    const std::string label = indicator->DistanceText();
+    const std::string label = text.Translate(indicator->DistanceMessage());
     const int fontPx = std::max(8, int(std::lround(badge.distancePx)));
     if (TextCache::Entry e = text.Get(label, fontPx, kDistanceText); e.texture) {
       // Wider labels ("1250 m") shrink to fit inside the ring.

@@ -267,6 +267,8 @@ void SdlWindow::PollEvents(double realDelta) {
         SDL_SetWindowPosition(window_, askedPlace_->x, askedPlace_->y);
         SDL_GetWindowPosition(window_, &x, &y);
       }
+      // Once there, a move is the player's own.
+      if (askedPlace_ && x == askedPlace_->x && y == askedPlace_->y) askedPlace_.reset();
       windowed_.x = x;
       windowed_.y = y;
     }

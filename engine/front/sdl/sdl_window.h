@@ -92,7 +92,7 @@ class SdlWindow {
   // Where the CPU rasterises. Not 60: a drawn frame's floor there is the sea,
   // one texture sampled over the whole window (about 2.7 ms of llvmpipe's CPU
   // on two cores, bench/fill_cost_bench), and the present (about 1 ms), so a
-  // level at 60 costs well over what it costs at 30 (see the README).
+  // level at 60 costs about twice what it costs at 30 (bench/README.md).
   static constexpr int kSoftwareDrawRate = 30;
   // Frames woken early by input are still kept at least this far apart.
   static constexpr double kMinFrameSeconds = 1.0 / 120.0;

@@ -194,6 +194,11 @@ std::string TextCache::Translate(const std::string& english) const {
   return translator_ ? translator_->Translate(english) : english;
 }
 
+std::string TextCache::Translate(const Message& message) const {
+  if (message.id.empty()) return "";
+  return translator_ ? translator_->Translate(message) : message.English();
+}
+
 void TextCache::EndFrame() {
   ++frame_;
   for (auto it = entries_.begin(); it != entries_.end();) {

@@ -15,6 +15,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/front/sdl/text_layout.h"
+#include "engine/i18n/message.h"
 
 namespace engine {
 
@@ -74,6 +75,7 @@ class TextCache {
   const Translator* GetTranslator() const { return translator_; }
   // `english` as the player reads it.
   std::string Translate(const std::string& english) const;
+  std::string Translate(const Message& message) const;
 
   // Ages the entries; call once per drawn frame.
   void EndFrame();
