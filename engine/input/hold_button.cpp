@@ -25,6 +25,16 @@ bool HoldButton::DeviceAsks(const DriveAxes& d) const {
   return false;
 }
 
+bool HoldButton::Latched(const AssistedAxes& assisted) const {
+  switch (action_) {
+    case HoldAction::Ahead: return assisted.ThrottleLatched() > 0;
+    case HoldAction::Astern: return assisted.ThrottleLatched() < 0;
+    case HoldAction::Brake: return assisted.BrakeLatched();
+    case HoldAction::Sprint: return assisted.SprintLatched();
+    default: return false;
+  }
+}
+
 void HoldButton::Contribute(const Input& input, ControlAxes& axes) {
   if (IsHeld()) {
     switch (action_) {
@@ -37,7 +47,7 @@ void HoldButton::Contribute(const Input& input, ControlAxes& axes) {
       case HoldAction::Sprint: axes.sprint = true; break;
     }
   }
-  lit_on_ = IsHeld() || DeviceAsks(input.Device());
+  lit_on_ = IsHeld() || DeviceAsks(input.Device()) || Latched(input.Assisted());
   if (Image* image = Owner().GetComponent<Image>()) image->SetColor(lit_on_ ? lit_ : rest_);
 }
 

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class AssistedAxes;
+
 enum class HoldAction { Ahead, Astern, Left, Right, Brake, Jump, Sprint };
 
 class HoldButton : public OnScreenControl {
@@ -21,6 +23,8 @@ class HoldButton : public OnScreenControl {
 
  private:
   bool DeviceAsks(const DriveAxes& device) const;
+  // Held on by an assist's latch (step_assists.h) since its press.
+  bool Latched(const AssistedAxes& assisted) const;
 
   HoldAction action_;
   Color rest_, lit_;

@@ -242,6 +242,7 @@ class Input : public System {
   // The latches and the automatic throttle (step_assists.h), applied to each
   // step's axes before the filter sees them.
   AssistedAxes& Assisted() { return assisted_; }
+  const AssistedAxes& Assisted() const { return assisted_; }
   void BeforeFixedStep() override;
 
  private:

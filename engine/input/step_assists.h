@@ -31,6 +31,11 @@ class AssistedAxes {
   // Lets every latch go, as a level begins.
   void Release();
   void Apply(StepAxes& axes);
+  // What the latches hold now, for the on-screen controls to show: a latched
+  // control stays lit after its press.
+  bool SprintLatched() const { return sprint_; }
+  bool BrakeLatched() const { return brake_; }
+  int ThrottleLatched() const { return throttle_; }
 
  private:
   StepAssists assists_;

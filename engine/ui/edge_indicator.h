@@ -112,7 +112,8 @@ struct BesidePlacement {
   float angle = 0;
 };
 // A box of `avoid` (min, max corners: what else the player watches, the body
-// the badge is reckoned from) is kept clear as well where some side allows.
+// the badge is reckoned from, the badges laid out before) is kept clear as
+// well where some side allows; an edge badge slides along its edge for it.
 struct KeepClear {
   Vec2 min, max;
 };

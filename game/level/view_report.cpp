@@ -75,12 +75,13 @@ void ViewReport::LateUpdate() {
     const engine::EdgeIndicator* badge = o && o->ActiveInHierarchy() ? o->GetComponent<engine::EdgeIndicator>() : nullptr;
     if (badge && badge->Enabled() && badge->Target()) badges.push_back(badge);
   }
-  const std::vector<engine::KeepClear> avoid = engine::BadgeKeepClear(
+  std::vector<engine::KeepClear> avoid = engine::BadgeKeepClear(
       badges, [&frame](engine::Vec2 ground) { return ToPixels(frame.ToCanvas(ground)); }, frame.UnitsPerMetre());
   for (const engine::EdgeIndicator* badge : badges) {
     const engine::Vec2 at = ToPixels(frame.ToCanvas(Ground(*badge->Target())));
     const engine::BadgeLayout l =
         engine::LayOutBadge(*badge, at, badge->TargetRadius() * frame.UnitsPerMetre(), view, avoid);
+    avoid.push_back({l.boxMin, l.boxMax});
     covers.push_back({Tenth(l.boxMin.x), Tenth(l.boxMin.y), Tenth(l.boxMax.x - l.boxMin.x), Tenth(l.boxMax.y - l.boxMin.y)});
   }
   event["covers"] = covers;

@@ -148,5 +148,21 @@ TEST(BadgeTest, EdgeBadgeOnlyOffScreenAndItsTextGrowsWithTheScale) {
   }
 }
 
+// Two targets off the view the same way: the second badge slides along the
+// edge clear of the first rather than lying on it.
+TEST(BadgeTest, TwoEdgeBadgesTheSameWayDoNotOverlap) {
+  EdgeIndicator guide, warning(Color{1, 0, 0, 1}, EdgeIndicator::Style::Warning);
+  for (float growth : {1.0f, 2.0f}) {
+    SCOPED_TRACE(growth);
+    const BadgeView view = BadgeViewOf({1280, 720}, {0, 0}, {1280, 720}, 1, growth);
+    const BadgeLayout a = LayOutBadge(guide, {660, -300}, 0, view);
+    const BadgeLayout b = LayOutBadge(warning, {640, -320}, 0, view, {{a.boxMin, a.boxMax}});
+    EXPECT_FALSE(a.beside || b.beside);
+    const bool overlap = a.boxMin.x < b.boxMax.x && b.boxMin.x < a.boxMax.x && a.boxMin.y < b.boxMax.y &&
+                         b.boxMin.y < a.boxMax.y;
+    EXPECT_FALSE(overlap) << a.centre.x << "," << a.centre.y << " and " << b.centre.x << "," << b.centre.y;
+  }
+}
+
 }  // namespace
 }  // namespace engine

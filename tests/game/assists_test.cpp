@@ -9,6 +9,7 @@
 
 #include "engine/core/event_bus.h"
 #include "engine/core/log.h"
+#include "engine/input/hold_button.h"
 #include "engine/input/step_assists.h"
 #include "engine/prefs/preferences.h"
 #include "game/core/assists.h"
@@ -143,6 +144,10 @@ TEST(AssistStepLatches, ALevelStartsWithEveryLatchLetGo) {
   input.SetWalk({}, false, false);
   f.Frames(2);
   EXPECT_TRUE(input.Step().sprint);
+  // The on-screen Sprint shows it latched, though nothing holds it.
+  game::SetActive(f.Ui().ThirdPersonControls, true);
+  f.Frames(2);
+  EXPECT_TRUE(f.At("Canvas/ThirdPersonControls/SprintButton").GetComponent<engine::HoldButton>()->IsLit());
   f.Play(2);
   f.Frames(2);
   EXPECT_FALSE(input.Step().sprint);

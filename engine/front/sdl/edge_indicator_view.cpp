@@ -85,7 +85,7 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
   const float px = mapping.Scale();
   const BadgeView view = ViewNow(runtime, mapping);
   const float unit = px * std::max(view.growth, 1.0f);
-  const std::vector<KeepClear> avoid = BadgeKeepClear(
+  std::vector<KeepClear> avoid = BadgeKeepClear(
       indicators,
       [&world](Vec2 ground) {
         const SDL_FPoint w = world.ToWindow(ground);
@@ -99,6 +99,8 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
     const SDL_FPoint w = world.ToWindow({p.x, p.z});
     const BadgeLayout badge =
         LayOutBadge(*indicator, {w.x, w.y}, indicator->TargetRadius() * world.Zoom() * px, view, avoid);
+    // The next badge keeps clear of this one too.
+    avoid.push_back({badge.boxMin, badge.boxMax});
     const SDL_Color colour = ToSdl(indicator->GetColor());
     const SDL_FPoint c{badge.centre.x, badge.centre.y};
     const float cs = std::cos(badge.angle), sn = std::sin(badge.angle);
