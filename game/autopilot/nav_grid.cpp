@@ -197,82 +197,77 @@ bool NavGrid::SegmentClear(Vec2 a, Vec2 b, const NavTraveller& who, const std::v
   return true;
 }
 
-std::vector<Vec2> NavGrid::FindPath(Vec2 start, Vec2 goal, const NavTraveller& who,
-                                    const std::vector<NavHazard>& hazards) const {
-  expanded_ = 0;
-  if (Empty()) return {start, goal};
-  const std::size_t n = land_.size();
+void NavGrid::BeginSearch() const {
   if (!cells_ || ++search_ == 0) {
     // First search, or the counter wrapped: every mark starts afresh.
-    auto* fresh = static_cast<SearchCell*>(std::calloc(n, sizeof(SearchCell)));
+    auto* fresh = static_cast<SearchCell*>(std::calloc(land_.size(), sizeof(SearchCell)));
     if (!fresh) throw std::bad_alloc();
     cells_.reset(fresh);
     search_ = 1;
     seenWalk_ = 0;
   }
-  auto cell = [&](int i) -> SearchCell& {
-    SearchCell& c = cells_[std::size_t(i)];
-    if (c.search != search_) {
-      c.search = search_;
-      c.unit = -1;
-      c.g = kInf;
-      c.parent = -1;
-      c.closed = false;
-    }
-    return c;
-  };
-  auto unitCost = [&](int x, int z) {
-    float& u = cell(Index(x, z)).unit;
-    if (u < 0) {
-      bool forbidden = false;
-      const float c = UnitCost(x, z, who, hazards, forbidden);
-      u = forbidden ? 0 : c;
-    }
-    return u;
-  };
+}
 
-  // A start or goal in a forbidden cell is moved to the nearest allowed one;
-  // the traveller leaves (or stops short) along the way the search found.
-  auto nearestAllowed = [&](int x, int z, int& ox, int& oz) {
-    if (unitCost(x, z) > 0) {
-      ox = x;
-      oz = z;
-      return true;
-    }
-    if (++seenWalk_ == 0) {
-      for (std::size_t i = 0; i < n; ++i) cells_[i].seen = 0;
-      seenWalk_ = 1;
-    }
-    auto seen = [&](int i) { return cells_[std::size_t(i)].seen == seenWalk_; };
-    auto see = [&](int i) { cells_[std::size_t(i)].seen = seenWalk_; };
-    std::queue<std::pair<int, int>> q;
-    q.push({x, z});
-    see(Index(x, z));
-    while (!q.empty()) {
-      auto [cx, cz] = q.front();
-      q.pop();
-      for (int k = 0; k < 8; ++k) {
-        const int nx = cx + kDx[k], nz = cz + kDz[k];
-        if (!Inside(nx, nz) || seen(Index(nx, nz))) continue;
-        see(Index(nx, nz));
-        if (unitCost(nx, nz) > 0) {
-          ox = nx;
-          oz = nz;
-          return true;
-        }
-        q.push({nx, nz});
+NavGrid::SearchCell& NavGrid::Cell(int i) const {
+  SearchCell& c = cells_[std::size_t(i)];
+  if (c.search != search_) {
+    c.search = search_;
+    c.unit = -1;
+    c.g = kInf;
+    c.parent = -1;
+    c.closed = false;
+  }
+  return c;
+}
+
+float NavGrid::CachedUnit(int x, int z, const Query& q) const {
+  float& u = Cell(Index(x, z)).unit;
+  if (u < 0) {
+    bool forbidden = false;
+    const float c = UnitCost(x, z, q.who, q.hazards, forbidden);
+    u = forbidden ? 0 : c;
+  }
+  return u;
+}
+
+// A start or goal in a forbidden cell is moved to the nearest allowed one;
+// the traveller leaves (or stops short) along the way the search found.
+bool NavGrid::NearestAllowed(int x, int z, const Query& q, int& ox, int& oz) const {
+  if (CachedUnit(x, z, q) > 0) {
+    ox = x;
+    oz = z;
+    return true;
+  }
+  if (++seenWalk_ == 0) {
+    for (std::size_t i = 0; i < land_.size(); ++i) cells_[i].seen = 0;
+    seenWalk_ = 1;
+  }
+  auto seen = [&](int i) { return cells_[std::size_t(i)].seen == seenWalk_; };
+  auto see = [&](int i) { cells_[std::size_t(i)].seen = seenWalk_; };
+  std::queue<std::pair<int, int>> open;
+  open.push({x, z});
+  see(Index(x, z));
+  while (!open.empty()) {
+    auto [cx, cz] = open.front();
+    open.pop();
+    for (int k = 0; k < 8; ++k) {
+      const int nx = cx + kDx[k], nz = cz + kDz[k];
+      if (!Inside(nx, nz) || seen(Index(nx, nz))) continue;
+      see(Index(nx, nz));
+      if (CachedUnit(nx, nz, q) > 0) {
+        ox = nx;
+        oz = nz;
+        return true;
       }
+      open.push({nx, nz});
     }
-    return false;
-  };
+  }
+  return false;
+}
 
-  int sx, sz, gx, gz, ax, az, bx, bz;
-  CellOf(start, sx, sz);
-  CellOf(goal, gx, gz);
-  if (!nearestAllowed(sx, sz, ax, az) || !nearestAllowed(gx, gz, bx, bz)) return {};
-
-  const float minUnit =
-      who.kind == NavTraveller::Kind::Walker ? 1 / std::max(who.landSpeed, who.waterSpeed) : 1 / who.waterSpeed;
+bool NavGrid::Search(int ax, int az, int bx, int bz, const Query& q) const {
+  const float minUnit = q.who.kind == NavTraveller::Kind::Walker ? 1 / std::max(q.who.landSpeed, q.who.waterSpeed)
+                                                                 : 1 / q.who.waterSpeed;
   auto heuristic = [&](int x, int z) {
     const float dx = float(std::abs(x - bx)), dz = float(std::abs(z - bz));
     return (std::max(dx, dz) + (kSqrt2 - 1) * std::min(dx, dz)) * cell_ * minUnit;
@@ -288,35 +283,31 @@ std::vector<Vec2> NavGrid::FindPath(Vec2 start, Vec2 goal, const NavTraveller& w
     std::push_heap(open.begin(), open.end(), std::greater<>{});
   };
   const int startIndex = Index(ax, az), goalIndex = Index(bx, bz);
-  cell(startIndex).g = 0;
+  Cell(startIndex).g = 0;
   push({heuristic(ax, az), startIndex});
-  bool found = false;
   while (!open.empty()) {
     const int cur = open.front().second;
     std::pop_heap(open.begin(), open.end(), std::greater<>{});
     open.pop_back();
-    SearchCell& here = cell(cur);
+    SearchCell& here = Cell(cur);
     if (here.closed) continue;
     here.closed = true;
     ++expanded_;
-    if (cur == goalIndex) {
-      found = true;
-      break;
-    }
+    if (cur == goalIndex) return true;
     const int cx = cur % width_, cz = cur / width_;
-    const float cu = unitCost(cx, cz);
+    const float cu = CachedUnit(cx, cz, q);
     for (int k = 0; k < 8; ++k) {
       const int nx = cx + kDx[k], nz = cz + kDz[k];
       if (!Inside(nx, nz)) continue;
       const int ni = Index(nx, nz);
-      if (cell(ni).closed) continue;
-      const float nu = unitCost(nx, nz);
+      if (Cell(ni).closed) continue;
+      const float nu = CachedUnit(nx, nz, q);
       if (nu <= 0) continue;
       const bool diagonal = k >= 4;
-      if (diagonal && (unitCost(cx + kDx[k], cz) <= 0 || unitCost(cx, cz + kDz[k]) <= 0)) continue;
+      if (diagonal && (CachedUnit(cx + kDx[k], cz, q) <= 0 || CachedUnit(cx, cz + kDz[k], q) <= 0)) continue;
       const float step = (diagonal ? kSqrt2 : 1.0f) * cell_ * 0.5f * (cu + nu);
       const float gCur = cells_[std::size_t(cur)].g;
-      SearchCell& next = cell(ni);
+      SearchCell& next = Cell(ni);
       if (gCur + step < next.g) {
         next.g = gCur + step;
         next.parent = cur;
@@ -324,25 +315,16 @@ std::vector<Vec2> NavGrid::FindPath(Vec2 start, Vec2 goal, const NavTraveller& w
       }
     }
   }
-  if (!found) return {};
+  return false;
+}
 
-  std::vector<int> cells;
-  for (int c = goalIndex; c != -1; c = cells_[std::size_t(c)].parent) cells.push_back(c);
-  std::reverse(cells.begin(), cells.end());
-
-  // Join cells that see each other, so long as the straight way is no dearer
-  // per unit than the cells it replaces: the soft bands keep their effect.
-  std::vector<Vec2> pts;
-  pts.reserve(cells.size() + 2);
-  pts.push_back(start);
-  if (ax != sx || az != sz) pts.push_back(Centre(ax, az));
-  for (std::size_t i = 1; i + 1 < cells.size(); ++i) pts.push_back(Centre(cells[i] % width_, cells[i] / width_));
-  pts.push_back(unitCost(gx, gz) > 0 ? goal : Centre(bx, bz));
-
+// Join cells that see each other, so long as the straight way is no dearer
+// per unit than the cells it replaces: the soft bands keep their effect.
+std::vector<Vec2> NavGrid::Straighten(const std::vector<Vec2>& pts, const Query& q) const {
   auto unitAt = [&](Vec2 p) {
     int x, z;
     CellOf(p, x, z);
-    return unitCost(x, z);
+    return CachedUnit(x, z, q);
   };
   // `worst` is the dearest unit cost among the points the way would replace.
   auto visible = [&](Vec2 a, Vec2 b, float worst) {
@@ -369,6 +351,34 @@ std::vector<Vec2> NavGrid::FindPath(Vec2 start, Vec2 goal, const NavTraveller& w
     anchor = next;
   }
   return out;
+}
+
+// The search in its stages: the cells of the ends (moved off forbidden ones),
+// the cheapest way between them over the grid, then the way straightened.
+std::vector<Vec2> NavGrid::FindPath(Vec2 start, Vec2 goal, const NavTraveller& who,
+                                    const std::vector<NavHazard>& hazards) const {
+  expanded_ = 0;
+  if (Empty()) return {start, goal};
+  BeginSearch();
+  const Query q{who, hazards};
+
+  int sx, sz, gx, gz, ax, az, bx, bz;
+  CellOf(start, sx, sz);
+  CellOf(goal, gx, gz);
+  if (!NearestAllowed(sx, sz, q, ax, az) || !NearestAllowed(gx, gz, q, bx, bz)) return {};
+  if (!Search(ax, az, bx, bz, q)) return {};
+
+  std::vector<int> cells;
+  for (int c = Index(bx, bz); c != -1; c = cells_[std::size_t(c)].parent) cells.push_back(c);
+  std::reverse(cells.begin(), cells.end());
+
+  std::vector<Vec2> pts;
+  pts.reserve(cells.size() + 2);
+  pts.push_back(start);
+  if (ax != sx || az != sz) pts.push_back(Centre(ax, az));
+  for (std::size_t i = 1; i + 1 < cells.size(); ++i) pts.push_back(Centre(cells[i] % width_, cells[i] / width_));
+  pts.push_back(CachedUnit(gx, gz, q) > 0 ? goal : Centre(bx, bz));
+  return Straighten(pts, q);
 }
 
 }  // namespace game

@@ -99,6 +99,24 @@ class NavGrid {
   mutable std::unique_ptr<SearchCell[], FreeCells> cells_;
   mutable std::vector<std::pair<float, int>> open_;
   mutable std::uint32_t search_ = 0, seenWalk_ = 0;
+
+  // FindPath's stages. A query is who travels among which hazards.
+  struct Query {
+    const NavTraveller& who;
+    const std::vector<NavHazard>& hazards;
+  };
+  // Starts a search: its number marks the cells it touches.
+  void BeginSearch() const;
+  // The cell as this search knows it, reset on its first touch.
+  SearchCell& Cell(int i) const;
+  // UnitCost, worked out once per cell and search; 0 when forbidden.
+  float CachedUnit(int x, int z, const Query& q) const;
+  // The nearest cell to (x, z) the traveller may enter, by breadth.
+  bool NearestAllowed(int x, int z, const Query& q, int& ox, int& oz) const;
+  // The cheapest way from cell a to cell b (A*), left in the cells' parents.
+  bool Search(int ax, int az, int bx, int bz, const Query& q) const;
+  // The way's points, joined where they see each other.
+  std::vector<engine::Vec2> Straighten(const std::vector<engine::Vec2>& pts, const Query& q) const;
 };
 
 float DistanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b);

@@ -84,87 +84,34 @@ void HeadlessDriver::WaitForNetwork(double seconds) {
   }
 }
 
+namespace {
+
+std::string Want(const std::vector<std::string>& a, std::size_t n, const char* usage) {
+  return a.size() == n ? "" : std::string("expected: ") + usage;
+}
+
+// The first argument as a number of seconds up to `max`.
+std::string Seconds(const std::vector<std::string>& a, double max, double& out) {
+  if (!ParseDouble(a[0], out) || out < 0) return Quoted(a[0]) + " is not a number of seconds";
+  if (out > max) return Quoted(a[0]) + " is more than the longest wait, " + std::to_string(int(max)) + " seconds";
+  return "";
+}
+
+}  // namespace
+
+// One scenario line: the commands that pass time, that stand for the
+// player's keys, pad and fingers, that press and read the interface, and
+// that end the run; then the ones the game adds (AddCommand).
 std::string HeadlessDriver::Execute(const ScenarioLine& line, bool& stop) {
   const auto& a = line.args;
-  auto want = [&](std::size_t n, const char* usage) -> std::string {
-    return a.size() == n ? "" : std::string("expected: ") + usage;
-  };
-  auto seconds = [&](double max, double& out) -> std::string {
-    if (!ParseDouble(a[0], out) || out < 0) return Quoted(a[0]) + " is not a number of seconds";
-    if (out > max) return Quoted(a[0]) + " is more than the longest wait, " + std::to_string(int(max)) + " seconds";
-    return "";
-  };
   const std::string& c = line.command;
-  if (c == "wait") {
-    if (auto e = want(1, "wait SECONDS"); !e.empty()) return e;
-    double s = 0;
-    if (auto e = seconds(kMaxWaitSeconds, s); !e.empty()) return e;
-    RunSeconds(s);
-    return "";
-  }
-  if (c == "wait-network") {
-    if (auto e = want(1, "wait-network SECONDS"); !e.empty()) return e;
-    double s = 0;
-    if (auto e = seconds(kMaxNetworkWaitSeconds, s); !e.empty()) return e;
-    WaitForNetwork(s);
-    return "";
-  }
-  if (c == "frames") {
-    if (auto e = want(1, "frames N"); !e.empty()) return e;
-    long long n = 0;
-    if (!ParseInt(a[0], n) || n < 0) return Quoted(a[0]) + " is not a number of frames";
-    if (n > kMaxFrames) return Quoted(a[0]) + " is more frames than the most, " + std::to_string(kMaxFrames);
-    RunFrames(n);
-    return "";
-  }
-  if (c == "key") {
-    if (a.size() != 1) return "expected: key back or key NAME";
-    Input* input = rt_.FindService<Input>();
-    if (a[0] == "back") {
-      if (input) input->PressBack();
-    } else if (std::optional<int> code = KeyFromName(a[0])) {
-      // A key typed, meaning to the menus and the game what the window's
-      // keys mean (the bindings, the back key, navigation).
-      if (input) input->KeyWentDown(*code);
-    } else {
-      return "expected: key back or key NAME; " + Quoted(a[0]) +
-             " is not a key (a-z, 0-9, f1-f12, space, tab, escape, left-shift, ...)";
-    }
-    // The key is seen by the next frame.
-    RunFrames(1);
-    return "";
-  }
+  if (c == "wait" || c == "wait-network" || c == "frames") return TimeLine(c, a);
+  if (c == "key") return KeyLine(a);
   if (c == "pad") return PadLine(a);
-  if (c == "focus") {
-    if (a.size() != 1 || (a[0] != "lost" && a[0] != "gained")) return "expected: focus lost|gained";
-    Input* input = rt_.FindService<Input>();
-    if (!input) return "no input to lose the focus of";
-    input->SetFocus(a[0] == "gained");
-    RunFrames(1);
-    return "";
-  }
-  if (c == "navigate") {
-    static constexpr std::pair<const char*, Key> kKeys[] = {{"up", Key::Up},       {"down", Key::Down},
-                                                            {"left", Key::Left},   {"right", Key::Right},
-                                                            {"confirm", Key::Confirm}, {"back", Key::Back}};
-    const auto* k = a.size() == 1 ? std::find_if(std::begin(kKeys), std::end(kKeys),
-                                                 [&](const auto& e) { return a[0] == e.first; })
-                                  : std::end(kKeys);
-    if (k == std::end(kKeys)) return "expected: navigate up|down|left|right|confirm|back";
-    Input* input = rt_.FindService<Input>();
-    if (!input) return "no input to navigate with";
-    if (k->second != Key::Back) {
-      const UiNavigation& nav = UiNavigation::Of(rt_);
-      if (!nav.Enabled()) return "the menus take no navigation now (the keys and the pad play the level)";
-      if (UiNavigation::Targets().empty()) return "nothing could be pressed now";
-    }
-    // The key goes in as the window's keys do, and the frame's navigation
-    // takes it, so that a replay sees it where the window's would be.
-    input->SetLastDevice(InputDevice::Keyboard);
-    input->Press(k->second);
-    RunFrames(1);
-    return "";
-  }
+  if (c == "focus") return FocusLine(a);
+  if (c == "navigate") return NavigateLine(a);
+  if (c == "keys") return KeysLine(a);
+  if (c == "hold") return HoldLine(a);
   if (c == "click") {
     if (a.empty()) return "expected: click PATH";
     return ui_probe::Click(rt_, JoinArgs(a, 0));
@@ -172,49 +119,6 @@ std::string HeadlessDriver::Execute(const ScenarioLine& line, bool& stop) {
   if (c == "press") {
     if (a.empty() || a.size() > 2) return "expected: press OPERATION [ARG]";
     return ui_probe::PressOperation(rt_, JoinArgs(a, 0));
-  }
-  if (c == "keys") {
-    if (auto e = want(2, "keys KEY[+KEY...] SECONDS"); !e.empty()) return e;
-    double s = 0;
-    if (!ParseDouble(a[1], s) || s <= 0) return Quoted(a[1]) + " is not a number of seconds above 0";
-    if (s > kMaxWaitSeconds)
-      return Quoted(a[1]) + " is more than the longest wait, " + std::to_string(int(kMaxWaitSeconds)) + " seconds";
-    std::vector<int> held;
-    const std::string& list = a[0];
-    for (std::size_t from = 0; from <= list.size();) {
-      std::size_t plus = list.find('+', from);
-      if (plus == std::string::npos) plus = list.size();
-      const std::string k = list.substr(from, plus - from);
-      const std::optional<int> code = KeyFromName(k == "shift" ? "left-shift" : k);
-      if (!code) return Quoted(k) + " is not a key (up, down, left, right, w, a, s, d, shift, space, q, ...)";
-      held.push_back(*code);
-      from = plus + 1;
-    }
-    Input* input = rt_.FindService<Input>();
-    if (!input) return "no input to press keys with";
-    // What they do comes from the bindings, as the window's held keys.
-    input->SetLastDevice(InputDevice::Keyboard);
-    input->SetKeys(
-        input->HeldPlayKeys([&](int code) { return std::find(held.begin(), held.end(), code) != held.end(); }));
-    RunFrames(std::max(1LL, FramesFor(s)));
-    input->SetKeys({});
-    return "";
-  }
-  if (c == "hold") {
-    if (auto e = want(2, "hold CONTROL SECONDS"); !e.empty()) return e;
-    double s = 0;
-    if (!ParseDouble(a[1], s) || s <= 0) return Quoted(a[1]) + " is not a number of seconds above 0";
-    if (s > kMaxWaitSeconds)
-      return Quoted(a[1]) + " is more than the longest wait, " + std::to_string(int(kMaxWaitSeconds)) + " seconds";
-    Vec2 at;
-    if (std::string e = ui_probe::HoldPoint(rt_, a[0], at); !e.empty()) return e;
-    Input* input = rt_.FindService<Input>();
-    if (!input) return "no input to hold a control with";
-    input->SetPointer(kScenarioFinger, at, true);
-    RunFrames(std::max(1LL, FramesFor(s)));
-    input->SetPointer(kScenarioFinger, at, false);
-    RunFrames(1);
-    return "";
   }
   if (c == "slider") {
     if (a.size() < 2) return "expected: slider PATH VALUE";
@@ -227,18 +131,137 @@ std::string HeadlessDriver::Execute(const ScenarioLine& line, bool& stop) {
     return ui_probe::ReportState(rt_, JoinArgs(a, 0));
   }
   if (c == "quit") {
-    if (auto e = want(0, "quit"); !e.empty()) return e;
+    if (auto e = Want(a, 0, "quit"); !e.empty()) return e;
     stop = true;
     return "";
   }
   if (c == "kill") {
-    if (auto e = want(0, "kill"); !e.empty()) return e;
+    if (auto e = Want(a, 0, "kill"); !e.empty()) return e;
     std::fflush(nullptr);
     std::raise(SIGKILL);
     return "";
   }
   if (auto it = commands_.find(c); it != commands_.end()) return it->second(line);
   return "unknown command " + Quoted(c);
+}
+
+
+std::string HeadlessDriver::TimeLine(const std::string& c, const std::vector<std::string>& a) {
+  if (c == "wait") {
+    if (auto e = Want(a, 1, "wait SECONDS"); !e.empty()) return e;
+    double s = 0;
+    if (auto e = Seconds(a, kMaxWaitSeconds, s); !e.empty()) return e;
+    RunSeconds(s);
+    return "";
+  }
+  if (c == "wait-network") {
+    if (auto e = Want(a, 1, "wait-network SECONDS"); !e.empty()) return e;
+    double s = 0;
+    if (auto e = Seconds(a, kMaxNetworkWaitSeconds, s); !e.empty()) return e;
+    WaitForNetwork(s);
+    return "";
+  }
+  if (auto e = Want(a, 1, "frames N"); !e.empty()) return e;
+  long long n = 0;
+  if (!ParseInt(a[0], n) || n < 0) return Quoted(a[0]) + " is not a number of frames";
+  if (n > kMaxFrames) return Quoted(a[0]) + " is more frames than the most, " + std::to_string(kMaxFrames);
+  RunFrames(n);
+  return "";
+}
+
+std::string HeadlessDriver::KeyLine(const std::vector<std::string>& a) {
+  if (a.size() != 1) return "expected: key back or key NAME";
+  Input* input = rt_.FindService<Input>();
+  if (a[0] == "back") {
+    if (input) input->PressBack();
+  } else if (std::optional<int> code = KeyFromName(a[0])) {
+    // A key typed, meaning to the menus and the game what the window's
+    // keys mean (the bindings, the back key, navigation).
+    if (input) input->KeyWentDown(*code);
+  } else {
+    return "expected: key back or key NAME; " + Quoted(a[0]) +
+           " is not a key (a-z, 0-9, f1-f12, space, tab, escape, left-shift, ...)";
+  }
+  // The key is seen by the next frame.
+  RunFrames(1);
+  return "";
+}
+
+std::string HeadlessDriver::FocusLine(const std::vector<std::string>& a) {
+  if (a.size() != 1 || (a[0] != "lost" && a[0] != "gained")) return "expected: focus lost|gained";
+  Input* input = rt_.FindService<Input>();
+  if (!input) return "no input to lose the focus of";
+  input->SetFocus(a[0] == "gained");
+  RunFrames(1);
+  return "";
+}
+
+std::string HeadlessDriver::NavigateLine(const std::vector<std::string>& a) {
+  static constexpr std::pair<const char*, Key> kKeys[] = {{"up", Key::Up},       {"down", Key::Down},
+                                                          {"left", Key::Left},   {"right", Key::Right},
+                                                          {"confirm", Key::Confirm}, {"back", Key::Back}};
+  const auto* k = a.size() == 1 ? std::find_if(std::begin(kKeys), std::end(kKeys),
+                                               [&](const auto& e) { return a[0] == e.first; })
+                                : std::end(kKeys);
+  if (k == std::end(kKeys)) return "expected: navigate up|down|left|right|confirm|back";
+  Input* input = rt_.FindService<Input>();
+  if (!input) return "no input to navigate with";
+  if (k->second != Key::Back) {
+    const UiNavigation& nav = UiNavigation::Of(rt_);
+    if (!nav.Enabled()) return "the menus take no navigation now (the keys and the pad play the level)";
+    if (UiNavigation::Targets().empty()) return "nothing could be pressed now";
+  }
+  // The key goes in as the window's keys do, and the frame's navigation
+  // takes it, so that a replay sees it where the window's would be.
+  input->SetLastDevice(InputDevice::Keyboard);
+  input->Press(k->second);
+  RunFrames(1);
+  return "";
+}
+
+std::string HeadlessDriver::KeysLine(const std::vector<std::string>& a) {
+  if (auto e = Want(a, 2, "keys KEY[+KEY...] SECONDS"); !e.empty()) return e;
+  double s = 0;
+  if (!ParseDouble(a[1], s) || s <= 0) return Quoted(a[1]) + " is not a number of seconds above 0";
+  if (s > kMaxWaitSeconds)
+    return Quoted(a[1]) + " is more than the longest wait, " + std::to_string(int(kMaxWaitSeconds)) + " seconds";
+  std::vector<int> held;
+  const std::string& list = a[0];
+  for (std::size_t from = 0; from <= list.size();) {
+    std::size_t plus = list.find('+', from);
+    if (plus == std::string::npos) plus = list.size();
+    const std::string k = list.substr(from, plus - from);
+    const std::optional<int> code = KeyFromName(k == "shift" ? "left-shift" : k);
+    if (!code) return Quoted(k) + " is not a key (up, down, left, right, w, a, s, d, shift, space, q, ...)";
+    held.push_back(*code);
+    from = plus + 1;
+  }
+  Input* input = rt_.FindService<Input>();
+  if (!input) return "no input to press keys with";
+  // What they do comes from the bindings, as the window's held keys.
+  input->SetLastDevice(InputDevice::Keyboard);
+  input->SetKeys(
+      input->HeldPlayKeys([&](int code) { return std::find(held.begin(), held.end(), code) != held.end(); }));
+  RunFrames(std::max(1LL, FramesFor(s)));
+  input->SetKeys({});
+  return "";
+}
+
+std::string HeadlessDriver::HoldLine(const std::vector<std::string>& a) {
+  if (auto e = Want(a, 2, "hold CONTROL SECONDS"); !e.empty()) return e;
+  double s = 0;
+  if (!ParseDouble(a[1], s) || s <= 0) return Quoted(a[1]) + " is not a number of seconds above 0";
+  if (s > kMaxWaitSeconds)
+    return Quoted(a[1]) + " is more than the longest wait, " + std::to_string(int(kMaxWaitSeconds)) + " seconds";
+  Vec2 at;
+  if (std::string e = ui_probe::HoldPoint(rt_, a[0], at); !e.empty()) return e;
+  Input* input = rt_.FindService<Input>();
+  if (!input) return "no input to hold a control with";
+  input->SetPointer(kScenarioFinger, at, true);
+  RunFrames(std::max(1LL, FramesFor(s)));
+  input->SetPointer(kScenarioFinger, at, false);
+  RunFrames(1);
+  return "";
 }
 
 std::string HeadlessDriver::PadLine(const std::vector<std::string>& a) {

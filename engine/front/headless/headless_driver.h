@@ -58,7 +58,14 @@ class HeadlessDriver {
 
  private:
   std::string Execute(const ScenarioLine& line, bool& stop);
+  // Execute's families of commands.
+  std::string TimeLine(const std::string& command, const std::vector<std::string>& args);  // wait, frames
+  std::string KeyLine(const std::vector<std::string>& args);
   std::string PadLine(const std::vector<std::string>& args);
+  std::string FocusLine(const std::vector<std::string>& args);
+  std::string NavigateLine(const std::vector<std::string>& args);
+  std::string KeysLine(const std::vector<std::string>& args);  // keys held for a while
+  std::string HoldLine(const std::vector<std::string>& args);  // an on-screen control held
   long long FramesFor(double seconds) const;
   Runtime& rt_;
   double fps_;
