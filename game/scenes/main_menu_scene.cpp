@@ -435,7 +435,9 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   GameObject* dialog = nullptr;
   GameObject& settings = b.PopUp("SettingsPanel", canvas, {780, 610}, dialog);
   view.SettingsPanel = &settings;
-  ui.Label("Title", *dialog, {0, 255}, {700, 70}, "Settings", 50, kGold);
+  // Between the Language and Assists buttons, so a long title is made smaller
+  // rather than run under them.
+  ui.Label("Title", *dialog, {0, 255}, {340, 70}, "Settings", 50, kGold);
   // The language, named in itself; a press takes the next one at once.
   GameObject& language = b.Button("LanguageButton", *dialog, {-270, 255}, {180, 56}, "English", kBlue,
                                   "OnLanguageClick", {}, 26);
