@@ -85,6 +85,10 @@ Glyph GlyphFor(LegendItem item, engine::InputDevice device, engine::PadLayout la
   return {"glyph_key", ""};
 }
 
+engine::InputDevice DeviceInHand(const engine::Input& input) {
+  return input.PadsConnected() > 0 ? input.LastDevice() : engine::InputDevice::Keyboard;
+}
+
 namespace {
 // About how wide a caption reads, as the line is laid out without a font: an
 // English caption by its letters, as always; a wide (Japanese) character
@@ -104,7 +108,7 @@ float CaptionWidth(const std::string& caption) {
 void KeyLegend::Refresh() {
   const engine::Input* input = engine::Runtime::Current().FindService<engine::Input>();
   if (!input) return;
-  const engine::InputDevice device = input->PadsConnected() > 0 ? input->LastDevice() : engine::InputDevice::Keyboard;
+  const engine::InputDevice device = DeviceInHand(*input);
   const engine::Translator* tr = engine::Translator::Find(engine::Runtime::Current());
   const Shown now{device, input->Layout(), input->Keys(), input->Bindings(), tr ? tr->Revision() : 0u};
   if (shown_ && *shown_ == now) return;

@@ -50,6 +50,9 @@ struct Glyph {
 };
 Glyph GlyphFor(LegendItem item, engine::InputDevice device, engine::PadLayout layout,
                const engine::KeyBindings& keys, const engine::PadBindings& pad);
+// What the prompts name: the pad while one is plugged in and was used last,
+// otherwise the keyboard.
+engine::InputDevice DeviceInHand(const engine::Input& input);
 
 class KeyLegend : public engine::Behaviour {
  public:

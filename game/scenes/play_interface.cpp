@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/fault.h"
@@ -35,7 +36,9 @@
 #include "game/level_ui/outcome_card.h"
 #include "game/level_ui/key_legend.h"
 #include "game/level_ui/play_ui.h"
+#include "game/level_ui/story_layout.h"
 #include "game/level_ui/rescue_feedback.h"
+#include "game/level_ui/tutorial_words.h"
 #include "game/audio/sound_clips.h"
 #include "game/scenes/play_art.h"
 #include "game/scenes/ui_builder.h"
@@ -294,6 +297,11 @@ void BuildLevelDescription(Stage& s) {
                                          engine::TextAlign::TopLeft);
   s.out.levelDescriptionImage = &description;
   s.out.levelDescriptionText = s.ui.LevelDescriptionText;
+  // The boat's own story comes while the player drives: a low strip then.
+  StoryLayout& layout = description.AddComponent<StoryLayout>();
+  layout.Words = s.ui.LevelDescriptionText;
+  layout.Opening = {{0, -190}, {600, 230}, {570, 210}, 24};
+  layout.Driving = {{0, -258}, {640, 96}, {620, 88}, 21};
 }
 
 // Walking: the joystick, Jump and Sprint, held by any pointer or lit by their keys.
@@ -381,45 +389,50 @@ void BuildTutorialPanel(Stage& s) {
   GameObject& tutorial = b.Panel("TutorialPanel", &s.canvas, {0, 0, 0, 0.45f});
   SetScale(tutorial, 0);
   ui.TutorialPanel = &tutorial;
-  // Where keys play, the hints name the keys (as bound now) instead of the
-  // phone's taps and drags.
-  const engine::Input* input = engine::Runtime::Current().FindService<engine::Input>();
-  auto key = [input](engine::ActionId a) { return engine::KeyName(input ? input->Keys().Of(a) : 0); };
+  // The first three speak of the controls in the words of the device in hand
+  // (TutorialWords: the touch controls on a phone, the keys or the pad at a
+  // desk); the others read the same everywhere. There is no dragging to look
+  // around: the view follows the rescuer and looks ahead on every device.
   const struct {
     const char* name;
     ObjRef* field;
-    engine::Message text;
+    std::optional<TutorialTopic> topic;
+    const char* text;
+    const char* picture;
   } hints[] = {
-      {"TutoriaJoyStick", &ui.TutoriaJoyStick,
-       s.keyboard ? engine::Tr("Walk and swim with {1} {2} {3} {4} or the arrows", key(Action::Ahead),
-                               key(Action::Left), key(Action::Astern), key(Action::Right))
-                  : engine::Tr("Drag the joystick to walk and swim")},
-      {"TutorialSprint", &ui.TutorialSprint,
-       s.keyboard ? engine::Tr("Hold {1} to run faster", key(Action::Sprint)) : engine::Tr("Hold Sprint to run faster")},
-      {"TutorialJump", &ui.TutorialJump,
-       s.keyboard ? engine::Tr("Press {1} to leap over obstacles", key(Action::Jump))
-                  : engine::Tr("Tap Jump to leap over obstacles")},
-      {"DragObject", &ui.DragObject,
-       s.keyboard ? engine::Tr("The view follows you and looks ahead") : engine::Tr("Drag the screen to look around")},
-      {"TutorialRescue", &ui.TutorialRescue, engine::Tr("Follow the arrow and bring the people to safety")},
-      {"TutorialTime", &ui.TutorialTime, engine::Tr("Finish before the countdown runs out")},
+      {"TutoriaJoyStick", &ui.TutoriaJoyStick, TutorialTopic::Walk, nullptr, "joystick_pad"},
+      {"TutorialSprint", &ui.TutorialSprint, TutorialTopic::Sprint, nullptr, "control_sprint"},
+      {"TutorialJump", &ui.TutorialJump, TutorialTopic::Jump, nullptr, "control_jump"},
+      {"DragObject", &ui.DragObject, std::nullopt, "The view follows you and looks ahead", "hint_view"},
+      {"TutorialRescue", &ui.TutorialRescue, std::nullopt, "Follow the arrow and bring the people to safety",
+       "hint_arrow"},
+      {"TutorialTime", &ui.TutorialTime, std::nullopt, "Finish before the countdown runs out", "stopwatch"},
   };
   // Six cards in two rows, in the order they come, each with a picture of
   // the control or the thing it names.
   b.Label("Heading", tutorial, {0, 290}, {800, 60}, "How to rescue", 44, kWhite);
-  const char* const pictures[] = {"joystick_pad", "control_sprint", "control_jump", "hint_drag", "hint_arrow",
-                                  "stopwatch"};
+  TutorialWords& words = tutorial.AddComponent<TutorialWords>();
+  words.Desktop = s.keyboard;
+  words.FaceFor = [](Vec2 size) { return UiBuilder::ButtonFace(size); };
   int index = 0;
   for (const auto& hint : hints) {
     const Vec2 at{-405.0f + 405.0f * float(index % 3), index < 3 ? 120.0f : -130.0f};
     GameObject& obj = Picture(b, hint.name, &tutorial, at, {380, 230}, "card", kHintCard);
-    GameObject& icon = Picture(b, "Picture", &obj, {0, 38}, {104, 104}, pictures[index]);
-    if (index == 0) Picture(b, "Knob", &icon, {18, 18}, {40, 40}, "joystick_knob");
-    b.Label("Text", obj, {0, -68}, {350, 70}, "", 25, kWhite).SetMessage(hint.text);
+    GameObject& icon = Picture(b, "Picture", &obj, {0, 38}, {104, 104}, hint.picture);
+    GameObject* knob = index == 0 ? &Picture(b, "Knob", &icon, {18, 18}, {40, 40}, "joystick_knob") : nullptr;
+    engine::Text& text =
+        b.Label("Text", obj, {0, -68}, {350, 70}, hint.topic ? TutorialWords::TouchWords(*hint.topic) : hint.text, 25,
+                kWhite);
+    if (hint.topic) {
+      // The key's or the button's label, on the picture it becomes at a desk.
+      engine::Text& label = b.Label("Key", icon, {0, 2}, {104, 74}, "", 34, {0.1f, 0.12f, 0.18f, 1});
+      words.Hints.push_back({*hint.topic, icon.GetComponent<engine::Image>(), &label, knob, &text, hint.picture});
+    }
     SetScale(obj, 0);
     *hint.field = &obj;
     ++index;
   }
+  words.Refresh();
   const Vec2 skip = s.keyboard ? Vec2{180, 70} : Vec2{200, kTouchSide};
   UiBuilder::FirstFocus(s.Control("SkipButton", tutorial, {630 - skip.x / 2, -345 + skip.y / 2}, skip, "Skip",
                                   "OnSkipClick", &PlayUI::OnSkipClick))

@@ -4,6 +4,9 @@
 
 #include <map>
 
+#include "engine/input/input.h"
+#include "engine/ui/image.h"
+#include "game/core/actions.h"
 #include "play_ui_fixture.h"
 
 using testing_support::PlayUiFixture;
@@ -300,6 +303,73 @@ TEST(PlayUiCounter, KeepsCountingAfterAnOutcome) {
   f.Ui().UpdatePassengerText();
   EXPECT_EQ(f.TextAt(kCounter), "3/2");
   EXPECT_EQ(f.Ui().TotalRescued, 3);
+}
+
+// The tutorial's words fit the device in hand: the touch controls on a phone;
+// at a desk the keys as bound, and once a pad was used its buttons as it
+// labels them, each hint's picture then that key or button. No device is
+// told to drag the screen: the view follows by itself everywhere.
+struct HintWords {
+  const char* walk;
+  const char* sprint;
+  const char* jump;
+  const char* jumpPicture;
+};
+
+TEST(PlayUiTutorial, HintsSpeakOfTheDeviceInHand) {
+  const char* const view = "The view follows you and looks ahead";
+  {
+    SCOPED_TRACE("phone");
+    PlayUiFixture f(engine::PlatformKind::Android);
+    f.Play(1);
+    f.Frames(2);
+    EXPECT_EQ(f.TextAt(Hint("TutoriaJoyStick") + "/Text"), "Drag the joystick to walk and swim");
+    EXPECT_EQ(f.TextAt(Hint("TutorialSprint") + "/Text"), "Hold Sprint to run faster");
+    EXPECT_EQ(f.TextAt(Hint("TutorialJump") + "/Text"), "Tap Jump to leap over obstacles");
+    EXPECT_EQ(f.TextAt(Hint("DragObject") + "/Text"), view);
+    EXPECT_EQ(f.At(Hint("TutorialJump") + "/Picture").GetComponent<engine::Image>()->PictureName(), "control_jump");
+  }
+  PlayUiFixture f(engine::PlatformKind::Desktop);
+  f.Play(1);
+  engine::Input& input = *f.Rt().FindService<engine::Input>();
+  auto check = [&](const HintWords& want) {
+    f.Frames(2);
+    EXPECT_EQ(f.TextAt(Hint("TutoriaJoyStick") + "/Text"), want.walk);
+    EXPECT_EQ(f.TextAt(Hint("TutorialSprint") + "/Text"), want.sprint);
+    EXPECT_EQ(f.TextAt(Hint("TutorialJump") + "/Text"), want.jump);
+    EXPECT_EQ(f.TextAt(Hint("DragObject") + "/Text"), view);
+    const std::string picture =
+        f.At(Hint("TutorialJump") + "/Picture").GetComponent<engine::Image>()->PictureName();
+    if (*want.jumpPicture) EXPECT_EQ(picture, want.jumpPicture);
+    else EXPECT_NE(picture.find("button"), std::string::npos) << "a keycap as wide as its key's name: " << picture;
+    EXPECT_FALSE(f.At(Hint("TutoriaJoyStick") + "/Picture/Knob").ActiveSelf()) << "no joystick at a desk";
+  };
+  {
+    SCOPED_TRACE("keyboard");
+    check({"Walk and swim with W\u00a0A\u00a0S\u00a0D or the arrows", "Hold Left Shift to run faster",
+           "Press Space to leap over obstacles", ""});
+  }
+  {
+    SCOPED_TRACE("a key bound anew");
+    engine::KeyBindings keys = input.Keys();
+    keys.Set(game::Action::Jump, input.Keys().Of(game::Action::Pause));
+    input.SetKeyBindings(keys);
+    check({"Walk and swim with W\u00a0A\u00a0S\u00a0D or the arrows", "Hold Left Shift to run faster",
+           "Press P to leap over obstacles", "glyph_key"});
+  }
+  {
+    SCOPED_TRACE("a PlayStation pad used last");
+    input.SetPadsConnected(1, engine::PadLayout::PlayStation);
+    input.SetLastDevice(engine::InputDevice::Pad);
+    check({"Push the stick to walk and swim", "Hold Square to run faster", "Press Cross to leap over obstacles",
+           "glyph_cross"});
+  }
+  {
+    SCOPED_TRACE("the keys again");
+    input.SetLastDevice(engine::InputDevice::Keyboard);
+    check({"Walk and swim with W\u00a0A\u00a0S\u00a0D or the arrows", "Hold Left Shift to run faster",
+           "Press P to leap over obstacles", "glyph_key"});
+  }
 }
 
 }  // namespace
