@@ -595,11 +595,15 @@ void BuildAssistsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
                22, kHead);
       y -= 40;
     }
+    // Right to left, a row reads from its name at the right to its switch.
     ui.Label(std::string("Row") + std::to_string(i + 1) + "Label", dialog, {-170, y}, {440, 44}, label, 27, kWhite,
-             engine::TextAlign::Left);
+             engine::TextAlign::Left)
+        .Owner()
+        .AddComponent<engine::UiMirror>();
     GameObject& button = b.Button(std::string("Row") + std::to_string(i + 1) + "Button", dialog, {250, y}, {220, 44},
                                   "", kBlue, "OnAssistClicked " + std::to_string(i),
                                   [a = &assists, i] { a->OnAssistClicked(i); }, 26);
+    button.AddComponent<engine::UiMirror>();
     // Spoken as its row: "Game speed, 75 %".
     button.AddComponent<engine::SpokenLabel>(label);
     assists.Values[std::size_t(i)] = button.Find("Text")->GetComponent<engine::Text>();
