@@ -36,6 +36,7 @@
 #include "game/level_ui/outcome_card.h"
 #include "game/level_ui/key_legend.h"
 #include "game/level_ui/play_ui.h"
+#include "game/level_ui/story_layout.h"
 #include "game/level_ui/rescue_feedback.h"
 #include "game/level_ui/tutorial_words.h"
 #include "game/audio/sound_clips.h"
@@ -296,6 +297,11 @@ void BuildLevelDescription(Stage& s) {
                                          engine::TextAlign::TopLeft);
   s.out.levelDescriptionImage = &description;
   s.out.levelDescriptionText = s.ui.LevelDescriptionText;
+  // The boat's own story comes while the player drives: a low strip then.
+  StoryLayout& layout = description.AddComponent<StoryLayout>();
+  layout.Words = s.ui.LevelDescriptionText;
+  layout.Opening = {{0, -190}, {600, 230}, {570, 210}, 24};
+  layout.Driving = {{0, -258}, {640, 96}, {620, 88}, 21};
 }
 
 // Walking: the joystick, Jump and Sprint, held by any pointer or lit by their keys.
