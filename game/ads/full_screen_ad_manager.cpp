@@ -81,7 +81,8 @@ void FullScreenAdManager::Update() {
           const int seconds = int(std::ceil(std::max(left, 0.0)));
           const std::string s = std::to_string(seconds);
           if (left <= 0) text->SetText("You can close it now");
-          else text->SetMessage(format_ == AdFormat::Rewarded ? engine::Tr("Reward in {1} s", s) : engine::Tr("Ad ends in {1} s", s));
+          // Whole seconds, written as the level's own "N Sec".
+          else text->SetMessage(format_ == AdFormat::Rewarded ? engine::Tr("Reward in {1} Sec", s) : engine::Tr("Ad ends in {1} Sec", s));
         }
     if (left > 0) return;
     state_ = State::Closable;
