@@ -241,8 +241,14 @@ std::string WriteReplay(const Replay& r) {
   return std::move(w.Out());
 }
 
-std::string ReadReplay(std::string_view bytes, Replay& out) {
-  out = Replay{};
+namespace {
+
+// The stages of ReadReplay, in the file's order; each returns the first
+// fault it meets, or nothing.
+
+// The size, the mark, the format version and the checksum, before anything
+// inside is believed.
+std::string CheckEnvelope(std::string_view bytes) {
   if (bytes.size() > Replay::kMaxFileBytes)
     return "too large: " + std::to_string(bytes.size()) + " bytes, a replay has at most " +
            std::to_string(Replay::kMaxFileBytes);
@@ -262,9 +268,12 @@ std::string ReadReplay(std::string_view bytes, Replay& out) {
   for (int i = 0; i < 8; ++i) sum |= std::uint64_t((unsigned char)bytes[body.size() + std::size_t(i)]) << (8 * i);
   if (Fnv1a(body) != sum) return "damaged (its checksum does not match its contents) or truncated";
 
-  Reader in(body.substr(kMagic.size()));
-  Replay r;
-  std::uint64_t v = 0, frames = 0, steps = 0;
+  return "";
+}
+
+// From the build identity to the counts of frames and steps.
+std::string ReadHeader(Reader& in, Replay& r, std::uint64_t& frames, std::uint64_t& steps) {
+  std::uint64_t v = 0;
   if (!in.Varint(v, "the format version")) return in.Error();
   if (!in.String(r.build, Replay::kMaxBuildBytes, "the build identity")) return in.Error();
   if (!in.U64(r.levelHash, "the level hash") || !in.U64(r.boatHash, "the boat hash")) return in.Error();
@@ -304,6 +313,11 @@ std::string ReadReplay(std::string_view bytes, Replay& out) {
   // claiming more steps than its frames could run is not believed.
   if (steps > frames * 16) return "a file claiming more steps than its frames could run";
 
+  return "";
+}
+
+std::string ReadFrameTimes(Reader& in, Replay& r, std::uint64_t frames) {
+  std::uint64_t v = 0;
   r.frames.reserve(std::size_t(frames));
   while (r.frames.size() < frames) {
     unsigned char kind = 0;
@@ -323,7 +337,11 @@ std::string ReadReplay(std::string_view bytes, Replay& out) {
     if (n == 0) return "an empty run of frame times";
     r.frames.insert(r.frames.end(), std::size_t(n), d);
   }
+  return "";
+}
 
+std::string ReadPresses(Reader& in, Replay& r, std::uint64_t frames) {
+  std::uint64_t v = 0;
   if (!in.Count(v, Replay::kMaxPresses, "the number of presses")) return in.Error();
   for (std::uint64_t i = 0, before = 0; i < v; ++i) {
     ReplayPress p;
@@ -336,7 +354,11 @@ std::string ReadReplay(std::string_view bytes, Replay& out) {
     if (p.path.empty()) return "a press of no button";
     r.presses.push_back(std::move(p));
   }
+  return "";
+}
 
+std::string ReadSignals(Reader& in, Replay& r, std::uint64_t frames) {
+  std::uint64_t v = 0;
   if (!in.Count(v, Replay::kMaxSignals, "the number of signals")) return in.Error();
   for (std::uint64_t i = 0; i < v; ++i) {
     std::uint64_t frame = 0, bits = 0;
@@ -352,7 +374,10 @@ std::string ReadReplay(std::string_view bytes, Replay& out) {
     s.signals.keysUsedLast = bits & kKeysUsedLast;
     r.signals.push_back(s);
   }
+  return "";
+}
 
+std::string ReadStepAxes(Reader& in, Replay& r, std::uint64_t steps) {
   std::uint64_t changes = 0;
   if (!in.Count(changes, steps, "the step axes")) return in.Error();
   if (steps > 0 && changes == 0) return "step axes without a first step";
@@ -380,7 +405,12 @@ std::string ReadReplay(std::string_view bytes, Replay& out) {
     r.steps.push_back(cur);
   }
   r.steps.resize(std::size_t(steps), cur);
+  return "";
+}
 
+// The state hashes and the poses of the ghost.
+std::string ReadHashesAndPoses(Reader& in, Replay& r, std::uint64_t steps) {
+  std::uint64_t v = 0;
   if (!in.Count(v, steps / Replay::kHashEvery, "the number of state hashes")) return in.Error();
   if (in.Left() < v * 8) return "truncated in the state hashes";
   r.hashes.resize(std::size_t(v));
@@ -401,6 +431,24 @@ std::string ReadReplay(std::string_view bytes, Replay& out) {
       if (!Axis(*f, 1e5f)) return "a pose out of its range";
     }
   }
+  return "";
+}
+
+}  // namespace
+
+std::string ReadReplay(std::string_view bytes, Replay& out) {
+  out = Replay{};
+  if (std::string fault = CheckEnvelope(bytes); !fault.empty()) return fault;
+  Reader in(bytes.substr(kMagic.size(), bytes.size() - 8 - kMagic.size()));
+  Replay r;
+  std::uint64_t frames = 0, steps = 0;
+  std::string fault = ReadHeader(in, r, frames, steps);
+  if (fault.empty()) fault = ReadFrameTimes(in, r, frames);
+  if (fault.empty()) fault = ReadPresses(in, r, frames);
+  if (fault.empty()) fault = ReadSignals(in, r, frames);
+  if (fault.empty()) fault = ReadStepAxes(in, r, steps);
+  if (fault.empty()) fault = ReadHashesAndPoses(in, r, steps);
+  if (!fault.empty()) return fault;
   if (!in.U64(r.finalHash, "the final state hash")) return in.Error();
   if (in.Left() != 0) return std::to_string(in.Left()) + " bytes after the end";
   out = std::move(r);

@@ -595,11 +595,15 @@ void BuildAssistsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
                22, kHead);
       y -= 40;
     }
+    // Right to left, a row reads from its name at the right to its switch.
     ui.Label(std::string("Row") + std::to_string(i + 1) + "Label", dialog, {-170, y}, {440, 44}, label, 27, kWhite,
-             engine::TextAlign::Left);
+             engine::TextAlign::Left)
+        .Owner()
+        .AddComponent<engine::UiMirror>();
     GameObject& button = b.Button(std::string("Row") + std::to_string(i + 1) + "Button", dialog, {250, y}, {220, 44},
                                   "", kBlue, "OnAssistClicked " + std::to_string(i),
                                   [a = &assists, i] { a->OnAssistClicked(i); }, 26);
+    button.AddComponent<engine::UiMirror>();
     // Spoken as its row: "Game speed, 75 %".
     button.AddComponent<engine::SpokenLabel>(label);
     assists.Values[std::size_t(i)] = button.Find("Text")->GetComponent<engine::Text>();
@@ -701,6 +705,59 @@ void AnchorGroups(GameObject& canvas, GameObject& mainMenu) {
   if (GameObject* promo = canvas.Find("PromoWindow")) engine::AnchorChildren(*promo, {0, 0}, kDialogRoom);
 }
 
+// The cross-promotion window over the menu, opened by the main menu's More
+// Games button.
+void BuildMoreGames(engine::Scene& scene, const GameConfig& config, GameObject& canvas, GameObject& mainMenu,
+                    MainView& view) {
+  BuildPromoWindow(scene, config, &canvas, PromoButtonPlace{&mainMenu, {380, -310}});
+  if (GameObject* more = mainMenu.Find("MoreGamesButton")) {
+    auto* button = more->GetComponent<engine::Button>();
+    GameObject* window = canvas.Find("PromoWindow");
+    view.MoreGamesWindow = window;
+    button->SetOperation("OnMoreFunButtonClicked");
+    if (auto* caption = more->GetComponent<engine::Text>()) caption->SetFontSize(26);
+    button->SetAction([v = &view, w = ObjRef(window)] {
+      v->OnMoreFunButtonClicked();
+      SetActive(w, true);
+    });
+  }
+}
+
+// As the play scene takes over: the harbour, the title and a bar that fills
+// while the level loads.
+void BuildLoadingPanel(UiBuilder& ui, GameObject& canvas, MainView& view) {
+  GameObject& loading = ui.Panel("LoadingPanel", &canvas, {0.02f, 0.08f, 0.16f, 1}, false);
+  GameObject& art = PictureBox(ui, "Art", &loading, {0, 130}, {230, 230}, "menu_harbour", kRescuerSea);
+  Bobbing(PictureBox(ui, "Boat", &art, {-10, 25}, {48, 100}, "boat1", kBoatSea[0]), {3, 4}, 2.6f, 0);
+  Bobbing(PictureBox(ui, "Buoy", &art, {70, -40}, {56, 56}, "lifebuoy", kRed), {2, 3}, 3.1f, 0.4f);
+  ui.Label("Title", loading, {0, -40}, {800, 90}, "RESCUE BOAT", 64, kGold);
+  // Full as the play scene takes over: it loads that long after Play.
+  GameObject& track = ui.Box("LoadingBarTrack", &loading, {0, -120}, {560, 28}, kTrack);
+  GameObject& fill = ui.Box("LoadingBar", &track, {0, 0}, {548, 16}, kGold);
+  fill.GetComponent<engine::Image>()->SetFillMethod(engine::FillMethod::Horizontal);
+  LoadingBar& progress = fill.AddComponent<LoadingBar>();
+  progress.Duration = MenuValues::kLoadLevelDelay;
+  progress.Bar = fill.GetComponent<engine::Image>();
+  ui.Label("Text", loading, {0, -175}, {700, 50}, "Heading out to the rescue...", 30, kWhite);
+  view.LoadingPanel = &loading;
+}
+
+// The menu moves gently: only a panel, a pop-up or a shaking level
+// button on screen needs the window's full rate.
+void CalmTheDrawRate(GameObject& canvas, MainView& view) {
+  auto& cap = canvas.AddComponent<engine::DrawRateCap>(kCalmDrawRate);
+  MenuCalm& calm = canvas.AddComponent<MenuCalm>();
+  calm.CalmRate = kCalmDrawRate;
+  calm.Cap = &cap;
+  calm.Watch = {view.DummyPanel,         view.MainMenuPanel, view.BoatPanel,    view.LevelsPanel,
+                view.SettingsPanel,      view.NoCashAvailableMsg, view.NewVehicleUnlockedMsg,
+                view.WatchAdPopUp,       view.QuitPopUp,     view.PressAgainMsg};
+  for (const ObjRef& level : view.Levels) calm.Watch.push_back(level);
+  calm.CoveredRate = kCoveredDrawRate;
+  calm.Covers = {view.PrivacyPanel, view.SettingsPanel, view.NoCashAvailableMsg, view.WatchAdPopUp, view.QuitPopUp,
+                 ObjRef(canvas.Find("PromoWindow"))};
+}
+
 void Build(engine::Scene& scene, const GameConfig& config) {
   PlaceServices(scene, config);
   UiBuilder ui(scene);
@@ -735,54 +792,18 @@ void Build(engine::Scene& scene, const GameConfig& config) {
   BuildControlsPanel(b, canvas, view);
   BuildAssistsPanel(b, canvas, view);
 
-  BuildPromoWindow(scene, config, &canvas, PromoButtonPlace{&mainMenu, {380, -310}});
-  if (GameObject* more = mainMenu.Find("MoreGamesButton")) {
-    auto* button = more->GetComponent<engine::Button>();
-    GameObject* window = canvas.Find("PromoWindow");
-    view.MoreGamesWindow = window;
-    button->SetOperation("OnMoreFunButtonClicked");
-    if (auto* caption = more->GetComponent<engine::Text>()) caption->SetFontSize(26);
-    button->SetAction([v = &view, w = ObjRef(window)] {
-      v->OnMoreFunButtonClicked();
-      SetActive(w, true);
-    });
-  }
+  BuildMoreGames(scene, config, canvas, mainMenu, view);
 
   AnchorGroups(canvas, mainMenu);
 
-  GameObject& loading = ui.Panel("LoadingPanel", &canvas, {0.02f, 0.08f, 0.16f, 1}, false);
-  GameObject& art = PictureBox(ui, "Art", &loading, {0, 130}, {230, 230}, "menu_harbour", kRescuerSea);
-  Bobbing(PictureBox(ui, "Boat", &art, {-10, 25}, {48, 100}, "boat1", kBoatSea[0]), {3, 4}, 2.6f, 0);
-  Bobbing(PictureBox(ui, "Buoy", &art, {70, -40}, {56, 56}, "lifebuoy", kRed), {2, 3}, 3.1f, 0.4f);
-  ui.Label("Title", loading, {0, -40}, {800, 90}, "RESCUE BOAT", 64, kGold);
-  // Full as the play scene takes over: it loads that long after Play.
-  GameObject& track = ui.Box("LoadingBarTrack", &loading, {0, -120}, {560, 28}, kTrack);
-  GameObject& fill = ui.Box("LoadingBar", &track, {0, 0}, {548, 16}, kGold);
-  fill.GetComponent<engine::Image>()->SetFillMethod(engine::FillMethod::Horizontal);
-  LoadingBar& progress = fill.AddComponent<LoadingBar>();
-  progress.Duration = MenuValues::kLoadLevelDelay;
-  progress.Bar = fill.GetComponent<engine::Image>();
-  ui.Label("Text", loading, {0, -175}, {700, 50}, "Heading out to the rescue...", 30, kWhite);
-  view.LoadingPanel = &loading;
+  BuildLoadingPanel(ui, canvas, view);
 
   // The sea under the menu drifts, as it does under a level: the window's
   // water moves while a camera looks at it.
   GameObject& sea = scene.CreateObject("SeaCamera");
   sea.AddComponent<engine::ViewCamera>();
 
-  // Everything above moves gently; only a panel, a pop-up or a shaking level
-  // button on screen needs the window's full rate.
-  auto& cap = canvas.AddComponent<engine::DrawRateCap>(kCalmDrawRate);
-  MenuCalm& calm = canvas.AddComponent<MenuCalm>();
-  calm.CalmRate = kCalmDrawRate;
-  calm.Cap = &cap;
-  calm.Watch = {view.DummyPanel,         view.MainMenuPanel, view.BoatPanel,    view.LevelsPanel,
-                view.SettingsPanel,      view.NoCashAvailableMsg, view.NewVehicleUnlockedMsg,
-                view.WatchAdPopUp,       view.QuitPopUp,     view.PressAgainMsg};
-  for (const ObjRef& level : view.Levels) calm.Watch.push_back(level);
-  calm.CoveredRate = kCoveredDrawRate;
-  calm.Covers = {view.PrivacyPanel, view.SettingsPanel, view.NoCashAvailableMsg, view.WatchAdPopUp, view.QuitPopUp,
-                 ObjRef(canvas.Find("PromoWindow"))};
+  CalmTheDrawRate(canvas, view);
 }
 
 }  // namespace menu_scene

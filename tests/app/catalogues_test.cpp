@@ -48,12 +48,18 @@ TEST(Catalogues, EveryLanguageHasEveryMsgidOfTheTemplateWithItsPlaceholders) {
 
 // msgfmt exits non-zero and says FILE:LINE: what on a catalogue it refuses.
 int Msgfmt(const std::filesystem::path& file) {
-  std::vector<std::string> args = {"msgfmt", "-c", "-o", "/dev/null", file.string()};
+  // Run in the catalogues' folder, so its messages name the file alone.
+  std::vector<std::string> args = {"msgfmt", "-c", "-o", "/dev/null", file.filename().string()};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, file.parent_path().c_str());
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "msgfmt", nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  const int spawned = posix_spawnp(&pid, "msgfmt", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -2;

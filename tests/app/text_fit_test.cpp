@@ -14,6 +14,7 @@
 #include "engine/front/sdl/ui_view.h"
 #include "engine/i18n/languages.h"
 #include "engine/i18n/translator.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/core/desktop_controls.h"
@@ -87,6 +88,14 @@ TEST(TextFit, NoTextRunsOverItsBoxInAnyLanguageAtEitherEndOfTheScale) {
         h.Frames(1);
       h.Seconds(1);
       CheckScenes(h.Rt(), cache, run, overflows, checked);
+      // The Controls page, with its keys and buttons named as they are bound.
+      if (engine::GameObject* controls = h.Rt().Find("Canvas/SettingsPanel/Dialog/ControlsButton"))
+        if (auto* button = controls->GetComponent<engine::Button>()) button->Press();
+      h.Seconds(0.5);
+      if (engine::GameObject* page = h.Rt().Find("Canvas/ControlsPanel")) {
+        cache.FollowLanguage(engine::Translator::Find(h.Rt()));
+        Check(*page, cache, run + " controls", overflows, checked);
+      }
       // Each level's mission in the level panel's box.
       game::GameManager* gm = game::GameManager::Instance;
       ASSERT_NE(gm, nullptr);
