@@ -359,7 +359,13 @@ void BuildBoatControls(Stage& s) {
   GameObject& tilt = b.Box("TiltGauge", &tiltGroup, {-450, -300}, {360, 24}, kControl);
   tilt.AddComponent<engine::TiltGauge>();
   b.Box(engine::TiltGauge::kMark, &tilt, {0, 0}, {30, 60}, kKnob);
-  b.Label("Text", tilt, {0, 50}, {360, 40}, "Tilt to steer", 24);
+  engine::Text& tiltWords = b.Label("Text", tilt, {0, 50}, {360, 40}, "Tilt to steer", 24);
+  // A desk has nothing to tilt: its left and right keys tilt the gauge.
+  if (s.keyboard)
+    if (const engine::Input* input = engine::Runtime::Current().FindService<engine::Input>())
+      tiltWords.SetMessage(engine::Tr("Tilt with {1} and {2} to steer",
+                                      engine::TextArg(engine::KeyName(input->Keys().Of(Action::Left))),
+                                      engine::TextArg(engine::KeyName(input->Keys().Of(Action::Right)))));
   GameObject& stickGroup = group(engine::MobileControlMode::Joystick);
   Joystick(b, stickGroup, "Joystick", engine::JoystickAxes::Drive);
   Hold(b, stickGroup, "Brake", {520, -250}, {140, 120}, "Brake", engine::HoldAction::Brake, "control_brake");

@@ -317,6 +317,7 @@ struct HintWords {
 };
 
 TEST(PlayUiTutorial, HintsSpeakOfTheDeviceInHand) {
+  const std::string kTiltWords = "Canvas/BoatControls/Tilt/TiltGauge/Text";
   const char* const view = "The view follows you and looks ahead";
   {
     SCOPED_TRACE("phone");
@@ -328,6 +329,7 @@ TEST(PlayUiTutorial, HintsSpeakOfTheDeviceInHand) {
     EXPECT_EQ(f.TextAt(Hint("TutorialJump") + "/Text"), "Tap Jump to leap over obstacles");
     EXPECT_EQ(f.TextAt(Hint("DragObject") + "/Text"), view);
     EXPECT_EQ(f.At(Hint("TutorialJump") + "/Picture").GetComponent<engine::Image>()->PictureName(), "control_jump");
+    EXPECT_EQ(f.TextAt(kTiltWords), "Tilt to steer");
   }
   PlayUiFixture f(engine::PlatformKind::Desktop);
   f.Play(1);
@@ -344,6 +346,7 @@ TEST(PlayUiTutorial, HintsSpeakOfTheDeviceInHand) {
     else EXPECT_NE(picture.find("button"), std::string::npos) << "a keycap as wide as its key's name: " << picture;
     EXPECT_FALSE(f.At(Hint("TutoriaJoyStick") + "/Picture/Knob").ActiveSelf()) << "no joystick at a desk";
   };
+  EXPECT_EQ(f.TextAt(kTiltWords), "Tilt with A and D to steer") << "a desk's keys tilt the gauge";
   {
     SCOPED_TRACE("keyboard");
     check({"Walk and swim with W\u00a0A\u00a0S\u00a0D or the arrows", "Hold Left Shift to run faster",
