@@ -147,9 +147,14 @@ engine::Vec2 KeepInBand(float width, engine::Vec2 centre, OpenBand band, engine:
   for (engine::Vec2 p : others) {
     const bool shows = std::abs(p.x - centre.x) < halfW && std::abs(p.y - centre.y) < halfH;
     const float at = (p.y - centre.y) / metresPerUnit;
-    if (!shows || (at > band.low + otherMargin && at < band.high - otherMargin)) continue;
     const Range wanted = range(p.y, band.low, band.high, otherMargin);
     const Range both{std::max(wanted.min, up.min), std::min(wanted.max, up.max)};
+    if (!shows) continue;
+    // One in the band already stays there while the others are seen to.
+    if (at > band.low + otherMargin && at < band.high - otherMargin) {
+      if (!both.Empty()) up = both;
+      continue;
+    }
     if (!both.Empty()) {
       centre.y = both.Clamp(centre.y);
       up = both;
@@ -245,12 +250,19 @@ void FollowCamera::LateUpdate() {
   // display: the view widens at once, a little, rather than hide it.
   const engine::Vec2 eased = Plane(at3) + slide_;
   const engine::Vec2 here = Plane(body->GetTransform().Position());
+  std::vector<engine::Vec2> kept = framed;
+  for (const ObjRef& ref : Obstacles) {
+    const engine::GameObject* o = ref.Get();
+    if (!o || !o->ActiveInHierarchy()) continue;
+    const engine::Vec2 to = Plane(o->GetTransform().Position()) - here;
+    const bool ahead = velocity.Length() < 1 || to.x * velocity.x + to.y * velocity.y > 0;
+    if (ahead && to.Length() < ObstacleReach) kept.push_back(here + to);
+  }
   const float keepWidth = WidthToKeep(width_, eased, band, here, framed, BodyMargin, FramedMargin,
                                      std::max(shot.framingWidth, width_));
   width_ = std::min(keepWidth, width_ + float(kWidenPerSecond * dt));
-  const engine::Vec2 kept =
-      KeepInBand(width_, eased, band, here, framed, BodyMargin, FramedMargin);
-  slide_ = kept - Plane(at3);
+  const engine::Vec2 centre = KeepInBand(width_, eased, band, here, kept, BodyMargin, FramedMargin);
+  slide_ = centre - Plane(at3);
 
   if (auto* camera = Owner().GetComponent<engine::ViewCamera>()) camera->SetViewWidth(width_);
   const engine::Vec3 look = at3 + engine::Vec3{slide_.x, 0, slide_.y};

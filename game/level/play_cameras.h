@@ -122,6 +122,10 @@ class FollowCamera : public engine::Behaviour {
   // The object whose HazardWatch says which dangers are in reach, kept in the
   // open band with the body and the target (unset: none).
   ObjRef Dangers;
+  // Rocks and wrecks: one within ObstacleReach metres ahead of the body is
+  // kept from under the display too (after the target and the dangers).
+  ObjRefs Obstacles;
+  float ObstacleReach = 50;
   // Canvas units the body and the things it frames keep in from the open
   // band's edges.
   float BodyMargin = 56, FramedMargin = 28;

@@ -155,13 +155,16 @@ GameObject& Figure(engine::Scene& s, const std::string& name, GameObject* parent
 // The land, the zones and the figures of a level's file, under its root;
 // `named` learns each zone and figure by name.
 void BuildLevelPieces(engine::Scene& s, GameObject& root, const LevelContent& c, ObjRefs& dangers,
-                      const engine::Image* gauge, std::map<std::string, GameObject*>& named) {
+                      ObjRefs& obstacles, const engine::Image* gauge, std::map<std::string, GameObject*>& named) {
   for (const LandPiece& l : c.land) {
     GameObject& obj = Make(s, l.name, &root);
     Place(obj, l.place);
     AddCollider(obj, l.shape, false);
     obj.AddComponent<engine::LandArea>();
     PlayArt::DressLand(obj, l);
+    // What a boat can run into in open water, which the riding cameras keep
+    // from under the display as it comes near.
+    if (l.kind == "rock" || l.kind == "wreck") obstacles.push_back(&obj);
   }
   for (const ZoneEntry& z : c.zones) {
     GameObject& obj = Make(s, z.name, &root, z.active);
@@ -201,7 +204,7 @@ void BuildLevelPieces(engine::Scene& s, GameObject& root, const LevelContent& c,
 // a file (or with a broken one) the level still gets its anchors, so that the
 // director and the interface run on it.
 GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelContent* c, const Cast& cast,
-                       ObjRefs& dangers, const engine::Image* gauge) {
+                       ObjRefs& dangers, ObjRefs& obstacles, const engine::Image* gauge) {
   GameObject& root = Make(s, "Level" + std::to_string(id), &world, false);
   LevelsData& data = root.AddComponent<LevelsData>();
   GameObject& camera = Make(s, "StartCamera", &root);
@@ -217,7 +220,7 @@ GameObject& BuildLevel(engine::Scene& s, GameObject& world, int id, const LevelC
   Place(rescuerStart, c->rescuerStart);
   Place(boatStart, c->boatStart);
   std::map<std::string, GameObject*> named;
-  BuildLevelPieces(s, root, *c, dangers, gauge, named);
+  BuildLevelPieces(s, root, *c, dangers, obstacles, gauge, named);
 
   data.DummyCharactersOnBeach = ObjRefs(cast.people.size());
   for (const BeachFigure& b : c->beachFigures) {
@@ -253,6 +256,7 @@ std::array<const LevelContent*, kLevelCount> LoadLevels(const GameConfig& config
 struct PlayObjects {
   std::array<GameObject*, kLevelCount> levelRoots{};
   ObjRefs dangers;
+  ObjRefs obstacles;
   std::array<GameObject*, kBoatCount> boats{}, boatFollow{}, dummies{}, standOnDummy{};
   std::array<PlayerBoat*, kBoatCount> playerBoats{};
   std::array<ObjRefs, kBoatCount> seated;
@@ -433,13 +437,17 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   PlayObjects objects;
   for (int id = 1; id <= kLevelCount; ++id)
     objects.levelRoots[std::size_t(id - 1)] =
-        &BuildLevel(scene, world, id, levels[std::size_t(id - 1)], cast, objects.dangers, iface.parkingImage);
+        &BuildLevel(scene, world, id, levels[std::size_t(id - 1)], cast, objects.dangers, objects.obstacles,
+                    iface.parkingImage);
   BuildBoats(scene, world, cast, iface, objects);
   BuildDummyBoats(scene, world, cast, objects);
   BuildRescuer(scene, world, cast, objects);
   BuildGuidance(scene, world, objects);
   for (GameObject* camera : {objects.boatCamera, objects.thirdPerson ? objects.thirdPerson->Find("PlayerCamera") : nullptr})
-    if (FollowCamera* follow = camera ? camera->GetComponent<FollowCamera>() : nullptr) follow->Dangers = objects.hazardWatch;
+    if (FollowCamera* follow = camera ? camera->GetComponent<FollowCamera>() : nullptr) {
+      follow->Dangers = objects.hazardWatch;
+      follow->Obstacles = objects.obstacles;
+    }
   BuildDirector(scene, iface, drivingButtons, objects);
   // How close a lost level came: from whoever the player steered to the finish.
   GameObject* failPanel = iface.canvas ? iface.canvas->Find("MissionFailPanel") : nullptr;
