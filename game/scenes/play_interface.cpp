@@ -416,7 +416,11 @@ void BuildTutorialPanel(Stage& s) {
   };
   // Six cards in two rows, in the order they come, each with a picture of
   // the control or the thing it names.
-  b.Label("Heading", tutorial, {0, 290}, {800, 60}, "How to rescue", 44, kWhite);
+  // The heading rides on a ribbon over the countdown, which waits for Skip
+  // anyway: on the bare shade its words ran across the clock's box, the more
+  // as the interface scale grows the clock.
+  GameObject& ribbon = Picture(b, "HeadingRibbon", &tutorial, {0, 290}, {640, 140}, "ribbon", kWonRibbon);
+  b.Label("Heading", ribbon, {0, 8}, {440, 60}, "How to rescue", 44, kRibbonText);
   TutorialWords& words = tutorial.AddComponent<TutorialWords>();
   words.Desktop = s.keyboard;
   words.FaceFor = [](Vec2 size) { return UiBuilder::ButtonFace(size); };
