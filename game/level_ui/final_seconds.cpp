@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
+#include "game/core/play_state.h"
 #include "game/level_ui/play_ui.h"
 
 namespace game {
@@ -17,9 +17,8 @@ void FinalSeconds::Start() {
 
 void FinalSeconds::LateUpdate() {
   const PlayUI* ui = PlayUI::Instance;
-  const GameManager* gm = GameManager::Instance;
   engine::GameObject* clock = Clock.Get();
-  if (!ui || !gm || !clock || gm->IsGameEnded) return;
+  if (!ui || !clock || LevelOver()) return;
   const bool last = ui->CountdownStarted() && ui->LevelTime < kFrom;
   const double now = Rt().GetClock().RealTime();
   if (last != on_) {

@@ -11,6 +11,7 @@
 #include "game/core/best_times.h"
 #include "game/core/catalogue_items.h"
 #include "game/core/game_manager.h"
+#include "game/core/play_state.h"
 #include "game/core/pref_keys.h"
 #include "game/level_ui/play_ui.h"
 
@@ -51,9 +52,8 @@ void GhostSplits::Show(int behindMs) {
 }
 
 bool GhostSplits::Covered() const {
-  for (const ObjRef& c : Covers)
-    if (const engine::GameObject* o = c.Get(); o && o->ActiveInHierarchy()) return true;
-  return false;
+  const PlayState* play = PlayState::Current();
+  return play && play->FadeOn();
 }
 
 void GhostSplits::LateUpdate() {
@@ -61,14 +61,14 @@ void GhostSplits::LateUpdate() {
   const GameManager* gm = GameManager::Instance;
   if (!ui || !gm) return;
   const bool assisted = ui->RunAssists().AnyOn();
-  if (!gm->IsGameEnded && ui->TotalRescued > seenRescued_) {
+  if (!LevelOver() && ui->TotalRescued > seenRescued_) {
     seenRescued_ = ui->TotalRescued;
     mine_.push_back(ui->CountdownElapsedMs());
     const std::size_t i = mine_.size() - 1;
     if (!assisted && i < best_.size()) pending_ = mine_[i] - best_[i];
   }
   // Completed: PlayUI has set the time used and the best it was run against.
-  if (!finished_ && gm->IsGameEnded && ui->TimeUsedMs > 0) {
+  if (!finished_ && LevelOver() && ui->TimeUsedMs > 0) {
     finished_ = true;
     // As the complete panel writes the gap: the difference of the two times shown.
     if (!assisted && ui->PreviousBestMs > 0) Show((ui->TimeUsedMs / 10 - ui->PreviousBestMs / 10) * 10);

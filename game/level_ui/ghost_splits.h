@@ -30,9 +30,6 @@ class GhostSplits : public engine::Behaviour {
 
   engine::Text* SplitText = nullptr;
   double ShowSeconds = 3;
-  // Whatever hides the display while it is active (the phase fades): a split
-  // made behind one shows once it has cleared.
-  ObjRefs Covers;
 
   // The best run's rescues, countdown milliseconds; empty when there is none to race.
   const std::vector<int>& Best() const { return best_; }
@@ -47,6 +44,7 @@ class GhostSplits : public engine::Behaviour {
  private:
   void Show(int behindMs);
 
+  // A split made behind a phase fade shows once the fade has cleared.
   bool Covered() const;
 
   std::vector<int> best_, mine_;

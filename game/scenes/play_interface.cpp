@@ -383,8 +383,6 @@ void BuildFades(Stage& s) {
   s.out.blackIn->AddComponent<FadeShade>(0.0f, 1.0f, kFadeDarkSeconds * kDarkeningShare);
   s.out.blackOut = &s.b.Box("BlackOut", &s.canvas, {0, 0}, kFull, {0, 0, 0, 0.5f}, false);
   s.out.blackOut->AddComponent<FadeShade>(1.0f, 0.0f, kFadeClearSeconds);
-  if (GameObject* race = s.canvas.Find("GhostSplit"))
-    if (auto* splits = race->GetComponent<GhostSplits>()) splits->Covers = {s.out.blackIn, s.out.blackOut};
 }
 
 // The tutorial of the first level: the backdrop and every hint wait at
