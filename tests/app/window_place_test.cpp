@@ -33,6 +33,16 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
+// A silent window smaller than the display, so that a manager has room to frame it.
+engine::WindowSettings SmallWindow() {
+  engine::WindowSettings s;
+  s.audio = false;
+  s.vsync = false;
+  s.width = 800;
+  s.height = 450;
+  return s;
+}
+
 testing_support::XvfbDisplay& Display() {
   static testing_support::XvfbDisplay display;
   return display;
@@ -182,11 +192,7 @@ TEST(WindowPlace, AFullscreenThatDidNotTakeIsUndoneAndNotKept) {
   if (!Display().Available()) GTEST_SKIP() << "no Xvfb to open a window on";
   engine::Runtime rt;
   engine::SdlWindow window(rt);
-  engine::WindowSettings s;
-  s.audio = false;
-  s.vsync = false;
-  s.width = 800;
-  s.height = 450;
+  engine::WindowSettings s = SmallWindow();
   s.x = 100;
   s.y = 100;
   ASSERT_TRUE(window.Open(s)) << window.Error();
@@ -212,11 +218,7 @@ TEST(WindowPlace, AFullscreenTheWindowManagerCarriedOutIsKept) {
   if (!wm.Up()) GTEST_SKIP() << "no window manager (openbox) to frame the window";
   engine::Runtime rt;
   engine::SdlWindow window(rt);
-  engine::WindowSettings s;
-  s.audio = false;
-  s.vsync = false;
-  s.width = 800;
-  s.height = 450;
+  const engine::WindowSettings s = SmallWindow();
   ASSERT_TRUE(window.Open(s)) << window.Error();
   window.Step(0);
   window.SetFullscreen(true);
