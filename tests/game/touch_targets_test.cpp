@@ -1,8 +1,10 @@
-// Touch targets on a phone: every control of the play interface on screen at
-// least 48 dp square with 8 dp between any two, on a 360 × 640 dp screen held
-// sideways (640 × 360 dp: the 1280 × 720 canvas at two canvas units a dp), in
-// each state a level shows them: on foot, each driving mode, the tutorial, the
-// pause card and the two outcome cards.
+// Touch targets on a phone: every control on screen at least 48 dp square
+// with 8 dp between any two, on a 360 × 640 dp screen held sideways (640 × 360
+// dp: the 1280 × 720 canvas at two canvas units a dp). The play interface in
+// each state a level shows them (on foot, each driving mode, the tutorial, the
+// pause card and the two outcome cards), and every screen of the menu, each of
+// its pages, pop-ups and notices, the more-games window and an ad's close
+// control; there every control must also lie wholly on the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
 #include "engine/input/driving_buttons.h"
 #include "engine/input/hold_button.h"
 #include "engine/input/mobile_control_mode.h"
@@ -18,7 +21,12 @@
 #include "engine/input/touch_joystick.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_hit_test.h"
 #include "engine/ui/ui_rect.h"
+#include "game/ads/ad_view.h"
+#include "game/menu/assists_view.h"
+#include "game/menu/controls_view.h"
+#include "menu_fixture.h"
 #include "play_ui_fixture.h"
 
 namespace {
@@ -37,21 +45,42 @@ bool IsControl(const engine::GameObject& o) {
          o.GetComponent<engine::Slider>();
 }
 
+Target Box(const engine::GameObject& o, const engine::UiRect& rect) {
+  const engine::Vec2 c = engine::CanvasCenter(o), half = rect.CanvasSize() * 0.5f;
+  return {o.Path(), c - half, c + half};
+}
+
 void Collect(const engine::GameObject& o, std::vector<Target>& out) {
   if (!o.ActiveInHierarchy() || engine::CanvasScale(o).x <= 0) return;
   if (IsControl(o))
     if (const auto* rect = o.GetComponent<engine::UiRect>()) {
-      const engine::Vec2 c = engine::CanvasCenter(o), half = rect->CanvasSize() * 0.5f;
-      out.push_back({o.Path(), c - half, c + half});
+      out.push_back(Box(o, *rect));
       return;
     }
   for (const engine::GameObject* child : o.Children()) Collect(*child, out);
 }
 
-// What is too small, and which pairs stand too close, among the controls under `root`.
-std::vector<std::string> Faults(const engine::GameObject& root) {
-  std::vector<Target> targets;
-  Collect(root, targets);
+// Whether a finger at the control's centre reaches it (a disabled one too: it
+// stands where it stands), rather than a pop-up's backdrop over it or nothing,
+// for a panel slid off the screen.
+bool Reached(const engine::GameObject& o) {
+  const engine::UiHit hit = engine::HitTest(engine::CanvasCenter(o));
+  for (const engine::GameObject* p = hit.object; p; p = p->Parent())
+    if (p->GetComponent<engine::Button>() || p->GetComponent<engine::Slider>()) return p == &o;
+  return false;
+}
+
+// The menu's controls a finger could reach now, wherever they sit: a control
+// may hold others (the level list's free space, round its level buttons).
+void CollectReached(const engine::GameObject& o, std::vector<Target>& out) {
+  if (!o.ActiveInHierarchy() || engine::CanvasScale(o).x <= 0) return;
+  if (IsControl(o) && Reached(o))
+    if (const auto* rect = o.GetComponent<engine::UiRect>()) out.push_back(Box(o, *rect));
+  for (const engine::GameObject* child : o.Children()) CollectReached(*child, out);
+}
+
+// What is too small, and which pairs stand too close, among `targets`.
+std::vector<std::string> Faults(const std::vector<Target>& targets) {
   std::vector<std::string> faults;
   for (const Target& t : targets) {
     const engine::Vec2 size = t.max - t.min;
@@ -69,6 +98,12 @@ std::vector<std::string> Faults(const engine::GameObject& root) {
                          " dp apart");
     }
   return faults;
+}
+
+std::vector<std::string> Faults(const engine::GameObject& root) {
+  std::vector<Target> targets;
+  Collect(root, targets);
+  return Faults(targets);
 }
 
 // Each state of the play interface a phone shows: what is up, and where its
@@ -105,6 +140,106 @@ TEST(TouchTargets, EveryControlOfThePlayInterfaceOnAPhoneIsLargeEnoughAndApart) 
       f.Interface().drivingButtons->Group(other)->SetActive(other == mode);
     f.Seconds(1);
     EXPECT_EQ(Faults(f.At("Canvas")), std::vector<std::string>{}) << engine::ToString(mode);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The menu's screens as a player meets them on a first run, from the privacy
+// notice to the loading panel: each opened the way the menu opens it, left a
+// second to settle, then measured; off the screen counts as a fault too.
+TEST(TouchTargets, EveryControlOfEveryMenuScreenOnAPhoneIsLargeEnoughApartAndOnTheScreen) {
+  game::RunSetup phone;
+  phone.platform = engine::PlatformKind::Android;
+  phone.game.adsWaitForViewer = true;  // the video's close control stays until pressed
+  testing_support::MenuFixture m(phone);
+  game::MainView* view = nullptr;
+  auto on = [&](auto&& open) {
+    open();
+    m.Seconds(1);
+  };
+  auto assists = [&] { return view->Assists; };
+  auto controls = [&] { return view->Controls; };
+  const struct {
+    const char* name;
+    std::function<void()> open;
+  } screens[] = {
+      {"the first-run privacy notice", [] {}},
+      {"the main menu", [&] { view->OnAcceptClick(); }},
+      {"press back again", [&] { engine::GetInput().PressBack(); }},
+      {"the privacy notice", [&] {
+         m.Seconds(3);
+         view->OnPrivacyPolicyButtonClicked();
+       }},
+      {"the settings", [&] {
+         view->OnAcceptClick();
+         view->OnSettingsButtonClicked();
+       }},
+      {"the Controls page", [&] { controls()->OnControlsButtonClicked(); }},
+      {"the Controls page's second page", [&] { ASSERT_TRUE(m.Press("Canvas/ControlsPanel/Dialog/NextPageButton")); }},
+      {"the Controls page's last page", [&] { ASSERT_TRUE(m.Press("Canvas/ControlsPanel/Dialog/NextPageButton")); }},
+      {"the Assists page", [&] {
+         controls()->OnControlsBackClicked();
+         assists()->OnAssistsButtonClicked();
+       }},
+      {"the Assists page's second page", [&] { ASSERT_TRUE(m.Press("Canvas/AssistsPanel/Dialog/NextPageButton")); }},
+      {"the free-cash prompt", [&] {
+         assists()->OnAssistsBackClicked();
+         view->OnSaveSettingsButtonClick();
+         view->OnFreeCashClicked();
+       }},
+      {"a rewarded video's close control", [&] {
+         view->OnWatchAdClicked();
+         m.Seconds(6);
+       }},
+      {"the quit question", [&] {
+         engine::GameObject* close = nullptr;
+         for (engine::GameObject* ad : m.Rt().GetScenes().Persistent().Roots())
+           if (engine::GameObject* found = ad->Find(std::string("RewardedAd/") + game::AdView::kCloseButton))
+             close = found;
+         ASSERT_TRUE(close && close->ActiveInHierarchy()) << "the video has run";
+         close->GetComponent<engine::Button>()->Press();
+         m.Seconds(1);
+         view->OnExitClick();
+       }},
+      {"the more-games window", [&] {
+         view->OnExitYesNoClick(0);
+         m.Seconds(1);
+         ASSERT_TRUE(m.Press("Canvas/MenuPannel/MainMenuPanel/MoreGamesButton"));
+       }},
+      {"the boats", [&] {
+         ASSERT_TRUE(m.Press("Canvas/PromoWindow/OkBtn"));
+         view->OnMainMenuPlayButtonClicked();
+       }},
+      {"a boat for sale", [&] { view->NextButtonClick(); }},
+      {"not enough cash", [&] { view->OnBuyButtonYesClicked(); }},
+      {"the new boat notice", [&] {
+         m.Back();
+         m.Gm().UpdateCurrencyStatus(10000);
+         view->OnBuyButtonYesClicked();
+       }},
+      {"the levels", [&] {
+         m.Seconds(3);
+         view->OnBoatSelectionPlayClicked();
+       }},
+      {"the loading panel", [&] { view->OnLevelSelectionPlayClicked(); }},
+  };
+  m.Open();
+  view = &m.View();
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    on(screen.open);
+    std::vector<Target> targets;
+    for (engine::Scene* scene : {m.Rt().GetScenes().Active(), &m.Rt().GetScenes().Persistent()})
+      for (const engine::GameObject* root : scene->Roots()) CollectReached(*root, targets);
+    std::vector<std::string> faults = Faults(targets);
+    for (const Target& t : targets)
+      if (t.min.x < -640.01f || t.min.y < -360.01f || t.max.x > 640.01f || t.max.y > 360.01f)
+        faults.push_back(t.path + " leaves the screen");
+    EXPECT_EQ(faults, std::vector<std::string>{});
+    EXPECT_FALSE(targets.empty() && std::string(screen.name) != "the loading panel") << "nothing to press";
   }
 }
 
