@@ -3,28 +3,18 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/menu/click_sound.h"
 
 namespace game {
-
-namespace {
-
-void SetInteractable(const ObjRef& ref, bool on) {
-  if (engine::GameObject* o = ref.Get())
-    if (auto* button = o->GetComponent<engine::Button>()) button->SetInteractable(on);
-}
-
-}  // namespace
 
 void MenuPages::ShowPage(int page) {
   const int count = int(Pages.size());
   current_ = std::clamp(page, 0, std::max(count - 1, 0));
   for (int i = 0; i < count; ++i)
     for (const ObjRef& obj : Pages[std::size_t(i)]) SetActive(obj, i == current_);
-  SetInteractable(PreviousButton, current_ > 0);
-  SetInteractable(NextButton, current_ + 1 < count);
+  SetActive(PreviousButton, current_ > 0);
+  SetActive(NextButton, current_ + 1 < count);
   if (Where) Where->SetText(std::to_string(current_ + 1) + "/" + std::to_string(count));
 }
 

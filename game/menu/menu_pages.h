@@ -1,8 +1,9 @@
 #pragma once
 // A page of the settings too tall for a phone's screen (the Controls and the
 // Assists pages, with a finger's height for each row) shows its rows a few at
-// a time. Previous and Next step through them, each greyed at its end, and a
-// line between them says where the player is ("1/2"). The page opens on its
+// a time. Previous and Next step through them, each gone at its end (a
+// greyed one would read as lit), and a line between them says where the
+// player is ("1/2"). The page opens on its
 // first rows whenever its panel is switched on. The rows keep their names and
 // operations; only those of the other pages are switched off, so a press or a
 // key reaches only what shows.

@@ -240,7 +240,7 @@ class MenuBuilder {
   engine::Text& TopBar(GameObject& panel, const std::string& title, int backArgument, const std::string& cashName) {
     // A phone's bar is a little taller, for its taller controls.
     const float y = phone_ ? kPhoneTopRow : 310;
-    GameObject& bar = ui_.Box("TopBar", &panel, {0, phone_ ? 300.0f : 310.0f}, {kFull.x, phone_ ? 120.0f : 100.0f}, kBar);
+    GameObject& bar = ui_.Box("TopBar", &panel, {0, phone_ ? 305.0f : 310.0f}, {kFull.x, phone_ ? 110.0f : 100.0f}, kBar);
     ui_.Label("Title", bar, {-210, 0}, {520, 80}, title, 44, kWhite).Owner().AddComponent<engine::UiMirror>();
     OpInt("BackButton", panel, {phone_ ? -565.0f : -570.0f, y}, phone_ ? Vec2{130, kTouchSide} : Vec2{120, 60}, "Back",
           kRed, "OnBackClicked", &MainView::OnBackClicked, backArgument, phone_ ? 30 : 26)
@@ -273,8 +273,10 @@ void BuildPreviews(MenuBuilder& b, GameObject& canvas, MainView& view) {
   view.BoatAndCamera = &boats;
   boats.AddComponent<Bob>();
   for (int i = 0; i < kBoatCount; ++i) {
-    GameObject& model = PictureBox(ui, "Boat" + std::to_string(i + 1), &boats, kBoatPreviewAt, kBoatPreviewSize,
-                                   kBoatPictures[i], kBoatSea[i], false);
+    // A phone's taller top bar leaves the name plate a little less room.
+    const Vec2 at = b.Phone() ? kBoatPreviewAt - Vec2{0, 10} : kBoatPreviewAt;
+    GameObject& model =
+        PictureBox(ui, "Boat" + std::to_string(i + 1), &boats, at, kBoatPreviewSize, kBoatPictures[i], kBoatSea[i], false);
     Bobbing(model, {4, 4}, 3.2f, 0.3f * float(i));
     // The name plate rides with the model, so it follows the carousel by itself.
     ui.Label("NamePlate", model, {0, kBoatPreviewSize.y / 2 + 40}, {600, 70}, kBoatDisplayNames[i], 50,

@@ -16,6 +16,8 @@
 #include "engine/core/scene_manager.h"
 #include "engine/input/driving_buttons.h"
 #include "engine/input/hold_button.h"
+#include "engine/input/input.h"
+#include "engine/input/ui_navigation.h"
 #include "engine/input/mobile_control_mode.h"
 #include "engine/input/steering_wheel.h"
 #include "engine/input/touch_joystick.h"
@@ -150,11 +152,15 @@ namespace {
 // The menu's screens as a player meets them on a first run, from the privacy
 // notice to the loading panel: each opened the way the menu opens it, left a
 // second to settle, then measured; off the screen counts as a fault too.
-TEST(TouchTargets, EveryControlOfEveryMenuScreenOnAPhoneIsLargeEnoughApartAndOnTheScreen) {
+game::RunSetup Phone() {
   game::RunSetup phone;
   phone.platform = engine::PlatformKind::Android;
   phone.game.adsWaitForViewer = true;  // the video's close control stays until pressed
-  testing_support::MenuFixture m(phone);
+  return phone;
+}
+
+TEST(TouchTargets, EveryControlOfEveryMenuScreenOnAPhoneIsLargeEnoughApartAndOnTheScreen) {
+  testing_support::MenuFixture m(Phone());
   game::MainView* view = nullptr;
   auto on = [&](auto&& open) {
     open();
@@ -241,6 +247,59 @@ TEST(TouchTargets, EveryControlOfEveryMenuScreenOnAPhoneIsLargeEnoughApartAndOnT
     EXPECT_EQ(faults, std::vector<std::string>{});
     EXPECT_FALSE(targets.empty() && std::string(screen.name) != "the loading panel") << "nothing to press";
   }
+}
+
+// A phone's Assists page in two: the keys (and so the pad's d-pad) reach Next
+// and Previous from the rows as a finger does, each page shows only its own
+// rows and says which it is, and the page opens on its first rows again.
+TEST(TouchTargets, APhonesPagedAssistsPageStepsByKeysAndOpensOnItsFirstPage) {
+  testing_support::MenuFixture m(Phone());
+  m.Open();
+  game::MainView& view = m.View();
+  view.OnAcceptClick();
+  view.OnSettingsButtonClicked();
+  m.Seconds(1);
+  view.Assists->OnAssistsButtonClicked();
+  m.Seconds(0.5);
+  const std::string dialog = "Canvas/AssistsPanel/Dialog/";
+  auto focused = [&] {
+    const engine::GameObject* f = engine::UiNavigation::Of(m.Rt()).Focused();
+    return f ? f->Name() : std::string();
+  };
+  // Up the rows (the first key may only show the focus) until `name` has it, then Confirm.
+  auto choose = [&](const std::string& name) {
+    for (int i = 0; i < 8 && focused() != name; ++i) {
+      engine::GetInput().SetLastDevice(engine::InputDevice::Keyboard);
+      engine::GetInput().Press(engine::Key::Up);
+      m.Frame();
+    }
+    ASSERT_EQ(focused(), name);
+    engine::GetInput().Press(engine::Key::Confirm);
+    m.Frame();
+  };
+  auto page = [&] { return m.TextOf(dialog + "PageText"); };
+  EXPECT_EQ(page(), "1/2");
+  EXPECT_TRUE(m.Active(dialog + "Row1Button"));
+  EXPECT_FALSE(m.Active(dialog + "Row5Button"));
+  EXPECT_FALSE(m.Active(dialog + "PreviousPageButton")) << "nothing before the first page";
+
+  choose("NextPageButton");
+  EXPECT_EQ(page(), "2/2");
+  EXPECT_FALSE(m.Active(dialog + "Row1Button"));
+  for (const char* row : {"Row5Button", "LatchHead", "Row8Button"}) EXPECT_TRUE(m.Active(dialog + row)) << row;
+  EXPECT_FALSE(m.Active(dialog + "NextPageButton")) << "nothing after the last page";
+
+  choose("PreviousPageButton");
+  EXPECT_EQ(page(), "1/2");
+  EXPECT_TRUE(m.Active(dialog + "Row4Button"));
+
+  ASSERT_TRUE(m.Press(dialog + "NextPageButton"));
+  m.Back();
+  EXPECT_FALSE(m.Active("Canvas/AssistsPanel"));
+  view.Assists->OnAssistsButtonClicked();
+  m.Frame();
+  EXPECT_EQ(page(), "1/2") << "opened again, on its first page";
+  EXPECT_TRUE(m.Active(dialog + "Row1Button"));
 }
 
 }  // namespace
