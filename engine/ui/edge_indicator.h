@@ -9,6 +9,7 @@
 // target and the reference object; PlaceOnEdge is the geometry the window uses.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/i18n/message.h"
@@ -54,6 +55,12 @@ class EdgeIndicator : public Behaviour, public Inspectable {
   float TargetRadius() const { return targetRadius_; }
   void SetTargetRadius(float metres) { targetRadius_ = metres > 0 ? metres : 0; }
 
+  // More of the ground that every badge keeps off, as (min, max) corners in
+  // metres: what else the view owes the player (the land a boat may run
+  // into). Set each frame by whoever knows it; empty by default.
+  const std::vector<std::pair<Vec2, Vec2>>& KeepOff() const { return keepOff_; }
+  void SetKeepOff(std::vector<std::pair<Vec2, Vec2>> boxes) { keepOff_ = std::move(boxes); }
+
   // Ground distance from the reference object to the target, or −1 when
   // either is missing.
   float Distance() const;
@@ -72,6 +79,7 @@ class EdgeIndicator : public Behaviour, public Inspectable {
   std::string caption_;
   bool captionOnTag_ = false;
   float targetRadius_ = 2;
+  std::vector<std::pair<Vec2, Vec2>> keepOff_;
 };
 
 // How far in from each edge of the view an indicator's centre stays: clear of
@@ -171,8 +179,8 @@ BadgeView BadgeViewOf(Vec2 size, Vec2 canvasMin, Vec2 canvasMax, float px, float
 // in view pixels through `toView`.
 std::vector<KeepClear> TopRowBoxes(const std::vector<CanvasBox>& covers, const std::function<Vec2(Vec2)>& toView);
 // What the tags of `indicators` keep clear of: each one's target (its own
-// reach round it) and the body it is reckoned from (kBodyReach metres round),
-// in view pixels through `toView`, at `pixelsPerMetre`.
+// reach round it), the body it is reckoned from (kBodyReach metres round) and
+// its KeepOff boxes, in view pixels through `toView`, at `pixelsPerMetre`.
 inline constexpr float kBodyReach = 3.5f;
 std::vector<KeepClear> BadgeKeepClear(const std::vector<const EdgeIndicator*>& indicators,
                                       const std::function<Vec2(Vec2)>& toView, float pixelsPerMetre);

@@ -7,6 +7,7 @@
 #include "engine/i18n/translator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_mirror.h"
 #include "engine/ui/ui_rect.h"
 
 namespace game {
@@ -123,7 +124,10 @@ void KeyLegend::Refresh() {
   float total = 0;
   for (const LegendSlot& s : Slots) {
     Glyph g = GlyphFor(s.item, now.device, now.layout, now.keys, now.pad);
-    const float gw = g.text.empty() ? kGlyphHeight : std::max(kGlyphHeight, float(g.text.size()) * kCharWidth + 14);
+    // A key's name is drawn translated ("Space" in Arabic is a longer word), so its cap is sized for that.
+    const float gw = g.text.empty() ? kGlyphHeight
+                                    : std::max(kGlyphHeight, CaptionWidth(tr ? tr->Translate(std::string_view(g.text))
+                                                                             : g.text) + 14);
     const float cw = CaptionWidth(tr ? tr->Translate(std::string_view(s.caption)) : std::string(s.caption));
     items.push_back({std::move(g), gw, cw});
     total += gw + kGap + cw;
@@ -135,12 +139,16 @@ void KeyLegend::Refresh() {
   for (std::size_t i = 0; i < Slots.size(); ++i)
     words += (words.empty() ? "" : "   ") + items[i].glyph.words + ": " + Slots[i].caption;
   if (Words) Words->SetText(words);
+  // A right-to-left reader starts at the right: the items' order and each
+  // cap-then-words pair are mirrored, and the words (aligned to their reading
+  // start, so to the right there) end at their cap instead of running under the next.
+  const float across = engine::RightToLeftLayout() ? -1.0f : 1.0f;
   float x = -total * 0.5f;
   for (std::size_t i = 0; i < Slots.size(); ++i) {
     const LegendSlot& s = Slots[i];
     const Measured& m = items[i];
     if (s.glyph) {
-      s.glyph->GetTransform().SetLocalPosition({x + m.glyphWidth * 0.5f, 0, 0});
+      s.glyph->GetTransform().SetLocalPosition({across * (x + m.glyphWidth * 0.5f), 0, 0});
       if (auto* rect = s.glyph->GetComponent<engine::UiRect>()) rect->SetSize({m.glyphWidth, kGlyphHeight});
       if (auto* image = s.glyph->GetComponent<engine::Image>()) {
         const std::string picture = m.glyph.picture;
@@ -165,7 +173,7 @@ void KeyLegend::Refresh() {
     if (s.captionText) {
       // Left-aligned in a little more room than it needs, so it never wraps.
       if (auto* rect = s.captionText->Owner().GetComponent<engine::UiRect>()) rect->SetSize({m.captionWidth + 30, 30});
-      s.captionText->Owner().GetTransform().SetLocalPosition({x + (m.captionWidth + 30) * 0.5f, 0, 0});
+      s.captionText->Owner().GetTransform().SetLocalPosition({across * (x + (m.captionWidth + 30) * 0.5f), 0, 0});
     }
     x += m.captionWidth + kItemGap;
   }
