@@ -234,8 +234,17 @@ void Painter::FillRect(SDL_FRect rect, SDL_Color c) {
   // An opaque colour blended over anything is that colour; unblended, a
   // software rasteriser fills it several times faster (a backdrop, a panel).
   SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-  SDL_RenderFillRectF(renderer_, &rect);
+  // As two triangles, the same pixels: SDL's OpenGL renderer sends a filled
+  // rectangle on its own, which costs llvmpipe ~0.25 ms a rectangle whatever
+  // its size (a level's four panels 1.1 ms a frame instead of 0.2).
+  vertices_.clear();
+  indices_.clear();
+  for (const SDL_FPoint& p : {SDL_FPoint{rect.x, rect.y}, SDL_FPoint{rect.x + rect.w, rect.y},
+                              SDL_FPoint{rect.x + rect.w, rect.y + rect.h}, SDL_FPoint{rect.x, rect.y + rect.h}})
+    vertices_.push_back({p, c, {0, 0}});
+  for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(k);
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
+                     int(indices_.size()));
 }
 
 void Painter::OutlineRect(SDL_FRect r, SDL_Color c, float width) {
