@@ -183,7 +183,8 @@ void UiView::DrawElement(const GameObject& obj, const UiRect& rect, Vec2 center,
   Face face{nullptr, box};
   if (const Image* image = Live<Image>(obj)) face = DrawImage(*image, box, ctx);
   if (const Button* button = Live<Button>(obj)) DrawButtonShade(*button, face, box, ctx);
-  if (const Slider* slider = Live<Slider>(obj); slider && !ChildDrawsImage(obj)) DrawSlider(*slider, box, ctx);
+  if (const Slider* slider = Live<Slider>(obj); slider && !ChildDrawsImage(obj))
+    DrawSlider(*slider, rect.Size().y, box, ctx);
   if (const Text* text = Live<Text>(obj); text && !text->GetText().empty() && text->FontSize() > 0)
     DrawText(*text, rect, box, scale, growth, ctx);
 }
@@ -244,13 +245,17 @@ void UiView::DrawButtonShade(const Button& button, const Face& face, const SDL_F
   else if (shade) ctx.painter.FillRect(box, ctx.Faded(*shade));
 }
 
-void UiView::DrawSlider(const Slider& slider, const SDL_FRect& box, Context& ctx) {
+void UiView::DrawSlider(const Slider& slider, float height, const SDL_FRect& box, Context& ctx) {
   const float t = std::clamp(slider.NormalizedValue(), 0.0f, 1.0f);
-  const float trackH = std::max(3.0f, box.h * 0.3f);
+  // A slider taller than kSliderLook canvas units (a phone's, a finger's
+  // height) is drawn as one that tall: the height is there for the finger,
+  // and a knob as tall as the press it takes would crowd its row.
+  const float drawnH = height > kSliderLook ? box.h * kSliderLook / height : box.h;
+  const float trackH = std::max(3.0f, drawnH * 0.3f);
   const SDL_FRect track{box.x, box.y + (box.h - trackH) * 0.5f, box.w, trackH};
   ctx.painter.FillRect(track, kTrack);
   ctx.painter.FillRect({track.x, track.y, track.w * t, track.h}, kTrackFill);
-  ctx.painter.FillCircle({box.x + box.w * t, box.y + box.h * 0.5f}, box.h * 0.5f, kKnob);
+  ctx.painter.FillCircle({box.x + box.w * t, box.y + box.h * 0.5f}, drawnH * 0.5f, kKnob);
 }
 
 void UiView::DrawText(const Text& text, const UiRect& rect, const SDL_FRect& box, Vec2 scale, float growth,

@@ -71,7 +71,9 @@ class UiView {
                           Context& ctx);
   static Face DrawImage(const Image& image, const SDL_FRect& box, Context& ctx);
   static void DrawButtonShade(const Button& button, const Face& face, const SDL_FRect& box, Context& ctx);
-  static void DrawSlider(const Slider& slider, const SDL_FRect& box, Context& ctx);
+  // `height`: the slider's own, in canvas units.
+  static void DrawSlider(const Slider& slider, float height, const SDL_FRect& box, Context& ctx);
+  static constexpr float kSliderLook = 60;
   static void DrawText(const Text& text, const UiRect& rect, const SDL_FRect& box, Vec2 scale, float growth,
                        Context& ctx);
   static void DrawParticles(const ParticleEmitter& emitter, Vec2 center, Vec2 scale, Context& ctx);
