@@ -267,14 +267,18 @@ struct BadgeSteps {
 }  // namespace
 
 BadgeLayout LayOutBadge(const EdgeIndicator& indicator, Vec2 target, float targetRadius, const BadgeView& view,
-                        const std::vector<KeepClear>& avoid) {
+                        const std::vector<KeepClear>& avoid, Vec2 targetHalf) {
   BadgeLayout out;
   const BadgeSteps steps{indicator, view, avoid, view.px * std::max(view.growth, 1.0f)};
   out.distancePx = BadgeLayout::kDistanceFont * steps.unit;
   out.captionPx = BadgeLayout::kCaptionFont * steps.unit;
   const EdgeInsets insets = steps.GrownInsets();
   const EdgePlacement edge = PlaceOnEdge(view.size, target, insets, {}, view.corners);
-  if (edge.onScreen) {
+  // Part of it in the view (a whale's tail): the view shows it, the tag says what it is.
+  const float reachesIn = BadgeLayout::kReachesIn * steps.unit;
+  const bool partly = target.x - targetHalf.x < view.size.x - reachesIn && target.x + targetHalf.x > reachesIn &&
+                      target.y - targetHalf.y < view.size.y - reachesIn && target.y + targetHalf.y > reachesIn;
+  if (edge.onScreen || ((targetHalf.x > 0 || targetHalf.y > 0) && partly)) {
     steps.Tag(target, targetRadius, out);
     return out;
   }
