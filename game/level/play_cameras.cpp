@@ -22,6 +22,9 @@ constexpr float kHeightPerWidth = 9.0f / 16.0f;
 // How fast a shot may open, beyond its ease, to keep in the band what it
 // frames (metres of width a second of game time): quick, never a cut.
 constexpr double kWidenPerSecond = 60;
+// The furthest a view moves in a frame to put scenery out of it (canvas
+// units): further off, it is left where it is.
+constexpr float kSceneryStep = 120;
 // The open band the shots' widths were chosen for: what a phone's display and
 // controls leave (95 to 410 pixels of 720).
 constexpr float kTunedBand = 315;
@@ -204,7 +207,8 @@ std::vector<GroundBox> PointBoxes(const std::vector<engine::Vec2>& points) {
 }  // namespace
 
 engine::Vec2 KeepInBand(float width, engine::Vec2 centre, const std::vector<engine::CanvasBox>& covers, GroundBox body,
-                        const std::vector<GroundBox>& others, float bodyMargin, float otherMargin) {
+                        const std::vector<GroundBox>& others, float bodyMargin, float otherMargin,
+                        const std::vector<GroundBox>& scenery) {
   const float metresPerUnit = width / 1280.0f;
   const CentreRange across = CentresKeeping(body.min.x, body.max.x, -640, 640, bodyMargin, metresPerUnit);
   centre.x = across.Clamp(centre.x);
@@ -250,6 +254,36 @@ engine::Vec2 KeepInBand(float width, engine::Vec2 centre, const std::vector<engi
     consider({centre.x, o.max.y + halfH + off});
     consider({centre.x, o.min.y - halfH - off});
     if (best) centre = *best;
+  }
+  // Scenery moves the view up or down only, within what the others left,
+  // and never so that one of them comes to show under the display.
+  auto clear = [&](const GroundBox& o, engine::Vec2 c) {
+    const OnCanvas at = Place(o, c, metresPerUnit);
+    return !Shows(at) || Inside(at, BandOf(covers, at), otherMargin);
+  };
+  auto keepsOthers = [&](engine::Vec2 moved) {
+    for (const GroundBox& o : others)
+      if (clear(o, centre) && !clear(o, moved)) return false;
+    return true;
+  };
+  for (const GroundBox& o : scenery) {
+    const OnCanvas at = Place(o, centre, metresPerUnit);
+    if (!Shows(at)) continue;
+    const OpenBand band = BandOf(covers, at);
+    if (Inside(at, band, otherMargin)) continue;
+    const CentreRange both = up.With(CentresKeeping(o.min.y, o.max.y, band.low, band.high, otherMargin, metresPerUnit));
+    if (!both.Empty() && keepsOthers({centre.x, both.Clamp(centre.y)})) {
+      centre.y = both.Clamp(centre.y);
+      up = both;
+    } else {
+      const float off = 2 * metresPerUnit;
+      for (const float y : {o.max.y + halfH + off, o.min.y - halfH - off})
+        if (y >= up.min && y <= up.max && std::abs(y - centre.y) < kSceneryStep * metresPerUnit &&
+            keepsOthers({centre.x, y})) {
+          centre.y = y;
+          break;
+        }
+    }
   }
   return centre;
 }
@@ -369,7 +403,23 @@ void FollowCamera::LateUpdate() {
       WidthToKeep(width_, eased, covers, *subjects.body, kept, BodyMargin, FramedMargin, std::max(widest, width_));
   // While it must stay open to keep them, the ease does not close it again.
   if (keepWidth > width_) width_ = std::max(width_, std::min(keepWidth, before + float(kWidenPerSecond * dt)));
-  const engine::Vec2 centre = KeepInBand(width_, eased, covers, *subjects.body, kept, BodyMargin, FramedMargin);
+  // Small land ahead (a rock, a wreck) is not left half under the display
+  // either, though it is no danger yet: after all that matters, it is
+  // brought into the band or put out of the view.
+  std::vector<GroundBox> scenery;
+  const engine::Vec2 here = subjects.body->Centre();
+  for (const ObjRef& ref : Obstacles) {
+    const engine::GameObject* land = ref.Get();
+    if (!land || !land->ActiveInHierarchy()) continue;
+    if (std::find(subjects.dangerObjects.begin(), subjects.dangerObjects.end(), land) != subjects.dangerObjects.end())
+      continue;
+    const GroundBox box = DrawnExtentOf(*land);
+    const engine::Vec2 size = box.max - box.min, to = box.Centre() - here;
+    const bool ahead = speed < 1 || to.x * velocity.x + to.y * velocity.y > 0;
+    if (ahead && std::max(size.x, size.y) <= SceneryLargest) scenery.push_back(box);
+  }
+  const engine::Vec2 centre =
+      KeepInBand(width_, eased, covers, *subjects.body, kept, BodyMargin, FramedMargin, scenery);
   slide_ = centre - Plane(at3);
 
   if (auto* camera = Owner().GetComponent<engine::ViewCamera>()) camera->SetViewWidth(width_);
