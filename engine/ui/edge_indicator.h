@@ -54,6 +54,11 @@ class EdgeIndicator : public Behaviour, public Inspectable {
   // marker beside it keeps clear of that.
   float TargetRadius() const { return targetRadius_; }
   void SetTargetRadius(float metres) { targetRadius_ = metres > 0 ? metres : 0; }
+  // Half the width and length of what is drawn of the target (metres, on the
+  // ground's axes): once any of it reaches into the view, the target gets its
+  // tag beside it rather than the edge badge over it. Zero: the point alone.
+  Vec2 TargetHalfSize() const { return targetHalf_; }
+  void SetTargetHalfSize(Vec2 metres) { targetHalf_ = metres; }
 
   // More of the ground that every badge keeps off, as (min, max) corners in
   // metres: what else the view owes the player (the land a boat may run
@@ -79,6 +84,7 @@ class EdgeIndicator : public Behaviour, public Inspectable {
   std::string caption_;
   bool captionOnTag_ = false;
   float targetRadius_ = 2;
+  Vec2 targetHalf_{};
   std::vector<std::pair<Vec2, Vec2>> keepOff_;
 };
 
@@ -140,6 +146,9 @@ struct BadgeLayout {
   static constexpr float kDistanceFont = 20;
   static constexpr float kCaptionFont = 18;
   static constexpr float kMarkerFont = 20;
+  // Canvas units of a target's drawn extent that must reach into the view
+  // for it to count as shown.
+  static constexpr float kReachesIn = 12;
 
   bool beside = false;
   Vec2 centre{};  // the ring's (edge) or the marker's (beside) middle
@@ -161,8 +170,9 @@ struct BadgeView {
 };
 // How far (canvas units, grown with the interface) a badge keeps below the top row.
 inline constexpr float kTopRowGap = 8;
+// `targetHalf` is the target's TargetHalfSize in view pixels.
 BadgeLayout LayOutBadge(const EdgeIndicator& indicator, Vec2 target, float targetRadius, const BadgeView& view,
-                        const std::vector<KeepClear>& avoid = {});
+                        const std::vector<KeepClear>& avoid = {}, Vec2 targetHalf = {});
 // The badges' view of a window `size` pixels whose canvas sits `canvasMin`
 // (its top-left corner, pixels) to `canvasMax` at `px` pixels a unit: edge
 // badges keep kTopInset below the canvas's top (the display), kSideInset from

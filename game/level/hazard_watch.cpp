@@ -80,6 +80,7 @@ void HazardWatch::LateUpdate() {
       const GroundBox drawn = DrawnExtentOf(*nearest);
       const engine::Vec2 half = (drawn.max - drawn.min) * 0.5f;
       badge->SetTargetRadius(std::max({RadiusOf(*nearest), half.x, half.y}));
+      badge->SetTargetHalfSize(half);
     }
   }
   // Heard while out of sight as the danger comes into reach and again,

@@ -21,7 +21,10 @@ namespace {
 constexpr float kHeightPerWidth = 9.0f / 16.0f;
 // How fast a shot may open, beyond its ease, to keep in the band what it
 // frames (metres of width a second of game time): quick, never a cut.
-constexpr double kWidenPerSecond = 40;
+constexpr double kWidenPerSecond = 60;
+// The furthest a view moves in a frame to put scenery out of it (canvas
+// units): further off, it is left where it is.
+constexpr float kSceneryStep = 120;
 // The open band the shots' widths were chosen for: what a phone's display and
 // controls leave (95 to 410 pixels of 720).
 constexpr float kTunedBand = 315;
@@ -166,6 +169,32 @@ bool Inside(const OnCanvas& c, OpenBand band, float margin) {
   return c.low >= band.low + margin - 0.5f && c.high <= band.high - margin + 0.5f;
 }
 
+// The view's centre across, nearest `centre`, at which `o` stands clear of
+// every cover beside the band at its height, in the band of its new column,
+// the body still in its own: none when no step does.
+std::optional<float> SideStep(const std::vector<engine::CanvasBox>& covers, const GroundBox& o, const GroundBox& body,
+                              engine::Vec2 centre, float metresPerUnit, float margin, float bodyMargin,
+                              CentreRange across) {
+  const OnCanvas at = Place(o, centre, metresPerUnit);
+  std::optional<float> best;
+  auto consider = [&](float shift) {
+    // The thing moves `shift` units right on the canvas when the view moves left.
+    const float x = centre.x - shift * metresPerUnit;
+    if (x < across.min || x > across.max) return;
+    const engine::Vec2 moved{x, centre.y};
+    const OnCanvas there = Place(o, moved, metresPerUnit), bodyThere = Place(body, moved, metresPerUnit);
+    if (!Inside(there, BandOf(covers, there), margin) || !Inside(bodyThere, BandOf(covers, bodyThere), bodyMargin))
+      return;
+    if (!best || std::abs(x - centre.x) < std::abs(*best - centre.x)) best = x;
+  };
+  for (const engine::CanvasBox& c : covers)
+    if (c.min.x < at.right && at.left < c.max.x && c.min.y < at.high && at.low < c.max.y) {
+      consider(c.min.x - margin - at.right);
+      consider(c.max.x + margin - at.left);
+    }
+  return best;
+}
+
 std::vector<engine::CanvasBox> BandCovers(OpenBand band) {
   return {{{-640, band.high}, {640, 360}}, {{-640, -360}, {640, band.low}}};
 }
@@ -178,7 +207,8 @@ std::vector<GroundBox> PointBoxes(const std::vector<engine::Vec2>& points) {
 }  // namespace
 
 engine::Vec2 KeepInBand(float width, engine::Vec2 centre, const std::vector<engine::CanvasBox>& covers, GroundBox body,
-                        const std::vector<GroundBox>& others, float bodyMargin, float otherMargin) {
+                        const std::vector<GroundBox>& others, float bodyMargin, float otherMargin,
+                        const std::vector<GroundBox>& scenery) {
   const float metresPerUnit = width / 1280.0f;
   const CentreRange across = CentresKeeping(body.min.x, body.max.x, -640, 640, bodyMargin, metresPerUnit);
   centre.x = across.Clamp(centre.x);
@@ -201,8 +231,15 @@ engine::Vec2 KeepInBand(float width, engine::Vec2 centre, const std::vector<engi
       up = both;
       continue;
     }
-    // It cannot join the body in the band: out of the view, then, to the
-    // edge badge, by the smallest step the body allows.
+    // Up or down it cannot join the body: beside what covers it, then (a
+    // fire under a phone's hold gauge, a whale under the thumb stick), by
+    // the smallest step sideways that keeps the body in its band.
+    if (const std::optional<float> x = SideStep(covers, o, body, centre, metresPerUnit, otherMargin, bodyMargin, across)) {
+      centre.x = *x;
+      continue;
+    }
+    // Nor beside it: out of the view, then, to the edge badge, by the
+    // smallest step the body allows.
     const float off = 2 * metresPerUnit;
     std::optional<engine::Vec2> best;
     auto consider = [&](engine::Vec2 moved) {
@@ -217,6 +254,36 @@ engine::Vec2 KeepInBand(float width, engine::Vec2 centre, const std::vector<engi
     consider({centre.x, o.max.y + halfH + off});
     consider({centre.x, o.min.y - halfH - off});
     if (best) centre = *best;
+  }
+  // Scenery moves the view up or down only, within what the others left,
+  // and never so that one of them comes to show under the display.
+  auto clear = [&](const GroundBox& o, engine::Vec2 c) {
+    const OnCanvas at = Place(o, c, metresPerUnit);
+    return !Shows(at) || Inside(at, BandOf(covers, at), otherMargin);
+  };
+  auto keepsOthers = [&](engine::Vec2 moved) {
+    for (const GroundBox& o : others)
+      if (clear(o, centre) && !clear(o, moved)) return false;
+    return true;
+  };
+  for (const GroundBox& o : scenery) {
+    const OnCanvas at = Place(o, centre, metresPerUnit);
+    if (!Shows(at)) continue;
+    const OpenBand band = BandOf(covers, at);
+    if (Inside(at, band, otherMargin)) continue;
+    const CentreRange both = up.With(CentresKeeping(o.min.y, o.max.y, band.low, band.high, otherMargin, metresPerUnit));
+    if (!both.Empty() && keepsOthers({centre.x, both.Clamp(centre.y)})) {
+      centre.y = both.Clamp(centre.y);
+      up = both;
+    } else {
+      const float off = 2 * metresPerUnit;
+      for (const float y : {o.max.y + halfH + off, o.min.y - halfH - off})
+        if (y >= up.min && y <= up.max && std::abs(y - centre.y) < kSceneryStep * metresPerUnit &&
+            keepsOthers({centre.x, y})) {
+          centre.y = y;
+          break;
+        }
+    }
   }
   return centre;
 }
@@ -335,8 +402,24 @@ void FollowCamera::LateUpdate() {
   const float keepWidth =
       WidthToKeep(width_, eased, covers, *subjects.body, kept, BodyMargin, FramedMargin, std::max(widest, width_));
   // While it must stay open to keep them, the ease does not close it again.
-  if (keepWidth > width_) width_ = std::min(keepWidth, std::max(width_, before) + float(kWidenPerSecond * dt));
-  const engine::Vec2 centre = KeepInBand(width_, eased, covers, *subjects.body, kept, BodyMargin, FramedMargin);
+  if (keepWidth > width_) width_ = std::max(width_, std::min(keepWidth, before + float(kWidenPerSecond * dt)));
+  // Small land ahead (a rock, a wreck) is not left half under the display
+  // either, though it is no danger yet: after all that matters, it is
+  // brought into the band or put out of the view.
+  std::vector<GroundBox> scenery;
+  const engine::Vec2 here = subjects.body->Centre();
+  for (const ObjRef& ref : Obstacles) {
+    const engine::GameObject* land = ref.Get();
+    if (!land || !land->ActiveInHierarchy()) continue;
+    if (std::find(subjects.dangerObjects.begin(), subjects.dangerObjects.end(), land) != subjects.dangerObjects.end())
+      continue;
+    const GroundBox box = DrawnExtentOf(*land);
+    const engine::Vec2 size = box.max - box.min, to = box.Centre() - here;
+    const bool ahead = speed < 1 || to.x * velocity.x + to.y * velocity.y > 0;
+    if (ahead && std::max(size.x, size.y) <= SceneryLargest) scenery.push_back(box);
+  }
+  const engine::Vec2 centre =
+      KeepInBand(width_, eased, covers, *subjects.body, kept, BodyMargin, FramedMargin, scenery);
   slide_ = centre - Plane(at3);
 
   if (auto* camera = Owner().GetComponent<engine::ViewCamera>()) camera->SetViewWidth(width_);

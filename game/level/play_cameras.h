@@ -106,9 +106,12 @@ OpenBand OpenBandOver(const std::vector<engine::CanvasBox>& covers, float left, 
 // but not inside the band of its own column is brought in as far as the body
 // allows (`otherMargin` in), or, when it cannot join the body there, put out of
 // the view (to the edge badge). What a shot frames is so never left under the
-// display for the ease to catch up with.
+// display for the ease to catch up with. Then each of `scenery` is kept
+// from under the display as far as moving the view up or down allows,
+// leaving all the rest where it was.
 engine::Vec2 KeepInBand(float width, engine::Vec2 centre, const std::vector<engine::CanvasBox>& covers, GroundBox body,
-                        const std::vector<GroundBox>& others, float bodyMargin, float otherMargin);
+                        const std::vector<GroundBox>& others, float bodyMargin, float otherMargin,
+                        const std::vector<GroundBox>& scenery = {});
 // The width at which each of `others` that shows in a view `width` across
 // centred at `centre` fits in the open band with `body` (margins as above): at
 // least `width`, at most `widest`.
@@ -135,8 +138,11 @@ class FollowCamera : public engine::Behaviour {
   // open band with the body and the target (unset: none).
   ObjRef Dangers;
   // The land a boat can run into: what of it is in reach (view_subjects.h)
-  // is kept in the open band as the dangers are (unset: none, on foot).
+  // is kept in the open band as the dangers are (unset: none, on foot); a
+  // piece no more than SceneryLargest metres across that lies ahead is kept
+  // from under the display too, once the rest is seen to.
   ObjRefs Obstacles;
+  float SceneryLargest = 24;
   // Canvas units the body and the things it frames keep in from the open
   // band's edges.
   float BodyMargin = 56, FramedMargin = 28;

@@ -42,6 +42,7 @@ void ViewReport::LateUpdate() {
   engine::Json event = engine::Json::object();
   event["phase"] = director ? PlayPhaseName(director->Phase()) : "none";
   event["fading"] = director && director->FadeOn();
+  event["width"] = Tenth(frame.width);
   auto place = [&frame](const engine::GameObject* obj) -> engine::Json {
     if (!obj || !obj->ActiveInHierarchy()) return nullptr;
     const engine::Vec2 c = frame.ToCanvas(Ground(*obj));
@@ -105,7 +106,8 @@ void ViewReport::LateUpdate() {
     if (!badge->Target()) continue;
     const engine::Vec2 at = ToPixels(frame.ToCanvas(Ground(*badge->Target())));
     const engine::BadgeLayout l =
-        engine::LayOutBadge(*badge, at, badge->TargetRadius() * frame.UnitsPerMetre(), view, avoid);
+        engine::LayOutBadge(*badge, at, badge->TargetRadius() * frame.UnitsPerMetre(), view, avoid,
+                            badge->TargetHalfSize() * frame.UnitsPerMetre());
     avoid.push_back({l.boxMin, l.boxMax});
     covers.push_back({Tenth(l.boxMin.x), Tenth(l.boxMin.y), Tenth(l.boxMax.x - l.boxMin.x), Tenth(l.boxMax.y - l.boxMin.y)});
   }

@@ -13,7 +13,8 @@
 //   cameras keep in the open band), null while wholly off the canvas;
 //   `dangerBoxes`: those of the dangers that reach onto the canvas (land
 //   counts only as far as it is in reach).
-// - `covers`; `phase` is the director's phase, `fading` whether a fade is under way.
+// - `covers`; `phase` is the director's phase, `fading` whether a fade is
+//   under way, `width` the metres the view shows across.
 //
 // It runs last in the frame's late update, after the cameras have moved.
 #include "engine/core/behaviour.h"

@@ -518,7 +518,11 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   const SettingsPlaces& at = b.Phone() ? kPhoneSettings : kDesktopSettings;
   GameObject* dialog = nullptr;
   GameObject& settings = b.PopUp("SettingsPanel", canvas, at.dialog, dialog);
-  if (b.Phone()) dialog->GetComponent<engine::Image>()->SetPictureName("");
+  // Nearly the whole screen on a phone: solid, so the menu's title never shows through its rows.
+  if (b.Phone()) {
+    dialog->GetComponent<engine::Image>()->SetPictureName("");
+    dialog->GetComponent<engine::Image>()->SetColor(kPage);
+  }
   view.SettingsPanel = &settings;
   // Between the Language and Assists buttons, so a long title is made smaller
   // rather than run under them.
@@ -616,6 +620,9 @@ MenuPages& PhonePageFrame(MenuBuilder& b, GameObject& panel, GameObject& dialog,
   next.AddComponent<engine::SpokenLabel>("Next page", pages.Where);
   pages.PreviousButton = &previous;
   pages.NextButton = &next;
+  // Right to left, the row reads from Back at the right to Next at the left.
+  for (const char* name : {backName.c_str(), "PreviousPageButton", "PageText", "NextPageButton"})
+    if (GameObject* o = dialog.Find(name)) o->AddComponent<engine::UiMirror>();
   return pages;
 }
 
@@ -772,7 +779,9 @@ void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
   UiBuilder& ui = b.Ui();
   GameObject* dialog = nullptr;
 
-  GameObject& noCash = b.PopUp("NoCashAvailableMsg", canvas, {640, 330}, dialog);
+  // On a phone a little taller, for the taller answers to keep a margin below them.
+  const Vec2 question{640, b.Phone() ? 360.0f : 330.0f};
+  GameObject& noCash = b.PopUp("NoCashAvailableMsg", canvas, question, dialog);
   ui.Label("Title", *dialog, {0, 105}, {600, 70}, "Not enough cash", 46, kGold);
   ui.Label("Body", *dialog, {0, 20}, {580, 90}, "Complete levels or watch a video to earn more.", 28, kWhite);
   const Vec2 answer{220, b.Tall(80)};
@@ -788,7 +797,7 @@ void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
                                  32));
   view.NoCashAvailableMsg = &noCash;
 
-  GameObject& watchAd = b.PopUp("WatchAdPopUp", canvas, {640, 330}, dialog);
+  GameObject& watchAd = b.PopUp("WatchAdPopUp", canvas, question, dialog);
   ui.Label("Title", *dialog, {0, 105}, {600, 70}, "Free Cash", 46, kGold);
   ui.Label("Body", *dialog, {0, 20}, {580, 90}, "Watch a short video to get 100 xp?", 30, kWhite);
   // The player asked for the video by opening the prompt.
@@ -798,8 +807,8 @@ void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
        34);
   view.WatchAdPopUp = &watchAd;
 
-  GameObject& quit = b.PopUp("QuitPopUp", canvas, {560, 240}, dialog);
-  ui.Label("Title", *dialog, {0, 55}, {520, 70}, "Leave the rescue?", 44, kGold);
+  GameObject& quit = b.PopUp("QuitPopUp", canvas, {560, b.Phone() ? 280.0f : 240.0f}, dialog);
+  ui.Label("Title", *dialog, {0, b.Phone() ? 65.0f : 55.0f}, {520, 70}, "Leave the rescue?", 44, kGold);
   const Vec2 quitAnswer{200, b.Tall(80)};
   b.OpInt("YesButton", *dialog, {-120, -50}, quitAnswer, "Quit", kRed, "OnExitYesNoClick", &MainView::OnExitYesNoClick,
           1, 34);
@@ -838,7 +847,11 @@ void AnchorGroups(GameObject& canvas, GameObject& mainMenu) {
     }
     engine::AnchorGroup(members, anchor, room, shownAt);
   };
-  group(mainMenu, {"SettingsButton"}, {640, 360}, {{kTitleRight, kPreviewTop}, {640, 360}});
+  // A phone's Settings is as large as a finger needs already, and stays as the
+  // top bars' does (their rooms hold no more than their controls).
+  group(mainMenu, {"SettingsButton"}, {640, 360},
+        TouchLayout() ? CanvasBox{{kBarRightStart, kBarBottom}, {640, 360}}
+                      : CanvasBox{{kTitleRight, kPreviewTop}, {640, 360}});
   group(mainMenu, {"PrivacyButton", "RateUsButton"}, {-640, -360}, {{-640, -360}, {0, kPreviewBottom}});
   group(mainMenu, {"MoreGamesButton", "ExitButton"}, {640, -360}, {{0, -360}, {640, kPreviewBottom}});
   for (const char* panel : {"MenuPannel/BoatPanel", "MenuPannel/LevelsPanel"}) {

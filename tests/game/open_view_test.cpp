@@ -121,13 +121,13 @@ TEST(OpenView, NothingThatMattersStaysUnderTheInterface) {
     // The centres, and the boxes of all that is drawn for each.
     Bound points, boxes;
   };
-  // The body never (its centre) and its box a frame or two; the target and
-  // the dangers for a few frames while the view swings to them (a fast turn,
-  // a whale turning at the edge of the view, two dangers on both sides).
+  // The body never; the target and the dangers for a few frames while the
+  // view swings to them (a fast turn, a whale turning at the edge of the
+  // view, two dangers on both sides).
   constexpr Bound kDesktopPoints{{0, 250, 250}, {0, 4, 4}};
-  constexpr Bound kDesktopBoxes{{2000, 400, 150}, {3, 8, 30}};
-  constexpr Bound kPhonePoints{{600, 500, 250}, {16, 4, 24}};
-  constexpr Bound kPhoneBoxes{{500, 250, 50}, {16, 4, 40}};
+  constexpr Bound kDesktopBoxes{{0, 500, 300}, {0, 8, 8}};
+  constexpr Bound kPhonePoints{{0, 2000, 500}, {0, 2, 8}};
+  constexpr Bound kPhoneBoxes{{0, 500, 150}, {0, 2, 12}};
   const Run runs[] = {{"desktop", 1, kDesktopPoints, kDesktopBoxes}, {"desktop", 2, kDesktopPoints, kDesktopBoxes},
                       {"desktop", 3, kDesktopPoints, kDesktopBoxes}, {"android", 1, kPhonePoints, kPhoneBoxes},
                       {"iphone", 2, kPhonePoints, kPhoneBoxes},       {"android", 3, kPhonePoints, kPhoneBoxes}};
@@ -210,6 +210,27 @@ TEST(OpenView, KeepInBandMovesTheViewJustEnough) {
   EXPECT_NEAR(WidthToKeep(64, {0, 25}, band, low, {high}, 50, 20, 400), 27.5f * 1280 / 480, 1e-2);
   EXPECT_FLOAT_EQ(WidthToKeep(64, {0, 25}, band, low, {high}, 50, 20, 70), 70);
   EXPECT_FLOAT_EQ(WidthToKeep(64, {0, 25}, band, low, {Vec2{0, 30}}, 50, 20, 400), 64);
+}
+
+TEST(OpenView, ABoxIsKeptInTheBandOfItsOwnColumn) {
+  const CanvasBox timer{{-110, 275}, {110, 345}}, joystick{{-570, -310}, {-330, -70}};
+  const CanvasBox gauge{{-70, -260}, {70, -130}};
+  const std::vector<CanvasBox> covers{timer, joystick, gauge};
+  // Beside the thumb stick the view is open down to the bottom.
+  const OpenBand overStick = OpenBandOver(covers, -600, -400), beside = OpenBandOver(covers, 200, 300);
+  EXPECT_FLOAT_EQ(overStick.low, -70);
+  EXPECT_FLOAT_EQ(overStick.high, 360);
+  EXPECT_FLOAT_EQ(beside.low, -360);
+  EXPECT_FLOAT_EQ(beside.high, 360);
+  // 128 m across: ten canvas units a metre. A body high in the band and a
+  // danger under the hold gauge that cannot rise to it: the view steps
+  // sideways until the danger stands beside the gauge, the body where it was.
+  const GroundBox body{{-1, 19}, {1, 21}}, danger{{-0.5f, -20}, {0.5f, -18}};
+  const Vec2 c = KeepInBand(128, {0, 0}, covers, body, {danger}, 50, 20);
+  EXPECT_FLOAT_EQ(c.y, 0);
+  const float left = (danger.min.x - c.x) * 10, right = (danger.max.x - c.x) * 10;
+  EXPECT_TRUE(right <= gauge.min.x - 20 + 0.01f || left >= gauge.max.x + 20 - 0.01f) << left << " " << right;
+  EXPECT_LE(std::abs(c.x), 10) << "the smallest step";
 }
 
 // On a desktop the phone's controls step aside while keys play, and come back

@@ -4,7 +4,8 @@
 // each state a level shows them (on foot, each driving mode, the tutorial, the
 // pause card and the two outcome cards), and every screen of the menu, each of
 // its pages, pop-ups and notices, the more-games window and an ad's close
-// control; there every control must also lie wholly on the screen.
+// control, at the interface scale's least and most (what grows must not run
+// into its neighbour); there every control must also lie wholly on the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include "game/ads/ad_view.h"
 #include "game/menu/assists_view.h"
 #include "game/menu/controls_view.h"
+#include "game/promo/self_cross_promotion_handler.h"
 #include "menu_fixture.h"
 #include "play_ui_fixture.h"
 
@@ -159,8 +161,11 @@ game::RunSetup Phone() {
   return phone;
 }
 
-TEST(TouchTargets, EveryControlOfEveryMenuScreenOnAPhoneIsLargeEnoughApartAndOnTheScreen) {
-  testing_support::MenuFixture m(Phone());
+// At the interface scale `scale` (percent).
+void WalkTheMenuOnAPhone(int scale) {
+  game::RunSetup setup = Phone();
+  setup.interfaceScale = scale;
+  testing_support::MenuFixture m(setup);
   game::MainView* view = nullptr;
   auto on = [&](auto&& open) {
     open();
@@ -215,6 +220,9 @@ TEST(TouchTargets, EveryControlOfEveryMenuScreenOnAPhoneIsLargeEnoughApartAndOnT
          m.Seconds(1);
          ASSERT_TRUE(m.Press("Canvas/MenuPannel/MainMenuPanel/MoreGamesButton"));
        }},
+      {"the more-games window with a game to show", [&] {
+         m.Obj("Canvas/SelfCrossPromotion").GetComponent<game::SelfCrossPromotionHandler>()->randomNumberofApps = 0;
+       }},
       {"the boats", [&] {
          ASSERT_TRUE(m.Press("Canvas/PromoWindow/OkBtn"));
          view->OnMainMenuPlayButtonClicked();
@@ -246,6 +254,13 @@ TEST(TouchTargets, EveryControlOfEveryMenuScreenOnAPhoneIsLargeEnoughApartAndOnT
         faults.push_back(t.path + " leaves the screen");
     EXPECT_EQ(faults, std::vector<std::string>{});
     EXPECT_FALSE(targets.empty() && std::string(screen.name) != "the loading panel") << "nothing to press";
+  }
+}
+
+TEST(TouchTargets, EveryControlOfEveryMenuScreenOnAPhoneIsLargeEnoughApartAndOnTheScreen) {
+  for (int scale : {100, 200}) {
+    SCOPED_TRACE(std::to_string(scale) + " %");
+    WalkTheMenuOnAPhone(scale);
   }
 }
 
