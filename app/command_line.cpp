@@ -210,8 +210,8 @@ constexpr Option kOptions[] = {
      .apply = [](AppOptions& o, const std::string&) -> std::string { o.frameStats = true; return ""; }},
     {.name = "--view-events",
      .help = "a \"view\" event each frame of play",
-     .detail = "while a level is played, one `view` event a frame (see [Events](#events)): what the player sees of "
-               "the body, the target and the dangers, and what the interface covers",
+     .detail = "while a level is played, one `view` event a frame (see [Events](docs/headless.md#events)): what the "
+               "player sees of the body, the target and the dangers, and what the interface covers",
      .apply = [](AppOptions& o, const std::string&) -> std::string { o.viewEvents = true; return ""; }},
     {.name = "--replay",
      .value = "FILE",
@@ -255,8 +255,8 @@ constexpr Option kOptions[] = {
      .value = "DIR",
      .help = "window: screenshots of the start-up and the menu panels, or with --level of each level's moments, into "
              "DIR, then end",
-     .detail = "window: write screenshots into DIR and end (see [Gallery](#gallery)): of the start-up and each menu "
-               "panel, or with `--level N|all` (and `--boat M`) of each level's moments",
+     .detail = "window: write screenshots into DIR and end (see [Gallery](docs/tools.md#gallery)): of the start-up and "
+               "each menu panel, or with `--level N|all` (and `--boat M`) of each level's moments",
      .apply = [](AppOptions& o, const std::string& v) { return NonEmpty(o.galleryDir, v, "--gallery needs a folder"); }},
     {.name = "--version",
      .help = "print the version and end",
@@ -310,7 +310,7 @@ std::string Troff(std::string_view text) {
       out += code ? "\\fR" : "\\fB";
       code = !code;
     } else if (c == '[' && text.find("](", i) != std::string_view::npos) {
-      // The link's text stays; its target, a README section, means nothing here.
+      // The link's text stays; its target, a section of the README or docs/, means nothing here.
       const std::size_t close = text.find("](", i), end = text.find(')', close);
       out += Troff(text.substr(i + 1, close - i - 1));
       i = end == std::string_view::npos ? text.size() : end;

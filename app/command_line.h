@@ -71,7 +71,7 @@ struct Option {
   // The line of `--help`; it is wrapped to the terminal's 80 columns.
   std::string_view help = {};
   // The manual page's and the README's text (empty: `help`). `code` in
-  // backquotes and [links](#readme-section) are kept in the README and shown
+  // backquotes and [links](#readme-section) (or docs/page.md#section) are kept in the README and shown
   // plainly in the manual.
   std::string_view detail = {};
   // Takes the value (empty for a switch) into the options; returns what is

@@ -20,6 +20,7 @@
 #include "game/ads/ad_view.h"
 #include "game/core/game_manager.h"
 #include "game/core/object_ref.h"
+#include "game/core/touch_layout.h"
 #include "game/level/zone_tags.h"
 #include "game/promo/self_cross_promo_utils.h"
 #include "game/autopilot/autopilot.h"
@@ -81,11 +82,14 @@ constexpr int kGrantedCash = 10000;
 
 // One panel of the menu: the control that opens it (by the operation it
 // calls), the shot (none for a step on the way), and the control that closes
-// it again, if any. A control the menu does not have skips its panel.
+// it again, if any. A control the menu does not have skips its panel. A
+// phone's step (the further pages of a settings page a phone shows a few
+// rows at a time) is left out on a desktop.
 struct MenuStep {
   const char* open;
   const char* shot;
   const char* close;
+  bool phoneOnly = false;
 };
 
 constexpr MenuStep kMenuSteps[] = {
@@ -95,8 +99,13 @@ constexpr MenuStep kMenuSteps[] = {
     {"OnPrivacyPolicyButtonClicked", "menu-03-privacy", "OnAcceptClick"},
     {"OnSettingsButtonClicked", "menu-04-settings", "OnSaveSettingsButtonClick"},
     {"OnSettingsButtonClicked", nullptr, nullptr},
-    {"OnControlsButtonClicked", "menu-04-settings-controls", "OnControlsBackClicked"},
-    {"OnAssistsButtonClicked", "menu-04-settings-assists", "OnAssistsBackClicked"},
+    {"OnControlsButtonClicked", "menu-04-settings-controls", nullptr},
+    {"OnNextPageClicked", "menu-04-settings-controls-2", nullptr, true},
+    {"OnNextPageClicked", "menu-04-settings-controls-3", nullptr, true},
+    {"OnControlsBackClicked", nullptr, nullptr},
+    {"OnAssistsButtonClicked", "menu-04-settings-assists", nullptr},
+    {"OnNextPageClicked", "menu-04-settings-assists-2", nullptr, true},
+    {"OnAssistsBackClicked", nullptr, nullptr},
     {"OnSaveSettingsButtonClick", nullptr, nullptr},
     {"OnFreeCashClicked", "menu-05-free-cash", "OnWatchAdNoClicked"},
     // Again, this time to watch: the rewarded video, then its close control.
@@ -167,7 +176,9 @@ class Gallery {
       return;
     }
     Run(kSettle);
+    const bool phone = game::TouchLayout(rt_);
     for (const MenuStep& step : kMenuSteps) {
+      if (step.phoneOnly && !phone) continue;
       if (step.open == kBackKey) {
         backKey_ = true;
       } else if (step.open == kGrantCash) {

@@ -82,8 +82,15 @@ void FillCosts(benchmark::State& state) {
   SDL_Texture* larger = MakePicture(renderer, kW * 109 / 100, kH * 109 / 100, false);
   SDL_Texture* seaBgra = MakePicture(renderer, tile, tile, true, SDL_PIXELFORMAT_ARGB8888);
   SDL_SetTextureScaleMode(seaBgra, SDL_ScaleModeNearest);
+  SDL_Texture* seaWhole = MakePicture(renderer, kW, kH, true);
+  SDL_SetTextureScaleMode(seaWhole, SDL_ScaleModeNearest);
   SDL_Texture* solidBgra = MakePicture(renderer, kW, kH, true, SDL_PIXELFORMAT_ARGB8888);
   SDL_SetTextureScaleMode(solidBgra, SDL_ScaleModeNearest);
+  // The same pictures, their texels stored again in the window's order.
+  SDL_Texture* solidOrdered = MakePicture(renderer, kW, kH, true);
+  SDL_Texture* seeThroughOrdered = MakePicture(renderer, kW, kH, false);
+  SDL_Texture* largerOrdered = MakePicture(renderer, kW * 109 / 100, kH * 109 / 100, false);
+  for (SDL_Texture* t : {solidOrdered, seeThroughOrdered, largerOrdered, seaWhole}) engine::KeepInWindowOrder(renderer, t);
   SDL_Texture* sea256 = MakePicture(renderer, 256, 256, true);
   SDL_SetTextureScaleMode(sea256, SDL_ScaleModeNearest);
   std::vector<SDL_FRect> tiles256;
@@ -133,10 +140,7 @@ void FillCosts(benchmark::State& state) {
       {"sea tiles: own shader, nearest, unblended", [&](engine::Painter& p) { p.Tiles(sea, tiles); }},
       {"sea tiles, BGRA", [&](engine::Painter& p) { p.Tiles(seaBgra, tiles); }},
       {"sea tiles, 256 px", [&](engine::Painter& p) { p.Tiles(sea256, tiles256); }},
-      {"sea as one window-sized quad", [&](engine::Painter& p) {
-         SDL_SetTextureScaleMode(solid, SDL_ScaleModeNearest);
-         p.Tiles(solid, {whole});
-       }},
+      {"sea as one window-sized quad", [&](engine::Painter& p) { p.Tiles(seaWhole, {whole}); }},
       {"sea as one window-sized quad, BGRA", [&](engine::Painter& p) { p.Tiles(solidBgra, {whole}); }},
       {"shaded mesh of 16 px cells, opaque", [&](engine::Painter&) {
          SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -150,6 +154,13 @@ void FillCosts(benchmark::State& state) {
       {"picture blended, off the pixel grid, linear",
        picture(seeThrough, SDL_ScaleModeLinear, false, {0.4f, 0.3f, float(kW), float(kH)})},
       {"picture blended, a size step down, linear", picture(larger, SDL_ScaleModeLinear, false)},
+      {"ordered: picture opaque, texel for pixel", picture(solidOrdered, SDL_ScaleModeLinear, true)},
+      {"ordered: picture blended, texel for pixel", picture(seeThroughOrdered, SDL_ScaleModeLinear, false)},
+      {"ordered: picture opaque, off the grid, linear",
+       picture(solidOrdered, SDL_ScaleModeLinear, true, {0.4f, 0.3f, float(kW), float(kH)})},
+      {"ordered: picture blended, off the grid, linear",
+       picture(seeThroughOrdered, SDL_ScaleModeLinear, false, {0.4f, 0.3f, float(kW), float(kH)})},
+      {"ordered: picture blended, a size step down", picture(largerOrdered, SDL_ScaleModeLinear, false)},
       {"40 small pictures, a draw each", [&](engine::Painter& p) {
          for (const SDL_FRect& g : glints) p.Texture(glint, nullptr, g, {255, 255, 255, 170});
        }},
@@ -191,7 +202,7 @@ void FillCosts(benchmark::State& state) {
     std::printf("  %-48s %6.2f ms  (fill %+.2f ms)\n", k.name.c_str(), ms, ms - floor * 1e3);
     state.counters[k.name.substr(0, 24)] = ms - floor * 1e3;
   }
-  for (SDL_Texture* t : {sea, seaBgra, sea256, seeThrough, solid, larger, glint}) SDL_DestroyTexture(t);
+  for (SDL_Texture* t : {sea, seaBgra, sea256, seeThrough, solid, larger, glint, solidOrdered, seeThroughOrdered, largerOrdered, seaWhole}) SDL_DestroyTexture(t);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

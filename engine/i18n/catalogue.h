@@ -42,6 +42,7 @@ class Catalogue {
   const std::vector<CatalogueEntry>& Entries() const { return entries_; }
 
  private:
+  class Reader;  // the .po reader, in catalogue.cpp
   std::string name_, language_;
   PluralForms plurals_;
   std::vector<CatalogueEntry> entries_;

@@ -7,12 +7,12 @@ namespace engine {
 
 const std::vector<LanguageInfo>& Languages() {
   static const std::vector<LanguageInfo> all = {
-      {"en", "English", Script::Latin, false, 1, true},
-      {"de", "Deutsch", Script::Latin, false, 2, true},
-      {"es", "Español", Script::Latin, false, 3, true},
-      {"ar", "العربية", Script::Arabic, true, 4, true},
-      {"ja", "日本語", Script::Japanese, false, 5, true},
-      {"qps", "Pseudo", Script::Latin, false, 99, false},
+      {"en", "English", Script::Latin, false, 1, true, "."},
+      {"de", "Deutsch", Script::Latin, false, 2, true, ","},
+      {"es", "Español", Script::Latin, false, 3, true, ","},
+      {"ar", "العربية", Script::Arabic, true, 4, true, "."},
+      {"ja", "日本語", Script::Japanese, false, 5, true, "."},
+      {"qps", "Pseudo", Script::Latin, false, 99, false, ","},
   };
   return all;
 }

@@ -17,6 +17,7 @@ struct LanguageInfo {
   bool rightToLeft;
   int storedId;            // the number the stored choice keeps; never reused
   bool offered;            // in the Language control (the pseudo-language is not)
+  const char* decimalPoint;  // between a number's whole and its fraction: "143,01" in German
 };
 
 // English first; the pseudo-language last, for testing layouts.

@@ -30,6 +30,9 @@ struct Message {
   // time with its unit), each translated in turn: (arg, message) pairs.
   std::vector<Message> nested;
   std::vector<std::size_t> nestedArgs;
+  // The args that are decimal numbers written with a full stop (given as
+  // engine::DecimalArg), shown with the language's decimal point.
+  std::vector<std::size_t> decimalArgs;
 
   // As an English reader sees it.
   std::string English() const;
@@ -55,7 +58,18 @@ struct MessageArg {
   explicit MessageArg(Message m) : message(std::move(m)) {}
 };
 
+// A number with a fraction, written "143.01": a German reader sees "143,01"
+// (`engine::Tr("Best {1} Sec", engine::DecimalArg(HundredthsText(ms)))`).
+struct DecimalArg {
+  std::string english;
+  explicit DecimalArg(std::string e) : english(std::move(e)) {}
+};
+
 namespace message_detail {
+inline void Add(Message& m, DecimalArg a) {
+  m.decimalArgs.push_back(m.args.size());
+  m.args.push_back(std::move(a.english));
+}
 inline void Add(Message& m, MessageArg a) {
   m.nestedArgs.push_back(m.args.size());
   m.args.push_back(a.message.English());

@@ -100,8 +100,12 @@ std::string Translator::Translate(const Message& m) const {
         log_->Warning("texts: \"" + m.id.substr(0, 60) + "\" is shown but is no msgid of the template");
     }
   }
-  if (m.textArgs.empty() && m.nested.empty()) return FillPlaceholders(pattern, m.args);
+  if (m.textArgs.empty() && m.nested.empty() && m.decimalArgs.empty()) return FillPlaceholders(pattern, m.args);
   std::vector<std::string> args = m.args;
+  const std::string_view point = language_->decimalPoint;
+  for (std::size_t i : m.decimalArgs)
+    if (i < args.size() && point != ".")
+      if (const std::size_t dot = args[i].find('.'); dot != std::string::npos) args[i].replace(dot, 1, point);
   for (std::size_t i : m.textArgs)
     if (i < args.size()) args[i] = Translate(std::string_view(args[i]));
   for (std::size_t k = 0; k < m.nested.size() && k < m.nestedArgs.size(); ++k)

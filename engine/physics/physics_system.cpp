@@ -80,6 +80,26 @@ void PhysicsSystem::Refresh(GameObject& obj) {
 
   RigidBody* rb = FindEnabled<RigidBody>(obj);
   std::vector<ShapeDesc> bodyShapes, zoneShapes;
+  CollectShapes(obj, bodyShapes, zoneShapes);
+  const bool wantBody = rb || !bodyShapes.empty();
+  if (!wantBody && zoneShapes.empty() && it == entries_.end()) return;
+  Entry& e = it != entries_.end() ? it->second : entries_[&obj];
+  SyncBody(obj, rb, wantBody, std::move(bodyShapes), e);
+  SyncZone(obj, std::move(zoneShapes), e);
+
+  if (!world_.IsValid(e.body) && !world_.IsValid(e.zone)) {
+    entries_.erase(&obj);
+    return;
+  }
+  (void)world_.SetEnabled(e.body, obj.ActiveInHierarchy());
+  (void)world_.SetEnabled(e.zone, obj.ActiveInHierarchy());
+  e.syncedStamp = Entry::kUnsynced;
+}
+
+// The shapes of the object's enabled colliders, solid and trigger apart; a
+// shape that is no shape is logged and left out.
+void PhysicsSystem::CollectShapes(GameObject& obj, std::vector<ShapeDesc>& bodyShapes,
+                                  std::vector<ShapeDesc>& zoneShapes) {
   for (auto& b : obj.Behaviours()) {
     auto* c = dynamic_cast<Collider*>(b.get());
     if (!c || c->IsDestroyed() || !c->Enabled()) continue;
@@ -90,16 +110,17 @@ void PhysicsSystem::Refresh(GameObject& obj) {
     }
     (c->IsTrigger() ? zoneShapes : bodyShapes).push_back(std::move(shape));
   }
-  const bool wantBody = rb || !bodyShapes.empty();
-  if (!wantBody && zoneShapes.empty() && it == entries_.end()) return;
-  Entry& e = it != entries_.end() ? it->second : entries_[&obj];
+}
 
+// The solid body, made anew when its kind changed, its shapes replaced when
+// they did.
+void PhysicsSystem::SyncBody(GameObject& obj, const RigidBody* rb, bool wantBody, std::vector<ShapeDesc> bodyShapes,
+                             Entry& e) {
   const BodyType type = rb ? rb->Type() : BodyType::Static;
   const CollisionTable& table = world_.Table();
   const BodyCategory category = rb ? rb->Category() : FindEnabled<LandArea>(obj) ? table.landArea : table.wall;
   const bool fixedRotation = rb && rb->FixedRotation();
   const Transform& t = obj.GetTransform();
-  const auto userData = reinterpret_cast<std::uintptr_t>(&obj);
 
   if (world_.IsValid(e.body) &&
       (!wantBody || e.type != type || e.category != category || e.fixedRotation != fixedRotation)) {
@@ -116,7 +137,7 @@ void PhysicsSystem::Refresh(GameObject& obj) {
                                 .mass = rb ? rb->MassSetting() : 0,
                                 .fixedRotation = fixedRotation,
                                 .shapes = bodyShapes,
-                                .userData = userData});
+                                .userData = reinterpret_cast<std::uintptr_t>(&obj)});
     e.type = type;
     e.category = category;
     e.fixedRotation = fixedRotation;
@@ -127,29 +148,26 @@ void PhysicsSystem::Refresh(GameObject& obj) {
     for (const ShapeDesc& s : bodyShapes) world_.AddShape(e.body, s);
     e.bodyShapes = std::move(bodyShapes);
   }
+}
+
+// The body of the trigger colliders: gone with the last of them.
+void PhysicsSystem::SyncZone(GameObject& obj, std::vector<ShapeDesc> zoneShapes, Entry& e) {
+  const Transform& t = obj.GetTransform();
   if (zoneShapes.empty()) {
     (void)world_.DestroyBody(e.zone);
     e.zone = BodyId{};
   } else if (!world_.IsValid(e.zone)) {
-    e.zone = world_.CreateBody({.category = table.zone,
+    e.zone = world_.CreateBody({.category = world_.Table().zone,
                                 .position = PlanePosition(t),
                                 .angle = PlaneAngle(t),
                                 .shapes = zoneShapes,
-                                .userData = userData});
+                                .userData = reinterpret_cast<std::uintptr_t>(&obj)});
     e.zoneShapes = std::move(zoneShapes);
   } else if (zoneShapes != e.zoneShapes) {
     world_.ClearShapes(e.zone);
     for (const ShapeDesc& s : zoneShapes) world_.AddShape(e.zone, s);
     e.zoneShapes = std::move(zoneShapes);
   }
-
-  if (!world_.IsValid(e.body) && !world_.IsValid(e.zone)) {
-    entries_.erase(&obj);
-    return;
-  }
-  (void)world_.SetEnabled(e.body, obj.ActiveInHierarchy());
-  (void)world_.SetEnabled(e.zone, obj.ActiveInHierarchy());
-  e.syncedStamp = Entry::kUnsynced;
 }
 
 void PhysicsSystem::OnActiveChanged(GameObject& obj, bool active) {

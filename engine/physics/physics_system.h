@@ -38,6 +38,7 @@ namespace engine {
 
 class Behaviour;
 class GameObject;
+class RigidBody;
 class Runtime;
 
 class PhysicsSystem : public System {
@@ -92,6 +93,10 @@ class PhysicsSystem : public System {
   };
 
   void Remove(Entry& e);
+  // The stages of Refresh.
+  static void CollectShapes(GameObject& obj, std::vector<ShapeDesc>& bodyShapes, std::vector<ShapeDesc>& zoneShapes);
+  void SyncBody(GameObject& obj, const RigidBody* rb, bool wantBody, std::vector<ShapeDesc> bodyShapes, Entry& e);
+  void SyncZone(GameObject& obj, std::vector<ShapeDesc> zoneShapes, Entry& e);
   void PushPose(GameObject& obj, Entry& e);
   void PullPose(GameObject& obj, Entry& e);
   void Dispatch();

@@ -462,51 +462,11 @@ std::optional<std::string> Preferences::Attach() {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) return "cannot create folder " + Quoted(folder) + ": " + ec.message();
-  // A WAL without its database (the file alone was deleted) would be replayed
-  // into the fresh one and make a half store of it.
-  if (!Exists(file_)) {
-    bool orphans = false;
-    for (const char* suffix : kSiblings) orphans = orphans || Exists(Sibling(file_, suffix));
-    if (orphans) {
-      const fs::path aside = AsideName(file_, "orphaned");
-      for (const char* suffix : kSiblings) {
-        fs::path sibling = Sibling(file_, suffix);
-        if (!Exists(sibling)) continue;
-        fs::rename(sibling, Sibling(aside, suffix), ec);
-        if (ec) return "cannot move " + Quoted(sibling) + ", left without its database, aside: " + ec.message();
-        log_.Warning("Preferences: moved " + Quoted(sibling) + ", left without its database, aside to " +
-                     Quoted(Sibling(aside, suffix)));
-      }
-    }
-  }
-
-  std::vector<std::pair<std::string, Value>> rows;
+  if (auto fault = MoveOrphansAside()) return fault;
+  Rows rows;
   std::vector<std::string> skipped;
-  auto store = std::make_unique<Store>();
-  if (auto odd = OddNeighbour(file_)) return odd;
-  std::optional<Failure> fault = InspectFile(file_);
-  if (!fault) fault = store->Open(file_, Access::ReadWrite, rows, skipped);
-  if (fault && !fault->damaged) return fault->text;
-
-  if (fault) {
-    store.reset();  // the file must be closed before it can be moved
-    fs::path brokenName = AsideName(file_, "broken");
-    fs::rename(file_, brokenName, ec);
-    if (ec) return "unusable (" + fault->text + ") and cannot be moved aside: " + ec.message();
-    for (const char* suffix : kSiblings) {
-      fs::path sibling = Sibling(file_, suffix);
-      if (!Exists(sibling)) continue;
-      fs::rename(sibling, Sibling(brokenName, suffix), ec);
-      if (ec) log_.Warning("Preferences: cannot move " + Quoted(sibling) + " aside: " + ec.message());
-    }
-    log_.Error("Preferences: " + Quoted(file_) + " is unusable (" + fault->text + "); moved it aside to " +
-               Quoted(brokenName) + " and started a fresh store");
-    rows.clear();
-    skipped.clear();
-    store = std::make_unique<Store>();
-    fault = store->Open(file_, Access::ReadWrite, rows, skipped);
-    if (fault) return "cannot create a fresh store (" + fault->text + ")";
-  }
+  std::unique_ptr<Store> store;
+  if (auto fault = OpenOrRenew(store, rows, skipped)) return fault;
 
   if (!store->wal) {
     log_.Warning("Preferences: " + Quoted(file_) + " cannot use WAL mode; flushes stay durable but slower");
@@ -534,6 +494,65 @@ std::optional<std::string> Preferences::Attach() {
     store->LeavePathAlone();
     return "it was moved or replaced while it was being opened";
   }
+  TakeValues(rows);
+  store_ = std::move(store);
+  fileId_ = fileId;
+  walId_ = walId;
+  shmId_ = shmId;
+  return std::nullopt;
+}
+
+// A WAL without its database (the file alone was deleted) would be replayed
+// into the fresh one and make a half store of it.
+std::optional<std::string> Preferences::MoveOrphansAside() {
+  if (Exists(file_)) return std::nullopt;
+  bool orphans = false;
+  for (const char* suffix : kSiblings) orphans = orphans || Exists(Sibling(file_, suffix));
+  if (!orphans) return std::nullopt;
+  const fs::path aside = AsideName(file_, "orphaned");
+  std::error_code ec;
+  for (const char* suffix : kSiblings) {
+    fs::path sibling = Sibling(file_, suffix);
+    if (!Exists(sibling)) continue;
+    fs::rename(sibling, Sibling(aside, suffix), ec);
+    if (ec) return "cannot move " + Quoted(sibling) + ", left without its database, aside: " + ec.message();
+    log_.Warning("Preferences: moved " + Quoted(sibling) + ", left without its database, aside to " +
+                 Quoted(Sibling(aside, suffix)));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Preferences::OpenOrRenew(std::unique_ptr<Store>& store, Rows& rows,
+                                                    std::vector<std::string>& skipped) {
+  store = std::make_unique<Store>();
+  if (auto odd = OddNeighbour(file_)) return odd;
+  std::optional<Failure> fault = InspectFile(file_);
+  if (!fault) fault = store->Open(file_, Access::ReadWrite, rows, skipped);
+  if (!fault) return std::nullopt;
+  if (!fault->damaged) return fault->text;
+
+  store.reset();  // the file must be closed before it can be moved
+  fs::path brokenName = AsideName(file_, "broken");
+  std::error_code ec;
+  fs::rename(file_, brokenName, ec);
+  if (ec) return "unusable (" + fault->text + ") and cannot be moved aside: " + ec.message();
+  for (const char* suffix : kSiblings) {
+    fs::path sibling = Sibling(file_, suffix);
+    if (!Exists(sibling)) continue;
+    fs::rename(sibling, Sibling(brokenName, suffix), ec);
+    if (ec) log_.Warning("Preferences: cannot move " + Quoted(sibling) + " aside: " + ec.message());
+  }
+  log_.Error("Preferences: " + Quoted(file_) + " is unusable (" + fault->text + "); moved it aside to " +
+             Quoted(brokenName) + " and started a fresh store");
+  rows.clear();
+  skipped.clear();
+  store = std::make_unique<Store>();
+  fault = store->Open(file_, Access::ReadWrite, rows, skipped);
+  if (fault) return "cannot create a fresh store (" + fault->text + ")";
+  return std::nullopt;
+}
+
+void Preferences::TakeValues(Rows& rows) {
   if (rewriteAll_) {
     // The file the run's values went to is gone: this one gets them all. A key
     // this file holds that the run never had stays (a folder put back from a
@@ -554,11 +573,6 @@ std::optional<std::string> Preferences::Attach() {
       values_.erase(key);
     }
   }
-  store_ = std::move(store);
-  fileId_ = fileId;
-  walId_ = walId;
-  shmId_ = shmId;
-  return std::nullopt;
 }
 
 void Preferences::KeepInMemory(const std::string& why) {

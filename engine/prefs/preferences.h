@@ -116,6 +116,18 @@ class Preferences {
   // Opens the file, moving it aside if it is no store; returns why it stays
   // unusable for now, if it does.
   std::optional<std::string> Attach();
+  // The stages of Attach, in its order; each returns why the store stays
+  // unusable, if it does.
+  using Rows = std::vector<std::pair<std::string, Value>>;
+  // A WAL or index left without its database goes aside.
+  std::optional<std::string> MoveOrphansAside();
+  // Opens the file, or a fresh store in the place of one that is no store
+  // (moved aside): its rows, and the keys whose values cannot be read.
+  std::optional<std::string> OpenOrRenew(std::unique_ptr<Store>& store, Rows& rows,
+                                         std::vector<std::string>& skipped);
+  // The file's rows become the values, with what this run changed while the
+  // file was out of reach over them.
+  void TakeValues(Rows& rows);
   void Set(std::string_view key, Value value);
   void KeepInMemory(const std::string& why);
   void WarnOtherKind(std::string_view key, const char* stored, const char* read) const;

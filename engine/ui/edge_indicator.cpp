@@ -141,6 +141,10 @@ std::vector<KeepClear> BadgeKeepClear(const std::vector<const EdgeIndicator*>& i
     out.push_back({at - r, at + r});
   };
   for (const EdgeIndicator* e : indicators) {
+    for (const auto& [low, high] : e->KeepOff()) {
+      const Vec2 a = toView(low), b = toView(high);
+      out.push_back({{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}});
+    }
     if (!e->Target()) continue;
     add(e->Target(), e->TargetRadius());
     add(e->ReckonedFrom(), kBodyReach);
@@ -155,19 +159,24 @@ std::string MarkerText(const EdgeIndicator& indicator) {
   return indicator.DistanceText();
 }
 
-BadgeLayout LayOutBadge(const EdgeIndicator& indicator, Vec2 target, float targetRadius, const BadgeView& view,
-                        const std::vector<KeepClear>& avoid) {
-  BadgeLayout out;
-  const float unit = view.px * std::max(view.growth, 1.0f);
-  out.distancePx = BadgeLayout::kDistanceFont * unit;
-  out.captionPx = BadgeLayout::kCaptionFont * unit;
+namespace {
+
+// Each step of a badge's layout works at the interface's growth: `unit` pixels
+// a canvas unit.
+struct BadgeSteps {
+  const EdgeIndicator& indicator;
+  const BadgeView& view;
+  const std::vector<KeepClear>& avoid;
+  float unit;
+
   // A grown badge keeps as far in as it grew.
-  const float extra = (unit - view.px) * (BadgeLayout::kRadius + BadgeLayout::kPointer);
-  BadgeView grown = view;
-  grown.insets = {view.insets.left + extra, view.insets.top + extra, view.insets.right + extra,
-                  view.insets.bottom + extra};
-  const EdgePlacement edge = PlaceOnEdge(view.size, target, grown.insets, {}, view.corners);
-  if (edge.onScreen) {
+  EdgeInsets GrownInsets() const {
+    const float extra = (unit - view.px) * (BadgeLayout::kRadius + BadgeLayout::kPointer);
+    return {view.insets.left + extra, view.insets.top + extra, view.insets.right + extra, view.insets.bottom + extra};
+  }
+
+  // The small tag beside a target the view shows.
+  void Tag(Vec2 target, float targetRadius, BadgeLayout& out) const {
     // About the width of its words: the window centres the text it draws in it.
     const std::string words = MarkerText(indicator);
     const float font = BadgeLayout::kMarkerFont * unit;
@@ -179,63 +188,102 @@ BadgeLayout LayOutBadge(const EdgeIndicator& indicator, Vec2 target, float targe
     out.angle = b.angle;
     out.boxMin = b.topLeft;
     out.boxMax = b.topLeft + size;
-    return out;
   }
-  out.radius = BadgeLayout::kRadius * unit;
-  const float reach = out.radius + BadgeLayout::kPointer * unit;
-  // Along its edge, away from the body or a danger it would sit on.
-  Vec2 at = edge.at;
-  auto onSomething = [&](Vec2 c) {
-    for (const KeepClear& k : avoid)
-      if (c.x - reach < k.max.x && c.x + reach > k.min.x && c.y - reach < k.max.y && c.y + reach > k.min.y) return true;
-    return false;
-  };
-  if (onSomething(at)) {
-    const bool sideEdge = std::abs(std::cos(edge.angle)) > std::abs(std::sin(edge.angle));
-    const Vec2 along = sideEdge ? Vec2{0, 1} : Vec2{1, 0};
-    const Vec2 lo{grown.insets.left, grown.insets.top};
-    const Vec2 hi{view.size.x - grown.insets.right, view.size.y - grown.insets.bottom};
-    for (int k = 1; k <= 12; ++k) {
-      bool moved = false;
-      for (float sign : {1.0f, -1.0f}) {
-        Vec2 c = edge.at + along * (sign * float(k) * reach * 0.5f);
-        c = {std::clamp(c.x, lo.x, std::max(lo.x, hi.x)), std::clamp(c.y, lo.y, std::max(lo.y, hi.y))};
-        if (!onSomething(c)) {
-          at = c;
-          moved = true;
-          break;
-        }
-      }
-      if (moved) break;
-    }
-  }
-  auto boxAt = [&](Vec2 c, Vec2& min, Vec2& max) {
+
+  // All an edge badge centred at `c` draws: its ring and pointer, and its
+  // caption on the side away from the nearer edge.
+  void EdgeBox(Vec2 c, const BadgeLayout& layout, Vec2& min, Vec2& max) const {
+    const float reach = layout.radius + BadgeLayout::kPointer * unit;
     min = c - Vec2{reach, reach};
     max = c + Vec2{reach, reach};
     if (indicator.Caption().empty()) return;
-    const float w = out.captionPx * 0.62f * float(indicator.Caption().size()) + 16 * unit;
-    const float h = out.captionPx * 1.3f + 4 * unit;
+    const float w = layout.captionPx * 0.62f * float(indicator.Caption().size()) + 16 * unit;
+    const float h = layout.captionPx * 1.3f + 4 * unit;
     const bool above = c.y > view.size.y * 0.5f;
-    const float top = above ? c.y - out.radius - 6 * unit - h : c.y + out.radius + 6 * unit;
+    const float top = above ? c.y - layout.radius - 6 * unit - h : c.y + layout.radius + 6 * unit;
     min = {std::min(min.x, c.x - w * 0.5f), std::min(min.y, top)};
     max = {std::max(max.x, c.x + w * 0.5f), std::max(max.y, top + h)};
-  };
-  boxAt(at, out.boxMin, out.boxMax);
-  // Under the display's top row, at whatever size the interface scale gave it,
-  // rather than over the countdown or a counter: each box it would touch
-  // sends it down below that box.
-  for (std::size_t pass = 0; pass < view.topRow.size(); ++pass) {
-    bool moved = false;
-    for (const KeepClear& row : view.topRow)
-      if (out.boxMin.x < row.max.x && row.min.x < out.boxMax.x && out.boxMin.y < row.max.y && row.min.y < out.boxMax.y) {
-        at.y += row.max.y + kTopRowGap * unit - out.boxMin.y;
-        boxAt(at, out.boxMin, out.boxMax);
-        moved = true;
-      }
-    if (!moved) break;
   }
-  out.centre = at;
-  out.angle = std::atan2(target.y - at.y, target.x - at.x);
+
+  // Under the display's top row, at whatever size the interface scale gave
+  // it, rather than over the countdown or a counter: each box it would touch
+  // sends it down below that box.
+  Vec2 BelowTopRow(Vec2 c, BadgeLayout& layout) const {
+    EdgeBox(c, layout, layout.boxMin, layout.boxMax);
+    for (std::size_t pass = 0; pass < view.topRow.size(); ++pass) {
+      bool moved = false;
+      for (const KeepClear& row : view.topRow)
+        if (layout.boxMin.x < row.max.x && row.min.x < layout.boxMax.x && layout.boxMin.y < row.max.y &&
+            row.min.y < layout.boxMax.y) {
+          c.y += row.max.y + kTopRowGap * unit - layout.boxMin.y;
+          EdgeBox(c, layout, layout.boxMin, layout.boxMax);
+          moved = true;
+        }
+      if (!moved) break;
+    }
+    return c;
+  }
+
+  bool OnSomething(const BadgeLayout& layout) const {
+    for (const KeepClear& k : avoid)
+      if (layout.boxMin.x < k.max.x && layout.boxMax.x > k.min.x && layout.boxMin.y < k.max.y && layout.boxMax.y > k.min.y)
+        return true;
+    return false;
+  }
+
+  // The edge badge: where PlaceOnEdge puts it, below the top row, slid along
+  // its edge away from the body, a danger or a badge it would sit on.
+  void Edge(const EdgePlacement& edge, const EdgeInsets& insets, BadgeLayout& out) const {
+    out.radius = BadgeLayout::kRadius * unit;
+    const float step = (out.radius + BadgeLayout::kPointer * unit) * 0.5f;
+    Vec2 at = BelowTopRow(edge.at, out);
+    if (OnSomething(out)) {
+      const bool sideEdge = std::abs(std::cos(edge.angle)) > std::abs(std::sin(edge.angle));
+      const Vec2 along = sideEdge ? Vec2{0, 1} : Vec2{1, 0};
+      const Vec2 lo{insets.left, insets.top};
+      const Vec2 hi{view.size.x - insets.right, view.size.y - insets.bottom};
+      BadgeLayout tried = out;
+      for (int k = 1; k <= 24; ++k) {
+        bool moved = false;
+        for (float sign : {1.0f, -1.0f}) {
+          Vec2 c = edge.at + along * (sign * float(k) * step);
+          c = {std::clamp(c.x, lo.x, std::max(lo.x, hi.x)), std::clamp(c.y, lo.y, std::max(lo.y, hi.y))};
+          c = BelowTopRow(c, tried);
+          if (!OnSomething(tried)) {
+            at = c;
+            out = tried;
+            moved = true;
+            break;
+          }
+        }
+        if (moved) break;
+      }
+    }
+    EdgeBox(at, out, out.boxMin, out.boxMax);
+    out.centre = at;
+  }
+};
+
+}  // namespace
+
+BadgeLayout LayOutBadge(const EdgeIndicator& indicator, Vec2 target, float targetRadius, const BadgeView& view,
+                        const std::vector<KeepClear>& avoid, Vec2 targetHalf) {
+  BadgeLayout out;
+  const BadgeSteps steps{indicator, view, avoid, view.px * std::max(view.growth, 1.0f)};
+  out.distancePx = BadgeLayout::kDistanceFont * steps.unit;
+  out.captionPx = BadgeLayout::kCaptionFont * steps.unit;
+  const EdgeInsets insets = steps.GrownInsets();
+  const EdgePlacement edge = PlaceOnEdge(view.size, target, insets, {}, view.corners);
+  // Part of it in the view (a whale's tail): the view shows it, the tag says what it is.
+  const float reachesIn = BadgeLayout::kReachesIn * steps.unit;
+  const bool partly = target.x - targetHalf.x < view.size.x - reachesIn && target.x + targetHalf.x > reachesIn &&
+                      target.y - targetHalf.y < view.size.y - reachesIn && target.y + targetHalf.y > reachesIn;
+  if (edge.onScreen || ((targetHalf.x > 0 || targetHalf.y > 0) && partly)) {
+    steps.Tag(target, targetRadius, out);
+    return out;
+  }
+  steps.Edge(edge, insets, out);
+  out.angle = std::atan2(target.y - out.centre.y, target.x - out.centre.x);
   return out;
 }
 

@@ -9,6 +9,7 @@
 // target and the reference object; PlaceOnEdge is the geometry the window uses.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/i18n/message.h"
@@ -53,6 +54,17 @@ class EdgeIndicator : public Behaviour, public Inspectable {
   // marker beside it keeps clear of that.
   float TargetRadius() const { return targetRadius_; }
   void SetTargetRadius(float metres) { targetRadius_ = metres > 0 ? metres : 0; }
+  // Half the width and length of what is drawn of the target (metres, on the
+  // ground's axes): once any of it reaches into the view, the target gets its
+  // tag beside it rather than the edge badge over it. Zero: the point alone.
+  Vec2 TargetHalfSize() const { return targetHalf_; }
+  void SetTargetHalfSize(Vec2 metres) { targetHalf_ = metres; }
+
+  // More of the ground that every badge keeps off, as (min, max) corners in
+  // metres: what else the view owes the player (the land a boat may run
+  // into). Set each frame by whoever knows it; empty by default.
+  const std::vector<std::pair<Vec2, Vec2>>& KeepOff() const { return keepOff_; }
+  void SetKeepOff(std::vector<std::pair<Vec2, Vec2>> boxes) { keepOff_ = std::move(boxes); }
 
   // Ground distance from the reference object to the target, or −1 when
   // either is missing.
@@ -72,6 +84,8 @@ class EdgeIndicator : public Behaviour, public Inspectable {
   std::string caption_;
   bool captionOnTag_ = false;
   float targetRadius_ = 2;
+  Vec2 targetHalf_{};
+  std::vector<std::pair<Vec2, Vec2>> keepOff_;
 };
 
 // How far in from each edge of the view an indicator's centre stays: clear of
@@ -132,6 +146,9 @@ struct BadgeLayout {
   static constexpr float kDistanceFont = 20;
   static constexpr float kCaptionFont = 18;
   static constexpr float kMarkerFont = 20;
+  // Canvas units of a target's drawn extent that must reach into the view
+  // for it to count as shown.
+  static constexpr float kReachesIn = 12;
 
   bool beside = false;
   Vec2 centre{};  // the ring's (edge) or the marker's (beside) middle
@@ -153,8 +170,9 @@ struct BadgeView {
 };
 // How far (canvas units, grown with the interface) a badge keeps below the top row.
 inline constexpr float kTopRowGap = 8;
+// `targetHalf` is the target's TargetHalfSize in view pixels.
 BadgeLayout LayOutBadge(const EdgeIndicator& indicator, Vec2 target, float targetRadius, const BadgeView& view,
-                        const std::vector<KeepClear>& avoid = {});
+                        const std::vector<KeepClear>& avoid = {}, Vec2 targetHalf = {});
 // The badges' view of a window `size` pixels whose canvas sits `canvasMin`
 // (its top-left corner, pixels) to `canvasMax` at `px` pixels a unit: edge
 // badges keep kTopInset below the canvas's top (the display), kSideInset from
@@ -171,8 +189,8 @@ BadgeView BadgeViewOf(Vec2 size, Vec2 canvasMin, Vec2 canvasMax, float px, float
 // in view pixels through `toView`.
 std::vector<KeepClear> TopRowBoxes(const std::vector<CanvasBox>& covers, const std::function<Vec2(Vec2)>& toView);
 // What the tags of `indicators` keep clear of: each one's target (its own
-// reach round it) and the body it is reckoned from (kBodyReach metres round),
-// in view pixels through `toView`, at `pixelsPerMetre`.
+// reach round it), the body it is reckoned from (kBodyReach metres round) and
+// its KeepOff boxes, in view pixels through `toView`, at `pixelsPerMetre`.
 inline constexpr float kBodyReach = 3.5f;
 std::vector<KeepClear> BadgeKeepClear(const std::vector<const EdgeIndicator*>& indicators,
                                       const std::function<Vec2(Vec2)>& toView, float pixelsPerMetre);

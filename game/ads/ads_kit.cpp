@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/ads/ad_view.h"
+#include "game/core/touch_layout.h"
 
 namespace game {
 
@@ -129,12 +130,15 @@ engine::GameObject& AdsKit::MakeView(AdFormat format, const std::string& adUnit,
   // close control shows at the top left, away from the game's pause button.
   Picture(view, "CountdownPill", {0, -195}, {360, 80}, "button_4", kAdPill);
   Line(view, AdView::kCountdown, {0, -195}, {320, 60}, "", 26, engine::Color::White());
-  engine::GameObject& close = Child(view, AdView::kCloseButton, {-520, 300}, {200, 66}, false);
+  // On a phone, a finger's height (game/core/touch_layout.h).
+  const bool phone = TouchLayout();
+  const engine::Vec2 closeSize{200, phone ? kTouchSide : 66};
+  engine::GameObject& close = Child(view, AdView::kCloseButton, {-520, phone ? 290.0f : 300.0f}, closeSize, false);
   close.AddComponent<engine::Image>(kAdClose).SetPictureName("button_3");
   auto& button = close.AddComponent<engine::Button>();
   button.SetAction(std::move(onClose));
   button.SetOperation(AdView::kCloseOperation);
-  Line(close, "Text", {0, 0}, {200, 66}, "Close", 28, kAdCloseText);
+  Line(close, "Text", {0, 0}, closeSize, "Close", 28, kAdCloseText);
   return view;
 }
 

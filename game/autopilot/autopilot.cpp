@@ -332,7 +332,30 @@ void Autopilot::Drive(engine::Input& input, GameObject& boat, Vec2 goal, float h
     return;
   }
 
-  const float switchDistance = std::max(3.0f, std::fabs(v) * 0.6f);
+  AdvanceAlongWay(at, std::max(3.0f, std::fabs(v) * 0.6f));
+  const Vec2 aim = path_[std::min(next_, path_.size() - 1)];
+  float remaining = (aim - at).Length();
+  for (std::size_t i = next_ + 1; i < path_.size(); ++i) remaining += (path_[i] - path_[i - 1]).Length();
+
+  const float err = WrapDegrees(HeadingTo(at, aim) - yaw);
+  const float steer = std::clamp(err / 25.0f, -1.0f, 1.0f);
+  const float vmax = tuning.maxSpeed;
+  const float wanted = WantedSpeed(at, aim, err, remaining, tuning);
+
+  float throttle = (wanted / vmax) * (wanted / vmax) + 0.6f * (wanted - v);
+  bool brake = false;
+  if (v > wanted + 1.5f) {
+    throttle = 0;
+    brake = v > wanted + 2.5f;
+  }
+  throttle = std::clamp(throttle, 0.0f, 1.0f);
+  if (BackOffWhenStuck(input, throttle, v, err, now)) return;
+  input.SetDrive(throttle, steer, brake);
+  activity_ = Activity::Driving;
+}
+
+// Passes the points of the way that are near or behind the boat.
+void Autopilot::AdvanceAlongWay(Vec2 at, float switchDistance) {
   while (next_ + 1 < path_.size()) {
     const Vec2 seg = path_[next_ + 1] - path_[next_];
     const Vec2 rel = at - path_[next_];
@@ -340,13 +363,11 @@ void Autopilot::Drive(engine::Input& input, GameObject& boat, Vec2 goal, float h
     if ((path_[next_] - at).Length() < switchDistance || passed) ++next_;
     else break;
   }
-  const Vec2 aim = path_[std::min(next_, path_.size() - 1)];
-  float remaining = (aim - at).Length();
-  for (std::size_t i = next_ + 1; i < path_.size(); ++i) remaining += (path_[i] - path_[i - 1]).Length();
+}
 
-  const float err = WrapDegrees(HeadingTo(at, aim) - yaw);
-  const float steer = std::clamp(err / 25.0f, -1.0f, 1.0f);
-
+// The speed to drive at towards `aim`, `err` degrees off course, `remaining`
+// along the way.
+float Autopilot::WantedSpeed(Vec2 at, Vec2 aim, float err, float remaining, const engine::BoatTuning& tuning) const {
   const float vmax = tuning.maxSpeed;
   float wanted = vmax;
   // Stop where the way ends: on the hold zone's middle, or at the goal.
@@ -361,32 +382,25 @@ void Autopilot::Drive(engine::Input& input, GameObject& boat, Vec2 goal, float h
   if (std::fabs(err) > 35) wanted = std::min(wanted, std::max(0.45f * vmax, 4.0f));
   // A boat at rest cannot turn, so it keeps some way on while off course.
   if (std::fabs(err) > 20 && remaining > 3) wanted = std::max(wanted, 0.4f * vmax);
+  return wanted;
+}
 
-  float throttle = (wanted / vmax) * (wanted / vmax) + 0.6f * (wanted - v);
-  bool brake = false;
-  if (v > wanted + 1.5f) {
-    throttle = 0;
-    brake = v > wanted + 2.5f;
-  }
-  throttle = std::clamp(throttle, 0.0f, 1.0f);
-
-  // Aground or against something: back off and think again.
-  if (throttle > 0.5f && std::fabs(v) < 0.6f) {
-    if (slowSince_ < 0) slowSince_ = now;
-    if (now - slowSince_ > 1.5) {
-      reverseUntil_ = now + 1.5;
-      reverseSteer_ = err > 0 ? -1.0f : 1.0f;
-      slowSince_ = -1;
-      path_.clear();
-      input.SetDrive(-1, reverseSteer_, false);
-      activity_ = Activity::Reversing;
-      return;
-    }
-  } else {
+// Aground or against something: back off and think again. True while it
+// reverses.
+bool Autopilot::BackOffWhenStuck(engine::Input& input, float throttle, float v, float err, double now) {
+  if (!(throttle > 0.5f && std::fabs(v) < 0.6f)) {
     slowSince_ = -1;
+    return false;
   }
-  input.SetDrive(throttle, steer, brake);
-  activity_ = Activity::Driving;
+  if (slowSince_ < 0) slowSince_ = now;
+  if (!(now - slowSince_ > 1.5)) return false;
+  reverseUntil_ = now + 1.5;
+  reverseSteer_ = err > 0 ? -1.0f : 1.0f;
+  slowSince_ = -1;
+  path_.clear();
+  input.SetDrive(-1, reverseSteer_, false);
+  activity_ = Activity::Reversing;
+  return true;
 }
 
 void Autopilot::Step(engine::Runtime& rt) {
@@ -423,11 +437,7 @@ void Autopilot::Step(engine::Runtime& rt) {
   GameObject* rescuer = director->ThirdPersonPlayer.Get();
   GameObject* controlled = director->ControlTarget();
   const Mode mode = !controlled ? Mode::None : controlled == rescuer ? Mode::Walker : Mode::Boat;
-
-  GameObject* target = nullptr;
-  if (LevelsData* data = LevelsData::Instance; data && IsActive(data->EndPoint)) target = data->EndPoint.Get();
-  else if (ArrowFollowTarget* arrow = ArrowFollowTarget::Instance) target = arrow->Target.Get();
-  if (target && !target->ActiveInHierarchy()) target = nullptr;
+  GameObject* target = CurrentTarget();
 
   // Nothing more to do once the level has its outcome, and nothing to see
   // while the view is faded.
@@ -447,26 +457,42 @@ void Autopilot::Step(engine::Runtime& rt) {
   if (mode == Mode::Walker)
     if (auto* p1 = rescuer->GetComponent<Player1>()) carrying = p1->CheckCurrentDummyCharacterStatus();
   const std::vector<NavHazard> hazards = HazardsFor(mode, carrying, target);
-
-  const bool newTask = mode != mode_ || target_.Get() != target;
-  if (newTask) {
-    mode_ = mode;
-    target_ = target;
-    holding_ = false;
-    slowSince_ = reverseUntil_ = -1;
-    Plan(at, goal, hazards, now);
-  } else if (now >= reverseUntil_ && now - plannedAt_ >= settings_.replanSeconds) {
-    // Looked at again once a replanning period has passed, whether or not the
-    // way turned out clear: checking every frame cost more than the driving.
-    if (path_.empty() || !PathStillClear(at, hazards)) Plan(at, goal, hazards, now);
-    else plannedAt_ = now;
-  }
+  PlanWhenDue(mode, *target, at, goal, hazards, now);
 
   if (mode == Mode::Walker) {
     Walk(*input, at, goal, hazards);
   } else {
     const float hold = IsHoldZone(*target) ? std::max(1.5f, HoldRadius(*target) - 2.5f) : 0.0f;
     Drive(*input, *boat, goal, hold, now);
+  }
+}
+
+// The end zone once it shows, else what the arrow points at; nothing while
+// that is not in the scene.
+GameObject* Autopilot::CurrentTarget() {
+  GameObject* target = nullptr;
+  if (LevelsData* data = LevelsData::Instance; data && IsActive(data->EndPoint)) target = data->EndPoint.Get();
+  else if (ArrowFollowTarget* arrow = ArrowFollowTarget::Instance) target = arrow->Target.Get();
+  if (target && !target->ActiveInHierarchy()) target = nullptr;
+  return target;
+}
+
+// A new task (another body or target) is planned at once; the way to the same
+// one is looked at again once a replanning period has passed.
+void Autopilot::PlanWhenDue(Mode mode, GameObject& target, Vec2 at, Vec2 goal, const std::vector<NavHazard>& hazards,
+                            double now) {
+  const bool newTask = mode != mode_ || target_.Get() != &target;
+  if (newTask) {
+    mode_ = mode;
+    target_ = &target;
+    holding_ = false;
+    slowSince_ = reverseUntil_ = -1;
+    Plan(at, goal, hazards, now);
+  } else if (now >= reverseUntil_ && now - plannedAt_ >= settings_.replanSeconds) {
+    // Looked at again whether or not the way turned out clear: checking every
+    // frame cost more than the driving.
+    if (path_.empty() || !PathStillClear(at, hazards)) Plan(at, goal, hazards, now);
+    else plannedAt_ = now;
   }
 }
 

@@ -20,6 +20,7 @@
 #include "game/autopilot/nav_grid.h"
 
 namespace engine {
+struct BoatTuning;
 class Collider;
 class GameObject;
 class Input;
@@ -85,6 +86,14 @@ class Autopilot {
   void Plan(engine::Vec2 from, engine::Vec2 goal, const std::vector<NavHazard>& hazards, double now);
   void Walk(engine::Input& input, engine::Vec2 at, engine::Vec2 goal, const std::vector<NavHazard>& hazards);
   void Drive(engine::Input& input, engine::GameObject& boat, engine::Vec2 goal, float holdRadius, double now);
+  // The stages of Drive and Step.
+  void AdvanceAlongWay(engine::Vec2 at, float switchDistance);
+  float WantedSpeed(engine::Vec2 at, engine::Vec2 aim, float err, float remaining,
+                    const engine::BoatTuning& tuning) const;
+  bool BackOffWhenStuck(engine::Input& input, float throttle, float v, float err, double now);
+  static engine::GameObject* CurrentTarget();
+  void PlanWhenDue(Mode mode, engine::GameObject& target, engine::Vec2 at, engine::Vec2 goal,
+                   const std::vector<NavHazard>& hazards, double now);
   void Rest(engine::Input& input, Mode mode);
 
   Settings settings_;

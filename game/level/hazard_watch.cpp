@@ -7,12 +7,14 @@
 
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/ui/edge_indicator.h"
 #include "engine/ui/view_camera.h"
 #include "game/audio/sound_clips.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/play_state.h"
 #include "game/level/rescue_cheer.h"
+#include "game/level/view_subjects.h"
 
 namespace game {
 
@@ -48,7 +50,10 @@ void HazardWatch::LateUpdate() {
       if (!h || !h->ActiveInHierarchy()) continue;
       const engine::Vec3 q = h->GetTransform().Position();
       const float d = std::hypot(q.x - p.x, q.z - p.z);
-      if (d > WarnDistance(RadiusOf(*h))) continue;
+      // One in reach stays so a little beyond it: a danger pacing the player
+      // at the edge of its reach would come and go every frame.
+      const bool was = std::find(inReach_.begin(), inReach_.end(), h) != inReach_.end();
+      if (d > WarnDistance(RadiusOf(*h)) + (was ? kLeaveMargin : 0.0f)) continue;
       reach.emplace_back(d, h);
       if (!nearest || d < best) nearest = h, best = d;
     }
@@ -58,9 +63,25 @@ void HazardWatch::LateUpdate() {
   for (const auto& r : reach) inReach_.push_back(r.second);
   warned_ = nearest;
   if (badge) {
+    std::vector<std::pair<engine::Vec2, engine::Vec2>> keepOff;
+    if (playing) {
+      const engine::RigidBody* rb = player->GetComponent<engine::RigidBody>();
+      const engine::Vec2 velocity = rb && !rb->Body().IsNull() ? rb->Velocity() : engine::Vec2{};
+      const ViewSubjects subjects = SubjectsOf(*player, velocity, nullptr, this,
+                                               director->Phase() == PlayPhase::Boat ? Obstacles : ObjRefs{});
+      for (const GroundBox& b : subjects.dangers) keepOff.emplace_back(b.min, b.max);
+    }
+    badge->SetKeepOff(std::move(keepOff));
     badge->SetTarget(nearest);
     badge->SetReckonedFrom(player);
-    if (nearest) badge->SetTargetRadius(RadiusOf(*nearest));
+    // Its tag keeps clear of all that is drawn of it: a whale is drawn far
+    // longer than the zone that catches the player.
+    if (nearest) {
+      const GroundBox drawn = DrawnExtentOf(*nearest);
+      const engine::Vec2 half = (drawn.max - drawn.min) * 0.5f;
+      badge->SetTargetRadius(std::max({RadiusOf(*nearest), half.x, half.y}));
+      badge->SetTargetHalfSize(half);
+    }
   }
   // Heard while out of sight as the danger comes into reach and again,
   // louder, each time it closes in past another of kCloserSteps of its

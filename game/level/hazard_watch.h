@@ -24,11 +24,18 @@ class HazardWatch : public engine::Behaviour {
   static constexpr float kCloserSteps[] = {0.45f, 0.75f};
   // The fastest the level files let a danger move, and the fastest boat.
   static constexpr float kFastestDanger = 10.0f, kFastestPlayer = 13.0f;
+  // Metres beyond its warning distance that a danger in reach must go to
+  // leave it.
+  static constexpr float kLeaveMargin = 6.0f;
   static constexpr float WarnDistance(float dangerRadius) {
     return dangerRadius + kLeadSeconds * (kFastestDanger + kFastestPlayer) * 1.5f;
   }
 
   ObjRefs Hazards;
+  // The land a boat can run into: while the player drives, every badge keeps
+  // off what of it is in reach, and off every danger in reach
+  // (EdgeIndicator::SetKeepOff on this object's badge).
+  ObjRefs Obstacles;
 
   // The danger that is signalled now, or null.
   engine::GameObject* Warned() const { return warned_.Get(); }

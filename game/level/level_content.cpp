@@ -100,11 +100,9 @@ std::string HandOverLevelsText() {
   return out;
 }
 
-void ReadTopLevel(const Json& root, LevelContent& c) {
-  Entry e(root, "",
-          {"level", "pattern", "mission", "peopleToRescue", "boatStory", "land", "zones", "figures", "passengers",
-           "boatFigures", "beachFigures", "seats", "arrowTargets", "rescuerStart", "boatStart", "endPoint",
-           "startCamera"});
+// The stages of ReadTopLevel, in the order its faults are found.
+
+void ReadLevelAndPattern(const Entry& e, LevelContent& c) {
   c.level = e.Int("level", 1, kLevelCount);
   c.pattern = ReadPattern(e);
   if (c.pattern == RescuePattern::ParkedBoat && !IsHandOverLevel(c.level))
@@ -116,7 +114,9 @@ void ReadTopLevel(const Json& root, LevelContent& c) {
   c.mission = e.String("mission");
   c.peopleToRescue = e.Int("peopleToRescue", 1, Limits::kPeople);
   c.boatStory = e.String("boatStory", "");
+}
 
+void ReadLand(const Entry& e, LevelContent& c) {
   const Json& land = e.Array("land", Limits::kLand);
   for (std::size_t i = 0; i < land.size(); ++i) {
     Entry l(land[i], Indexed("land", i, land[i]), {"name", "kind", "at", "heading", "circle", "box", "polygon"});
@@ -125,30 +125,35 @@ void ReadTopLevel(const Json& root, LevelContent& c) {
       l.Fail("unknown kind " + JsonQuoted(piece.kind) + " (beach, island, rock, ship, wreck or pier)");
     c.land.push_back(std::move(piece));
   }
+}
 
-  const Json& zones = e.Array("zones", Limits::kZones);
-  for (std::size_t i = 0; i < zones.size(); ++i) {
-    Entry z(zones[i], Indexed("zones", i, zones[i]),
-            {"name", "tag", "at", "heading", "circle", "box", "polygon", "active", "path", "danger"});
-    ZoneEntry zone{z.Name(), z.String("tag", Limits::kNameLength), ReadPlacement(z), ReadShape(z), z.Bool("active", true), {}, {}};
-    if (!ZoneTags::Contains(zone.tag)) z.Fail("unknown tag " + JsonQuoted(zone.tag));
-    if (z.Has("danger")) {
-      zone.danger = z.String("danger");
-      if (zone.tag != ZoneTags::GameOVer) z.Fail("only " + JsonQuoted(ZoneTags::GameOVer) + " zones name a \"danger\"");
-      if (!kDangers.contains(zone.danger)) z.Fail("unknown danger " + JsonQuoted(zone.danger) + " (whale or fire)");
-    }
-    if (z.Has("path")) {
-      Entry p(z.Raw("path"), z.Where() + " path", {"points", "speed"});
-      ZonePath path{p.Points("points", Limits::kPathPoints, kCoordinates),
-                    p.Number("speed", {0, Limits::kPathSpeed, true})};
-      if (path.points.size() < 2) p.Fail("needs at least 2 points");
-      if (zone.tag != ZoneTags::GameOVer) z.Fail("only " + JsonQuoted(ZoneTags::GameOVer) + " zones move on a path");
-      zone.place.at = path.points.front();
-      zone.path = std::move(path);
-    }
-    c.zones.push_back(std::move(zone));
+// A zone, with the danger it stands for or the path it moves on (a danger's
+// zones only).
+ZoneEntry ReadZone(const Json& json, std::size_t i) {
+  Entry z(json, Indexed("zones", i, json),
+          {"name", "tag", "at", "heading", "circle", "box", "polygon", "active", "path", "danger"});
+  ZoneEntry zone{z.Name(), z.String("tag", Limits::kNameLength), ReadPlacement(z), ReadShape(z), z.Bool("active", true), {}, {}};
+  if (!ZoneTags::Contains(zone.tag)) z.Fail("unknown tag " + JsonQuoted(zone.tag));
+  if (z.Has("danger")) {
+    zone.danger = z.String("danger");
+    if (zone.tag != ZoneTags::GameOVer) z.Fail("only " + JsonQuoted(ZoneTags::GameOVer) + " zones name a \"danger\"");
+    if (!kDangers.contains(zone.danger)) z.Fail("unknown danger " + JsonQuoted(zone.danger) + " (whale or fire)");
   }
+  if (z.Has("path")) {
+    Entry p(z.Raw("path"), z.Where() + " path", {"points", "speed"});
+    ZonePath path{p.Points("points", Limits::kPathPoints, kCoordinates),
+                  p.Number("speed", {0, Limits::kPathSpeed, true})};
+    if (path.points.size() < 2) p.Fail("needs at least 2 points");
+    if (zone.tag != ZoneTags::GameOVer) z.Fail("only " + JsonQuoted(ZoneTags::GameOVer) + " zones move on a path");
+    zone.place.at = path.points.front();
+    zone.path = std::move(path);
+  }
+  return zone;
+}
 
+// The people: standing figures, passengers, those shown aboard and on the
+// beach, and each boat's seats.
+void ReadFigures(const Entry& e, LevelContent& c) {
   if (e.Has("figures")) {
     const Json& figures = e.Array("figures", Limits::kFigures);
     for (std::size_t i = 0; i < figures.size(); ++i) {
@@ -156,7 +161,6 @@ void ReadTopLevel(const Json& root, LevelContent& c) {
       c.figures.push_back({f.Name(), ReadPlacement(f), f.Bool("active", true)});
     }
   }
-
   c.passengers = e.Names("passengers", Limits::kPeople);
   if (e.Has("boatFigures")) {
     const Json& list = e.Array("boatFigures", Limits::kPeople);
@@ -179,24 +183,36 @@ void ReadTopLevel(const Json& root, LevelContent& c) {
       if (s.Has(key.c_str())) c.seats[b] = s.Points(key.c_str(), Limits::kPeople, kSeats);
     }
   }
+}
 
+// The arrow's way, the two starts, the end point and the opening camera.
+void ReadWayAndStarts(const Entry& e, LevelContent& c) {
   c.arrowTargets = e.Names("arrowTargets", Limits::kArrowTargets);
-  {
-    Entry r(e.Raw("rescuerStart"), "rescuerStart", {"at", "heading"});
-    c.rescuerStart = {r.Point("at", kCoordinates), r.Number("heading", kHeadings, 0)};
-    Entry b(e.Raw("boatStart"), "boatStart", {"at", "heading"});
-    c.boatStart = {b.Point("at", kCoordinates), b.Number("heading", kHeadings, 0)};
-  }
+  Entry r(e.Raw("rescuerStart"), "rescuerStart", {"at", "heading"});
+  c.rescuerStart = {r.Point("at", kCoordinates), r.Number("heading", kHeadings, 0)};
+  Entry b(e.Raw("boatStart"), "boatStart", {"at", "heading"});
+  c.boatStart = {b.Point("at", kCoordinates), b.Number("heading", kHeadings, 0)};
   c.endPoint = e.Name("endPoint");
-  {
-    Entry cam(e.Raw("startCamera"), "startCamera", {"points", "duration", "lookAt"});
-    const Json& points = cam.Array("points", Limits::kCameraPoints);
-    for (std::size_t i = 0; i < points.size(); ++i)
-      c.startCamera.points.push_back(cam.Point3Of(points[i], "\"points\"[" + std::to_string(i) + "]"));
-    if (c.startCamera.points.empty()) cam.Fail("needs at least 1 point");
-    c.startCamera.duration = cam.Number("duration", {0, Limits::kCameraSeconds, true}, 5);
-    c.startCamera.lookAt = cam.Point3("lookAt");
-  }
+  Entry cam(e.Raw("startCamera"), "startCamera", {"points", "duration", "lookAt"});
+  const Json& points = cam.Array("points", Limits::kCameraPoints);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    c.startCamera.points.push_back(cam.Point3Of(points[i], "\"points\"[" + std::to_string(i) + "]"));
+  if (c.startCamera.points.empty()) cam.Fail("needs at least 1 point");
+  c.startCamera.duration = cam.Number("duration", {0, Limits::kCameraSeconds, true}, 5);
+  c.startCamera.lookAt = cam.Point3("lookAt");
+}
+
+void ReadTopLevel(const Json& root, LevelContent& c) {
+  Entry e(root, "",
+          {"level", "pattern", "mission", "peopleToRescue", "boatStory", "land", "zones", "figures", "passengers",
+           "boatFigures", "beachFigures", "seats", "arrowTargets", "rescuerStart", "boatStart", "endPoint",
+           "startCamera"});
+  ReadLevelAndPattern(e, c);
+  ReadLand(e, c);
+  const Json& zones = e.Array("zones", Limits::kZones);
+  for (std::size_t i = 0; i < zones.size(); ++i) c.zones.push_back(ReadZone(zones[i], i));
+  ReadFigures(e, c);
+  ReadWayAndStarts(e, c);
 }
 
 // Names must be unique across the level's objects: the arrow, the end point and

@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/ui/ui_anchor.h"
 #include "game/core/object_ref.h"
+#include "game/level/view_subjects.h"
 
 namespace game {
 
@@ -93,18 +94,32 @@ struct OpenBand {
   float low = -360, high = 360;
 };
 OpenBand OpenBandOf(const std::vector<engine::CanvasBox>& covers);
+// The same over the column of the canvas from `left` to `right` only: the
+// covers beside it leave it alone. Between a phone's thumb controls the
+// view is open much lower than along the sides.
+OpenBand OpenBandOver(const std::vector<engine::CanvasBox>& covers, float left, float right);
 
 // The view's centre (ground metres) for a view `width` metres across, moved as
-// little as it takes so that `body` stands inside `band` at least `bodyMargin`
-// canvas units in from its edges and the canvas's sides; then each of
-// `others` that shows in the view but where the band does not reach is
-// brought in as far as the body allows (`otherMargin` in). What a shot frames
-// is so never left under the display for the ease to catch up with.
+// little as it takes so that the box `body` stands inside the open band of its
+// column (OpenBandOver `covers`) at least `bodyMargin` canvas units in from its
+// edges and the canvas's sides; then each of `others` that shows in the view
+// but not inside the band of its own column is brought in as far as the body
+// allows (`otherMargin` in), or, when it cannot join the body there, put out of
+// the view (to the edge badge). What a shot frames is so never left under the
+// display for the ease to catch up with. Then each of `scenery` is kept
+// from under the display as far as moving the view up or down allows,
+// leaving all the rest where it was.
+engine::Vec2 KeepInBand(float width, engine::Vec2 centre, const std::vector<engine::CanvasBox>& covers, GroundBox body,
+                        const std::vector<GroundBox>& others, float bodyMargin, float otherMargin,
+                        const std::vector<GroundBox>& scenery = {});
+// The width at which each of `others` that shows in a view `width` across
+// centred at `centre` fits in the open band with `body` (margins as above): at
+// least `width`, at most `widest`.
+float WidthToKeep(float width, engine::Vec2 centre, const std::vector<engine::CanvasBox>& covers, GroundBox body,
+                  const std::vector<GroundBox>& others, float bodyMargin, float otherMargin, float widest);
+// The same for points in one band across the whole canvas.
 engine::Vec2 KeepInBand(float width, engine::Vec2 centre, OpenBand band, engine::Vec2 body,
                         const std::vector<engine::Vec2>& others, float bodyMargin, float otherMargin);
-// The width at which each of `others` that shows in a view `width` across
-// centred at `centre` fits in the band with `body` (margins as above): at
-// least `width`, at most `widest`.
 float WidthToKeep(float width, engine::Vec2 centre, OpenBand band, engine::Vec2 body,
                   const std::vector<engine::Vec2>& others, float bodyMargin, float otherMargin, float widest);
 
@@ -122,13 +137,18 @@ class FollowCamera : public engine::Behaviour {
   // The object whose HazardWatch says which dangers are in reach, kept in the
   // open band with the body and the target (unset: none).
   ObjRef Dangers;
-  // Rocks and wrecks: one within ObstacleReach metres ahead of the body is
-  // kept from under the display too (after the target and the dangers).
+  // The land a boat can run into: what of it is in reach (view_subjects.h)
+  // is kept in the open band as the dangers are (unset: none, on foot); a
+  // piece no more than SceneryLargest metres across that lies ahead is kept
+  // from under the display too, once the rest is seen to.
   ObjRefs Obstacles;
-  float ObstacleReach = 50;
+  float SceneryLargest = 24;
   // Canvas units the body and the things it frames keep in from the open
   // band's edges.
   float BodyMargin = 56, FramedMargin = 28;
+  // How much wider than its framing width the view may open, quickly, to
+  // keep a danger in reach in the band with the body and the target.
+  float DangerWidening = 1.5f;
 
   const ShotSettings& Settings() const { return settings_; }
   float ViewWidth() const { return width_; }

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/ui/edge_indicator.h"
 #include "engine/ui/interface_covers.h"
 #include "engine/ui/ui_anchor.h"
 #include "engine/ui/view_camera.h"
 #include "game/level/arrow_follow_target.h"
 #include "game/level/hazard_watch.h"
+#include "game/level/view_subjects.h"
 #include "game/core/play_state.h"
 
 namespace game {
@@ -40,19 +42,42 @@ void ViewReport::LateUpdate() {
   engine::Json event = engine::Json::object();
   event["phase"] = director ? PlayPhaseName(director->Phase()) : "none";
   event["fading"] = director && director->FadeOn();
+  event["width"] = Tenth(frame.width);
   auto place = [&frame](const engine::GameObject* obj) -> engine::Json {
     if (!obj || !obj->ActiveInHierarchy()) return nullptr;
     const engine::Vec2 c = frame.ToCanvas(Ground(*obj));
     return OnCanvas(c) ? Point(c) : engine::Json(nullptr);
   };
-  event["body"] = place(director ? director->ControlTarget() : nullptr);
+  auto box = [&frame](const GroundBox& b) -> engine::Json {
+    const engine::Vec2 low = frame.ToCanvas(b.min), high = frame.ToCanvas(b.max);
+    if (high.x < -640 || low.x > 640 || high.y < -360 || low.y > 360) return nullptr;
+    const engine::Vec2 topLeft = ToPixels({low.x, high.y});
+    return engine::Json::array({Tenth(topLeft.x), Tenth(topLeft.y), Tenth(high.x - low.x), Tenth(high.y - low.y)});
+  };
+  const engine::GameObject* body = director ? director->ControlTarget() : nullptr;
   const ArrowFollowTarget* arrow = ArrowFollowTarget::Instance;
-  event["target"] = place(arrow ? arrow->Target.Get() : nullptr);
-  engine::Json dangers = engine::Json::array();
-  if (const HazardWatch* watch = Watch.Get() ? Watch.Get()->GetComponent<HazardWatch>() : nullptr)
-    for (const engine::GameObject* danger : watch->InReach())
-      if (engine::Json p = place(danger); !p.is_null()) dangers.push_back(p);
+  const engine::GameObject* target = arrow ? arrow->Target.Get() : nullptr;
+  event["body"] = place(body);
+  event["target"] = place(target);
+  event["bodyBox"] = nullptr;
+  event["targetBox"] = nullptr;
+  engine::Json dangers = engine::Json::array(), dangerBoxes = engine::Json::array();
+  if (body && body->ActiveInHierarchy()) {
+    const engine::RigidBody* rb = body->GetComponent<engine::RigidBody>();
+    const engine::Vec2 velocity = rb && !rb->Body().IsNull() ? rb->Velocity() : engine::Vec2{};
+    const HazardWatch* watch = Watch.Get() ? Watch.Get()->GetComponent<HazardWatch>() : nullptr;
+    const ViewSubjects subjects = SubjectsOf(*body, velocity, target, watch,
+                                             director->Phase() == PlayPhase::Boat ? Obstacles : ObjRefs{});
+    event["bodyBox"] = box(*subjects.body);
+    if (subjects.target) event["targetBox"] = box(*subjects.target);
+    for (std::size_t i = 0; i < subjects.dangers.size(); ++i) {
+      // Land counts as far as it is in reach: its point is the middle of that.
+      if (const engine::Vec2 c = frame.ToCanvas(subjects.dangers[i].Centre()); OnCanvas(c)) dangers.push_back(Point(c));
+      if (engine::Json b = box(subjects.dangers[i]); !b.is_null()) dangerBoxes.push_back(b);
+    }
+  }
   event["dangers"] = dangers;
+  event["dangerBoxes"] = dangerBoxes;
 
   std::vector<const engine::GameObject*> except;
   for (const ObjRef& t : Transitions)
@@ -73,14 +98,16 @@ void ViewReport::LateUpdate() {
   for (const ObjRef& b : all) {
     const engine::GameObject* o = b.Get();
     const engine::EdgeIndicator* badge = o && o->ActiveInHierarchy() ? o->GetComponent<engine::EdgeIndicator>() : nullptr;
-    if (badge && badge->Enabled() && badge->Target()) badges.push_back(badge);
+    if (badge && badge->Enabled()) badges.push_back(badge);
   }
   std::vector<engine::KeepClear> avoid = engine::BadgeKeepClear(
       badges, [&frame](engine::Vec2 ground) { return ToPixels(frame.ToCanvas(ground)); }, frame.UnitsPerMetre());
   for (const engine::EdgeIndicator* badge : badges) {
+    if (!badge->Target()) continue;
     const engine::Vec2 at = ToPixels(frame.ToCanvas(Ground(*badge->Target())));
     const engine::BadgeLayout l =
-        engine::LayOutBadge(*badge, at, badge->TargetRadius() * frame.UnitsPerMetre(), view, avoid);
+        engine::LayOutBadge(*badge, at, badge->TargetRadius() * frame.UnitsPerMetre(), view, avoid,
+                            badge->TargetHalfSize() * frame.UnitsPerMetre());
     avoid.push_back({l.boxMin, l.boxMax});
     covers.push_back({Tenth(l.boxMin.x), Tenth(l.boxMin.y), Tenth(l.boxMax.x - l.boxMin.x), Tenth(l.boxMax.y - l.boxMin.y)});
   }

@@ -26,7 +26,7 @@ constexpr int kMostSplits = 64;
 std::string GhostSplits::SplitWords(int behindMs) { return SplitMessage(behindMs).English(); }
 
 engine::Message GhostSplits::SplitMessage(int behindMs) {
-  const std::string seconds = HundredthsText(std::abs(behindMs));
+  const engine::DecimalArg seconds{HundredthsText(std::abs(behindMs))};
   return behindMs > 0 ? engine::Tr("+{1} Sec", seconds) : engine::Tr("-{1} Sec", seconds);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/i18n/translator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_mirror.h"
 #include "engine/ui/ui_rect.h"
 
 namespace game {
@@ -105,12 +106,28 @@ float CaptionWidth(const std::string& caption) {
 }
 }  // namespace
 
+const char* KeyLegend::CaptionNow(const LegendSlot& slot, const engine::AssistedAxes& latches) {
+  switch (slot.item) {
+    case LegendItem::Sprint: return latches.SprintLatched() ? "sprint: on" : slot.caption;
+    case LegendItem::Brake: return latches.BrakeLatched() ? "brake: on" : slot.caption;
+    case LegendItem::Drive:
+      return latches.ThrottleLatched() > 0 ? "ahead: on" : latches.ThrottleLatched() < 0 ? "astern: on" : slot.caption;
+    default: return slot.caption;
+  }
+}
+
 void KeyLegend::Refresh() {
   const engine::Input* input = engine::Runtime::Current().FindService<engine::Input>();
   if (!input) return;
   const engine::InputDevice device = DeviceInHand(*input);
   const engine::Translator* tr = engine::Translator::Find(engine::Runtime::Current());
-  const Shown now{device, input->Layout(), input->Keys(), input->Bindings(), tr ? tr->Revision() : 0u};
+  const engine::AssistedAxes& latches = input->Assisted();
+  const Shown now{device,
+                  input->Layout(),
+                  input->Keys(),
+                  input->Bindings(),
+                  tr ? tr->Revision() : 0u,
+                  {latches.SprintLatched(), latches.BrakeLatched(), latches.ThrottleLatched()}};
   if (shown_ && *shown_ == now) return;
   shown_ = now;
 
@@ -120,11 +137,16 @@ void KeyLegend::Refresh() {
     float glyphWidth, captionWidth;
   };
   std::vector<Measured> items;
+  std::vector<const char*> captions;
   float total = 0;
   for (const LegendSlot& s : Slots) {
+    const char* caption = captions.emplace_back(CaptionNow(s, latches));
     Glyph g = GlyphFor(s.item, now.device, now.layout, now.keys, now.pad);
-    const float gw = g.text.empty() ? kGlyphHeight : std::max(kGlyphHeight, float(g.text.size()) * kCharWidth + 14);
-    const float cw = CaptionWidth(tr ? tr->Translate(std::string_view(s.caption)) : std::string(s.caption));
+    // A key's name is drawn translated ("Space" in Arabic is a longer word), so its cap is sized for that.
+    const float gw = g.text.empty() ? kGlyphHeight
+                                    : std::max(kGlyphHeight, CaptionWidth(tr ? tr->Translate(std::string_view(g.text))
+                                                                             : g.text) + 14);
+    const float cw = CaptionWidth(tr ? tr->Translate(std::string_view(caption)) : std::string(caption));
     items.push_back({std::move(g), gw, cw});
     total += gw + kGap + cw;
   }
@@ -133,14 +155,18 @@ void KeyLegend::Refresh() {
     if (auto* rect = Box->GetComponent<engine::UiRect>()) rect->SetSize({total + 30, rect->Size().y});
   std::string words;
   for (std::size_t i = 0; i < Slots.size(); ++i)
-    words += (words.empty() ? "" : "   ") + items[i].glyph.words + ": " + Slots[i].caption;
+    words += (words.empty() ? "" : "   ") + items[i].glyph.words + ": " + captions[i];
   if (Words) Words->SetText(words);
+  // A right-to-left reader starts at the right: the items' order and each
+  // cap-then-words pair are mirrored, and the words (aligned to their reading
+  // start, so to the right there) end at their cap instead of running under the next.
+  const float across = engine::RightToLeftLayout() ? -1.0f : 1.0f;
   float x = -total * 0.5f;
   for (std::size_t i = 0; i < Slots.size(); ++i) {
     const LegendSlot& s = Slots[i];
     const Measured& m = items[i];
     if (s.glyph) {
-      s.glyph->GetTransform().SetLocalPosition({x + m.glyphWidth * 0.5f, 0, 0});
+      s.glyph->GetTransform().SetLocalPosition({across * (x + m.glyphWidth * 0.5f), 0, 0});
       if (auto* rect = s.glyph->GetComponent<engine::UiRect>()) rect->SetSize({m.glyphWidth, kGlyphHeight});
       if (auto* image = s.glyph->GetComponent<engine::Image>()) {
         const std::string picture = m.glyph.picture;
@@ -163,9 +189,10 @@ void KeyLegend::Refresh() {
     }
     x += m.glyphWidth + kGap;
     if (s.captionText) {
+      s.captionText->SetText(captions[i]);
       // Left-aligned in a little more room than it needs, so it never wraps.
       if (auto* rect = s.captionText->Owner().GetComponent<engine::UiRect>()) rect->SetSize({m.captionWidth + 30, 30});
-      s.captionText->Owner().GetTransform().SetLocalPosition({x + (m.captionWidth + 30) * 0.5f, 0, 0});
+      s.captionText->Owner().GetTransform().SetLocalPosition({across * (x + (m.captionWidth + 30) * 0.5f), 0, 0});
     }
     x += m.captionWidth + kItemGap;
   }

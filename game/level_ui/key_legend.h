@@ -4,8 +4,10 @@
 // keyboard shows its keycaps with the keys as bound (the Controls page may
 // have moved them); a pad shows its stick, triggers and face buttons as that
 // pad labels them (Xbox letters in their colours, PlayStation's shapes,
-// Nintendo's letters, which sit where the others' are swapped). It is laid out
-// again only when the device, the layout or a binding changes.
+// Nintendo's letters, which sit where the others' are swapped). While a latch
+// assist holds sprint, the brake or the throttle on, its item says so ("sprint:
+// on"), as the on-screen control stays lit. It is laid out again only when the
+// device, the layout, a binding or a latch changes.
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "engine/input/bindings.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input.h"
+#include "engine/input/step_assists.h"
 #include "game/core/actions.h"
 #include "engine/core/color.h"
 
@@ -76,8 +79,15 @@ class KeyLegend : public engine::Behaviour {
     engine::KeyBindings keys;
     engine::PadBindings pad;
     unsigned language;  // the Translator's revision: captions are laid out as they read
+    struct Latches {
+      bool sprint, brake;
+      int throttle;
+      bool operator==(const Latches&) const = default;
+    } latches;
     bool operator==(const Shown&) const = default;
   };
+  // The slot's caption now: its own, or what a latch holding it says.
+  static const char* CaptionNow(const LegendSlot& slot, const engine::AssistedAxes& latches);
   std::optional<Shown> shown_;
 };
 

@@ -268,19 +268,20 @@ PrefWrites PlayUI::NoteBestTime(const LevelItem& level) {
                             : BestTimeMs(Prefs(), level.Name, gm->SelectedVehicle->Name);
   IsNewBest = PreviousBestMs == 0 || TimeUsedMs < PreviousBestMs;
   engine::Message best;
-  const std::string gap = HundredthsGapText(TimeUsedMs, PreviousBestMs);
+  const engine::DecimalArg gap{HundredthsGapText(TimeUsedMs, PreviousBestMs)};
+  const engine::DecimalArg was{HundredthsText(PreviousBestMs)}, now{HundredthsText(TimeUsedMs)};
   if (assisted && IsNewBest && PreviousBestMs > 0)
-    best = engine::Tr("New best with assists! {1} Sec faster than {2} Sec", gap, HundredthsText(PreviousBestMs));
+    best = engine::Tr("New best with assists! {1} Sec faster than {2} Sec", gap, was);
   else if (assisted && IsNewBest)
-    best = engine::Tr("New best with assists: {1} Sec", HundredthsText(TimeUsedMs));
+    best = engine::Tr("New best with assists: {1} Sec", now);
   else if (assisted)
-    best = engine::Tr("Best with assists {1} Sec, this run +{2} Sec", HundredthsText(PreviousBestMs), gap);
+    best = engine::Tr("Best with assists {1} Sec, this run +{2} Sec", was, gap);
   else if (IsNewBest && PreviousBestMs > 0)
-    best = engine::Tr("New best! {1} Sec faster than {2} Sec", gap, HundredthsText(PreviousBestMs));
+    best = engine::Tr("New best! {1} Sec faster than {2} Sec", gap, was);
   else if (IsNewBest)
-    best = engine::Tr("New best: {1} Sec", HundredthsText(TimeUsedMs));
+    best = engine::Tr("New best: {1} Sec", now);
   else
-    best = engine::Tr("Best {1} Sec, this run +{2} Sec", HundredthsText(PreviousBestMs), gap);
+    best = engine::Tr("Best {1} Sec, this run +{2} Sec", was, gap);
   if (BestTimeText) BestTimeText->SetMessage(std::move(best));
   // 0 means no record, so even an instant run keeps one.
   if (!IsNewBest) return {};

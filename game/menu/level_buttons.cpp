@@ -27,7 +27,7 @@ void SetBestTime(const ObjRef& button, int ms) {
   engine::GameObject* obj = button.Get();
   engine::GameObject* label = obj ? obj->Find("BestTimeText") : nullptr;
   if (auto* text = label ? label->GetComponent<engine::Text>() : nullptr)
-    ms > 0 ? text->SetMessage(engine::Tr("Best {1} Sec", HundredthsText(ms))) : text->SetText("");
+    ms > 0 ? text->SetMessage(engine::Tr("Best {1} Sec", engine::DecimalArg(HundredthsText(ms)))) : text->SetText("");
 }
 
 std::size_t LeadingUnlocked(const LevelList& levels, std::size_t buttons) {

@@ -142,8 +142,12 @@ std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t h) {
   return h;
 }
 
-std::string WriteReplay(const Replay& r) {
-  Writer w;
+namespace {
+
+// The stages of WriteReplay, in the file's order (replay_file.h has the
+// layout); ReadReplay's stages read them back.
+
+void WriteHeader(Writer& w, const Replay& r) {
   w.Bytes(kMagic);
   w.Varint(Replay::kFormatVersion);
   w.String(r.build);
@@ -166,15 +170,17 @@ std::string WriteReplay(const Replay& r) {
   w.Varint(std::uint64_t(std::max(0, r.timeUsedMs)));
   w.Varint(r.frames.size());
   w.Varint(r.steps.size());
+}
 
-  // The window's frames take whole microseconds; a run at a fixed rate repeats
-  // one time.
-  for (std::size_t i = 0; i < r.frames.size();) {
+// The window's frames take whole microseconds; a run at a fixed rate repeats
+// one time.
+void WriteFrameTimes(Writer& w, const std::vector<double>& frames) {
+  for (std::size_t i = 0; i < frames.size();) {
     std::size_t n = 1;
-    while (i + n < r.frames.size() && std::bit_cast<std::uint64_t>(r.frames[i + n]) ==
-                                          std::bit_cast<std::uint64_t>(r.frames[i]))
+    while (i + n < frames.size() &&
+           std::bit_cast<std::uint64_t>(frames[i + n]) == std::bit_cast<std::uint64_t>(frames[i]))
       ++n;
-    const double d = r.frames[i];
+    const double d = frames[i];
     const double us = std::round(d * 1e6);
     if (us >= 0 && us < 1e12 && us / 1e6 == d) {
       w.Byte(0);
@@ -186,26 +192,32 @@ std::string WriteReplay(const Replay& r) {
     w.Varint(n);
     i += n;
   }
+}
 
-  w.Varint(r.presses.size());
-  for (const ReplayPress& p : r.presses) {
+void WritePresses(Writer& w, const std::vector<ReplayPress>& presses) {
+  w.Varint(presses.size());
+  for (const ReplayPress& p : presses) {
     w.Varint(std::uint64_t(p.frame));
     w.String(p.path);
   }
+}
 
-  w.Varint(r.signals.size());
-  for (const ReplaySignals& s : r.signals) {
+void WriteSignals(Writer& w, const std::vector<ReplaySignals>& signals) {
+  w.Varint(signals.size());
+  for (const ReplaySignals& s : signals) {
     w.Varint(std::uint64_t(s.frame));
     w.Varint(SignalBits(s.signals));
   }
+}
 
-  std::vector<std::pair<std::size_t, unsigned char>> changes;
+// Only the steps whose axes changed, each with the fields that did.
+void WriteStepAxes(Writer& w, const std::vector<engine::StepAxes>& all) {
   engine::StepAxes last;
   std::size_t lastAt = 0;
   Writer steps;
   std::size_t changeCount = 0;
-  for (std::size_t i = 0; i < r.steps.size(); ++i) {
-    const engine::StepAxes& s = r.steps[i];
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const engine::StepAxes& s = all[i];
     if (i > 0 && s == last) continue;
     unsigned char mask = 0;
     if (std::bit_cast<std::uint32_t>(s.throttle) != std::bit_cast<std::uint32_t>(last.throttle)) mask |= kThrottle;
@@ -227,16 +239,29 @@ std::string WriteReplay(const Replay& r) {
   }
   w.Varint(changeCount);
   w.Bytes(steps.Out());
+}
 
+void WriteHashesAndPoses(Writer& w, const Replay& r) {
   w.Varint(r.hashes.size());
   for (std::uint64_t h : r.hashes) w.U64(h);
-
   w.Varint(r.poses.size());
   for (const ReplayPose& p : r.poses) {
     w.Byte((unsigned char)((p.boatShown ? 1 : 0) | (p.rescuerShown ? 2 : 0)));
     for (float f : {p.boatX, p.boatZ, p.boatYaw, p.rescuerX, p.rescuerZ, p.rescuerYaw}) w.F32(f);
   }
   w.U64(r.finalHash);
+}
+
+}  // namespace
+
+std::string WriteReplay(const Replay& r) {
+  Writer w;
+  WriteHeader(w, r);
+  WriteFrameTimes(w, r.frames);
+  WritePresses(w, r.presses);
+  WriteSignals(w, r.signals);
+  WriteStepAxes(w, r.steps);
+  WriteHashesAndPoses(w, r);
   w.U64(Fnv1a(w.Out()));
   return std::move(w.Out());
 }

@@ -32,6 +32,7 @@
 #include "game/level/player_boat.h"
 #include "game/level/rescue_cheer.h"
 #include "game/level/view_report.h"
+#include "game/level/view_subjects.h"
 #include "game/level/zone_tags.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/play_actors.h"
@@ -162,9 +163,9 @@ void BuildLevelPieces(engine::Scene& s, GameObject& root, const LevelContent& c,
     AddCollider(obj, l.shape, false);
     obj.AddComponent<engine::LandArea>();
     PlayArt::DressLand(obj, l);
-    // What a boat can run into in open water, which the riding cameras keep
-    // from under the display as it comes near.
-    if (l.kind == "rock" || l.kind == "wreck") obstacles.push_back(&obj);
+    // What a boat can run into, which the boat's camera keeps from under
+    // the display as it comes near (view_subjects.h).
+    if (IsObstacleKind(l.kind)) obstacles.push_back(&obj);
   }
   for (const ZoneEntry& z : c.zones) {
     GameObject& obj = Make(s, z.name, &root, z.active);
@@ -444,10 +445,12 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   BuildRescuer(scene, world, cast, objects);
   BuildGuidance(scene, world, objects);
   for (GameObject* camera : {objects.boatCamera, objects.thirdPerson ? objects.thirdPerson->Find("PlayerCamera") : nullptr})
-    if (FollowCamera* follow = camera ? camera->GetComponent<FollowCamera>() : nullptr) {
-      follow->Dangers = objects.hazardWatch;
-      follow->Obstacles = objects.obstacles;
-    }
+    if (FollowCamera* follow = camera ? camera->GetComponent<FollowCamera>() : nullptr) follow->Dangers = objects.hazardWatch;
+  // Land is a danger to a boat only: the rescuer walks over it.
+  if (FollowCamera* follow = objects.boatCamera ? objects.boatCamera->GetComponent<FollowCamera>() : nullptr)
+    follow->Obstacles = objects.obstacles;
+  if (HazardWatch* watch = objects.hazardWatch ? objects.hazardWatch->GetComponent<HazardWatch>() : nullptr)
+    watch->Obstacles = objects.obstacles;
   BuildDirector(scene, iface, drivingButtons, objects);
   // How close a lost level came: from whoever the player steered to the finish.
   GameObject* failPanel = iface.canvas ? iface.canvas->Find("MissionFailPanel") : nullptr;
@@ -466,6 +469,7 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
     report.Transitions = {iface.blackIn, iface.blackOut};
     if (iface.ui) report.Transitions.push_back(iface.ui->Loading);
     report.Watch = objects.hazardWatch;
+    report.Obstacles = objects.obstacles;
     report.Badges = {objects.hazardWatch, objects.guidanceIndicator};
   }
 }

@@ -2,6 +2,7 @@
 // everything, the four panels waiting below the view, the privacy notice, the
 // pop-ups at scale 0, the promotion window and the loading screen on top. Every
 // object a MainView member names carries the member's name.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/data_provider.h"
+#include "game/core/touch_layout.h"
 #include "game/menu/assists_view.h"
 #include "game/menu/controls_view.h"
 #include "game/menu/ghost_switch.h"
@@ -28,6 +30,7 @@
 #include "engine/ui/ui_mirror.h"
 #include "game/menu/loading_bar.h"
 #include "game/menu/main_view.h"
+#include "game/menu/menu_pages.h"
 #include "game/menu/menu_motion.h"
 #include "game/menu/menu_values.h"
 #include "game/scenes/build_list.h"
@@ -71,6 +74,8 @@ constexpr engine::Vec2 kRescuerPreviewSize{370, 370};
 // Between the top bar and the cards below it, the stern clear of the stats.
 constexpr engine::Vec2 kBoatPreviewAt{0, 50};
 constexpr engine::Vec2 kBoatPreviewSize{125, 260};
+// On a phone, under the banner and over the taller bottom row.
+constexpr float kPhonePreviewScale = 0.9f;
 constexpr Color kRescuerSea{0.16f, 0.55f, 0.72f, 1};
 constexpr Color kBoatSea[kBoatCount] = {{0.11f, 0.45f, 0.66f, 1}, {0.09f, 0.4f, 0.62f, 1}, {0.08f, 0.35f, 0.57f, 1}};
 const char* const kBoatPictures[kBoatCount] = {"boat1", "boat2", "boat3"};
@@ -92,6 +97,11 @@ constexpr float kMooredBoatsX[kBoatCount] = {255, 330, 405};
 constexpr int kCalmDrawRate = 2;
 // And under the shade of a notice or a pop-up, where it hardly shows.
 constexpr int kCoveredDrawRate = 1;
+
+// A phone's top row: its controls' centres, a finger's height below the top.
+constexpr float kPhoneTopRow = 300;
+// And its bottom row, as far above the bottom.
+constexpr float kPhoneBottomRow = -300;
 
 constexpr int kLevelColumns = 5;
 // A level button's number: two digits of its font.
@@ -149,9 +159,13 @@ void SetY(GameObject& obj, float y) {
 // A menu button: a coloured face, a caption, and the operation it calls.
 class MenuBuilder {
  public:
-  MenuBuilder(engine::Scene& scene, MainView& view) : ui_(scene), view_(view) {}
+  MenuBuilder(engine::Scene& scene, MainView& view) : ui_(scene), view_(view), phone_(TouchLayout()) {}
 
   UiBuilder& Ui() { return ui_; }
+  // Laid out for fingers (game/core/touch_layout.h); a desktop keeps its own.
+  bool Phone() const { return phone_; }
+  // A control's height: the desktop's, or what a finger needs on a phone.
+  float Tall(float desktop) const { return phone_ ? std::max(desktop, kTouchSide) : desktop; }
 
   GameObject& Button(const std::string& name, GameObject& parent, Vec2 at, Vec2 size, const std::string& caption,
                      Color color, const std::string& operation, std::function<void()> action,
@@ -202,29 +216,39 @@ class MenuBuilder {
   }
 
   // The cash display with its free-cash control beside it.
+  // On a phone the badge stands as tall as the wider control beside it.
   engine::Text& Cash(const std::string& textName, GameObject& panel, Vec2 at) {
-    GameObject& badge = ui_.Box("CashBadge", &panel, at, {230, 56}, kCard);
+    const float tall = Tall(56);
+    GameObject& badge = ui_.Box("CashBadge", &panel, at, {230, tall}, kCard);
     PictureBox(ui_, "Coin", &badge, {-88, 0}, {36, 36}, "coin", kGold);
-    engine::Text& text = ui_.Label(textName, badge, {18, 0}, {170, 56}, "0 xp", 30, kWhite);
-    Op("FreeCashButton", panel, {at.x + 165, at.y}, {90, 56}, "+ Free", kGreen, "OnFreeCashClicked",
-       &MainView::OnFreeCashClicked, 22);
+    engine::Text& text = ui_.Label(textName, badge, {18, 0}, {170, tall}, "0 xp", 30, kWhite);
+    const float freeWidth = phone_ ? 130 : 90, freeAt = phone_ ? 115 + 20 + freeWidth / 2 : 165;
+    Op("FreeCashButton", panel, {at.x + freeAt, at.y}, {freeWidth, tall}, "+ Free", kGreen, "OnFreeCashClicked",
+       &MainView::OnFreeCashClicked, phone_ ? 26 : 22);
     return text;
+  }
+
+  // Settings, in the top right corner of the main menu and of the top bars.
+  void SettingsButton(GameObject& panel) {
+    Op("SettingsButton", panel, phone_ ? Vec2{550, kPhoneTopRow} : Vec2{560, 310},
+       phone_ ? Vec2{160, kTouchSide} : Vec2{140, 56}, "Settings", kBlue, "OnSettingsButtonClicked",
+       &MainView::OnSettingsButtonClicked, phone_ ? 28 : 24);
   }
 
   // The bar along the top of the boat and level panels: title, Back (with the
   // panel's own argument), the cash and Settings. Returns the cash text.
   engine::Text& TopBar(GameObject& panel, const std::string& title, int backArgument, const std::string& cashName) {
-    GameObject& bar = ui_.Box("TopBar", &panel, {0, 310}, {kFull.x, 100}, kBar);
+    // A phone's bar is a little taller, for its taller controls.
+    const float y = phone_ ? kPhoneTopRow : 310;
+    GameObject& bar = ui_.Box("TopBar", &panel, {0, phone_ ? 305.0f : 310.0f}, {kFull.x, phone_ ? 110.0f : 100.0f}, kBar);
     ui_.Label("Title", bar, {-210, 0}, {520, 80}, title, 44, kWhite).Owner().AddComponent<engine::UiMirror>();
-    OpInt("BackButton", panel, {-570, 310}, {120, 60}, "Back", kRed, "OnBackClicked", &MainView::OnBackClicked,
-          backArgument, 26)
+    OpInt("BackButton", panel, {phone_ ? -565.0f : -570.0f, y}, phone_ ? Vec2{130, kTouchSide} : Vec2{120, 60}, "Back",
+          kRed, "OnBackClicked", &MainView::OnBackClicked, backArgument, phone_ ? 30 : 26)
         .AddComponent<engine::UiMirror>();
-    engine::Text& cash = Cash(cashName, panel, {250, 310});
-    Op("SettingsButton", panel, {560, 310}, {140, 56}, "Settings", kBlue, "OnSettingsButtonClicked",
-       &MainView::OnSettingsButtonClicked, 24)
-        .AddComponent<engine::UiMirror>();
+    engine::Text& cash = Cash(cashName, panel, {phone_ ? 180.0f : 250.0f, y});
+    SettingsButton(panel);
     // Right to left, the bar reads from Back at the right to Settings at the left.
-    for (const char* name : {"CashBadge", "FreeCashButton"})
+    for (const char* name : {"CashBadge", "FreeCashButton", "SettingsButton"})
       if (GameObject* o = panel.Find(name)) o->AddComponent<engine::UiMirror>();
     return cash;
   }
@@ -232,6 +256,7 @@ class MenuBuilder {
  private:
   UiBuilder ui_;
   MainView& view_;
+  bool phone_;
 };
 
 void BuildPreviews(MenuBuilder& b, GameObject& canvas, MainView& view) {
@@ -240,6 +265,7 @@ void BuildPreviews(MenuBuilder& b, GameObject& canvas, MainView& view) {
   // its own and keeps its square shape.
   GameObject& rescuer =
       PictureBox(ui, "CharacterAndCamera", &canvas, kRescuerPreviewAt, kRescuerPreviewSize, "rescuer", kRescuerSea);
+  if (b.Phone()) SetScale(rescuer, kPhonePreviewScale);
   view.CharacterAndCamera = &rescuer;
   Bobbing(rescuer, {0, 5}, 3.6f, 0);
 
@@ -247,8 +273,10 @@ void BuildPreviews(MenuBuilder& b, GameObject& canvas, MainView& view) {
   view.BoatAndCamera = &boats;
   boats.AddComponent<Bob>();
   for (int i = 0; i < kBoatCount; ++i) {
-    GameObject& model = PictureBox(ui, "Boat" + std::to_string(i + 1), &boats, kBoatPreviewAt, kBoatPreviewSize,
-                                   kBoatPictures[i], kBoatSea[i], false);
+    // A phone's taller top bar leaves the name plate a little less room.
+    const Vec2 at = b.Phone() ? kBoatPreviewAt - Vec2{0, 10} : kBoatPreviewAt;
+    GameObject& model =
+        PictureBox(ui, "Boat" + std::to_string(i + 1), &boats, at, kBoatPreviewSize, kBoatPictures[i], kBoatSea[i], false);
     Bobbing(model, {4, 4}, 3.2f, 0.3f * float(i));
     // The name plate rides with the model, so it follows the carousel by itself.
     ui.Label("NamePlate", model, {0, kBoatPreviewSize.y / 2 + 40}, {600, 70}, kBoatDisplayNames[i], 50,
@@ -262,10 +290,14 @@ GameObject& BuildMainMenuPanel(MenuBuilder& b, GameObject& menu, MainView& view)
   GameObject& panel = ui.Element("MainMenuPanel", &menu, {0, 0}, kFull);
   view.MainMenuPanel = &panel;
 
-  GameObject& title = ui.Box("TitleBanner", &panel, {0, 215}, {700, 150}, kBar);
-  engine::Text& name = ui.Label("Title", title, {0, 22}, {700, 90}, "RESCUE BOAT", 76, kGold);
+  // A phone's taller rows of controls leave the banner a little less room.
+  const bool phone = b.Phone();
+  GameObject& title = ui.Box("TitleBanner", &panel, {0, phone ? 180.0f : 215.0f}, {700, phone ? 120.0f : 150.0f}, kBar);
+  engine::Text& name = phone ? ui.Label("Title", title, {0, 18}, {700, 80}, "RESCUE BOAT", 66, kGold)
+                             : ui.Label("Title", title, {0, 22}, {700, 90}, "RESCUE BOAT", 76, kGold);
   Bobbing(name.Owner(), {0, 0}, 5, 0).Breath = 0.025f;
-  ui.Label("Subtitle", title, {0, -45}, {700, 40}, "Every life counts. Get there fast!", 26, kWhite);
+  if (phone) ui.Label("Subtitle", title, {0, -38}, {700, 34}, "Every life counts. Get there fast!", 24, kWhite);
+  else ui.Label("Subtitle", title, {0, -45}, {700, 40}, "Every life counts. Get there fast!", 26, kWhite);
 
   // The fleet at the pier, each boat rocking on its own beat.
   GameObject& harbour = PictureBox(ui, "Harbour", &panel, kHarbourAt, kHarbourSize, "menu_harbour", kRescuerSea);
@@ -275,10 +307,11 @@ GameObject& BuildMainMenuPanel(MenuBuilder& b, GameObject& menu, MainView& view)
                                   kBoatPictures[i], kBoatSea[i]);
     Bobbing(boat, {2, 4}, 2.8f + 0.4f * float(i), 0.37f * float(i));
   }
+  // Between the banner and the bottom row.
+  if (phone) SetScale(harbour, kPhonePreviewScale);
 
-  view.CashTextMainMenu = &b.Cash("CashTextMainMenu", panel, {-460, 310});
-  b.Op("SettingsButton", panel, {560, 310}, {140, 56}, "Settings", kBlue, "OnSettingsButtonClicked",
-       &MainView::OnSettingsButtonClicked, 24);
+  view.CashTextMainMenu = &b.Cash("CashTextMainMenu", panel, phone ? Vec2{-480, kPhoneTopRow} : Vec2{-460, 310});
+  b.SettingsButton(panel);
 
   // A warm glow breathes behind Play (a picture glows rather than grows: at
   // every new size it would be drawn anew), and its caption breathes with it.
@@ -292,11 +325,13 @@ GameObject& BuildMainMenuPanel(MenuBuilder& b, GameObject& menu, MainView& view)
                                                 &MainView::OnMainMenuPlayButtonClicked, 60));
   if (GameObject* caption = play.Find("Text")) Bobbing(*caption, {0, 0}, 2.4f, 0).Breath = 0.04f;
 
-  b.Op("PrivacyButton", panel, {-540, -310}, {180, 60}, "Privacy", kBlue, "OnPrivacyPolicyButtonClicked",
-       &MainView::OnPrivacyPolicyButtonClicked, 24);
-  b.Op("RateUsButton", panel, {-340, -310}, {180, 60}, "Rate Us", kOrange, "OnRateUsButtonClicked",
-       &MainView::OnRateUsButtonClicked, 24);
-  b.Op("ExitButton", panel, {560, -310}, {140, 60}, "Exit", kRed, "OnExitClick", &MainView::OnExitClick, 24);
+  const float bottom = phone ? kPhoneBottomRow : -310, font = phone ? 28 : 24;
+  b.Op("PrivacyButton", panel, {-540, bottom}, {180, b.Tall(60)}, "Privacy", kBlue, "OnPrivacyPolicyButtonClicked",
+       &MainView::OnPrivacyPolicyButtonClicked, font);
+  b.Op("RateUsButton", panel, {-340, bottom}, {180, b.Tall(60)}, "Rate Us", kOrange, "OnRateUsButtonClicked",
+       &MainView::OnRateUsButtonClicked, font);
+  b.Op("ExitButton", panel, {phone ? 550.0f : 560.0f, bottom}, {140, b.Tall(60)}, "Exit", kRed, "OnExitClick",
+       &MainView::OnExitClick, font);
   return panel;
 }
 
@@ -339,12 +374,13 @@ void BuildBoatPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
   PictureBox(ui, "Coin", &price, {-110, 0}, {42, 42}, "coin", kGold);
   view.VehiclePriceText = &ui.Label("VehiclePriceText", price, {30, 0}, {240, 70}, "0 xp", 44, kGold);
   view.PriceObject = &price;
-  view.BoatPlayButton = &UiBuilder::FirstFocus(b.Op("BoatPlayButton", deal, {0, -45}, {300, 90}, "PLAY", kGreen,
+  const Vec2 dealAt{0, b.Phone() ? -50.0f : -45.0f}, dealSize{300, b.Tall(90)};
+  view.BoatPlayButton = &UiBuilder::FirstFocus(b.Op("BoatPlayButton", deal, dealAt, dealSize, "PLAY", kGreen,
                                                      "OnBoatSelectionPlayClicked",
                                                      &MainView::OnBoatSelectionPlayClicked, 44));
   // Buying is the choice the panel is there for, and a price the cash cannot
   // cover is refused with a message.
-  GameObject& buy = UiBuilder::FirstFocus(b.Op("BuyButton", deal, {0, -45}, {300, 90}, "BUY", kOrange,
+  GameObject& buy = UiBuilder::FirstFocus(b.Op("BuyButton", deal, dealAt, dealSize, "BUY", kOrange,
                                                "OnBuyButtonYesClicked", &MainView::OnBuyButtonYesClicked, 44));
   buy.SetActive(false);
   view.BuyButton = &buy;
@@ -426,42 +462,92 @@ void BuildPrivacyPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
            "identifier and the ads you watched. Your progress and settings are kept only on this device.",
            27, kWhite, engine::TextAlign::Top);
   UiBuilder::FirstFocus(
-      b.Op("AcceptButton", dialog, {0, -140}, {300, 90}, "Accept", kGreen, "OnAcceptClick", &MainView::OnAcceptClick, 42));
+      b.Op("AcceptButton", dialog, {0, b.Phone() ? -150.0f : -140.0f}, {300, b.Tall(90)}, "Accept", kGreen,
+           "OnAcceptClick", &MainView::OnAcceptClick, 42));
   view.PrivacyPanel = &privacy;
 }
 
+// A phone's settings and the pages over them (Controls, Assists): the whole
+// screen but a margin, a plain card (a rounded one's corners would cut into
+// the corners' controls), its title row and its bottom row a finger's height,
+// rows 116 apart (100 tall, 16 between).
+constexpr Vec2 kPhonePage{1240, 688};
+constexpr float kPhonePageTop = 284, kPhonePageBottom = -284, kPhoneRowPitch = 116;
+
+// Where the settings' pieces sit: the desktop's dialog, and a phone's, which
+// takes nearly the whole screen so that each row has a finger's height
+// (the two sliders then share a row).
+struct SettingsPlaces {
+  Vec2 dialog;
+  float topY;
+  Vec2 language, assists, cornerSize;
+  float cornerFont;
+  Vec2 musicLabel, musicSlider, soundLabel, soundSlider, labelSize, sliderSize;
+  Vec2 controlsLabel, controlsLabelSize;
+  engine::TextAlign controlsLabelAlign;
+  float choicesY;
+  float choicesX[3];
+  Vec2 choiceSize;
+  float qualityY, qualityLabelX, previousX, graphicsX, nextX;
+  Vec2 arrowSize, graphicsSize;
+  Vec2 ghost, ghostSize, save, saveSize, controls, controlsSize;
+  float hintY, hintFont;
+};
+constexpr SettingsPlaces kDesktopSettings{
+    .dialog = {780, 610}, .topY = 255, .language = {-270, 255}, .assists = {270, 255}, .cornerSize = {180, 56},
+    .cornerFont = 26, .musicLabel = {-250, 165}, .musicSlider = {90, 165}, .soundLabel = {-250, 95},
+    .soundSlider = {90, 95}, .labelSize = {200, 50}, .sliderSize = {440, 44}, .controlsLabel = {0, 25},
+    .controlsLabelSize = {700, 44}, .controlsLabelAlign = engine::TextAlign::Center, .choicesY = -45,
+    .choicesX = {-235, 0, 235}, .choiceSize = {210, 80}, .qualityY = -140, .qualityLabelX = -250, .previousX = -40,
+    .graphicsX = 110, .nextX = 260, .arrowSize = {70, 60}, .graphicsSize = {210, 60},
+    .ghost = {-255, -225}, .ghostSize = {200, 64}, .save = {0, -225}, .saveSize = {260, 76}, .controls = {265, -225},
+    .controlsSize = {190, 64}, .hintY = -284, .hintFont = 20};
+// Rows 120 apart: 100 tall with 20 between.
+constexpr SettingsPlaces kPhoneSettings{
+    .dialog = kPhonePage, .topY = 270, .language = {-470, 270}, .assists = {470, 270}, .cornerSize = {220, kTouchSide},
+    .cornerFont = 28, .musicLabel = {-500, 150}, .musicSlider = {-230, 150}, .soundLabel = {70, 150},
+    .soundSlider = {380, 150}, .labelSize = {180, 50}, .sliderSize = {320, kTouchSide}, .controlsLabel = {-490, 30},
+    .controlsLabelSize = {200, 90}, .controlsLabelAlign = engine::TextAlign::Left, .choicesY = 30,
+    .choicesX = {-200, 70, 340}, .choiceSize = {240, kTouchSide}, .qualityY = -90, .qualityLabelX = -490,
+    .previousX = -60, .graphicsX = 70, .nextX = 200, .arrowSize = {kTouchSide, kTouchSide}, .graphicsSize = {160, 60},
+    .ghost = {-330, -210}, .ghostSize = {240, kTouchSide}, .save = {0, -210}, .saveSize = {280, kTouchSide},
+    .controls = {330, -210}, .controlsSize = {240, kTouchSide}, .hintY = -290, .hintFont = 22};
+
 void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   UiBuilder& ui = b.Ui();
+  const SettingsPlaces& at = b.Phone() ? kPhoneSettings : kDesktopSettings;
   GameObject* dialog = nullptr;
-  GameObject& settings = b.PopUp("SettingsPanel", canvas, {780, 610}, dialog);
+  GameObject& settings = b.PopUp("SettingsPanel", canvas, at.dialog, dialog);
+  if (b.Phone()) dialog->GetComponent<engine::Image>()->SetPictureName("");
   view.SettingsPanel = &settings;
   // Between the Language and Assists buttons, so a long title is made smaller
   // rather than run under them.
-  ui.Label("Title", *dialog, {0, 255}, {340, 70}, "Settings", 50, kGold);
+  ui.Label("Title", *dialog, {0, at.topY}, {340, 70}, "Settings", 50, kGold);
   // The language, named in itself; a press takes the next one at once.
-  GameObject& language = b.Button("LanguageButton", *dialog, {-270, 255}, {180, 56}, "English", kBlue,
-                                  "OnLanguageClick", {}, 26);
+  GameObject& language = b.Button("LanguageButton", *dialog, at.language, at.cornerSize, "English", kBlue,
+                                  "OnLanguageClick", {}, at.cornerFont);
   auto& languageSwitch = language.AddComponent<LanguageSwitch>();
   languageSwitch.Caption = language.Find("Text")->GetComponent<engine::Text>();
   language.GetComponent<engine::Button>()->SetAction([s = &languageSwitch] { s->OnLanguageClick(); });
   // The assists and the captions, beside the title.
-  b.Button("AssistsButton", *dialog, {270, 255}, {180, 56}, "Assists", kBlue, "OnAssistsButtonClicked",
+  b.Button("AssistsButton", *dialog, at.assists, at.cornerSize, "Assists", kBlue, "OnAssistsButtonClicked",
            [v = &view] {
              if (v->Assists) v->Assists->OnAssistsButtonClicked();
            },
-           26);
+           at.cornerFont);
 
   // Decibels, as the mixer takes them: 0 is full level, -80 silence.
-  auto slider = [&](const std::string& name, const char* label, const char* spoken, float y) {
-    ui.Label(std::string(label) + "Label", *dialog, {-250, y}, {200, 50}, label, 30, kWhite, engine::TextAlign::Left);
-    GameObject& obj = ui.Element(name, dialog, {90, y}, {440, 44});
+  auto slider = [&](const std::string& name, const char* label, const char* spoken, Vec2 labelAt, Vec2 sliderAt) {
+    ui.Label(std::string(label) + "Label", *dialog, labelAt, at.labelSize, label, 30, kWhite, engine::TextAlign::Left);
+    GameObject& obj = ui.Element(name, dialog, sliderAt, at.sliderSize);
     obj.AddComponent<engine::SpokenLabel>(spoken);
     return &obj.AddComponent<engine::Slider>(SoundManager::kVolumeMin, SoundManager::kVolumeMax, 0.0f);
   };
-  view.BgMusicVolume = slider("BgMusicVolume", "Music", "Music volume", 165);
-  view.SoundVolume = slider("SoundVolume", "Sound", "Sound volume", 95);
+  view.BgMusicVolume = slider("BgMusicVolume", "Music", "Music volume", at.musicLabel, at.musicSlider);
+  view.SoundVolume = slider("SoundVolume", "Sound", "Sound volume", at.soundLabel, at.soundSlider);
 
-  ui.Label("ControlsLabel", *dialog, {0, 25}, {700, 44}, "Driving controls", 30, kWhite);
+  ui.Label("ControlsLabel", *dialog, at.controlsLabel, at.controlsLabelSize, "Driving controls", 30, kWhite,
+           at.controlsLabelAlign);
   const struct {
     const char* name;
     const char* caption;
@@ -469,60 +555,89 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
     void (MainView::*fn)();
     const char* glow;
     ObjRef* field;
-    float x;
   } choices[] = {
       {"ArrowControlButton", "Arrows", "OnArrowControlButtonClick", &MainView::OnArrowControlButtonClick, "ArrowGlow",
-       &view.ArrowGlow, -235},
+       &view.ArrowGlow},
       {"SteeringWheelButton", "Steering", "OnSteeringWheelButtonClick", &MainView::OnSteeringWheelButtonClick,
-       "SteeringGlow", &view.SteeringGlow, 0},
-      {"TiltButton", "Tilt", "OnTiltButtonClick", &MainView::OnTiltButtonClick, "TiltGlow", &view.TiltGlow, 235},
+       "SteeringGlow", &view.SteeringGlow},
+      {"TiltButton", "Tilt", "OnTiltButtonClick", &MainView::OnTiltButtonClick, "TiltGlow", &view.TiltGlow},
   };
-  for (const auto& c : choices) {
-    GameObject& button = b.Op(c.name, *dialog, {c.x, -45}, {210, 80}, c.caption, kBlue, c.operation, c.fn, 32);
-    *c.field = &b.Glow(c.glow, button, {210, 80}, 8, kGold);
+  for (std::size_t i = 0; i < std::size(choices); ++i) {
+    const auto& c = choices[i];
+    GameObject& button =
+        b.Op(c.name, *dialog, {at.choicesX[i], at.choicesY}, at.choiceSize, c.caption, kBlue, c.operation, c.fn, 32);
+    *c.field = &b.Glow(c.glow, button, at.choiceSize, 8, kGold);
   }
 
-  ui.Label("QualityLabel", *dialog, {-250, -140}, {200, 50}, "Quality", 30, kWhite, engine::TextAlign::Left);
-  GameObject& previous = b.Op("PreviousGraphicsButton", *dialog, {-40, -140}, {70, 60}, "<", kBlue,
-                               "OnPreviousGraphicsButtonClick", &MainView::OnPreviousGraphicsButtonClick, 40);
-  view.GraphicsText = &ui.Label("GraphicsText", *dialog, {110, -140}, {210, 60}, "Medium", 34, kGold);
-  GameObject& next = b.Op("NextGraphicsButton", *dialog, {260, -140}, {70, 60}, ">", kBlue, "OnNextGraphicsButtonClick",
-                          &MainView::OnNextGraphicsButtonClick, 40);
+  ui.Label("QualityLabel", *dialog, {at.qualityLabelX, at.qualityY}, {200, 50}, "Quality", 30, kWhite,
+           engine::TextAlign::Left);
+  GameObject& previous = b.Op("PreviousGraphicsButton", *dialog, {at.previousX, at.qualityY}, at.arrowSize, "<", kBlue,
+                              "OnPreviousGraphicsButtonClick", &MainView::OnPreviousGraphicsButtonClick, 40);
+  view.GraphicsText =
+      &ui.Label("GraphicsText", *dialog, {at.graphicsX, at.qualityY}, at.graphicsSize, "Medium", 34, kGold);
+  GameObject& next = b.Op("NextGraphicsButton", *dialog, {at.nextX, at.qualityY}, at.arrowSize, ">", kBlue,
+                          "OnNextGraphicsButtonClick", &MainView::OnNextGraphicsButtonClick, 40);
   // Spoken by what they step and the quality they leave on show.
   previous.AddComponent<engine::SpokenLabel>("Previous quality", view.GraphicsText);
   next.AddComponent<engine::SpokenLabel>("Next quality", view.GraphicsText);
 
-  UiBuilder::FirstFocus(b.Op("SaveButton", *dialog, {0, -225}, {260, 76}, "Save", kGreen, "OnSaveSettingsButtonClick",
+  UiBuilder::FirstFocus(b.Op("SaveButton", *dialog, at.save, at.saveSize, "Save", kGreen, "OnSaveSettingsButtonClick",
                              &MainView::OnSaveSettingsButtonClick, 38));
   // Whether a level shows the ghost of its best run.
-  GameObject& ghost = b.Button("GhostToggleButton", *dialog, {-255, -225}, {200, 64}, "Ghost: On", kBlue,
-                               "OnGhostToggleClick", {}, 26);
+  GameObject& ghost =
+      b.Button("GhostToggleButton", *dialog, at.ghost, at.ghostSize, "Ghost: On", kBlue, "OnGhostToggleClick", {}, 26);
   auto& ghostSwitch = ghost.AddComponent<GhostSwitch>();
   ghostSwitch.Caption = ghost.Find("Text")->GetComponent<engine::Text>();
   ghost.GetComponent<engine::Button>()->SetAction([s = &ghostSwitch] { s->OnGhostToggleClick(); });
   // The desktop's own page, on the other side of the save: keys, pad buttons and rumble.
-  b.Button("ControlsButton", *dialog, {265, -225}, {190, 64}, "Controls", kBlue, "OnControlsButtonClicked",
+  b.Button("ControlsButton", *dialog, at.controls, at.controlsSize, "Controls", kBlue, "OnControlsButtonClicked",
            [v = &view] {
              if (v->Controls) v->Controls->OnControlsButtonClicked();
            },
            28);
-  ui.Label("Hint", *dialog, {0, -284}, {700, 30}, "Back key (Esc) closes without saving", 20,
+  ui.Label("Hint", *dialog, {0, at.hintY}, {700, 30}, "Back key (Esc) closes without saving", at.hintFont,
            {0.8f, 0.86f, 0.95f, 1});
 }
 
-// Shown by activation, over the settings pop-up it is opened from.
+// On a phone, Back at the page's top left, as the top bars have it, and,
+// for rows that take more than one screen, Previous, where the player is and
+// Next at its top right. Previous and Next show the page's rows (menu_pages.h).
+MenuPages& PhonePageFrame(MenuBuilder& b, GameObject& panel, GameObject& dialog, const std::string& backName,
+                          const std::string& backOperation, std::function<void()> back) {
+  b.Button(backName, dialog, {-510, kPhonePageTop}, {180, kTouchSide}, "Back", kGreen, backOperation, std::move(back),
+           30);
+  MenuPages& pages = panel.AddComponent<MenuPages>();
+  GameObject& previous = b.Button("PreviousPageButton", dialog, {325, kPhonePageTop}, {150, kTouchSide}, "Previous",
+                                  kBlue, "OnPreviousPageClicked", [p = &pages] { p->OnPreviousPageClicked(); }, 26);
+  pages.Where = &b.Ui().Label("PageText", dialog, {430, kPhonePageTop}, {60, 50}, "1/1", 24, kGold);
+  GameObject& next = b.Button("NextPageButton", dialog, {535, kPhonePageTop}, {150, kTouchSide}, "Next", kBlue,
+                              "OnNextPageClicked", [p = &pages] { p->OnNextPageClicked(); }, 26);
+  previous.AddComponent<engine::SpokenLabel>("Previous page", pages.Where);
+  next.AddComponent<engine::SpokenLabel>("Next page", pages.Where);
+  pages.PreviousButton = &previous;
+  pages.NextButton = &next;
+  // Right to left, the row reads from Back at the right to Next at the left.
+  for (const char* name : {backName.c_str(), "PreviousPageButton", "PageText", "NextPageButton"})
+    if (GameObject* o = dialog.Find(name)) o->AddComponent<engine::UiMirror>();
+  return pages;
+}
+
+// Shown by activation, over the settings pop-up it is opened from. On a phone
+// three actions a page, the size, rumble and reset in the bottom row.
 void BuildControlsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   UiBuilder& ui = b.Ui();
+  const bool phone = b.Phone();
   ControlsView& controls = canvas.AddComponent<ControlsView>();
   view.Controls = &controls;
   GameObject& panel = ui.Element("ControlsPanel", &canvas, {0, 0}, kFull, false);
   panel.AddComponent<engine::Image>(kDim);
   controls.ControlsPanel = &panel;
-  GameObject& dialog = ui.Box("Dialog", &panel, {0, 0}, {980, 680}, kPage);
-  ui.Label("Title", dialog, {0, 295}, {700, 60}, "Controls", 46, kGold);
-  // The interface's size, in the corner beside the title.
-  GameObject& size = b.Button("ScaleButton", dialog, {365, 295}, {200, 50}, "Size: 100 %", kBlue, "OnScaleClicked",
-                              [c = &controls] { c->OnScaleClicked(); }, 24);
+  GameObject& dialog = ui.Box("Dialog", &panel, {0, 0}, phone ? kPhonePage : Vec2{980, 680}, kPage);
+  ui.Label("Title", dialog, {0, phone ? kPhonePageTop : 295}, {phone ? 400.0f : 700.0f, 60}, "Controls", 46, kGold);
+  // The interface's size, in the corner beside the title (a phone's bottom row).
+  GameObject& size = b.Button("ScaleButton", dialog, phone ? Vec2{0, kPhonePageBottom} : Vec2{365, 295},
+                              phone ? Vec2{300, kTouchSide} : Vec2{200, 50}, "Size: 100 %", kBlue, "OnScaleClicked",
+                              [c = &controls] { c->OnScaleClicked(); }, phone ? 28 : 24);
   controls.ScaleText = size.Find("Text")->GetComponent<engine::Text>();
   const Color kHead{0.8f, 0.86f, 0.95f, 1};
   // Right to left, the table reads from the action at the right.
@@ -530,101 +645,146 @@ void BuildControlsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
     o.AddComponent<engine::UiMirror>();
     return o;
   };
-  mirrored(ui.Label("ActionHead", dialog, {-300, 245}, {260, 36}, "Action", 24, kHead).Owner());
-  mirrored(ui.Label("KeyHead", dialog, {20, 245}, {230, 36}, "Key", 24, kHead).Owner());
-  mirrored(ui.Label("PadHead", dialog, {290, 245}, {230, 36}, "Pad", 24, kHead).Owner());
+  const float actionX = phone ? -390 : -300, keyX = 20, padX = phone ? 390 : 290;
+  const Vec2 actionHead{phone ? 320.0f : 260.0f, 36}, bindHead{phone ? 320.0f : 230.0f, 36};
+  const float headY = phone ? 212 : 245;
+  mirrored(ui.Label("ActionHead", dialog, {actionX, headY}, actionHead, "Action", 24, kHead).Owner());
+  mirrored(ui.Label("KeyHead", dialog, {keyX, headY}, bindHead, "Key", 24, kHead).Owner());
+  mirrored(ui.Label("PadHead", dialog, {padX, headY}, bindHead, "Pad", 24, kHead).Owner());
   // What rides the stick, the d-pad and the triggers, which stay as they are.
   const char* fixed[] = {"RT, stick up*", "LT, stick down*", "Stick, d-pad", "Stick, d-pad"};
+  constexpr int kPhoneRows = 3;
+  const Vec2 labelSize{actionHead.x, phone ? 60.0f : 44.0f}, bindSize{bindHead.x, b.Tall(44)};
+  const float labelFont = phone ? 30 : 28, bindFont = phone ? 28 : 24;
+  std::vector<ObjRefs> pages(phone ? (kActionCount + kPhoneRows - 1) / kPhoneRows : 0);
   float y = 195;
   for (engine::ActionId a : kActions) {
     const int i = int(a);
+    if (phone) y = 130 - kPhoneRowPitch * float(i % kPhoneRows);
+    ObjRefs* page = phone ? &pages[std::size_t(i / kPhoneRows)] : nullptr;
+    auto paged = [page](GameObject& o) -> GameObject& {
+      if (page) page->push_back(&o);
+      return o;
+    };
     const std::string name(ActionCaption(a));
-    mirrored(ui.Label(name + "Label", dialog, {-300, y}, {260, 44}, name, 28, kWhite).Owner());
-    GameObject& key = mirrored(b.Button(name + "KeyButton", dialog, {20, y}, {230, 44}, "", kBlue,
-                                        "OnKeyBindClicked " + std::to_string(i),
-                                        [c = &controls, i] { c->OnKeyBindClicked(i); }, 24));
+    paged(mirrored(ui.Label(name + "Label", dialog, {actionX, y}, labelSize, name, labelFont, kWhite).Owner()));
+    GameObject& key = paged(mirrored(b.Button(name + "KeyButton", dialog, {keyX, y}, bindSize, "", kBlue,
+                                              "OnKeyBindClicked " + std::to_string(i),
+                                              [c = &controls, i] { c->OnKeyBindClicked(i); }, bindFont)));
     controls.KeyTexts[std::size_t(i)] = key.Find("Text")->GetComponent<engine::Text>();
     // Spoken as its action and what it sits on now: "Jump, Space".
     key.AddComponent<engine::SpokenLabel>(name);
     // The page is there to rebind: its first row comes first (never Reset).
     if (i == 0) UiBuilder::FirstFocus(key);
     if (!kBindingTable.Rule(a).pad) {
-      mirrored(ui.Label(name + "PadText", dialog, {290, y}, {230, 44}, fixed[i], 22, kHead).Owner());
+      paged(mirrored(
+          ui.Label(name + "PadText", dialog, {padX, y}, {bindHead.x, labelSize.y}, fixed[i], 22, kHead).Owner()));
     } else {
-      GameObject& pad = mirrored(b.Button(name + "PadButton", dialog, {290, y}, {230, 44}, "", kBlue,
-                                          "OnPadBindClicked " + std::to_string(i),
-                                          [c = &controls, i] { c->OnPadBindClicked(i); }, 24));
+      GameObject& pad = paged(mirrored(b.Button(name + "PadButton", dialog, {padX, y}, bindSize, "", kBlue,
+                                                "OnPadBindClicked " + std::to_string(i),
+                                                [c = &controls, i] { c->OnPadBindClicked(i); }, bindFont)));
       controls.PadTexts[std::size_t(i)] = pad.Find("Text")->GetComponent<engine::Text>();
       pad.AddComponent<engine::SpokenLabel>(name);
     }
     y -= 50;
   }
-  ui.Label("Note", dialog, {0, -200}, {900, 30}, "* in the joystick mode. Arrows, Enter, Esc and F11 always work.",
-           18, kHead);
-  controls.Message = &ui.Label("Message", dialog, {0, -236}, {900, 36}, "", 24, kGold);
-  GameObject& rumble = b.Button("RumbleButton", dialog, {-300, -290}, {250, 60}, "Rumble: On", kBlue,
-                                "OnRumbleClicked", [c = &controls] { c->OnRumbleClicked(); }, 26);
+  ui.Label("Note", dialog, {0, phone ? -178.0f : -200.0f}, {900, 30},
+           "* in the joystick mode. Arrows, Enter, Esc and F11 always work.", 18, kHead);
+  controls.Message = &ui.Label("Message", dialog, {0, phone ? -212.0f : -236.0f}, {900, 36}, "", 24, kGold);
+  const float bottom = phone ? kPhonePageBottom : -290;
+  const Vec2 bottomSize{phone ? 300.0f : 250.0f, b.Tall(60)};
+  GameObject& rumble = b.Button("RumbleButton", dialog, {phone ? -400.0f : -300.0f, bottom}, bottomSize, "Rumble: On",
+                                kBlue, "OnRumbleClicked", [c = &controls] { c->OnRumbleClicked(); }, 26);
   controls.RumbleText = rumble.Find("Text")->GetComponent<engine::Text>();
-  b.Button("ResetButton", dialog, {0, -290}, {250, 60}, "Reset to defaults", kOrange, "OnResetControlsClicked",
-           [c = &controls] { c->OnResetControlsClicked(); }, 24);
-  b.Button("ControlsBackButton", dialog, {300, -290}, {250, 60}, "Back", kGreen, "OnControlsBackClicked",
-           [c = &controls] { c->OnControlsBackClicked(); }, 28);
+  b.Button("ResetButton", dialog, {phone ? 400.0f : 0.0f, bottom}, bottomSize, "Reset to defaults", kOrange,
+           "OnResetControlsClicked", [c = &controls] { c->OnResetControlsClicked(); }, 24);
+  auto back = [c = &controls] { c->OnControlsBackClicked(); };
+  if (!phone) {
+    b.Button("ControlsBackButton", dialog, {300, -290}, {250, 60}, "Back", kGreen, "OnControlsBackClicked", back, 28);
+    return;
+  }
+  PhonePageFrame(b, panel, dialog, "ControlsBackButton", "OnControlsBackClicked", back).Pages = std::move(pages);
 }
 
 // Shown by activation over the settings pop-up, as the Controls page is: a
-// row for each assist, its value on its button.
+// row for each assist, its value on its button. On a phone in two pages: what
+// a player sees, hears and has time for, then the driving.
 void BuildAssistsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   UiBuilder& ui = b.Ui();
+  const bool phone = b.Phone();
   AssistsView& assists = canvas.AddComponent<AssistsView>();
   view.Assists = &assists;
   GameObject& panel = ui.Element("AssistsPanel", &canvas, {0, 0}, kFull, false);
   panel.AddComponent<engine::Image>(kDim);
   assists.AssistsPanel = &panel;
-  GameObject& dialog = ui.Box("Dialog", &panel, {0, 0}, {900, 680}, kPage);
-  dialog.GetComponent<engine::Image>()->SetPictureName(DialogFace({900, 680}));
-  ui.Label("Title", dialog, {0, 292}, {700, 60}, "Assists", 46, kGold);
+  const Vec2 dialogSize = phone ? kPhonePage : Vec2{900, 680};
+  GameObject& dialog = ui.Box("Dialog", &panel, {0, 0}, dialogSize, kPage);
+  if (!phone) dialog.GetComponent<engine::Image>()->SetPictureName(DialogFace(dialogSize));
+  ui.Label("Title", dialog, {0, phone ? kPhonePageTop : 292}, {phone ? 400.0f : 700.0f, 60}, "Assists", 46, kGold);
   const Color kHead{0.8f, 0.86f, 0.95f, 1};
-  ui.Label("Subtitle", dialog, {0, 246}, {800, 32}, "Each one is off by default and applies from the next level", 22,
-           kHead);
+  ui.Label("Subtitle", dialog, {0, phone ? 208.0f : 246.0f}, {800, 32},
+           "Each one is off by default and applies from the next level", 22, kHead);
+  // A phone's first page ends before the automatic throttle.
+  constexpr int kPhoneFirstPageRows = int(AssistsView::Row::AutoThrottle);
+  std::vector<ObjRefs> pages(phone ? 2 : 0);
+  const Vec2 labelAt{phone ? -230.0f : -170.0f, 0}, labelSize{phone ? 600.0f : 440.0f, phone ? 60.0f : 44.0f};
+  const Vec2 buttonSize{phone ? 300.0f : 220.0f, b.Tall(44)};
+  const float buttonX = phone ? 360 : 250, labelFont = phone ? 30 : 27, buttonFont = phone ? 28 : 26;
   float y = 200;
   for (int i = 0; i < AssistsView::kRows; ++i) {
     const char* label = AssistsView::RowLabel(AssistsView::Row(i));
+    ObjRefs* page = phone ? &pages[i < kPhoneFirstPageRows ? 0 : 1] : nullptr;
+    if (phone && i == kPhoneFirstPageRows) y = 130;
+    if (phone && i == 0) y = 130;
     // The three latches under a heading of their own.
     if (AssistsView::Row(i) == AssistsView::Row::Sprint) {
-      ui.Label("LatchHead", dialog, {0, y + 4}, {800, 32}, "Hold the key, or press once to start and once to stop:",
-               22, kHead);
-      y -= 40;
+      GameObject& head = ui.Label("LatchHead", dialog, {0, phone ? y + 44 : y + 4}, {phone ? 1000.0f : 800.0f, 32},
+                                  "Hold the key, or press once to start and once to stop:", 22, kHead)
+                             .Owner();
+      if (page) page->push_back(&head);
+      y -= phone ? 28 : 40;
     }
     // Right to left, a row reads from its name at the right to its switch.
-    ui.Label(std::string("Row") + std::to_string(i + 1) + "Label", dialog, {-170, y}, {440, 44}, label, 27, kWhite,
-             engine::TextAlign::Left)
-        .Owner()
-        .AddComponent<engine::UiMirror>();
-    GameObject& button = b.Button(std::string("Row") + std::to_string(i + 1) + "Button", dialog, {250, y}, {220, 44},
-                                  "", kBlue, "OnAssistClicked " + std::to_string(i),
-                                  [a = &assists, i] { a->OnAssistClicked(i); }, 26);
+    GameObject& name = ui.Label(std::string("Row") + std::to_string(i + 1) + "Label", dialog, {labelAt.x, y},
+                                labelSize, label, labelFont, kWhite, engine::TextAlign::Left)
+                           .Owner();
+    name.AddComponent<engine::UiMirror>();
+    GameObject& button = b.Button(std::string("Row") + std::to_string(i + 1) + "Button", dialog, {buttonX, y},
+                                  buttonSize, "", kBlue, "OnAssistClicked " + std::to_string(i),
+                                  [a = &assists, i] { a->OnAssistClicked(i); }, buttonFont);
     button.AddComponent<engine::UiMirror>();
     // Spoken as its row: "Game speed, 75 %".
     button.AddComponent<engine::SpokenLabel>(label);
     assists.Values[std::size_t(i)] = button.Find("Text")->GetComponent<engine::Text>();
-    y -= 48;
+    if (page) {
+      page->push_back(&name);
+      page->push_back(&button);
+    }
+    y -= phone ? kPhoneRowPitch : 48;
   }
-  assists.Message = &ui.Label("Message", dialog, {0, -236}, {840, 36}, "", 24, kGold);
-  b.Button("AssistsBackButton", dialog, {0, -290}, {250, 60}, "Back", kGreen, "OnAssistsBackClicked",
-           [a = &assists] { a->OnAssistsBackClicked(); }, 28);
+  assists.Message = &ui.Label("Message", dialog, {0, phone ? -316.0f : -236.0f}, {840, 36}, "", 24, kGold);
+  auto back = [a = &assists] { a->OnAssistsBackClicked(); };
+  if (!phone) {
+    b.Button("AssistsBackButton", dialog, {0, -290}, {250, 60}, "Back", kGreen, "OnAssistsBackClicked", back, 28);
+    return;
+  }
+  PhonePageFrame(b, panel, dialog, "AssistsBackButton", "OnAssistsBackClicked", back).Pages = std::move(pages);
 }
 
 void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
   UiBuilder& ui = b.Ui();
   GameObject* dialog = nullptr;
 
-  GameObject& noCash = b.PopUp("NoCashAvailableMsg", canvas, {640, 330}, dialog);
+  // On a phone a little taller, for the taller answers to keep a margin below them.
+  const Vec2 question{640, b.Phone() ? 360.0f : 330.0f};
+  GameObject& noCash = b.PopUp("NoCashAvailableMsg", canvas, question, dialog);
   ui.Label("Title", *dialog, {0, 105}, {600, 70}, "Not enough cash", 46, kGold);
   ui.Label("Body", *dialog, {0, 20}, {580, 90}, "Complete levels or watch a video to earn more.", 28, kWhite);
-  b.Op("FreeCashButton", *dialog, {-130, -100}, {220, 80}, "Free Cash", kGreen, "OnFreeCashClicked",
+  const Vec2 answer{220, b.Tall(80)};
+  b.Op("FreeCashButton", *dialog, {-130, -100}, answer, "Free Cash", kGreen, "OnFreeCashClicked",
        &MainView::OnFreeCashClicked, 32);
   // Closes the message only, as the back key would after it.
-  UiBuilder::FirstFocus(b.Button("OkButton", *dialog, {130, -100}, {220, 80}, "OK", kBlue,
+  UiBuilder::FirstFocus(b.Button("OkButton", *dialog, {130, -100}, answer, "OK", kBlue,
                                  "PopUpOffPanel NoCashAvailableMsg",
                                  [v = &view] {
                                    // Closed by its own OK, the message leaves no flag behind to swallow a back key.
@@ -633,21 +793,22 @@ void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
                                  32));
   view.NoCashAvailableMsg = &noCash;
 
-  GameObject& watchAd = b.PopUp("WatchAdPopUp", canvas, {640, 330}, dialog);
+  GameObject& watchAd = b.PopUp("WatchAdPopUp", canvas, question, dialog);
   ui.Label("Title", *dialog, {0, 105}, {600, 70}, "Free Cash", 46, kGold);
   ui.Label("Body", *dialog, {0, 20}, {580, 90}, "Watch a short video to get 100 xp?", 30, kWhite);
   // The player asked for the video by opening the prompt.
-  UiBuilder::FirstFocus(b.Op("WatchAdButton", *dialog, {-130, -100}, {220, 80}, "Watch", kGreen, "OnWatchAdClicked",
+  UiBuilder::FirstFocus(b.Op("WatchAdButton", *dialog, {-130, -100}, answer, "Watch", kGreen, "OnWatchAdClicked",
                              &MainView::OnWatchAdClicked, 34));
-  b.Op("NoButton", *dialog, {130, -100}, {220, 80}, "No", kRed, "OnWatchAdNoClicked", &MainView::OnWatchAdNoClicked,
+  b.Op("NoButton", *dialog, {130, -100}, answer, "No", kRed, "OnWatchAdNoClicked", &MainView::OnWatchAdNoClicked,
        34);
   view.WatchAdPopUp = &watchAd;
 
-  GameObject& quit = b.PopUp("QuitPopUp", canvas, {560, 240}, dialog);
-  ui.Label("Title", *dialog, {0, 55}, {520, 70}, "Leave the rescue?", 44, kGold);
-  b.OpInt("YesButton", *dialog, {-120, -50}, {200, 80}, "Quit", kRed, "OnExitYesNoClick", &MainView::OnExitYesNoClick,
+  GameObject& quit = b.PopUp("QuitPopUp", canvas, {560, b.Phone() ? 280.0f : 240.0f}, dialog);
+  ui.Label("Title", *dialog, {0, b.Phone() ? 65.0f : 55.0f}, {520, 70}, "Leave the rescue?", 44, kGold);
+  const Vec2 quitAnswer{200, b.Tall(80)};
+  b.OpInt("YesButton", *dialog, {-120, -50}, quitAnswer, "Quit", kRed, "OnExitYesNoClick", &MainView::OnExitYesNoClick,
           1, 34);
-  UiBuilder::FirstFocus(b.OpInt("NoButton", *dialog, {120, -50}, {200, 80}, "Stay", kGreen, "OnExitYesNoClick",
+  UiBuilder::FirstFocus(b.OpInt("NoButton", *dialog, {120, -50}, quitAnswer, "Stay", kGreen, "OnExitYesNoClick",
                                 &MainView::OnExitYesNoClick, 0, 34));
   view.QuitPopUp = &quit;
 
@@ -682,7 +843,11 @@ void AnchorGroups(GameObject& canvas, GameObject& mainMenu) {
     }
     engine::AnchorGroup(members, anchor, room, shownAt);
   };
-  group(mainMenu, {"SettingsButton"}, {640, 360}, {{kTitleRight, kPreviewTop}, {640, 360}});
+  // A phone's Settings is as large as a finger needs already, and stays as the
+  // top bars' does (their rooms hold no more than their controls).
+  group(mainMenu, {"SettingsButton"}, {640, 360},
+        TouchLayout() ? CanvasBox{{kBarRightStart, kBarBottom}, {640, 360}}
+                      : CanvasBox{{kTitleRight, kPreviewTop}, {640, 360}});
   group(mainMenu, {"PrivacyButton", "RateUsButton"}, {-640, -360}, {{-640, -360}, {0, kPreviewBottom}});
   group(mainMenu, {"MoreGamesButton", "ExitButton"}, {640, -360}, {{0, -360}, {640, kPreviewBottom}});
   for (const char* panel : {"MenuPannel/BoatPanel", "MenuPannel/LevelsPanel"}) {
@@ -709,7 +874,10 @@ void AnchorGroups(GameObject& canvas, GameObject& mainMenu) {
 // Games button.
 void BuildMoreGames(engine::Scene& scene, const GameConfig& config, GameObject& canvas, GameObject& mainMenu,
                     MainView& view) {
-  BuildPromoWindow(scene, config, &canvas, PromoButtonPlace{&mainMenu, {380, -310}});
+  const bool phone = TouchLayout();
+  BuildPromoWindow(scene, config, &canvas,
+                   phone ? PromoButtonPlace{&mainMenu, {360, kPhoneBottomRow}, {200, kTouchSide}}
+                         : PromoButtonPlace{&mainMenu, {380, -310}});
   if (GameObject* more = mainMenu.Find("MoreGamesButton")) {
     auto* button = more->GetComponent<engine::Button>();
     GameObject* window = canvas.Find("PromoWindow");

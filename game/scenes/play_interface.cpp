@@ -26,6 +26,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/ads/ad_view.h"
 #include "game/core/actions.h"
+#include "game/core/touch_layout.h"
 #include "game/level/arrow_follow_target.h"
 #include "game/level/fade.h"
 #include "game/level_ui/caption_strip.h"
@@ -67,9 +68,6 @@ constexpr Color kLegend{0, 0, 0, 0.45f};
 constexpr Color kLegendText{1, 1, 1, 0.9f};
 
 constexpr Vec2 kFull = engine::kCanvasSize;
-// On a phone (640 × 360 dp held sideways, two canvas units a dp) every control
-// is at least 48 dp across with 8 dp between: these many units and more.
-constexpr float kTouchSide = 100, kTouchGap = 16;
 
 const char* const kTimeBeforeCountdown = "--:--";
 // The share of a dark fade's time over which the view darkens; the rest is

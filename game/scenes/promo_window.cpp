@@ -5,6 +5,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/touch_layout.h"
 #include "game/promo/self_cross_promotion_handler.h"
 #include "game/scenes/ui_builder.h"
 
@@ -94,9 +95,10 @@ void BuildPromoWindow(engine::Scene& scene, const GameConfig& config, engine::Ga
   icon.AddComponent<engine::UiRect>(256, 256);
   auto& image = icon.AddComponent<engine::Image>();
 
-  auto& play = MakeButton(scene, "PlayBtn", &window, {-EmptyNote::kCloseX, EmptyNote::kButtonsY, 0}, {220, 80}, "Play",
+  const engine::Vec2 answer{220, TouchLayout() ? kTouchSide : 80};
+  auto& play = MakeButton(scene, "PlayBtn", &window, {-EmptyNote::kCloseX, EmptyNote::kButtonsY, 0}, answer, "Play",
                           "getBtnAction");
-  auto& ok = MakeButton(scene, "OkBtn", &window, {EmptyNote::kCloseX, EmptyNote::kButtonsY, 0}, {220, 80}, "OK", "OkBtn");
+  auto& ok = MakeButton(scene, "OkBtn", &window, {EmptyNote::kCloseX, EmptyNote::kButtonsY, 0}, answer, "OK", "OkBtn");
   // Play leaves the game for a store page: OK, which only closes, comes first.
   ok.SetFirstFocus(true);
   ok.SetAction([w = engine::WeakRef<engine::GameObject>(&window)] {
@@ -105,7 +107,7 @@ void BuildPromoWindow(engine::Scene& scene, const GameConfig& config, engine::Ga
   });
 
   auto& more = MakeButton(scene, "MoreGamesButton", button.parent ? button.parent : canvas,
-                          {button.at.x, button.at.y, 0}, {200, 70}, "More Games", "OnMoreFunButtonClicked");
+                          {button.at.x, button.at.y, 0}, button.size, "More Games", "OnMoreFunButtonClicked");
   more.SetAction([w = engine::WeakRef<engine::GameObject>(&window)] {
     Click();
     if (auto* o = w.Get()) o->SetActive(true);

@@ -12,11 +12,15 @@
 namespace game {
 
 // Where the "MoreGamesButton" goes: under `parent` (the canvas when null) at
-// `at`, in canvas units from the parent's centre.
+// `at`, in canvas units from the parent's centre, and how large it is.
 struct PromoButtonPlace {
   engine::GameObject* parent = nullptr;
   engine::Vec2 at{520, -300};
+  engine::Vec2 size{200, 70};
 };
+
+// On a phone (game/core/touch_layout.h) the window's own Play and OK stand a
+// finger's height tall.
 
 // Objects go under `canvas`, or at the root when it is null.
 void BuildPromoWindow(engine::Scene& scene, const GameConfig& config, engine::GameObject* canvas,

@@ -186,6 +186,11 @@ TEST(Translator, TranslatesFillsMovedPlaceholdersAndFallsBackToEnglishLoggingOnc
                                             engine::MessageArg(engine::TrIn("pad", "Back")));
   EXPECT_EQ(nested.English(), "Level Play of Back");
   EXPECT_EQ(tr.Translate(nested), "Zurück-Taste Level, Nummer Spielen");
+  // A decimal number takes the language's point; any other value stays as given.
+  const engine::Message times = engine::Tr("Level {1} of {2}", engine::DecimalArg("143.01"), "2.5");
+  EXPECT_EQ(times.English(), "Level 143.01 of 2.5");
+  EXPECT_EQ(tr.Translate(times), "2.5 Level, Nummer 143,01");
+  EXPECT_EQ(engine::Translator().Translate(times), "Level 143.01 of 2.5");
   EXPECT_EQ(tr.Translate("Stay"), "Stay");
   EXPECT_EQ(tr.Translate("Stay"), "Stay");
   const auto logs = r.events.LogTexts();

@@ -325,6 +325,22 @@ struct TestGame {
   }
 };
 
+// A surface of its own drawn on through SDL's software renderer, freed with it.
+struct SoftwareSurface {
+  SoftwareSurface(int width, int height)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)),
+        renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
+  ~SoftwareSurface() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+  SoftwareSurface(const SoftwareSurface&) = delete;
+  SoftwareSurface& operator=(const SoftwareSurface&) = delete;
+
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+};
+
 fs::path FontPath() {
   std::string error;
   fs::path font = FindFont("DejaVuSans.ttf", FontSearchFolders(), error);
@@ -335,56 +351,47 @@ fs::path FontPath() {
 TEST(SceneRendererTest, DrawsTheWorldAndTheInterfaceIntoASoftwareSurface) {
   TestGame game;
   game.rt.Frame(0);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_RGBA32);
-  ASSERT_NE(surface, nullptr) << SDL_GetError();
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  const SoftwareSurface surface(640, 360);
+  SDL_Renderer* renderer = surface.renderer;
   ASSERT_NE(renderer, nullptr) << SDL_GetError();
-  {
-    SceneRenderer scene(renderer, FontPath());
-    ASSERT_TRUE(scene.Open()) << scene.Error();
-    scene.World().SetZoneStyle("EndPoint", {{1, 0.9f, 0.1f, 0.6f}, "Finish"});
-    scene.Toasts().Show("Saved");
-    for (int i = 0; i < 3; ++i) scene.Draw(game.rt, CanvasMapping(640, 360), {}, 1.0 / 60);
-    Screenshot shot;
-    std::string error;
-    ASSERT_TRUE(ReadScreenshot(renderer, shot, error)) << error;
-    ASSERT_EQ(shot.width, 640);
-    ASSERT_EQ(shot.height, 360);
-    CheckPixels(shot);
-  }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
+  SceneRenderer scene(renderer, FontPath());
+  ASSERT_TRUE(scene.Open()) << scene.Error();
+  scene.World().SetZoneStyle("EndPoint", {{1, 0.9f, 0.1f, 0.6f}, "Finish"});
+  scene.Toasts().Show("Saved");
+  for (int i = 0; i < 3; ++i) scene.Draw(game.rt, CanvasMapping(640, 360), {}, 1.0 / 60);
+  Screenshot shot;
+  std::string error;
+  ASSERT_TRUE(ReadScreenshot(renderer, shot, error)) << error;
+  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.height, 360);
+  CheckPixels(shot);
 }
 
 TEST(SceneRendererTest, CachesDropWhatIsNoLongerDrawn) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  const SoftwareSurface surface(64, 64);
+  SDL_Renderer* renderer = surface.renderer;
   ASSERT_NE(renderer, nullptr) << SDL_GetError();
-  {
-    TextCache text(renderer, FontPath());
-    ASSERT_TRUE(text.Open()) << text.Error();
-    const TextCache::Entry timer = text.Get("04:59", 20, {255, 255, 255, 255});
-    ASSERT_NE(timer.texture, nullptr);
-    EXPECT_EQ(text.Get("04:59", 20, {255, 255, 255, 255}).texture, timer.texture);
+  TextCache text(renderer, FontPath());
+  ASSERT_TRUE(text.Open()) << text.Error();
+  const TextCache::Entry timer = text.Get("04:59", 20, {255, 255, 255, 255});
+  ASSERT_NE(timer.texture, nullptr);
+  EXPECT_EQ(text.Get("04:59", 20, {255, 255, 255, 255}).texture, timer.texture);
+  text.Get("Paused", 20, {255, 255, 255, 255});
+  EXPECT_EQ(text.Size(), 2u);
+  for (int i = 0; i <= TextCache::kKeepFrames; ++i) {
     text.Get("Paused", 20, {255, 255, 255, 255});
-    EXPECT_EQ(text.Size(), 2u);
-    for (int i = 0; i <= TextCache::kKeepFrames; ++i) {
-      text.Get("Paused", 20, {255, 255, 255, 255});
-      text.EndFrame();
-    }
-    EXPECT_EQ(text.Size(), 1u) << "the timer's old text went, the shown one stayed";
-
-    TextureCache textures(renderer);
-    auto picture = std::make_shared<const Texture>("icon", 4, 4, std::vector<std::uint8_t>(64, 255));
-    ASSERT_NE(textures.Get(picture), nullptr);
-    textures.EndFrame();
-    EXPECT_EQ(textures.Size(), 1u);
-    picture.reset();
-    textures.EndFrame();
-    EXPECT_EQ(textures.Size(), 0u);
+    text.EndFrame();
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
+  EXPECT_EQ(text.Size(), 1u) << "the timer's old text went, the shown one stayed";
+
+  TextureCache textures(renderer);
+  auto picture = std::make_shared<const Texture>("icon", 4, 4, std::vector<std::uint8_t>(64, 255));
+  ASSERT_NE(textures.Get(picture), nullptr);
+  textures.EndFrame();
+  EXPECT_EQ(textures.Size(), 1u);
+  picture.reset();
+  textures.EndFrame();
+  EXPECT_EQ(textures.Size(), 0u);
 }
 
 TEST(SceneRendererTest, TheSeaDriftsOnlyWhileTheViewFollowsACamera) {
@@ -395,52 +402,44 @@ TEST(SceneRendererTest, TheSeaDriftsOnlyWhileTheViewFollowsACamera) {
     TestGame game;
     game.rt.AddService(std::make_unique<PictureLibrary>(std::string(RB_ASSETS_DIR) + "/pictures", nullptr));
     game.rt.Frame(0);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    const SoftwareSurface surface(640, 360);
+    SDL_Renderer* renderer = surface.renderer;
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    {
-      SceneRenderer scene(renderer, FontPath());
-      ASSERT_TRUE(scene.Open()) << scene.Error();
-      GameObject* world = game.rt.Find("World");
-      if (followed) scene.World().SetCameraTarget([world] { return world; });
-      const CanvasMapping mapping(640, 360);
-      scene.Advance(1.0 / 60);
-      scene.Sign(game.rt, mapping, {});
-      scene.Advance(1.0);
-      const std::uint64_t before = scene.Sign(game.rt, mapping, {});
-      scene.Advance(1.0);
-      EXPECT_EQ(scene.Sign(game.rt, mapping, {}) != before, followed);
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    SceneRenderer scene(renderer, FontPath());
+    ASSERT_TRUE(scene.Open()) << scene.Error();
+    GameObject* world = game.rt.Find("World");
+    if (followed) scene.World().SetCameraTarget([world] { return world; });
+    const CanvasMapping mapping(640, 360);
+    scene.Advance(1.0 / 60);
+    scene.Sign(game.rt, mapping, {});
+    scene.Advance(1.0);
+    const std::uint64_t before = scene.Sign(game.rt, mapping, {});
+    scene.Advance(1.0);
+    EXPECT_EQ(scene.Sign(game.rt, mapping, {}) != before, followed);
   }
 }
 
 TEST(PainterTest, ABandFillsOnlyBetweenItsTwoOutlines) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  const SoftwareSurface surface(64, 64);
+  SDL_Renderer* renderer = surface.renderer;
   ASSERT_NE(renderer, nullptr) << SDL_GetError();
-  {
-    Painter painter(renderer);
-    painter.Clear({0, 0, 200, 255});
-    painter.FillBand({{8, 8}, {56, 8}, {56, 56}, {8, 56}}, {{20, 20}, {44, 20}, {44, 44}, {20, 44}}, {200, 0, 0, 128});
-    Screenshot shot;
-    std::string error;
-    ASSERT_TRUE(ReadScreenshot(renderer, shot, error)) << error;
-    for (const auto& [x, y] : {std::pair{12, 12}, std::pair{32, 12}, std::pair{50, 32}, std::pair{32, 52}}) {
-      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-      EXPECT_NEAR(shot.At(x, y).r, 100, 2) << "the band is blended once";
-    }
-    EXPECT_EQ(shot.At(32, 32).r, 0) << "the inside is left alone";
-    EXPECT_EQ(shot.At(2, 2).r, 0) << "so is the outside";
+  Painter painter(renderer);
+  painter.Clear({0, 0, 200, 255});
+  painter.FillBand({{8, 8}, {56, 8}, {56, 56}, {8, 56}}, {{20, 20}, {44, 20}, {44, 44}, {20, 44}}, {200, 0, 0, 128});
+  Screenshot shot;
+  std::string error;
+  ASSERT_TRUE(ReadScreenshot(renderer, shot, error)) << error;
+  for (const auto& [x, y] : {std::pair{12, 12}, std::pair{32, 12}, std::pair{50, 32}, std::pair{32, 52}}) {
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    EXPECT_NEAR(shot.At(x, y).r, 100, 2) << "the band is blended once";
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
+  EXPECT_EQ(shot.At(32, 32).r, 0) << "the inside is left alone";
+  EXPECT_EQ(shot.At(2, 2).r, 0) << "so is the outside";
 }
 
 TEST(PainterTest, APaintingAfterItsSigningSkipsOnlyWhatAnOpaqueCoverHides) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  const SoftwareSurface surface(64, 64);
+  SDL_Renderer* renderer = surface.renderer;
   ASSERT_NE(renderer, nullptr) << SDL_GetError();
   const struct {
     const char* what;
@@ -487,16 +486,14 @@ TEST(PainterTest, APaintingAfterItsSigningSkipsOnlyWhatAnOpaqueCoverHides) {
   };
   EXPECT_EQ(sign({1, 1, 5, 5}, {20, 20, 10, 10}), sign({9, 9, 5, 5}, {20, 20, 10, 10}));
   EXPECT_NE(sign({1, 1, 5, 5}, {20, 20, 10, 10}), sign({1, 1, 5, 5}, {21, 20, 10, 10}));
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
 }
 
 // A panel waiting below the view, or anything past the clip, is neither drawn
 // nor signed; and it is not counted, so the painting still skips exactly what
 // its signing found covered.
 TEST(PainterTest, WhatLiesWhollyOutsideTheOutputOrTheClipIsNeitherDrawnNorSigned) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  const SoftwareSurface surface(64, 64);
+  SDL_Renderer* renderer = surface.renderer;
   ASSERT_NE(renderer, nullptr) << SDL_GetError();
   Painter painter(renderer);
   const SDL_Rect left{0, 0, 32, 64};
@@ -528,8 +525,6 @@ TEST(PainterTest, WhatLiesWhollyOutsideTheOutputOrTheClipIsNeitherDrawnNorSigned
   EXPECT_EQ(shot.At(45, 5).b, 200) << "nothing past the clip is drawn";
   EXPECT_EQ(shot.At(25, 25).g, 200);
   EXPECT_EQ(shot.At(5, 5).b, 200) << "the cover is drawn: only what it hides is skipped";
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
 }
 
 // ---- the window, under SDL's dummy video driver ---------------------------
@@ -544,11 +539,21 @@ WindowSettings TestWindow() {
   return s;
 }
 
-TEST(SdlWindowTest, RunsFramesAndWritesTheLastOneAsAPng) {
-  UseDummyDrivers();
+// The test game (with `extra` in its scene) in a small hidden window on the
+// dummy drivers; a test asserts `opened`, with the window's Error().
+struct DummyWindow {
+  explicit DummyWindow(std::function<void(Scene&)> extra = {}, const WindowSettings& settings = TestWindow())
+      : game((UseDummyDrivers(), std::move(extra))), window(game.rt), opened(window.Open(settings)) {}
+
   TestGame game;
-  SdlWindow window(game.rt);
-  ASSERT_TRUE(window.Open(TestWindow())) << window.Error();
+  SdlWindow window;
+  bool opened;
+};
+
+TEST(SdlWindowTest, RunsFramesAndWritesTheLastOneAsAPng) {
+  DummyWindow w;
+  auto& [game, window, opened] = w;
+  ASSERT_TRUE(opened) << window.Error();
   window.World().SetZoneStyle("EndPoint", {{1, 0.9f, 0.1f, 0.6f}, "Finish"});
   const fs::path png = fs::temp_directory_path() / ("rb-window-" + std::to_string(getpid()) + ".png");
   ASSERT_TRUE(window.Run({3, png.string()})) << window.Error();
@@ -564,11 +569,10 @@ TEST(SdlWindowTest, RunsFramesAndWritesTheLastOneAsAPng) {
 }
 
 TEST(SdlWindowTest, ClosingTheWindowOrTheGamesQuitEndsTheLoopNormally) {
-  UseDummyDrivers();
   {
-    TestGame game;
-    SdlWindow window(game.rt);
-    ASSERT_TRUE(window.Open(TestWindow())) << window.Error();
+    DummyWindow w;
+    auto& [game, window, opened] = w;
+    ASSERT_TRUE(opened) << window.Error();
     SDL_Event close{};
     close.type = SDL_QUIT;
     SDL_PushEvent(&close);
@@ -577,13 +581,13 @@ TEST(SdlWindowTest, ClosingTheWindowOrTheGamesQuitEndsTheLoopNormally) {
   }
   {
     int frames = 0;
-    TestGame game([&frames](Scene& s) {
+    DummyWindow w([&frames](Scene& s) {
       s.CreateObject("Quitter").AddComponent<EveryFrame>([&frames] {
         if (++frames == 3) GetPlatform().Quit();
       });
     });
-    SdlWindow window(game.rt);
-    ASSERT_TRUE(window.Open(TestWindow())) << window.Error();
+    auto& [game, window, opened] = w;
+    ASSERT_TRUE(opened) << window.Error();
     EXPECT_TRUE(window.Run({100, ""}));
     EXPECT_EQ(frames, 3);
     EXPECT_TRUE(game.quit);
@@ -602,7 +606,6 @@ struct RedrawCase {
 };
 
 TEST(SdlWindowTest, DrawsAndPresentsOnlyFramesThatLookDifferent) {
-  UseDummyDrivers();
   auto element = [](Runtime& rt, const char* path) { return rt.Find(path); };
   const RedrawCase cases[] = {
       {"nothing moves", [](Runtime&, int) {}, 1, 1},
@@ -627,13 +630,15 @@ TEST(SdlWindowTest, DrawsAndPresentsOnlyFramesThatLookDifferent) {
     for (const RedrawCase& c : cases) {
       SCOPED_TRACE(std::string(c.what) + ", draw rate " + std::to_string(rate));
       int frame = 0;
-      TestGame game([&](Scene& s) {
-        s.CreateObject("Changer").AddComponent<EveryFrame>([&] { c.change(Runtime::Current(), ++frame); });
-      });
-      SdlWindow window(game.rt);
       WindowSettings settings = TestWindow();
       settings.drawRate = rate;
-      ASSERT_TRUE(window.Open(settings)) << window.Error();
+      DummyWindow w(
+          [&](Scene& s) {
+            s.CreateObject("Changer").AddComponent<EveryFrame>([&] { c.change(Runtime::Current(), ++frame); });
+          },
+          settings);
+      auto& [game, window, opened] = w;
+      ASSERT_TRUE(opened) << window.Error();
       // 0 lets the window choose; SDL's software renderer here is the CPU drawing.
       EXPECT_EQ(window.DrawEvery(), rate == 60 ? 1 : 2);
       ASSERT_TRUE(window.Run({6, ""}));
@@ -644,10 +649,9 @@ TEST(SdlWindowTest, DrawsAndPresentsOnlyFramesThatLookDifferent) {
 }
 
 TEST(SdlWindowTest, ToastsFromThePlatformShowForTwoSeconds) {
-  UseDummyDrivers();
-  TestGame game;
-  SdlWindow window(game.rt);
-  ASSERT_TRUE(window.Open(TestWindow())) << window.Error();
+  DummyWindow w;
+  SdlWindow& window = w.window;
+  ASSERT_TRUE(w.opened) << window.Error();
   GetPlatform().ShowToast("Not enough coins");
   EXPECT_EQ(window.Toasts().Count(), 1u);
   window.Step(0);
@@ -658,14 +662,13 @@ TEST(SdlWindowTest, ToastsFromThePlatformShowForTwoSeconds) {
 }
 
 TEST(SdlWindowTest, AMissingFontIsAnErrorNamingWhereItLooked) {
-  UseDummyDrivers();
-  TestGame game;
-  SdlWindow window(game.rt);
   WindowSettings s = TestWindow();
   const fs::path empty = fs::temp_directory_path() / ("rb-no-fonts-" + std::to_string(getpid()));
   fs::create_directories(empty);
   s.fontFolders = {empty};
-  EXPECT_FALSE(window.Open(s));
+  DummyWindow w({}, s);
+  SdlWindow& window = w.window;
+  EXPECT_FALSE(w.opened);
   fs::remove_all(empty);
   EXPECT_NE(window.Error().find("DejaVuSans.ttf"), std::string::npos) << window.Error();
   EXPECT_NE(window.Error().find(empty.string()), std::string::npos) << window.Error();

@@ -12,6 +12,7 @@
 #include "engine/input/hold_button.h"
 #include "engine/input/step_assists.h"
 #include "engine/prefs/preferences.h"
+#include "engine/ui/text.h"
 #include "game/core/assists.h"
 #include "game/core/pref_keys.h"
 #include "game/core/services.h"
@@ -135,22 +136,36 @@ TEST(StepAssists, LatchesAndTheAutomaticThrottleChangeOnlyWhatTheySay) {
 }
 
 TEST(AssistStepLatches, ALevelStartsWithEveryLatchLetGo) {
-  PlayUiFixture f;
-  Store(f, {.toggleSprint = true});
-  f.Play(2);
-  engine::Input& input = engine::GetInput();
-  input.SetWalk({}, true, false);
-  f.Frames(2);
-  input.SetWalk({}, false, false);
-  f.Frames(2);
-  EXPECT_TRUE(input.Step().sprint);
-  // The on-screen Sprint shows it latched, though nothing holds it.
-  game::SetActive(f.Ui().ThirdPersonControls, true);
-  f.Frames(2);
-  EXPECT_TRUE(f.At("Canvas/ThirdPersonControls/SprintButton").GetComponent<engine::HoldButton>()->IsLit());
-  f.Play(2);
-  f.Frames(2);
-  EXPECT_FALSE(input.Step().sprint);
+  for (engine::PlatformKind platform : {engine::PlatformKind::Android, engine::PlatformKind::Desktop}) {
+    SCOPED_TRACE(engine::ToString(platform));
+    PlayUiFixture f(platform);
+    Store(f, {.toggleSprint = true});
+    f.Play(2);
+    engine::Input& input = engine::GetInput();
+    input.SetWalk({}, true, false);
+    f.Frames(2);
+    input.SetWalk({}, false, false);
+    f.Frames(2);
+    EXPECT_TRUE(input.Step().sprint);
+    // The on-screen Sprint shows it latched, though nothing holds it.
+    game::SetActive(f.Ui().ThirdPersonControls, true);
+    f.Frames(2);
+    EXPECT_TRUE(f.At("Canvas/ThirdPersonControls/SprintButton").GetComponent<engine::HoldButton>()->IsLit());
+    // And a desktop's line of keys says so.
+    const std::string sprintCaption = "Canvas/ThirdPersonControls/KeyLegend/Item1Caption";
+    const bool desktop = platform == engine::PlatformKind::Desktop;
+    if (desktop) {
+      EXPECT_EQ(f.TextAt(sprintCaption), "sprint: on");
+    }
+    f.Play(2);
+    f.Frames(2);
+    EXPECT_FALSE(input.Step().sprint);
+    game::SetActive(f.Ui().ThirdPersonControls, true);
+    f.Frames(2);
+    if (desktop) {
+      EXPECT_EQ(f.TextAt(sprintCaption), "sprint");
+    }
+  }
 }
 
 TEST(AssistOptions, TheCommandLineWinsOverTheStoreForOneRunAndAPlaybackOverBoth) {

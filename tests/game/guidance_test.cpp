@@ -166,11 +166,13 @@ TEST(GuidanceTest, TheBoatCameraZoomsOutWithSpeedAndEasesOnTheGameClock) {
     else if (fastSince < 0) fastSince = now;
     if (fastSince >= 0 && now - fastSince > 3) widthAfterCruising = std::max(widthAfterCruising, width);
   });
-  const ShotSettings& shot = game.Rt().Find("World/BoatCamera")->GetComponent<FollowCamera>()->Settings();
+  const FollowCamera& follow = *game.Rt().Find("World/BoatCamera")->GetComponent<FollowCamera>();
+  const ShotSettings& shot = follow.Settings();
   EXPECT_GT(boatFrames, 200);
   EXPECT_EQ(framesWithoutCamera, 0);
   EXPECT_GE(narrowest, shot.restWidth - 0.01f);
-  EXPECT_LE(widest, shot.framingWidth + 0.01f);
+  // Wider than its framing width only to keep a rock in reach in the open band.
+  EXPECT_LE(widest, shot.framingWidth * follow.DangerWidening + 0.01f);
   // Cruising near the top speed of 9 m/s for 3 s shows most of the fast width.
   EXPECT_GT(widthAfterCruising, shot.restWidth + 0.7f * (shot.fastWidth - shot.restWidth) * 8 / shot.fastSpeed);
   // At 20 frames a second an ease at 1.5 a second moves at most 7.2 % of the

@@ -17,6 +17,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/scenes/game_runtime.h"
 #include "support/temp_dir.h"
+#include "support/game_window.h"
 #include "support/window_test.h"
 #include "support/test_window.h"
 #include "support/window_driver_leaks.h"
@@ -40,7 +41,7 @@ bool Near(SDL_Color c, Rgb want, int tolerance = 40) {
   return std::abs(c.r - want.r) + std::abs(c.g - want.g) + std::abs(c.b - want.b) <= tolerance;
 }
 
-class MenuWindow {
+class MenuWindow : public testing_support::GameWindow {
  public:
   explicit MenuWindow(const fs::path& data) {
     game::RunSetup setup;
@@ -48,36 +49,17 @@ class MenuWindow {
     setup.game.bannerAdId = "sim-banner";
     setup.game.interstitialAdId = "sim-interstitial";
     setup.game.rewardAdId = "sim-rewarded";
-    game::StartGame(rt_, setup);
-    window_ = std::make_unique<engine::SdlWindow>(rt_);
-    opened_ = window_->Open(testing_support::TestWindowSettings(640, 360));
-  }
-  ~MenuWindow() {
-    window_.reset();
-    rt_.Shutdown();
-  }
-  bool Opened() const { return opened_; }
-  const std::string& Error() const { return window_->Error(); }
-  engine::Runtime& Rt() { return rt_; }
-
-  // Waits in the longest frames the window takes, to keep the test short.
-  void Seconds(double s) {
-    for (int i = 0; i < int(s * 10 + 0.5); ++i) Step(engine::SdlWindow::kMaxFrameSeconds);
-  }
-  void Frame() { Step(1.0 / 30); }
-  void Step(double seconds) {
-    window_->Step(seconds);
-    window_->Present();
+    Start(setup);
   }
 
   SDL_Point Pixel(Vec2 canvas) const {
-    const Vec2 w = window_->Mapping().CanvasToWindow(canvas);
+    const Vec2 w = Window().Mapping().CanvasToWindow(canvas);
     return {int(w.x), int(w.y)};
   }
-  Vec2 CenterOf(const std::string& path) { return engine::CanvasCenter(*rt_.Find(path)); }
+  Vec2 CenterOf(const std::string& path) { return engine::CanvasCenter(*Rt().Find(path)); }
   // A point of the face near its top-left corner, clear of the caption.
   Vec2 FaceOf(const std::string& path) {
-    const auto* rect = rt_.Find(path)->GetComponent<engine::UiRect>();
+    const auto* rect = Rt().Find(path)->GetComponent<engine::UiRect>();
     const Vec2 c = rect->CanvasCenter(), s = rect->CanvasSize();
     return {c.x - s.x * 0.42f, c.y + s.y * 0.38f};
   }
@@ -85,7 +67,7 @@ class MenuWindow {
   // A left click at the centre of the object, as a mouse would send it, then
   // the pointer leaves so that no hover tint stays on the picture.
   void Click(const std::string& path) {
-    ASSERT_NE(rt_.Find(path), nullptr) << path;
+    ASSERT_NE(Rt().Find(path), nullptr) << path;
     const SDL_Point p = Pixel(CenterOf(path));
     Push(SDL_MOUSEBUTTONDOWN, p);
     Frame();
@@ -107,13 +89,11 @@ class MenuWindow {
   }
 
   // The next frame drawn, read back; kept as a PNG when RB_MENU_SHOTS names a folder.
+  // The next frame drawn, read back; kept as a PNG when RB_MENU_SHOTS names a folder.
   engine::Screenshot Shot(const std::string& name) {
-    window_->Step(1.0 / 30);
-    engine::Screenshot shot;
-    std::string error;
-    EXPECT_TRUE(engine::ReadScreenshot(window_->Renderer(), shot, error)) << error;
-    window_->Present();
+    engine::Screenshot shot = GameWindow::Shot();
     if (const char* dir = std::getenv("RB_MENU_SHOTS"); dir && *dir) {
+      std::string error;
       EXPECT_TRUE(engine::WritePng(shot, (fs::path(dir) / (name + ".png")).string(), error)) << error;
     }
     return shot;
@@ -125,7 +105,7 @@ class MenuWindow {
   }
   // How many pixels of the object's box are near `want`.
   int Count(const engine::Screenshot& shot, const std::string& path, Rgb want) {
-    engine::GameObject* obj = rt_.Find(path);
+    engine::GameObject* obj = Rt().Find(path);
     const auto* rect = obj->GetComponent<engine::UiRect>();
     const Vec2 c = rect->CanvasCenter(), s = rect->CanvasSize();
     const SDL_Point a = Pixel({c.x - s.x / 2, c.y + s.y / 2}), b = Pixel({c.x + s.x / 2, c.y - s.y / 2});
@@ -151,10 +131,6 @@ class MenuWindow {
     }
     SDL_PushEvent(&e);
   }
-
-  engine::Runtime rt_;
-  std::unique_ptr<engine::SdlWindow> window_;
-  bool opened_ = false;
 };
 
 const std::string kMain = "Canvas/MenuPannel/MainMenuPanel/";

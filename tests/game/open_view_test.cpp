@@ -8,6 +8,7 @@
 #include <future>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -39,59 +40,121 @@ bool Under(const json& point, const json& covers) {
   return false;
 }
 
+// Whether a cover reaches more than two pixels into the box both ways: a
+// thing whose edge just touches a button's rim is still seen whole.
+bool BoxUnder(const json& box, const json& covers) {
+  if (box.is_null()) return false;
+  constexpr float kTouch = 2;
+  const float x = box[0], y = box[1], w = box[2], h = box[3];
+  for (const json& c : covers) {
+    const float cx = c[0], cy = c[1], cw = c[2], ch = c[3];
+    if (std::min(x + w, cx + cw) - std::max(x, cx) > kTouch && std::min(y + h, cy + ch) - std::max(y, cy) > kTouch)
+      return true;
+  }
+  return false;
+}
+
+// Frames with each of body, target and danger under a cover, and the
+// longest stretch of them.
+struct Count {
+  std::array<int, 3> under{}, longest{}, stretch{};
+  void Add(const std::array<bool, 3>& hidden) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      stretch[k] = hidden[k] ? stretch[k] + 1 : 0;
+      under[k] += hidden[k];
+      longest[k] = std::max(longest[k], stretch[k]);
+    }
+  }
+};
+
 struct Tally {
   int frames = 0;
   int modal = 0;
-  // Frames with each kind under a cover, and the longest stretch of them.
-  std::array<int, 3> under{}, longest{}, stretch{};
+  Count points, boxes;
 };
 
-TEST(OpenView, NothingThatMattersStaysUnderTheInterface) {
-  std::array<testing_support::TempDir, 3> dirs;
-  std::array<std::future<testing_support::GameRun>, 3> runs;
-  for (int boat = 1; boat <= 3; ++boat)
-    runs[std::size_t(boat - 1)] = std::async(std::launch::async, [&dirs, boat] {
-      return testing_support::RunGameBinary(dirs[std::size_t(boat - 1)].Path(),
-                                            "--fps 20 --autoplay --level all --view-events --boat " +
-                                                std::to_string(boat));
-    });
-  for (int boat = 1; boat <= 3; ++boat) {
-    SCOPED_TRACE("boat " + std::to_string(boat));
-    const testing_support::GameRun run = runs[std::size_t(boat - 1)].get();
-    ASSERT_EQ(run.status, 0) << run.errors;
-    Tally t;
-    for (const json& e : run.events) {
-      if (e["type"] != "view") continue;
-      if ((e["phase"] != "on foot" && e["phase"] != "boat") || e["fading"].get<bool>()) continue;
-      // A panel or a shade over a quarter of the canvas and more (the
-      // tutorial's cards): play waits under it.
-      bool modal = false;
-      for (const json& c : e["covers"]) modal = modal || c[2].get<float>() * c[3].get<float>() >= 1280 * 720 / 4.0f;
-      if (modal) {
-        ++t.modal;
-        continue;
-      }
-      ++t.frames;
-      bool danger = false;
-      for (const json& d : e["dangers"]) danger = danger || Under(d, e["covers"]);
-      const std::array<bool, 3> hidden{Under(e["body"], e["covers"]), Under(e["target"], e["covers"]), danger};
-      for (std::size_t k = 0; k < 3; ++k) {
-        t.stretch[k] = hidden[k] ? t.stretch[k] + 1 : 0;
-        t.under[k] += hidden[k];
-        t.longest[k] = std::max(t.longest[k], t.stretch[k]);
-      }
+Tally TallyOf(const std::vector<json>& events) {
+  Tally t;
+  for (const json& e : events) {
+    if (e["type"] != "view") continue;
+    if ((e["phase"] != "on foot" && e["phase"] != "boat") || e["fading"].get<bool>()) continue;
+    // A panel or a shade over a quarter of the canvas and more (the
+    // tutorial's cards): play waits under it.
+    bool modal = false;
+    for (const json& c : e["covers"]) modal = modal || c[2].get<float>() * c[3].get<float>() >= 1280 * 720 / 4.0f;
+    if (modal) {
+      ++t.modal;
+      continue;
     }
+    ++t.frames;
+    const json& covers = e["covers"];
+    bool danger = false, dangerBox = false;
+    for (const json& d : e["dangers"]) danger = danger || Under(d, covers);
+    for (const json& d : e["dangerBoxes"]) dangerBox = dangerBox || BoxUnder(d, covers);
+    t.points.Add({Under(e["body"], covers), Under(e["target"], covers), danger});
+    t.boxes.Add({BoxUnder(e["bodyBox"], covers), BoxUnder(e["targetBox"], covers), dangerBox});
+  }
+  return t;
+}
+
+// At most one frame in `share` and `longest` frames on end, for body, target
+// and danger.
+struct Bound {
+  std::array<int, 3> share, longest;
+};
+
+void ExpectWithin(const Count& c, int frames, const Bound& b) {
+  for (std::size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k == 0 ? "body" : k == 1 ? "target" : "danger");
+    if (b.share[k] == 0) EXPECT_EQ(c.under[k], 0);
+    else EXPECT_LE(c.under[k], frames / b.share[k]);
+    EXPECT_LE(c.longest[k], b.longest[k]);
+  }
+}
+
+TEST(OpenView, NothingThatMattersStaysUnderTheInterface) {
+  // Each boat on a desktop and on a phone (whose thumb controls stay drawn),
+  // each game in its own process and folder, side by side.
+  struct Run {
+    const char* platform;
+    int boat;
+    // The centres, and the boxes of all that is drawn for each.
+    Bound points, boxes;
+  };
+  // The body never (its centre) and its box a frame or two; the target and
+  // the dangers for a few frames while the view swings to them (a fast turn,
+  // a whale turning at the edge of the view, two dangers on both sides).
+  constexpr Bound kDesktopPoints{{0, 250, 250}, {0, 4, 4}};
+  constexpr Bound kDesktopBoxes{{2000, 500, 300}, {3, 8, 8}};
+  constexpr Bound kPhonePoints{{0, 2000, 500}, {0, 2, 8}};
+  constexpr Bound kPhoneBoxes{{2000, 500, 150}, {3, 2, 12}};
+  const Run runs[] = {{"desktop", 1, kDesktopPoints, kDesktopBoxes}, {"desktop", 2, kDesktopPoints, kDesktopBoxes},
+                      {"desktop", 3, kDesktopPoints, kDesktopBoxes}, {"android", 1, kPhonePoints, kPhoneBoxes},
+                      {"iphone", 2, kPhonePoints, kPhoneBoxes},       {"android", 3, kPhonePoints, kPhoneBoxes}};
+  constexpr std::size_t kRuns = std::size(runs);
+  std::array<testing_support::TempDir, kRuns> dirs;
+  std::array<std::future<testing_support::GameRun>, kRuns> played;
+  for (std::size_t i = 0; i < kRuns; ++i)
+    played[i] = std::async(std::launch::async, [&dirs, &runs, i] {
+      return testing_support::RunGameBinary(dirs[i].Path(), "--fps 20 --autoplay --level all --view-events --boat " +
+                                                                std::to_string(runs[i].boat) + " --platform " +
+                                                                runs[i].platform);
+    });
+  for (std::size_t i = 0; i < kRuns; ++i) {
+    SCOPED_TRACE(std::string(runs[i].platform) + ", boat " + std::to_string(runs[i].boat));
+    const testing_support::GameRun run = played[i].get();
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const Tally t = TallyOf(run.events);
     // Fifteen levels at 20 frames a second: well over ten thousand frames of play.
     EXPECT_GT(t.frames, 10000);
     EXPECT_LT(t.modal, t.frames / 100);
-    // The body never; the target and the dangers for a frame or two while
-    // the view swings to them (a fast turn, two dangers on both sides at
-    // once), at most one frame in 250, and never 0.2 s on end.
-    EXPECT_EQ(t.under[0], 0);
-    for (std::size_t k = 1; k < 3; ++k) {
-      SCOPED_TRACE(k == 1 ? "target" : "danger");
-      EXPECT_LE(t.under[k], t.frames / 250);
-      EXPECT_LE(t.longest[k], 4);
+    {
+      SCOPED_TRACE("points");
+      ExpectWithin(t.points, t.frames, runs[i].points);
+    }
+    {
+      SCOPED_TRACE("boxes");
+      ExpectWithin(t.boxes, t.frames, runs[i].boxes);
     }
   }
 }
@@ -147,6 +210,27 @@ TEST(OpenView, KeepInBandMovesTheViewJustEnough) {
   EXPECT_NEAR(WidthToKeep(64, {0, 25}, band, low, {high}, 50, 20, 400), 27.5f * 1280 / 480, 1e-2);
   EXPECT_FLOAT_EQ(WidthToKeep(64, {0, 25}, band, low, {high}, 50, 20, 70), 70);
   EXPECT_FLOAT_EQ(WidthToKeep(64, {0, 25}, band, low, {Vec2{0, 30}}, 50, 20, 400), 64);
+}
+
+TEST(OpenView, ABoxIsKeptInTheBandOfItsOwnColumn) {
+  const CanvasBox timer{{-110, 275}, {110, 345}}, joystick{{-570, -310}, {-330, -70}};
+  const CanvasBox gauge{{-70, -260}, {70, -130}};
+  const std::vector<CanvasBox> covers{timer, joystick, gauge};
+  // Beside the thumb stick the view is open down to the bottom.
+  const OpenBand overStick = OpenBandOver(covers, -600, -400), beside = OpenBandOver(covers, 200, 300);
+  EXPECT_FLOAT_EQ(overStick.low, -70);
+  EXPECT_FLOAT_EQ(overStick.high, 360);
+  EXPECT_FLOAT_EQ(beside.low, -360);
+  EXPECT_FLOAT_EQ(beside.high, 360);
+  // 128 m across: ten canvas units a metre. A body high in the band and a
+  // danger under the hold gauge that cannot rise to it: the view steps
+  // sideways until the danger stands beside the gauge, the body where it was.
+  const GroundBox body{{-1, 19}, {1, 21}}, danger{{-0.5f, -20}, {0.5f, -18}};
+  const Vec2 c = KeepInBand(128, {0, 0}, covers, body, {danger}, 50, 20);
+  EXPECT_FLOAT_EQ(c.y, 0);
+  const float left = (danger.min.x - c.x) * 10, right = (danger.max.x - c.x) * 10;
+  EXPECT_TRUE(right <= gauge.min.x - 20 + 0.01f || left >= gauge.max.x + 20 - 0.01f) << left << " " << right;
+  EXPECT_LE(std::abs(c.x), 10) << "the smallest step";
 }
 
 // On a desktop the phone's controls step aside while keys play, and come back

@@ -30,6 +30,7 @@
 #include "game/replay/replay_system.h"
 #include "support/event_recorder.h"
 #include "support/temp_dir.h"
+#include "support/game_window.h"
 #include "support/window_test.h"
 #include "support/test_window.h"
 #include "support/window_driver_leaks.h"
@@ -83,49 +84,20 @@ std::string Mapping(const std::string& guid, const std::string& name) {
          "lefttrigger:a4,righttrigger:a5,";
 }
 
-class PadWindow {
+class PadWindow : public testing_support::GameWindow {
  public:
   explicit PadWindow(const fs::path& data) {
-    events_.Listen(rt_.GetEvents());
+    events_.Listen(Rt().GetEvents());
     game::RunSetup setup;
     setup.dataDir = data;
     setup.game.assetsDir = RB_ASSETS_DIR;
-    game::StartGame(rt_, setup);
-    window_ = std::make_unique<engine::SdlWindow>(rt_);
-    opened_ = window_->Open(testing_support::TestWindowSettings(640, 360));
+    Start(setup);
   }
-  ~PadWindow() {
-    window_.reset();
-    rt_.Shutdown();
-  }
-  bool Opened() const { return opened_; }
-  const std::string& Error() const { return window_->Error(); }
-  engine::Runtime& Rt() { return rt_; }
   std::vector<std::string> LogTexts() const { return events_.LogTexts(); }
-  engine::Input& Input() { return *rt_.FindService<engine::Input>(); }
-  engine::SdlWindow& Window() { return *window_; }
-  void Seconds(double s) {
-    for (int i = 0; i < int(s * 10 + 0.5); ++i) Step(engine::SdlWindow::kMaxFrameSeconds);
-  }
-  void Frame() { Step(1.0 / 30); }
-  void Step(double seconds) {
-    window_->Step(seconds);
-    window_->Present();
-  }
-  engine::Screenshot Shot() {
-    window_->Step(1.0 / 30);
-    engine::Screenshot shot;
-    std::string error;
-    EXPECT_TRUE(engine::ReadScreenshot(window_->Renderer(), shot, error)) << error;
-    window_->Present();
-    return shot;
-  }
+  engine::Input& Input() { return *Rt().FindService<engine::Input>(); }
 
  private:
   testing_support::EventRecorder events_;
-  engine::Runtime rt_;
-  std::unique_ptr<engine::SdlWindow> window_;
-  bool opened_ = false;
 };
 
 // The pad's window tests: a display, a data folder (support/window_test.h).

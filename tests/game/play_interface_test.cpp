@@ -1,7 +1,10 @@
 // The play scene's interface as built: what shows as a level opens, what the
 // builder hands to the rest of the scene, and that every button is bound and
-// reachable by a touch on a 1280 × 720 canvas.
+// reachable by a touch on a 1280 × 720 canvas; the key legend read in the
+// language's direction.
 #include <gtest/gtest.h>
+
+#include "engine/ui/ui_anchor.h"
 
 #include "engine/input/driving_buttons.h"
 #include "engine/ui/button.h"
@@ -140,6 +143,42 @@ TEST(PlayInterface, EverythingSitsOnTheCanvas) {
     EXPECT_TRUE(c.x - half.x >= -640 && c.x + half.x <= 640 && c.y - half.y >= -360 &&
                 c.y + half.y <= 360)
         << r->Owner().Path();
+  }
+}
+
+// Each legend item is a cap and then its words, in reading order: in a
+// right-to-left language the first item stands at the right and its words
+// left of its cap. The words are aligned to their reading start, so that
+// edge of their box must sit just past their own cap and clear of every cap
+// (a right-aligned Arabic caption once began under the next item's cap).
+TEST(PlayInterface, TheKeyLegendReadsInTheLanguagesDirectionWithNoWordsUnderACap) {
+  for (const char* language : {"en", "ar"}) {
+    SCOPED_TRACE(language);
+    const bool rtl = std::string(language) == "ar";
+    PlayUiFixture f(engine::PlatformKind::Desktop, language);
+    f.Play(2);
+    f.Frames(2);
+    for (const char* group : {"Canvas/ThirdPersonControls/KeyLegend", "Canvas/BoatControls/KeyLegend"}) {
+      SCOPED_TRACE(group);
+      std::vector<engine::CanvasBox> caps, words;
+      for (int i = 0; engine::GameObject* glyph = f.Rt().Find(std::string(group) + "/Item" + std::to_string(i) + "Glyph");
+           ++i) {
+        caps.push_back(engine::RestExtent(*glyph));
+        words.push_back(engine::RestExtent(f.At(std::string(group) + "/Item" + std::to_string(i) + "Caption")));
+      }
+      ASSERT_GE(caps.size(), 3u);
+      for (std::size_t i = 0; i < caps.size(); ++i) {
+        const float start = rtl ? words[i].max.x : words[i].min.x;
+        const float capEdge = rtl ? caps[i].min.x : caps[i].max.x;
+        EXPECT_NEAR(start, capEdge + (rtl ? -8.0f : 8.0f), 0.5f) << "item " << i;
+        for (const engine::CanvasBox& cap : caps) {
+          EXPECT_FALSE(start > cap.min.x && start < cap.max.x) << "item " << i;
+        }
+        if (i > 0) {
+          EXPECT_EQ(caps[i].min.x < caps[i - 1].min.x, rtl) << "item " << i;
+        }
+      }
+    }
   }
 }
 

@@ -30,11 +30,17 @@ class PlayUiFixture {
  public:
   static constexpr double kFps = 60;
 
-  explicit PlayUiFixture(engine::PlatformKind platform = engine::PlatformKind::Android) {
+  // `language`: the texts' language for the run, read from the game's
+  // catalogues (empty: English, without them).
+  explicit PlayUiFixture(engine::PlatformKind platform = engine::PlatformKind::Android, std::string language = "") {
     rt_ = std::make_unique<engine::Runtime>();
     events_.Listen(rt_->GetEvents());
     game::RunSetup setup;
     setup.dataDir = temp_.Path();
+    if (!language.empty()) {
+      setup.game.assetsDir = RB_ASSETS_DIR;
+      setup.language = std::move(language);
+    }
     // The phone the game is made for by default: banners show only there.
     setup.platform = platform;
     game::InstallServices(*rt_, setup);

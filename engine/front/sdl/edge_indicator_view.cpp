@@ -98,7 +98,8 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
     const Vec3 p = target->GetTransform().Position();
     const SDL_FPoint w = world.ToWindow({p.x, p.z});
     const BadgeLayout badge =
-        LayOutBadge(*indicator, {w.x, w.y}, indicator->TargetRadius() * world.Zoom() * px, view, avoid);
+        LayOutBadge(*indicator, {w.x, w.y}, indicator->TargetRadius() * world.Zoom() * px, view, avoid,
+                    indicator->TargetHalfSize() * (world.Zoom() * px));
     // The next badge keeps clear of this one too.
     avoid.push_back({badge.boxMin, badge.boxMax});
     const SDL_Color colour = ToSdl(indicator->GetColor());

@@ -102,7 +102,94 @@ constexpr const char* kTintedFragmentShader =
     "uniform vec4 tint;\n"
     "void main() { gl_FragColor = texture2D(picture, uv) * tint; }\n";
 
+
+// What storing a texture's texels again takes (KeepInWindowOrder).
+struct TexelCalls {
+  void(APIENTRY* GetIntegerv)(GLenum, GLint*);
+  const GLubyte*(APIENTRY* GetString)(GLenum);
+  void(APIENTRY* GetTexLevelParameteriv)(GLenum, GLint, GLenum, GLint*);
+  void(APIENTRY* GetTexImage)(GLenum, GLint, GLenum, GLenum, void*);
+  void(APIENTRY* TexImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*);
+  void(APIENTRY* PixelStorei)(GLenum, GLint);
+
+  bool Load() {
+    bool all = true;
+    auto get = [&all](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_GL_GetProcAddress(name));
+      all = all && fn;
+    };
+    get(GetIntegerv, "glGetIntegerv");
+    get(GetString, "glGetString");
+    get(GetTexLevelParameteriv, "glGetTexLevelParameteriv");
+    get(GetTexImage, "glGetTexImage");
+    get(TexImage2D, "glTexImage2D");
+    get(PixelStorei, "glPixelStorei");
+    return all;
+  }
+};
+
+// Null where OpenGL's entry points are not to be had.
+const TexelCalls* Texels() {
+  static TexelCalls calls;
+  static const bool loaded = calls.Load();
+  return loaded ? &calls : nullptr;
+}
+
+// With the renderer's context current.
+bool RasterisedByLlvmpipe() {
+  const TexelCalls* calls = Texels();
+  const char* name = calls ? reinterpret_cast<const char*>(calls->GetString(GL_RENDERER)) : nullptr;
+  return name && std::strstr(name, "llvmpipe") != nullptr;
+}
+
+// The texture bound to GL_TEXTURE_2D, red first, stored again blue first.
+// True when it is in the window's order now.
+bool StoreBoundInWindowOrder(const TexelCalls& gl) {
+  GLint stored = 0, w = 0, h = 0, unpackBuffer = 0, packBuffer = 0;
+  gl.GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &stored);
+  // Asked for without a size, Mesa keeps the texels in the order they are
+  // handed over in.
+  if (stored == GL_RGBA) return true;
+  if (stored != GL_RGBA8) return false;
+  gl.GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+  gl.GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+  gl.GetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpackBuffer);
+  gl.GetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &packBuffer);
+  if (w <= 0 || h <= 0 || unpackBuffer != 0 || packBuffer != 0) return false;
+  // The renderer leaves its own row lengths and alignments behind.
+  GLint packRow = 0, packAlign = 4, unpackRow = 0, unpackAlign = 4;
+  gl.GetIntegerv(GL_PACK_ROW_LENGTH, &packRow);
+  gl.GetIntegerv(GL_PACK_ALIGNMENT, &packAlign);
+  gl.GetIntegerv(GL_UNPACK_ROW_LENGTH, &unpackRow);
+  gl.GetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlign);
+  gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+  gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  std::vector<Uint32> texels(std::size_t(w) * std::size_t(h));
+  gl.GetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels.data());
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels.data());
+  gl.PixelStorei(GL_PACK_ROW_LENGTH, packRow);
+  gl.PixelStorei(GL_PACK_ALIGNMENT, packAlign);
+  gl.PixelStorei(GL_UNPACK_ROW_LENGTH, unpackRow);
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, unpackAlign);
+  return true;
+}
+
 }  // namespace
+
+void KeepInWindowOrder(SDL_Renderer* renderer, SDL_Texture* texture) {
+  SDL_RendererInfo info;
+  if (!renderer || !texture || SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "opengl") != 0)
+    return;
+  const TexelCalls* calls = Texels();
+  float texW = 0, texH = 0;
+  // Binding makes the renderer's context current and sends out what it queued.
+  if (!calls || SDL_GL_BindTexture(texture, &texW, &texH) != 0) return;
+  // A rectangle texture (addressed in texels) is no GL_TEXTURE_2D.
+  if (texW <= 1.001f && texH <= 1.001f && RasterisedByLlvmpipe()) StoreBoundInWindowOrder(*calls);
+  SDL_GL_UnbindTexture(texture);
+}
 
 GlTiles::GlTiles(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_RendererInfo info;
@@ -112,6 +199,7 @@ GlTiles::GlTiles(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_RenderFlush(renderer);
   gl_ = new Gl();
   if (!gl_->Load()) return;
+  copiesRows_ = RasterisedByLlvmpipe();
   auto compile = [this](GLenum kind, const char* source) {
     const GLuint shader = gl_->CreateShader(kind);
     gl_->ShaderSource(shader, 1, &source, nullptr);
@@ -261,6 +349,15 @@ bool GlTiles::DrawPieces(SDL_Texture* texture, const std::vector<Piece>& solid, 
   // A rectangle texture (no power-of-two-free textures) is addressed in
   // texels, which a 2D sampler cannot read.
   if (texW > 1.001f || texH > 1.001f) {
+    SDL_GL_UnbindTexture(texture);
+    return false;
+  }
+
+  const TexelCalls* calls = copiesRows_ ? Texels() : nullptr;
+  // llvmpipe's shortcut for a texture in window order rounds a tinted or
+  // clipped picture up to 3 levels off the renderer's copy; the renderer
+  // draws those (for less, in that order).
+  if (calls && StoreBoundInWindowOrder(*calls) && (tint || clip)) {
     SDL_GL_UnbindTexture(texture);
     return false;
   }

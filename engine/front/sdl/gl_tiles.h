@@ -21,6 +21,16 @@ namespace engine {
 
 struct PictureShape;
 
+// Where OpenGL is Mesa's llvmpipe and the texture's texels are kept red first
+// (SDL asks for a sized RGBA8 texture whatever order it hands them over in),
+// stores them again blue first, the window's order: the same texels, once,
+// right after the texture is made. llvmpipe copies an opaque texture drawn
+// texel for pixel into the window row by row only when the two orders agree
+// (a full window ~0.1 ms instead of ~3 ms of shading), and samples and blends
+// one in the window's order for about half the work (bench/fill_cost_bench).
+// Elsewhere it does nothing.
+void KeepInWindowOrder(SDL_Renderer* renderer, SDL_Texture* texture);
+
 class GlTiles {
  public:
   // Null or a renderer that is not OpenGL: never ready.
@@ -56,6 +66,7 @@ class GlTiles {
     SDL_FRect from;
   };
   // The unblended pieces, then the blended ones; tinted when `tint` is given.
+  // A texture made elsewhere is kept in window order from its first draw.
   bool DrawPieces(SDL_Texture* texture, const std::vector<Piece>& solid, const std::vector<Piece>& blended,
                   const SDL_Color* tint, const SDL_Rect* clip);
   void Add(const std::vector<Piece>& pieces, float texW, float texH, float sx, float sy);
@@ -68,6 +79,8 @@ class GlTiles {
   unsigned tinted_ = 0;
   int tintAt_ = -1;
   std::vector<float> vertices_;
+  // Where OpenGL is Mesa's llvmpipe: what is drawn is kept in window order.
+  bool copiesRows_ = false;
   std::vector<Piece> solid_, blended_;
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/front/sdl/gl_tiles.h"
 #include "engine/media/picture_library.h"
 #include "engine/media/picture_renderer.h"
 
@@ -71,6 +72,7 @@ std::map<PictureCache::Key, PictureCache::Entry>::iterator PictureCache::Insert(
                                   pixels->Height());
     if (e.texture) {
       SDL_UpdateTexture(e.texture, nullptr, pixels->Pixels().data(), pixels->Width() * 4);
+      KeepInWindowOrder(renderer_, e.texture);
       SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
       e.bytes = pixels->Pixels().size();
       e.opaque = opaque;

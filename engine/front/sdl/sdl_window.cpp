@@ -58,7 +58,7 @@ bool SdlWindow::Open(const WindowSettings& settings) {
   // Mesa's llvmpipe rasterises with a thread per core by default, which costs
   // the most CPU; one thread cannot fill a busy level's frame in time (p99
   // 9.7 ms against 3.4-4.1 ms with four, for a fifth more CPU a frame drawn;
-  // see the README). Only read where OpenGL has no GPU; a player's own
+  // see bench/README.md). Only read where OpenGL has no GPU; a player's own
   // setting wins.
   setenv("LP_NUM_THREADS", "4", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

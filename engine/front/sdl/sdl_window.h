@@ -96,7 +96,7 @@ class SdlWindow {
   static constexpr int kSoftwareDrawRate = 30;
   // Frames woken early by input are still kept at least this far apart.
   static constexpr double kMinFrameSeconds = 1.0 / 120.0;
-  // Measured under Xvfb on llvmpipe (see the README): the GL renderer drew the
+  // Measured under Xvfb on llvmpipe (bench/README.md): the GL renderer drew the
   // game's frames cheaper than SDL's software one, so it stays.
   static constexpr bool kPreferSoftwareWithoutGpu = false;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/front/sdl/font_finder.h"
+#include "engine/front/sdl/gl_tiles.h"
 #include "engine/i18n/bidi.h"
 #include "engine/i18n/translator.h"
 
@@ -135,6 +136,7 @@ TextCache::Entry TextCache::Get(const std::string& text, int pixelSize, SDL_Colo
     slot.entry.height = surface->h;
     SDL_FreeSurface(surface);
     if (slot.entry.texture) SDL_SetTextureBlendMode(slot.entry.texture, SDL_BLENDMODE_BLEND);
+    KeepInWindowOrder(renderer_, slot.entry.texture);
   }
   // A failure is cached too, so a text the font cannot render costs once.
   return entries_.emplace(std::move(key), slot).first->second.entry;

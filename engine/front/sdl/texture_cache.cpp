@@ -1,5 +1,7 @@
 #include "engine/front/sdl/texture_cache.h"
 
+#include "engine/front/sdl/gl_tiles.h"
+
 namespace engine {
 
 TextureCache::~TextureCache() {
@@ -20,6 +22,7 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<const Texture>& texture) {
                                      texture->Width(), texture->Height());
   if (t) {
     SDL_UpdateTexture(t, nullptr, texture->Pixels().data(), texture->Width() * 4);
+    KeepInWindowOrder(renderer_, t);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   }
   entries_[texture.get()] = {texture, t};

@@ -93,6 +93,11 @@ struct UiView::Context {
   std::optional<SDL_FRect> focusBox{};
   // The opacity of the subtree being drawn (ui_opacity.h).
   float alpha = 1;
+
+  SDL_Color Faded(SDL_Color c) const {
+    c.a = Uint8(std::lround(float(c.a) * alpha));
+    return c;
+  }
 };
 
 void UiView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mapping, TextCache& text,
@@ -153,127 +158,137 @@ void UiView::DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, floa
     ctx.alpha = parentAlpha;
     return;
   }
-  auto faded = [&ctx](SDL_Color c) {
-    c.a = Uint8(std::lround(float(c.a) * ctx.alpha));
-    return c;
-  };
-
-  if (const UiRect* rect = Live<UiRect>(obj)) {
-    const float px = ctx.mapping.Scale();
-    const Vec2 size{std::abs(rect->Size().x * scale.x), std::abs(rect->Size().y * scale.y)};
-    const SDL_FPoint topLeft = [&] {
-      Vec2 w = ctx.mapping.CanvasToWindow({center.x - size.x * 0.5f, center.y + size.y * 0.5f});
-      return SDL_FPoint{w.x, w.y};
-    }();
-    const SDL_FRect box{topLeft.x, topLeft.y, size.x * px, size.y * px};
-    if (&obj == ctx.state.focused) ctx.focusBox = box;
-
-    // A button whose face is a picture is shaded in that picture's shape, not
-    // as a rectangle with square corners around a rounded face.
-    SDL_Texture* face = nullptr;
-    SDL_FRect faceRect = box;
-    if (const Image* image = Live<Image>(obj)) {
-      const SDL_Color tint = faded(ToSdl(image->GetColor()));
-      const std::shared_ptr<const Sprite>& sprite = image->GetSprite();
-      SDL_Texture* texture = sprite && !sprite->Empty() ? ctx.textures.Get(sprite->GetTexture()) : nullptr;
-      // A named picture keeps its own proportions, as large as fits the element.
-      SDL_FRect fitted = box;
-      SDL_Texture* picture = nullptr;
-      bool opaquePicture = false;
-      const PictureShape* shape = nullptr;
-      if (!image->PictureName().empty() && ctx.library && ctx.library->Find(image->PictureName())) {
-        const float aspect = float(ctx.library->Aspect(image->PictureName()));
-        if (box.w > box.h * aspect) fitted = {box.x + (box.w - box.h * aspect) * 0.5f, box.y, box.h * aspect, box.h};
-        else fitted = {box.x, box.y + (box.h - box.w / aspect) * 0.5f, box.w, box.w / aspect};
-        picture = ctx.pictures.Get(*ctx.library, image->PictureName(), fitted.w, fitted.h, &opaquePicture, &shape);
-      }
-      const float fill = image->GetFillMethod() == FillMethod::None ? 1.0f : image->FillAmount();
-      if (picture && fill >= 1.0f) {
-        face = picture;
-        faceRect = fitted;
-      }
-      if (picture) {
-        // Drawn whole, however its sprite would have been cut.
-        if (image->GetFillMethod() == FillMethod::Radial) ctx.painter.FillRadial(fitted, fill, tint, picture);
-        else if (fill > 0) {
-          int tw = 0, th = 0;
-          SDL_QueryTexture(picture, nullptr, nullptr, &tw, &th);
-          const SDL_Rect source{0, 0, std::max(1, int(std::lround(float(tw) * fill))), th};
-          // An opaque picture needs no blending, and the painter knows it hides what is under it.
-          ctx.painter.Texture(picture, &source, {fitted.x, fitted.y, fitted.w * fill, fitted.h}, tint, 0,
-                              opaquePicture && tint.a == 255, fill >= 1 ? shape : nullptr);
-        }
-      } else if (image->GetFillMethod() == FillMethod::Radial) {
-        SDL_FRect uv{0, 0, 1, 1};
-        if (texture) {
-          const PixelRect& r = sprite->Rect();
-          const float tw = float(sprite->GetTexture()->Width()), th = float(sprite->GetTexture()->Height());
-          uv = {float(r.x) / tw, float(r.y) / th, float(r.width) / tw, float(r.height) / th};
-        }
-        ctx.painter.FillRadial(box, fill, tint, texture, uv);
-      } else if (texture) {
-        const PixelRect& r = sprite->Rect();
-        const SDL_Rect source{r.x, r.y, std::max(1, int(std::lround(float(r.width) * fill))), r.height};
-        if (fill > 0) ctx.painter.Texture(texture, &source, {box.x, box.y, box.w * fill, box.h}, tint);
-      } else {
-        ctx.painter.FillRect({box.x, box.y, box.w * fill, box.h}, tint);
-      }
-    }
-
-    if (const Button* button = Live<Button>(obj)) {
-      const SDL_Color* shade = !button->Interactable()         ? &kDisabled
-                               : button == ctx.state.pressed ? &kPressed
-                               : button == ctx.state.hovered ? &kHover
-                                                             : nullptr;
-      if (shade && face) ctx.painter.Texture(face, nullptr, faceRect, faded(*shade));
-      else if (shade) ctx.painter.FillRect(box, faded(*shade));
-    }
-
-    if (const Slider* slider = Live<Slider>(obj); slider && !ChildDrawsImage(obj)) {
-      const float t = std::clamp(slider->NormalizedValue(), 0.0f, 1.0f);
-      const float trackH = std::max(3.0f, box.h * 0.3f);
-      const SDL_FRect track{box.x, box.y + (box.h - trackH) * 0.5f, box.w, trackH};
-      ctx.painter.FillRect(track, kTrack);
-      ctx.painter.FillRect({track.x, track.y, track.w * t, track.h}, kTrackFill);
-      ctx.painter.FillCircle({box.x + box.w * t, box.y + box.h * 0.5f}, box.h * 0.5f, kKnob);
-    }
-
-    if (const Text* text = Live<Text>(obj); text && !text->GetText().empty() && text->FontSize() > 0) {
-      const FittedText fitted = FitText(*text, rect->Size(), px, growth, ctx.text);
-      const std::string& shown = fitted.shown;
-      const int fontPx = fitted.fontPx;
-      const int wrap = fitted.box.x;
-      // Right-to-left text starts at the right of its box.
-      const TextAlign align = ctx.text.RightToLeft() ? Mirrored(text->Alignment()) : text->Alignment();
-      const TextCache::Align h = Horizontal(align);
-      TextCache::Entry e = ctx.text.Get(shown, fontPx, ToSdl(text->GetColor()), wrap, h);
-      if (e.texture) {
-        const float w = float(e.width) * std::abs(scale.x) / growth, hgt = float(e.height) * std::abs(scale.y) / growth;
-        float x = box.x + (box.w - w) * 0.5f;
-        if (h == TextCache::Align::Left) x = box.x;
-        if (h == TextCache::Align::Right) x = box.x + box.w - w;
-        const int v = Vertical(align);
-        const float y = v < 0 ? box.y : v > 0 ? box.y + box.h - hgt : box.y + (box.h - hgt) * 0.5f;
-        SDL_Color tint{255, 255, 255, ToSdl(text->GetColor()).a};
-        ctx.painter.Texture(e.texture, nullptr, {x, y, w, hgt}, tint);
-      }
-    }
-  }
-
-  if (const ParticleEmitter* e = Live<ParticleEmitter>(obj); e && e->Settings().space == ParticleSettings::Space::Canvas) {
-    SDL_Texture* dot = ctx.library ? ctx.pictures.Get(*ctx.library, "particle", 32, 32) : nullptr;
-    const float px = ctx.mapping.Scale();
-    std::vector<Spot> dots;
-    for (const Particle& p : e->Particles()) {
-      const Vec2 w = ctx.mapping.CanvasToWindow({center.x + p.position.x * scale.x, center.y + p.position.y * scale.y});
-      const float r = std::max(1.0f, e->SizeOf(p) * 0.5f * px * std::abs(scale.x));
-      dots.push_back({{w.x, w.y}, r, ToSdl(e->ColorOf(p))});
-    }
-    ctx.painter.Spots(dot, dots);
-  }
-
+  if (const UiRect* rect = Live<UiRect>(obj)) DrawElement(obj, *rect, center, scale, growth, ctx);
+  if (const ParticleEmitter* e = Live<ParticleEmitter>(obj); e && e->Settings().space == ParticleSettings::Space::Canvas)
+    DrawParticles(*e, center, scale, ctx);
   for (GameObject* child : obj.Children()) DrawTree(*child, center, scale, growth, ctx);
   ctx.alpha = parentAlpha;
+}
+
+// One element's box, then what it carries, in this order: image, button
+// shade, slider, text.
+void UiView::DrawElement(const GameObject& obj, const UiRect& rect, Vec2 center, Vec2 scale, float growth,
+                         Context& ctx) {
+  const float px = ctx.mapping.Scale();
+  const Vec2 size{std::abs(rect.Size().x * scale.x), std::abs(rect.Size().y * scale.y)};
+  const SDL_FPoint topLeft = [&] {
+    Vec2 w = ctx.mapping.CanvasToWindow({center.x - size.x * 0.5f, center.y + size.y * 0.5f});
+    return SDL_FPoint{w.x, w.y};
+  }();
+  const SDL_FRect box{topLeft.x, topLeft.y, size.x * px, size.y * px};
+  if (&obj == ctx.state.focused) ctx.focusBox = box;
+
+  // A button whose face is a picture is shaded in that picture's shape, not
+  // as a rectangle with square corners around a rounded face.
+  Face face{nullptr, box};
+  if (const Image* image = Live<Image>(obj)) face = DrawImage(*image, box, ctx);
+  if (const Button* button = Live<Button>(obj)) DrawButtonShade(*button, face, box, ctx);
+  if (const Slider* slider = Live<Slider>(obj); slider && !ChildDrawsImage(obj))
+    DrawSlider(*slider, rect.Size().y, box, ctx);
+  if (const Text* text = Live<Text>(obj); text && !text->GetText().empty() && text->FontSize() > 0)
+    DrawText(*text, rect, box, scale, growth, ctx);
+}
+
+UiView::Face UiView::DrawImage(const Image& image, const SDL_FRect& box, Context& ctx) {
+  Face face{nullptr, box};
+  const SDL_Color tint = ctx.Faded(ToSdl(image.GetColor()));
+  const std::shared_ptr<const Sprite>& sprite = image.GetSprite();
+  SDL_Texture* texture = sprite && !sprite->Empty() ? ctx.textures.Get(sprite->GetTexture()) : nullptr;
+  // A named picture keeps its own proportions, as large as fits the element.
+  SDL_FRect fitted = box;
+  SDL_Texture* picture = nullptr;
+  bool opaquePicture = false;
+  const PictureShape* shape = nullptr;
+  if (!image.PictureName().empty() && ctx.library && ctx.library->Find(image.PictureName())) {
+    const float aspect = float(ctx.library->Aspect(image.PictureName()));
+    if (box.w > box.h * aspect) fitted = {box.x + (box.w - box.h * aspect) * 0.5f, box.y, box.h * aspect, box.h};
+    else fitted = {box.x, box.y + (box.h - box.w / aspect) * 0.5f, box.w, box.w / aspect};
+    picture = ctx.pictures.Get(*ctx.library, image.PictureName(), fitted.w, fitted.h, &opaquePicture, &shape);
+  }
+  const float fill = image.GetFillMethod() == FillMethod::None ? 1.0f : image.FillAmount();
+  if (picture && fill >= 1.0f) face = {picture, fitted};
+  if (picture) {
+    // Drawn whole, however its sprite would have been cut.
+    if (image.GetFillMethod() == FillMethod::Radial) ctx.painter.FillRadial(fitted, fill, tint, picture);
+    else if (fill > 0) {
+      int tw = 0, th = 0;
+      SDL_QueryTexture(picture, nullptr, nullptr, &tw, &th);
+      const SDL_Rect source{0, 0, std::max(1, int(std::lround(float(tw) * fill))), th};
+      // An opaque picture needs no blending, and the painter knows it hides what is under it.
+      ctx.painter.Texture(picture, &source, {fitted.x, fitted.y, fitted.w * fill, fitted.h}, tint, 0,
+                          opaquePicture && tint.a == 255, fill >= 1 ? shape : nullptr);
+    }
+  } else if (image.GetFillMethod() == FillMethod::Radial) {
+    SDL_FRect uv{0, 0, 1, 1};
+    if (texture) {
+      const PixelRect& r = sprite->Rect();
+      const float tw = float(sprite->GetTexture()->Width()), th = float(sprite->GetTexture()->Height());
+      uv = {float(r.x) / tw, float(r.y) / th, float(r.width) / tw, float(r.height) / th};
+    }
+    ctx.painter.FillRadial(box, fill, tint, texture, uv);
+  } else if (texture) {
+    const PixelRect& r = sprite->Rect();
+    const SDL_Rect source{r.x, r.y, std::max(1, int(std::lround(float(r.width) * fill))), r.height};
+    if (fill > 0) ctx.painter.Texture(texture, &source, {box.x, box.y, box.w * fill, box.h}, tint);
+  } else {
+    ctx.painter.FillRect({box.x, box.y, box.w * fill, box.h}, tint);
+  }
+  return face;
+}
+
+void UiView::DrawButtonShade(const Button& button, const Face& face, const SDL_FRect& box, Context& ctx) {
+  const SDL_Color* shade = !button.Interactable()         ? &kDisabled
+                           : &button == ctx.state.pressed ? &kPressed
+                           : &button == ctx.state.hovered ? &kHover
+                                                          : nullptr;
+  if (shade && face.texture) ctx.painter.Texture(face.texture, nullptr, face.rect, ctx.Faded(*shade));
+  else if (shade) ctx.painter.FillRect(box, ctx.Faded(*shade));
+}
+
+void UiView::DrawSlider(const Slider& slider, float height, const SDL_FRect& box, Context& ctx) {
+  const float t = std::clamp(slider.NormalizedValue(), 0.0f, 1.0f);
+  // A slider taller than kSliderLook canvas units (a phone's, a finger's
+  // height) is drawn as one that tall: the height is there for the finger,
+  // and a knob as tall as the press it takes would crowd its row.
+  const float drawnH = height > kSliderLook ? box.h * kSliderLook / height : box.h;
+  const float trackH = std::max(3.0f, drawnH * 0.3f);
+  const SDL_FRect track{box.x, box.y + (box.h - trackH) * 0.5f, box.w, trackH};
+  ctx.painter.FillRect(track, kTrack);
+  ctx.painter.FillRect({track.x, track.y, track.w * t, track.h}, kTrackFill);
+  ctx.painter.FillCircle({box.x + box.w * t, box.y + box.h * 0.5f}, drawnH * 0.5f, kKnob);
+}
+
+void UiView::DrawText(const Text& text, const UiRect& rect, const SDL_FRect& box, Vec2 scale, float growth,
+                      Context& ctx) {
+  const FittedText fitted = FitText(text, rect.Size(), ctx.mapping.Scale(), growth, ctx.text);
+  const std::string& shown = fitted.shown;
+  const int fontPx = fitted.fontPx;
+  const int wrap = fitted.box.x;
+  // Right-to-left text starts at the right of its box.
+  const TextAlign align = ctx.text.RightToLeft() ? Mirrored(text.Alignment()) : text.Alignment();
+  const TextCache::Align h = Horizontal(align);
+  TextCache::Entry e = ctx.text.Get(shown, fontPx, ToSdl(text.GetColor()), wrap, h);
+  if (!e.texture) return;
+  const float w = float(e.width) * std::abs(scale.x) / growth, hgt = float(e.height) * std::abs(scale.y) / growth;
+  float x = box.x + (box.w - w) * 0.5f;
+  if (h == TextCache::Align::Left) x = box.x;
+  if (h == TextCache::Align::Right) x = box.x + box.w - w;
+  const int v = Vertical(align);
+  const float y = v < 0 ? box.y : v > 0 ? box.y + box.h - hgt : box.y + (box.h - hgt) * 0.5f;
+  SDL_Color tint{255, 255, 255, ToSdl(text.GetColor()).a};
+  ctx.painter.Texture(e.texture, nullptr, {x, y, w, hgt}, tint);
+}
+
+void UiView::DrawParticles(const ParticleEmitter& emitter, Vec2 center, Vec2 scale, Context& ctx) {
+  SDL_Texture* dot = ctx.library ? ctx.pictures.Get(*ctx.library, "particle", 32, 32) : nullptr;
+  const float px = ctx.mapping.Scale();
+  std::vector<Spot> dots;
+  for (const Particle& p : emitter.Particles()) {
+    const Vec2 w = ctx.mapping.CanvasToWindow({center.x + p.position.x * scale.x, center.y + p.position.y * scale.y});
+    const float r = std::max(1.0f, emitter.SizeOf(p) * 0.5f * px * std::abs(scale.x));
+    dots.push_back({{w.x, w.y}, r, ToSdl(emitter.ColorOf(p))});
+  }
+  ctx.painter.Spots(dot, dots);
 }
 
 }  // namespace engine

@@ -20,6 +20,10 @@ namespace engine {
 
 class Button;
 class GameObject;
+class Image;
+class ParticleEmitter;
+class Slider;
+class UiRect;
 class Painter;
 class PictureCache;
 class Runtime;
@@ -56,7 +60,23 @@ class UiView {
 
  private:
   struct Context;
+  // A picture drawn whole as a button's face: its shade takes the same shape.
+  struct Face {
+    SDL_Texture* texture;
+    SDL_FRect rect;
+  };
   void DrawTree(GameObject& obj, Vec2 parentCenter, Vec2 parentScale, float parentGrowth, Context& ctx);
+  // The stages of one object of the tree, in their drawing order.
+  static void DrawElement(const GameObject& obj, const UiRect& rect, Vec2 center, Vec2 scale, float growth,
+                          Context& ctx);
+  static Face DrawImage(const Image& image, const SDL_FRect& box, Context& ctx);
+  static void DrawButtonShade(const Button& button, const Face& face, const SDL_FRect& box, Context& ctx);
+  // `height`: the slider's own, in canvas units.
+  static void DrawSlider(const Slider& slider, float height, const SDL_FRect& box, Context& ctx);
+  static constexpr float kSliderLook = 60;
+  static void DrawText(const Text& text, const UiRect& rect, const SDL_FRect& box, Vec2 scale, float growth,
+                       Context& ctx);
+  static void DrawParticles(const ParticleEmitter& emitter, Vec2 center, Vec2 scale, Context& ctx);
 };
 
 }  // namespace engine

@@ -340,6 +340,32 @@ void WorldView::DrawWater(Painter& painter, const CanvasMapping& mapping, Pictur
     }
 }
 
+// What the stages of one frame's drawing share: the scale and size of the
+// window, the sizes of edges and words, and scratch lists kept across items so
+// that a frame allocates little.
+struct WorldView::Frame {
+  Painter& painter;
+  TextCache& text;
+  PictureCache& pictures;
+  PictureLibrary* library;
+  float scale;  // window pixels per canvas unit
+  float pixelsPerUnit;
+  float viewW, viewH;
+  float edgeWidth;
+  int labelPx;
+  // The words on the zones the player heads for are read at a glance.
+  int captionPx;
+  SDL_Texture* dot;
+  std::vector<SDL_FPoint> corners;
+  std::vector<Spot> dots;
+
+  bool OnScreen(SDL_FPoint c, float radius) const {
+    return c.x + radius >= 0 && c.y + radius >= 0 && c.x - radius <= viewW && c.y - radius <= viewH;
+  }
+};
+
+// The sea first, then every thing of the active and the persistent scene, layer
+// by layer (world_view.h lists the layers), each by the stage for its kind.
 void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& mapping, TextCache& text,
                      PictureCache& pictures) {
   mapping_ = mapping;
@@ -350,12 +376,31 @@ void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& ma
   DrawWater(painter, mapping, pictures, library, quality);
   painter.SetLayer(FillLayer::World);
 
-  const float pixelsPerUnit = zoom_ * mapping.Scale();
-  const float viewW = float(mapping.WindowWidth()), viewH = float(mapping.WindowHeight());
-  auto onScreen = [&](SDL_FPoint c, float radius) {
-    return c.x + radius >= 0 && c.y + radius >= 0 && c.x - radius <= viewW && c.y - radius <= viewH;
-  };
+  const std::vector<Item> items = CollectItems(runtime, library);
+  Frame frame{painter,
+              text,
+              pictures,
+              library,
+              mapping.Scale(),
+              zoom_ * mapping.Scale(),
+              float(mapping.WindowWidth()),
+              float(mapping.WindowHeight()),
+              std::max(1.0f, 1.5f * mapping.Scale()),
+              std::max(8, int(std::lround(kLabelSize * mapping.Scale()))),
+              std::max(10, int(std::lround(kCaptionSize * mapping.Scale()))),
+              library ? pictures.Get(*library, kParticlePicture, 32, 32) : nullptr,
+              {},
+              {}};
+  for (const Item& item : items) {
+    if (item.emitter) DrawParticles(item, frame);
+    else if (item.picture) DrawPicture(item, frame);
+    else if (item.layer == Item::Layer::Shore) DrawShore(item, frame);
+    else if (item.marker) DrawMarker(item, frame);
+    else DrawShapes(item, frame);
+  }
+}
 
+std::vector<WorldView::Item> WorldView::CollectItems(Runtime& runtime, PictureLibrary* library) const {
   std::vector<Item> items;
   // The game's categories say how a plain shape of each is drawn.
   const CollisionTable& table = PhysicsSystem::Require(runtime).World().Table();
@@ -363,146 +408,144 @@ void WorldView::Draw(Runtime& runtime, Painter& painter, const CanvasMapping& ma
     if (scene)
       for (GameObject* root : scene->Roots()) Collect(*root, false, 0, library, table, items);
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.layer < b.layer; });
+  return items;
+}
 
-  const float edgeWidth = std::max(1.0f, 1.5f * mapping.Scale());
-  const int labelPx = std::max(8, int(std::lround(kLabelSize * mapping.Scale())));
-  // The words on the zones the player heads for are read at a glance.
-  const int captionPx = std::max(10, int(std::lround(kCaptionSize * mapping.Scale())));
-  std::vector<SDL_FPoint> corners;
-  SDL_Texture* dot = library ? pictures.Get(*library, kParticlePicture, 32, 32) : nullptr;
-  std::vector<Spot> dots;
-  for (const Item& item : items) {
-    if (item.emitter) {
-      dots.clear();
-      for (const Particle& p : item.emitter->Particles()) {
-        const SDL_FPoint c = ToWindow(p.position);
-        const float r = std::max(1.0f, item.emitter->SizeOf(p) * 0.5f * pixelsPerUnit);
-        if (onScreen(c, r)) dots.push_back({c, r, ToSdl(item.emitter->ColorOf(p))});
-      }
-      painter.Spots(dot, dots);
-      continue;
-    }
-    if (item.picture) {
-      const WorldPicture& pic = *item.picture;
-      const SDL_FPoint c = ToWindow(item.position);
-      const float w = pic.Size().x * pixelsPerUnit, h = pic.Size().y * pixelsPerUnit;
-      if (!onScreen(c, 0.5f * std::hypot(w, h) + float(labelPx) * 3)) continue;
-      const SDL_FRect rect{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
-      double degrees = -double(item.angle) / double(kDegToRad);
-      if (pic.Upright()) degrees = 0;
-      else if (pic.FacesMotion()) degrees = double(pic.MotionHeading()) / double(kDegToRad);
-      if (SDL_Texture* texture = library ? pictures.Get(*library, pic.Picture(), w, h) : nullptr)
-        painter.Texture(texture, nullptr, rect, {255, 255, 255, Uint8(std::lround(255 * pic.Opacity()))}, degrees);
-      if (const float fill = pic.Fill(); fill > 0 && !pic.FillPicture().empty())
-        if (SDL_Texture* ring = pictures.Get(*library, pic.FillPicture(), w, h))
-          painter.FillRadial(rect, fill, {255, 255, 255, 255}, ring);
-      if (!item.label.empty()) DrawLabel(painter, text, text.Translate(item.label), c, captionPx, true);
-      continue;
-    }
-    if (item.layer == Item::Layer::Shore) {
-      const float band = item.shoreWidth * pixelsPerUnit;
-      for (const ShapeDesc& s : item.shapes) {
-        // The land's outline exactly as the land itself is drawn, so that a
-        // hollow band meets it without a seam.
-        std::vector<SDL_FPoint> inner;
-        const SDL_FPoint centre = ToWindow(item.position + Rotate(s.offset, item.angle));
-        if (s.kind == ShapeDesc::Kind::Circle) inner = CircleCorners(centre, s.radius * pixelsPerUnit);
-        else
-          for (Vec2 local : LocalCorners(s)) inner.push_back(ToWindow(item.position + Rotate(local, item.angle)));
-        // A wide faint band of shallows, then the surf.
-        for (const auto& [width, alpha] : {std::pair{2.6f * band, 0.45f}, std::pair{band, 1.0f}}) {
-          const SDL_Color colour = WithAlpha(item.fill, Uint8(float(item.fill.a) * alpha));
-          corners.clear();
-          if (s.kind == ShapeDesc::Kind::Circle) {
-            const float grow = (s.radius * pixelsPerUnit + width) / std::max(1e-3f, s.radius * pixelsPerUnit);
-            for (const SDL_FPoint& p : inner)
-              corners.push_back({centre.x + (p.x - centre.x) * grow, centre.y + (p.y - centre.y) * grow});
-          } else {
-            for (Vec2 local : Grown(LocalCorners(s), width / pixelsPerUnit))
-              corners.push_back(ToWindow(item.position + Rotate(local, item.angle)));
-          }
-          // Under an opaque land the inside would be drawn twice, blended, only to
-          // be covered: on a beach that was most of a frame's pixels.
-          if (item.hollow && corners.size() == inner.size()) painter.FillBand(corners, inner, colour);
-          else painter.FillConvex(corners, colour);
-        }
-      }
-      continue;
-    }
-    if (item.marker) {
-      const WorldMarker& m = *item.marker;
-      const SDL_Color fill = ToSdl(m.GetColor());
-      float r = std::max(4.0f * mapping.Scale(), m.Size() * 0.5f * pixelsPerUnit);
-      const SDL_FPoint c = ToWindow(item.position);
-      switch (m.GetShape()) {
-        case WorldMarker::Shape::Dot:
-          corners = CircleCorners(c, r);
-          break;
-        case WorldMarker::Shape::Square: {
-          const Vec2 e = m.Extent();
-          const Vec2 half = e.x > 0 && e.y > 0 ? e * 0.5f : Vec2{m.Size() * 0.5f, m.Size() * 0.5f};
-          corners.clear();
-          for (Vec2 v : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}})
-            corners.push_back(ToWindow(item.position + Rotate({v.x * half.x, v.y * half.y}, item.angle)));
-          r = std::max(half.x, half.y) * pixelsPerUnit;
-          break;
-        }
-        case WorldMarker::Shape::Arrow: {
-          // One length ahead of its object, so that it never hides whoever
-          // carries it.
-          corners.clear();
-          for (Vec2 v : {Vec2{0, 3}, Vec2{0.7f, 1.2f}, Vec2{0, 1.6f}, Vec2{-0.7f, 1.2f}}) {
-            Vec2 w = Rotate(v, item.angle);
-            corners.push_back({c.x + w.x * r, c.y - w.y * r});
-          }
-          // Concave: fill as two halves.
-          painter.FillConvex({corners[0], corners[1], corners[2]}, fill);
-          painter.FillConvex({corners[0], corners[2], corners[3]}, fill);
-          painter.Outline(corners, kEdge, edgeWidth);
-          corners.clear();
-          break;
-        }
-      }
-      if (!corners.empty()) {
-        painter.FillConvex(corners, fill);
-        painter.Outline(corners, kEdge, edgeWidth);
-      }
-      if (!item.label.empty()) DrawLabel(painter, text, item.label, {c.x, c.y - r - float(labelPx)}, labelPx);
-      continue;
-    }
-
-    float frontY = -1e9f, halfWidth = 0;
-    Vec2 labelAt{};
-    for (const ShapeDesc& s : item.shapes) {
-      labelAt = labelAt + s.offset * (1.0f / float(item.shapes.size()));
-      if (s.kind == ShapeDesc::Kind::Circle) {
-        const SDL_FPoint c = ToWindow(item.position + Rotate(s.offset, item.angle));
-        corners = CircleCorners(c, s.radius * pixelsPerUnit);
-        frontY = std::max(frontY, s.offset.y + s.radius);
-        halfWidth = std::max(halfWidth, s.radius);
-      } else {
-        corners.clear();
-        for (Vec2 local : LocalCorners(s)) {
-          corners.push_back(ToWindow(item.position + Rotate(local, item.angle)));
-          frontY = std::max(frontY, local.y);
-          halfWidth = std::max(halfWidth, std::abs(local.x));
-        }
-      }
-      painter.FillConvex(corners, item.fill);
-      painter.Outline(corners, item.edge, edgeWidth);
-    }
-    if (item.layer == Item::Layer::Body && frontY > -1e9f) {
-      // The bow shows where the body heads: red, or white on a dark or red hull.
-      const float len = std::max(0.3f, halfWidth * 0.9f);
-      corners.clear();
-      for (Vec2 v : {Vec2{0, frontY}, Vec2{halfWidth * 0.6f, frontY - len}, Vec2{-halfWidth * 0.6f, frontY - len}})
-        corners.push_back(ToWindow(item.position + Rotate(v, item.angle)));
-      const int luma = (299 * item.fill.r + 587 * item.fill.g + 114 * item.fill.b) / 1000;
-      painter.FillConvex(corners, luma > 140 ? kBow : kLightBow);
-    }
-    if (!item.label.empty())
-      DrawLabel(painter, text, item.label, ToWindow(item.position + Rotate(labelAt, item.angle)), labelPx);
+void WorldView::DrawParticles(const Item& item, Frame& f) const {
+  f.dots.clear();
+  for (const Particle& p : item.emitter->Particles()) {
+    const SDL_FPoint c = ToWindow(p.position);
+    const float r = std::max(1.0f, item.emitter->SizeOf(p) * 0.5f * f.pixelsPerUnit);
+    if (f.OnScreen(c, r)) f.dots.push_back({c, r, ToSdl(item.emitter->ColorOf(p))});
   }
+  f.painter.Spots(f.dot, f.dots);
+}
+
+void WorldView::DrawPicture(const Item& item, Frame& f) const {
+  const WorldPicture& pic = *item.picture;
+  const SDL_FPoint c = ToWindow(item.position);
+  const float w = pic.Size().x * f.pixelsPerUnit, h = pic.Size().y * f.pixelsPerUnit;
+  if (!f.OnScreen(c, 0.5f * std::hypot(w, h) + float(f.labelPx) * 3)) return;
+  const SDL_FRect rect{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+  double degrees = -double(item.angle) / double(kDegToRad);
+  if (pic.Upright()) degrees = 0;
+  else if (pic.FacesMotion()) degrees = double(pic.MotionHeading()) / double(kDegToRad);
+  if (SDL_Texture* texture = f.library ? f.pictures.Get(*f.library, pic.Picture(), w, h) : nullptr)
+    f.painter.Texture(texture, nullptr, rect, {255, 255, 255, Uint8(std::lround(255 * pic.Opacity()))}, degrees);
+  if (const float fill = pic.Fill(); fill > 0 && !pic.FillPicture().empty())
+    if (SDL_Texture* ring = f.pictures.Get(*f.library, pic.FillPicture(), w, h))
+      f.painter.FillRadial(rect, fill, {255, 255, 255, 255}, ring);
+  if (!item.label.empty()) DrawLabel(f.painter, f.text, f.text.Translate(item.label), c, f.captionPx, true);
+}
+
+void WorldView::DrawShore(const Item& item, Frame& f) const {
+  const float pixelsPerUnit = f.pixelsPerUnit;
+  const float band = item.shoreWidth * pixelsPerUnit;
+  for (const ShapeDesc& s : item.shapes) {
+    // The land's outline exactly as the land itself is drawn, so that a
+    // hollow band meets it without a seam.
+    std::vector<SDL_FPoint> inner;
+    const SDL_FPoint centre = ToWindow(item.position + Rotate(s.offset, item.angle));
+    if (s.kind == ShapeDesc::Kind::Circle) inner = CircleCorners(centre, s.radius * pixelsPerUnit);
+    else
+      for (Vec2 local : LocalCorners(s)) inner.push_back(ToWindow(item.position + Rotate(local, item.angle)));
+    // A wide faint band of shallows, then the surf.
+    for (const auto& [width, alpha] : {std::pair{2.6f * band, 0.45f}, std::pair{band, 1.0f}}) {
+      const SDL_Color colour = WithAlpha(item.fill, Uint8(float(item.fill.a) * alpha));
+      f.corners.clear();
+      if (s.kind == ShapeDesc::Kind::Circle) {
+        const float grow = (s.radius * pixelsPerUnit + width) / std::max(1e-3f, s.radius * pixelsPerUnit);
+        for (const SDL_FPoint& p : inner)
+          f.corners.push_back({centre.x + (p.x - centre.x) * grow, centre.y + (p.y - centre.y) * grow});
+      } else {
+        for (Vec2 local : Grown(LocalCorners(s), width / pixelsPerUnit))
+          f.corners.push_back(ToWindow(item.position + Rotate(local, item.angle)));
+      }
+      // Under an opaque land the inside would be drawn twice, blended, only to
+      // be covered: on a beach that was most of a frame's pixels.
+      if (item.hollow && f.corners.size() == inner.size()) f.painter.FillBand(f.corners, inner, colour);
+      else f.painter.FillConvex(f.corners, colour);
+    }
+  }
+}
+
+void WorldView::DrawMarker(const Item& item, Frame& f) const {
+  const WorldMarker& m = *item.marker;
+  std::vector<SDL_FPoint>& corners = f.corners;
+  const SDL_Color fill = ToSdl(m.GetColor());
+  float r = std::max(4.0f * f.scale, m.Size() * 0.5f * f.pixelsPerUnit);
+  const SDL_FPoint c = ToWindow(item.position);
+  switch (m.GetShape()) {
+    case WorldMarker::Shape::Dot:
+      corners = CircleCorners(c, r);
+      break;
+    case WorldMarker::Shape::Square: {
+      const Vec2 e = m.Extent();
+      const Vec2 half = e.x > 0 && e.y > 0 ? e * 0.5f : Vec2{m.Size() * 0.5f, m.Size() * 0.5f};
+      corners.clear();
+      for (Vec2 v : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}})
+        corners.push_back(ToWindow(item.position + Rotate({v.x * half.x, v.y * half.y}, item.angle)));
+      r = std::max(half.x, half.y) * f.pixelsPerUnit;
+      break;
+    }
+    case WorldMarker::Shape::Arrow: {
+      // One length ahead of its object, so that it never hides whoever
+      // carries it.
+      corners.clear();
+      for (Vec2 v : {Vec2{0, 3}, Vec2{0.7f, 1.2f}, Vec2{0, 1.6f}, Vec2{-0.7f, 1.2f}}) {
+        Vec2 w = Rotate(v, item.angle);
+        corners.push_back({c.x + w.x * r, c.y - w.y * r});
+      }
+      // Concave: fill as two halves.
+      f.painter.FillConvex({corners[0], corners[1], corners[2]}, fill);
+      f.painter.FillConvex({corners[0], corners[2], corners[3]}, fill);
+      f.painter.Outline(corners, kEdge, f.edgeWidth);
+      corners.clear();
+      break;
+    }
+  }
+  if (!corners.empty()) {
+    f.painter.FillConvex(corners, fill);
+    f.painter.Outline(corners, kEdge, f.edgeWidth);
+  }
+  if (!item.label.empty()) DrawLabel(f.painter, f.text, item.label, {c.x, c.y - r - float(f.labelPx)}, f.labelPx);
+}
+
+// Walls, zones, land and bodies: their shapes filled and outlined, a body with
+// a bow mark.
+void WorldView::DrawShapes(const Item& item, Frame& f) const {
+  std::vector<SDL_FPoint>& corners = f.corners;
+  float frontY = -1e9f, halfWidth = 0;
+  Vec2 labelAt{};
+  for (const ShapeDesc& s : item.shapes) {
+    labelAt = labelAt + s.offset * (1.0f / float(item.shapes.size()));
+    if (s.kind == ShapeDesc::Kind::Circle) {
+      const SDL_FPoint c = ToWindow(item.position + Rotate(s.offset, item.angle));
+      corners = CircleCorners(c, s.radius * f.pixelsPerUnit);
+      frontY = std::max(frontY, s.offset.y + s.radius);
+      halfWidth = std::max(halfWidth, s.radius);
+    } else {
+      corners.clear();
+      for (Vec2 local : LocalCorners(s)) {
+        corners.push_back(ToWindow(item.position + Rotate(local, item.angle)));
+        frontY = std::max(frontY, local.y);
+        halfWidth = std::max(halfWidth, std::abs(local.x));
+      }
+    }
+    f.painter.FillConvex(corners, item.fill);
+    f.painter.Outline(corners, item.edge, f.edgeWidth);
+  }
+  if (item.layer == Item::Layer::Body && frontY > -1e9f) {
+    // The bow shows where the body heads: red, or white on a dark or red hull.
+    const float len = std::max(0.3f, halfWidth * 0.9f);
+    corners.clear();
+    for (Vec2 v : {Vec2{0, frontY}, Vec2{halfWidth * 0.6f, frontY - len}, Vec2{-halfWidth * 0.6f, frontY - len}})
+      corners.push_back(ToWindow(item.position + Rotate(v, item.angle)));
+    const int luma = (299 * item.fill.r + 587 * item.fill.g + 114 * item.fill.b) / 1000;
+    f.painter.FillConvex(corners, luma > 140 ? kBow : kLightBow);
+  }
+  if (!item.label.empty())
+    DrawLabel(f.painter, f.text, item.label, ToWindow(item.position + Rotate(labelAt, item.angle)), f.labelPx);
 }
 
 }  // namespace engine

@@ -78,6 +78,15 @@ class WorldView {
                std::vector<Item>& items) const;
   void DrawWater(Painter& painter, const CanvasMapping& mapping, PictureCache& pictures, PictureLibrary* library,
                  int quality);
+  // The stages of Draw, in its order: the sea, the things to draw sorted by
+  // layer, then one stage for each kind of thing.
+  struct Frame;
+  std::vector<Item> CollectItems(Runtime& runtime, PictureLibrary* library) const;
+  void DrawParticles(const Item& item, Frame& frame) const;
+  void DrawPicture(const Item& item, Frame& frame) const;
+  void DrawShore(const Item& item, Frame& frame) const;
+  void DrawMarker(const Item& item, Frame& frame) const;
+  void DrawShapes(const Item& item, Frame& frame) const;
   const ZoneStyle& StyleFor(const std::string& tag) const;
 
   float zoom_ = kDefaultZoom;
