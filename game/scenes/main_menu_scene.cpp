@@ -518,7 +518,11 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   const SettingsPlaces& at = b.Phone() ? kPhoneSettings : kDesktopSettings;
   GameObject* dialog = nullptr;
   GameObject& settings = b.PopUp("SettingsPanel", canvas, at.dialog, dialog);
-  if (b.Phone()) dialog->GetComponent<engine::Image>()->SetPictureName("");
+  // Nearly the whole screen on a phone: solid, so the menu's title never shows through its rows.
+  if (b.Phone()) {
+    dialog->GetComponent<engine::Image>()->SetPictureName("");
+    dialog->GetComponent<engine::Image>()->SetColor(kPage);
+  }
   view.SettingsPanel = &settings;
   // Between the Language and Assists buttons, so a long title is made smaller
   // rather than run under them.

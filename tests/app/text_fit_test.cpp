@@ -1,6 +1,6 @@
 // links: rb_game rb_front_sdl
 // Every text fits its box in every language, the pseudo-language included, at
-// 100 % and 200 % interface scale: on each panel and pop-up of the menu (the
+// 100 % and 200 % interface scale, in the desktop's layout and a phone's: on each panel and pop-up of the menu (the
 // hidden ones too) and on the play interface, every Text is measured by the
 // window's own text renderer at the size the window draws it, after making it
 // smaller where it must. A text that would still run over its box is named
@@ -75,15 +75,20 @@ TEST(TextFit, NoTextRunsOverItsBoxInAnyLanguageAtEitherEndOfTheScale) {
   ASSERT_TRUE(cache.Open()) << cache.Error();
   std::vector<std::string> overflows;
   int checked = 0;
+  const engine::PlatformKind kLayouts[] = {engine::PlatformKind::Desktop, engine::PlatformKind::Android};
   for (const engine::LanguageInfo& language : engine::Languages()) {
-    for (int scale : {100, 200}) {
+    for (int each = 0; each < 4; ++each) {
+      const engine::PlatformKind platform = kLayouts[each / 2];
+      const int scale = each % 2 ? 200 : 100;
       game::RunSetup setup;
+      setup.platform = platform;
       setup.game.assetsDir = RB_ASSETS_DIR;
       setup.language = language.code;
       setup.interfaceScale = scale;
       testing_support::GameHarness h(setup);
       ASSERT_EQ(game::CurrentLanguage(h.Rt()), std::string(language.code));
-      const std::string run = std::string(language.code) + " " + std::to_string(scale) + " %";
+      const std::string run =
+          std::string(language.code) + " " + engine::ToString(platform) + " " + std::to_string(scale) + " %";
       for (int i = 0; i < 600 && !(h.Rt().GetScenes().Active() && h.Rt().GetScenes().Active()->Name() == "MainMenu"); ++i)
         h.Frames(1);
       h.Seconds(1);

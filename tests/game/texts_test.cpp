@@ -102,6 +102,14 @@ std::vector<Found> EveryText() {
     for (const auto& level : m.Gm().LevelsDataList) found.push_back({"", level->Description, "", "level mission"});
   }
   {
+    // A phone's menu, with the buttons of its paged settings pages.
+    game::RunSetup phone;
+    phone.platform = engine::PlatformKind::Android;
+    testing_support::MenuFixture m(phone);
+    m.Open();
+    WalkScenes(m.Rt(), found);
+  }
+  {
     testing_support::PlayUiFixture p;
     p.Play(2);
     WalkScenes(p.Rt(), found);

@@ -136,9 +136,8 @@ const ZoneStyle& WorldView::StyleFor(const std::string& tag) const {
   return it == zoneStyles_.end() ? defaultZone_ : it->second;
 }
 
-void WorldView::Collect(GameObject& obj, bool onBody, int parentLayer, PictureLibrary* library,
-                        const CollisionTable& table, std::vector<Item>& items) const {
-  if (obj.IsDestroyed() || !obj.ActiveInHierarchy()) return;
+// What one object carries that the view draws.
+struct WorldView::Parts {
   std::vector<ShapeDesc> solid, triggers;
   const RigidBody* body = nullptr;
   bool land = false;
@@ -146,107 +145,135 @@ void WorldView::Collect(GameObject& obj, bool onBody, int parentLayer, PictureLi
   const WorldPicture* picture = nullptr;
   const SurfacePaint* paint = nullptr;
   const ParticleEmitter* emitter = nullptr;
+};
+
+WorldView::Parts WorldView::PartsOf(const GameObject& obj) {
+  Parts p;
   for (auto& b : obj.Behaviours()) {
     if (b->IsDestroyed() || !b->Enabled()) continue;
-    if (auto* c = dynamic_cast<const Collider*>(b.get())) (c->IsTrigger() ? triggers : solid).push_back(c->Shape());
-    else if (auto* r = dynamic_cast<const RigidBody*>(b.get())) body = r;
-    else if (dynamic_cast<const LandArea*>(b.get())) land = true;
-    else if (auto* m = dynamic_cast<const WorldMarker*>(b.get())) marker = m;
-    else if (auto* w = dynamic_cast<const WorldPicture*>(b.get())) picture = w;
-    else if (auto* sp = dynamic_cast<const SurfacePaint*>(b.get())) paint = sp;
+    if (auto* c = dynamic_cast<const Collider*>(b.get())) (c->IsTrigger() ? p.triggers : p.solid).push_back(c->Shape());
+    else if (auto* r = dynamic_cast<const RigidBody*>(b.get())) p.body = r;
+    else if (dynamic_cast<const LandArea*>(b.get())) p.land = true;
+    else if (auto* m = dynamic_cast<const WorldMarker*>(b.get())) p.marker = m;
+    else if (auto* w = dynamic_cast<const WorldPicture*>(b.get())) p.picture = w;
+    else if (auto* sp = dynamic_cast<const SurfacePaint*>(b.get())) p.paint = sp;
     else if (auto* e = dynamic_cast<const ParticleEmitter*>(b.get()); e && e->Settings().space == ParticleSettings::Space::World)
-      emitter = e;
+      p.emitter = e;
   }
+  return p;
+}
+
+// An object is drawn by its picture when it has one the library holds, else
+// by its shapes, zones and marker; whatever rides on it after it.
+void WorldView::Collect(GameObject& obj, bool onBody, int parentLayer, PictureLibrary* library,
+                        const CollisionTable& table, std::vector<Item>& items) const {
+  if (obj.IsDestroyed() || !obj.ActiveInHierarchy()) return;
+  Parts parts = PartsOf(obj);
   const Transform& t = obj.GetTransform();
   const Vec3 p = t.Position();
   Item base{};
   base.position = {p.x, p.z};
   base.angle = -t.Rotation().YawDegrees() * kDegToRad;
 
-  if (emitter && !emitter->Particles().empty()) {
+  if (parts.emitter && !parts.emitter->Particles().empty()) {
     Item item = base;
     item.layer = Item::Layer::Particles;
-    item.emitter = emitter;
+    item.emitter = parts.emitter;
     items.push_back(std::move(item));
   }
+  const bool onABody = onBody || parts.body;
   // An empty picture is a thing that has no look of its own (a point the arrow
   // aims at); whatever it carries is still drawn.
-  if (picture && picture->Picture().empty()) {
-    for (GameObject* child : obj.Children()) Collect(*child, onBody || body, parentLayer, library, table, items);
+  if (parts.picture && parts.picture->Picture().empty()) {
+    for (GameObject* child : obj.Children()) Collect(*child, onABody, parentLayer, library, table, items);
     return;
   }
-  if (picture && library && library->Find(picture->Picture())) {
+  if (parts.picture && library && library->Find(parts.picture->Picture())) {
+    const int layer = CollectPicture(*parts.picture, base, parentLayer, items);
+    for (GameObject* child : obj.Children()) Collect(*child, onABody, layer, library, table, items);
+    return;
+  }
+  if (!parts.solid.empty()) CollectSolid(parts, base, table, items);
+  if (!parts.triggers.empty()) CollectZone(std::move(parts.triggers), StyleFor(obj.Tag()), base, items);
+  if (parts.marker) {
     Item item = base;
-    // Whatever rides on a picture (people aboard, a pilot) is drawn over it.
-    using L = Item::Layer;
-    L own = L::PropPicture;
-    switch (picture->GetLayer()) {
-      case WorldPicture::Layer::Ground: own = L::GroundPicture; break;
-      case WorldPicture::Layer::Prop: own = L::PropPicture; break;
-      case WorldPicture::Layer::Figure: own = L::FigurePicture; break;
-      case WorldPicture::Layer::Vehicle: own = L::VehiclePicture; break;
-      case WorldPicture::Layer::Overhead: own = L::OverheadPicture; break;
-    }
-    item.layer = std::max(own, L(parentLayer));
-    item.picture = picture;
-    item.label = picture->Caption();
+    item.label = onBody ? "" : parts.marker->Label();
+    item.layer = parts.marker->GetShape() == WorldMarker::Shape::Arrow ? Item::Layer::Pointer : Item::Layer::Marker;
+    item.marker = parts.marker;
     items.push_back(std::move(item));
-    for (GameObject* child : obj.Children()) Collect(*child, onBody || body, int(item.layer), library, table, items);
-    return;
   }
+  for (GameObject* child : obj.Children()) Collect(*child, onABody, parentLayer, library, table, items);
+}
 
-  if (!solid.empty()) {
-    Item item = base;
-    item.shapes = std::move(solid);
-    const CategoryRule& rule = table.Rule(body ? body->Category() : land ? table.landArea : table.wall);
-    item.fill = ToSdl(rule.fill), item.edge = ToSdl(rule.edge);
-    switch (rule.look) {
-      case CategoryRule::Look::Land:
-        item.layer = Item::Layer::Land;
-        if (paint) {
-          item.fill = ToSdl(paint->Fill()), item.edge = ToSdl(paint->Edge());
-          if (paint->ShoreWidth() > 0) {
-            Item shore = item;
-            shore.layer = Item::Layer::Shore;
-            shore.fill = ToSdl(paint->Shore());
-            shore.shoreWidth = paint->ShoreWidth();
-            shore.hollow = item.fill.a == 255;
-            items.push_back(std::move(shore));
-          }
+// Whatever rides on a picture (people aboard, a pilot) is drawn over it: the
+// layer its children get.
+int WorldView::CollectPicture(const WorldPicture& picture, const Item& base, int parentLayer,
+                              std::vector<Item>& items) {
+  Item item = base;
+  using L = Item::Layer;
+  L own = L::PropPicture;
+  switch (picture.GetLayer()) {
+    case WorldPicture::Layer::Ground: own = L::GroundPicture; break;
+    case WorldPicture::Layer::Prop: own = L::PropPicture; break;
+    case WorldPicture::Layer::Figure: own = L::FigurePicture; break;
+    case WorldPicture::Layer::Vehicle: own = L::VehiclePicture; break;
+    case WorldPicture::Layer::Overhead: own = L::OverheadPicture; break;
+  }
+  item.layer = std::max(own, L(parentLayer));
+  item.picture = &picture;
+  item.label = picture.Caption();
+  const int layer = int(item.layer);
+  items.push_back(std::move(item));
+  return layer;
+}
+
+// The solid shapes in their category's look: land (ringed by its shore when
+// it has one), shallows, a wall or a body. A body's own marker colours it and
+// is drawn by nothing else.
+void WorldView::CollectSolid(Parts& parts, const Item& base, const CollisionTable& table, std::vector<Item>& items) {
+  Item item = base;
+  item.shapes = std::move(parts.solid);
+  const CategoryRule& rule = table.Rule(parts.body ? parts.body->Category() : parts.land ? table.landArea : table.wall);
+  item.fill = ToSdl(rule.fill), item.edge = ToSdl(rule.edge);
+  switch (rule.look) {
+    case CategoryRule::Look::Land:
+      item.layer = Item::Layer::Land;
+      if (const SurfacePaint* paint = parts.paint) {
+        item.fill = ToSdl(paint->Fill()), item.edge = ToSdl(paint->Edge());
+        if (paint->ShoreWidth() > 0) {
+          Item shore = item;
+          shore.layer = Item::Layer::Shore;
+          shore.fill = ToSdl(paint->Shore());
+          shore.shoreWidth = paint->ShoreWidth();
+          shore.hollow = item.fill.a == 255;
+          items.push_back(std::move(shore));
         }
-        break;
-      case CategoryRule::Look::Shallows: item.layer = Item::Layer::Shallows; break;
-      case CategoryRule::Look::Wall:
-        item.layer = Item::Layer::Wall;
-        if (body) item.fill = ToSdl(rule.bodyFill);
-        break;
-      case CategoryRule::Look::Body: item.layer = Item::Layer::Body; break;
-    }
-    if (body && marker && marker->GetShape() != WorldMarker::Shape::Arrow) {
-      item.fill = ToSdl(marker->GetColor());
-      item.label = marker->Label();
-      marker = nullptr;
-    }
-    items.push_back(std::move(item));
+      }
+      break;
+    case CategoryRule::Look::Shallows: item.layer = Item::Layer::Shallows; break;
+    case CategoryRule::Look::Wall:
+      item.layer = Item::Layer::Wall;
+      if (parts.body) item.fill = ToSdl(rule.bodyFill);
+      break;
+    case CategoryRule::Look::Body: item.layer = Item::Layer::Body; break;
   }
-  if (!triggers.empty()) {
-    const ZoneStyle& style = StyleFor(obj.Tag());
-    Item item = base;
-    item.layer = Item::Layer::Zone;
-    item.shapes = std::move(triggers);
-    item.fill = ToSdl(style.color);
-    item.edge = WithAlpha(item.fill, item.fill.a == 0 ? Uint8(0) : Uint8(std::min(255, item.fill.a * 3 + 40)));
-    item.label = style.label;
-    items.push_back(std::move(item));
+  if (parts.body && parts.marker && parts.marker->GetShape() != WorldMarker::Shape::Arrow) {
+    item.fill = ToSdl(parts.marker->GetColor());
+    item.label = parts.marker->Label();
+    parts.marker = nullptr;
   }
-  if (marker) {
-    Item item = base;
-    item.label = onBody ? "" : marker->Label();
-    item.layer = marker->GetShape() == WorldMarker::Shape::Arrow ? Item::Layer::Pointer : Item::Layer::Marker;
-    item.marker = marker;
-    items.push_back(std::move(item));
-  }
-  for (GameObject* child : obj.Children()) Collect(*child, onBody || body, parentLayer, library, table, items);
+  items.push_back(std::move(item));
+}
+
+void WorldView::CollectZone(std::vector<ShapeDesc> triggers, const ZoneStyle& style, const Item& base,
+                            std::vector<Item>& items) {
+  Item item = base;
+  item.layer = Item::Layer::Zone;
+  item.shapes = std::move(triggers);
+  item.fill = ToSdl(style.color);
+  item.edge = WithAlpha(item.fill, item.fill.a == 0 ? Uint8(0) : Uint8(std::min(255, item.fill.a * 3 + 40)));
+  item.label = style.label;
+  items.push_back(std::move(item));
 }
 
 void WorldView::SetZoom(float zoom, bool snap) {

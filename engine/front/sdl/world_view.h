@@ -39,6 +39,8 @@ class PictureCache;
 class PictureLibrary;
 class Runtime;
 class TextCache;
+class WorldPicture;
+struct ShapeDesc;
 
 struct ZoneStyle {
   Color color{1, 1, 1, 0.3f};
@@ -76,6 +78,13 @@ class WorldView {
   struct Item;
   void Collect(GameObject& obj, bool onBody, int parentLayer, PictureLibrary* library, const CollisionTable& table,
                std::vector<Item>& items) const;
+  // The stages of Collect.
+  struct Parts;
+  static Parts PartsOf(const GameObject& obj);
+  static int CollectPicture(const WorldPicture& picture, const Item& base, int parentLayer, std::vector<Item>& items);
+  static void CollectSolid(Parts& parts, const Item& base, const CollisionTable& table, std::vector<Item>& items);
+  static void CollectZone(std::vector<ShapeDesc> triggers, const ZoneStyle& style, const Item& base,
+                          std::vector<Item>& items);
   void DrawWater(Painter& painter, const CanvasMapping& mapping, PictureCache& pictures, PictureLibrary* library,
                  int quality);
   // The stages of Draw, in its order: the sea, the things to draw sorted by
