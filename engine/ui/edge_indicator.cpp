@@ -74,13 +74,21 @@ EdgePlacement PlaceOnEdge(Vec2 viewSize, Vec2 target, EdgeInsets insets, EdgeIns
 
 BesidePlacement PlaceBeside(Vec2 viewSize, Vec2 target, float radius, Vec2 size, float gap, EdgeInsets insets,
                             const std::vector<KeepClear>& avoid) {
-  const float reach = radius + gap;
-  const Vec2 candidates[4] = {
-      {target.x + reach, target.y - size.y * 0.5f},           // right
-      {target.x - reach - size.x, target.y - size.y * 0.5f},  // left
-      {target.x - size.x * 0.5f, target.y - reach - size.y},  // above
-      {target.x - size.x * 0.5f, target.y + reach},           // below
-  };
+  // The four sides close in, then further out a step at a time when what
+  // else is watched (the body, another target round the same spot) sits
+  // there: a tag a little further off reads better than one on the body.
+  constexpr int kSteps = 4;
+  std::vector<Vec2> candidates;
+  for (int step = 0; step < kSteps; ++step) {
+    const float reach = radius + gap + float(step) * size.y;
+    candidates.insert(candidates.end(), {
+                                            {target.x + reach, target.y - size.y * 0.5f},           // right
+                                            {target.x - reach - size.x, target.y - size.y * 0.5f},  // left
+                                            {target.x - size.x * 0.5f, target.y - reach - size.y},  // above
+                                            {target.x - size.x * 0.5f, target.y + reach},           // below
+                                        });
+  }
+  const std::size_t closest = 4;
   const float left = insets.left, top = insets.top;
   const float right = viewSize.x - insets.right, bottom = viewSize.y - insets.bottom;
   auto fits = [&](Vec2 p) { return p.x >= left && p.y >= top && p.x + size.x <= right && p.y + size.y <= bottom; };
@@ -100,17 +108,18 @@ BesidePlacement PlaceBeside(Vec2 viewSize, Vec2 target, float radius, Vec2 size,
   out.size = size;
   out.topLeft = pushed(candidates[0]);
   bool found = false;
+  // Apart from everything at any step out; else close in, over the rest.
   for (int pass = 0; pass < 2 && !found; ++pass)
-    for (Vec2 c : candidates)
-      if (fits(c) && (pass == 1 || apart(c))) {
-        out.topLeft = c;
+    for (std::size_t i = 0; i < (pass == 0 ? candidates.size() : closest); ++i)
+      if (fits(candidates[i]) && (pass == 1 || apart(candidates[i]))) {
+        out.topLeft = candidates[i];
         found = true;
         break;
       }
   if (!found)
-    for (Vec2 c : candidates)
-      if (clear(pushed(c))) {
-        out.topLeft = pushed(c);
+    for (std::size_t i = 0; i < closest; ++i)
+      if (clear(pushed(candidates[i]))) {
+        out.topLeft = pushed(candidates[i]);
         break;
       }
   const Vec2 mid = out.topLeft + size * 0.5f;

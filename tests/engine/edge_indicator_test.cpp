@@ -127,6 +127,12 @@ TEST(BadgeTest, ATagBesideItsTargetNeverCoversIt) {
   const KeepClear body{{660, 340}, {700, 380}};
   const BesidePlacement b = PlaceBeside(view, {640, 360}, 10, size, 10, {}, {body});
   EXPECT_LE(b.topLeft.x + size.x, 640 - 10);
+  // A ring round the same spot (the ghost inside the finish ring): the tag
+  // stands off beyond the ring rather than on it.
+  const KeepClear ring{{600, 320}, {680, 400}};
+  const BesidePlacement off = PlaceBeside(view, {640, 360}, 10, size, 10, {}, {ring});
+  const Vec2 lo = off.topLeft, hi = off.topLeft + size;
+  EXPECT_FALSE(lo.x < ring.max.x && hi.x > ring.min.x && lo.y < ring.max.y && hi.y > ring.min.y) << lo.x << "," << lo.y;
 }
 
 // The badge's words read at 18 canvas units and more at 100 % and grow with

@@ -121,13 +121,13 @@ TEST(OpenView, NothingThatMattersStaysUnderTheInterface) {
     // The centres, and the boxes of all that is drawn for each.
     Bound points, boxes;
   };
-  // The body never (its centre) and its box a frame or two; the target and
-  // the dangers for a few frames while the view swings to them (a fast turn,
-  // a whale turning at the edge of the view, two dangers on both sides).
+  // The body never; the target and the dangers for a few frames while the
+  // view swings to them (a fast turn, a whale turning at the edge of the
+  // view, two dangers on both sides).
   constexpr Bound kDesktopPoints{{0, 250, 250}, {0, 4, 4}};
-  constexpr Bound kDesktopBoxes{{2000, 500, 300}, {3, 8, 8}};
+  constexpr Bound kDesktopBoxes{{0, 500, 300}, {0, 8, 8}};
   constexpr Bound kPhonePoints{{0, 2000, 500}, {0, 2, 8}};
-  constexpr Bound kPhoneBoxes{{2000, 500, 150}, {3, 2, 12}};
+  constexpr Bound kPhoneBoxes{{0, 500, 150}, {0, 2, 12}};
   const Run runs[] = {{"desktop", 1, kDesktopPoints, kDesktopBoxes}, {"desktop", 2, kDesktopPoints, kDesktopBoxes},
                       {"desktop", 3, kDesktopPoints, kDesktopBoxes}, {"android", 1, kPhonePoints, kPhoneBoxes},
                       {"iphone", 2, kPhonePoints, kPhoneBoxes},       {"android", 3, kPhonePoints, kPhoneBoxes}};
