@@ -726,6 +726,7 @@ void BuildAssistsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   GameObject& panel = ui.Element("AssistsPanel", &canvas, {0, 0}, kFull, false);
   panel.AddComponent<engine::Image>(kDim);
   assists.AssistsPanel = &panel;
+  assists.SettingsHint = canvas.Find("SettingsPanel/Dialog/Hint");
   const Vec2 dialogSize = phone ? kPhonePage : Vec2{900, 680};
   GameObject& dialog = ui.Box("Dialog", &panel, {0, 0}, dialogSize, kPage);
   if (!phone) dialog.GetComponent<engine::Image>()->SetPictureName(DialogFace(dialogSize));
@@ -771,10 +772,12 @@ void BuildAssistsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
     }
     y -= phone ? kPhoneRowPitch : 48;
   }
-  assists.Message = &ui.Label("Message", dialog, {0, phone ? -316.0f : -236.0f}, {840, 36}, "", 24, kGold);
+  // The card's face ends a little above its box (its shadow below): Back and
+  // its focus frame stay on the face, and the settings card under it out of sight.
+  assists.Message = &ui.Label("Message", dialog, {0, phone ? -316.0f : -220.0f}, {840, 36}, "", 24, kGold);
   auto back = [a = &assists] { a->OnAssistsBackClicked(); };
   if (!phone) {
-    b.Button("AssistsBackButton", dialog, {0, -290}, {250, 60}, "Back", kGreen, "OnAssistsBackClicked", back, 28);
+    b.Button("AssistsBackButton", dialog, {0, -272}, {250, 60}, "Back", kGreen, "OnAssistsBackClicked", back, 28);
     return;
   }
   PhonePageFrame(b, panel, dialog, "AssistsBackButton", "OnAssistsBackClicked", back).Pages = std::move(pages);
