@@ -434,11 +434,12 @@ void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
     view.Levels.push_back(&button);
   }
 
-  GameObject& hand = ui.Box("HandPng", &panel, {-170, -275}, {420, 56}, kGold, false);
+  // Wide enough for the desktop's longer hint on one line.
+  GameObject& hand = ui.Box("HandPng", &panel, {-170, -275}, {600, 56}, kGold, false);
   // A phone's word on a phone, a pointer's or the keys' on a desktop.
   const engine::Platform* platform = engine::Runtime::Current().FindService<engine::Platform>();
   const bool desktop = platform && platform->Kind() == engine::PlatformKind::Desktop;
-  ui.Label("Text", hand, {0, 0}, {420, 56},
+  ui.Label("Text", hand, {0, 0}, {580, 56},
            desktop ? "\u25B2  Click a level or pick one with the arrows" : "\u25B2  Tap a level to choose it", 28,
            kDarkText);
   view.HandPng = &hand;
@@ -827,7 +828,10 @@ void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
   // Lets presses through: the menu stays usable while it shows.
   GameObject& again = ui.Box("PressAgainMsg", &canvas, {0, -245}, {620, 70}, {0, 0, 0, 0.8f});
   again.GetComponent<engine::Image>()->SetRaycastTarget(false);
-  ui.Label("Text", again, {0, 0}, {600, 70}, "Press back again to exit", 32, kWhite);
+  // The key as the device has it: Esc on a desktop (Android's back button
+  // elsewhere; an iPhone has no back key to press twice).
+  ui.Label("Text", again, {0, 0}, {600, 70}, b.Phone() ? "Press back again to exit" : "Press Esc again to exit", 32,
+           kWhite);
   SetScale(again, 0);
   view.PressAgainMsg = &again;
 }

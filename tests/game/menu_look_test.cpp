@@ -173,6 +173,32 @@ TEST(MenuLook, TheAssistsPageKeepsItsButtonsOnItsCardAndTheSettingsCardOutOfSigh
   }
 }
 
+// The back key by the device's own name: Esc on a desktop, the back button
+// on Android, and no word of one on an iPhone, which has none.
+TEST(MenuLook, TheMenuNamesTheBackKeyAsTheDeviceHasIt) {
+  const struct {
+    engine::PlatformKind platform;
+    const char* pressAgain;
+    const char* settingsHint;
+  } kCases[] = {
+      {engine::PlatformKind::Desktop, "Press Esc again to exit", "Back key (Esc) closes without saving"},
+      {engine::PlatformKind::Android, "Press back again to exit", "Back button closes without saving"},
+      // No back key, so no press-again message to word.
+      {engine::PlatformKind::IPhone, nullptr, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(int(c.platform));
+    game::RunSetup setup;
+    setup.platform = c.platform;
+    MenuFixture m(setup);
+    m.Open();
+    if (c.pressAgain) {
+      EXPECT_EQ(m.TextOf("Canvas/PressAgainMsg/Text"), c.pressAgain);
+    }
+    EXPECT_EQ(m.TextOf(kSettings + "Hint"), c.settingsHint);
+  }
+}
+
 TEST(MenuLook, TheIdleMenuAsksForFewFramesAndASlideForAllOfThem) {
   MenuFixture m;
   m.Open();
