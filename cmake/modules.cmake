@@ -29,6 +29,8 @@ rb_module(rb_engine_media  engine/media    DEPS rb_engine_core rb_engine_platfor
 # tests' shared precompiled header.
 target_include_directories(rb_engine_media PRIVATE $<TARGET_PROPERTY:PkgConfig::RSVG,INTERFACE_INCLUDE_DIRECTORIES>)
 target_compile_options(rb_engine_media PRIVATE $<TARGET_PROPERTY:PkgConfig::RSVG,INTERFACE_COMPILE_OPTIONS>)
+# Those flags (-pthread) also keep it from the libraries' shared precompiled header.
+set_target_properties(rb_engine_media PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
 rb_module(rb_engine_physics engine/physics DEPS rb_engine_core box2d::box2d)
 rb_module(rb_engine_controllers engine/controllers
   DEPS rb_engine_physics rb_engine_input rb_engine_audio rb_engine_ui rb_engine_tween rb_engine_media)

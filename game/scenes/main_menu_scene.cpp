@@ -599,8 +599,13 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
              if (v->Controls) v->Controls->OnControlsButtonClicked();
            },
            28);
-  ui.Label("Hint", *dialog, {0, at.hintY}, {700, 30}, "Back key (Esc) closes without saving", at.hintFont,
-           {0.8f, 0.86f, 0.95f, 1});
+  // Named as the device has it: an iPhone has no back key, and a phone no Esc.
+  const engine::Platform* platform = engine::Runtime::Current().FindService<engine::Platform>();
+  const engine::PlatformKind kind = platform ? platform->Kind() : engine::PlatformKind::Desktop;
+  const char* hint = kind == engine::PlatformKind::Desktop   ? "Back key (Esc) closes without saving"
+                     : kind == engine::PlatformKind::Android ? "Back button closes without saving"
+                                                             : "";
+  ui.Label("Hint", *dialog, {0, at.hintY}, {700, 30}, hint, at.hintFont, {0.8f, 0.86f, 0.95f, 1});
 }
 
 // On a phone, Back at the page's top left, as the top bars have it, and,
