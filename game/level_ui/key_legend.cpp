@@ -1,6 +1,7 @@
 #include "game/level_ui/key_legend.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -92,14 +93,25 @@ engine::InputDevice DeviceInHand(const engine::Input& input) {
 
 namespace {
 // About how wide a caption reads, as the line is laid out without a font: an
-// English caption by its letters, as always; a wide (Japanese) character
-// takes two, an Arabic letter's joined form most of one.
+// A Latin letter's width in letters of kCharWidth, by its kind in the
+// legend's sans type: a German "schwimmen" is far wider than its count of
+// letters, a "fill" narrower.
+float LatinWidth(char c) {
+  if (std::strchr(" ,.:;'!|ijl", c)) return 0.55f;
+  if (std::strchr("frtI()-", c)) return 0.72f;
+  if (std::strchr("mwMW", c)) return 1.55f;
+  if (c >= 'A' && c <= 'Z') return 1.2f;
+  return 1.08f;
+}
+
+// A caption by its letters; a wide (Japanese) character takes two, an
+// Arabic letter's joined form most of one, an accented Latin one a whole one.
 float CaptionWidth(const std::string& caption) {
   float units = 0;
   for (std::size_t i = 0; i < caption.size();) {
     const unsigned char c = static_cast<unsigned char>(caption[i]);
     const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    units += n == 3 && c >= 0xE3 ? 2.0f : n == 1 ? 1.0f : 0.9f;
+    units += n == 1 ? LatinWidth(caption[i]) : n == 3 && c >= 0xE3 ? 2.0f : c < 0xD0 ? 1.08f : 0.9f;
     i += n;
   }
   return units * kCharWidth;

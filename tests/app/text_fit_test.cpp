@@ -13,6 +13,7 @@
 #include "engine/front/sdl/text_cache.h"
 #include "engine/front/sdl/ui_view.h"
 #include "engine/i18n/languages.h"
+#include "engine/ui/ui_mirror.h"
 #include "engine/i18n/translator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -57,6 +58,46 @@ void Check(engine::GameObject& obj, engine::TextCache& cache, const std::string&
     }
   }
   for (engine::GameObject* c : obj.Children()) Check(*c, cache, run, out, checked);
+}
+
+// The key legend's line as the window draws it: each caption, measured, ends
+// before the next key cap begins (the captions are placed by an estimate of
+// their width, the caps beside them).
+void CheckLegend(engine::Runtime& rt, engine::TextCache& cache, const std::string& run, std::vector<std::string>& out,
+                 int& checked) {
+  constexpr float kLeastGap = 4;
+  for (const char* path : {"Canvas/ThirdPersonControls/KeyLegend", "Canvas/BoatControls/KeyLegend"}) {
+    engine::GameObject* legend = rt.Find(path);
+    if (!legend) continue;
+    struct Span {
+      float from, to;
+      std::string name;
+    };
+    std::vector<Span> caps, captions;
+    for (engine::GameObject* c : legend->Children()) {
+      const auto* rect = c->GetComponent<engine::UiRect>();
+      const float x = c->GetTransform().LocalPosition().x;
+      if (!rect || c->Name() == "Text") continue;
+      const auto* text = c->GetComponent<engine::Text>();
+      if (text && c->Name().ends_with("Caption")) {
+        if (text->GetText().empty()) continue;
+        const engine::FittedText f = engine::FitText(*text, rect->Size(), 1.0f, 1.0f, cache);
+        const float w = float(cache.Extent(f.shown, f.fontPx).x);
+        const float half = rect->Size().x / 2;
+        // Aligned to its reading start: the left, or the right in a right-to-left language.
+        captions.push_back(engine::RightToLeftLayout() ? Span{x + half - w, x + half, c->Name()}
+                                                       : Span{x - half, x - half + w, c->Name()});
+      } else {
+        caps.push_back({x - rect->Size().x / 2, x + rect->Size().x / 2, c->Name()});
+      }
+    }
+    for (const Span& caption : captions)
+      for (const Span& cap : caps) {
+        ++checked;
+        if (caption.from < cap.to + kLeastGap && cap.from < caption.to + kLeastGap)
+          out.push_back(run + " " + path + ": " + caption.name + " runs into " + cap.name);
+      }
+  }
 }
 
 void CheckScenes(engine::Runtime& rt, engine::TextCache& cache, const std::string& run, std::vector<std::string>& out,
@@ -112,6 +153,7 @@ TEST(TextFit, NoTextRunsOverItsBoxInAnyLanguageAtEitherEndOfTheScale) {
       ASSERT_EQ(game::StartLevel(h.Rt(), 2, 1), "");
       h.Seconds(2);
       CheckScenes(h.Rt(), cache, run + " level 2", overflows, checked);
+      CheckLegend(h.Rt(), cache, run + " level 2", overflows, checked);
     }
   }
   std::string all;

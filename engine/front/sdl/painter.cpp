@@ -366,7 +366,7 @@ void Painter::FillRadial(SDL_FRect r, float fill, SDL_Color c, SDL_Texture* text
                      int(indices_.size()));
 }
 
-void Painter::SampleFor(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, double degrees) {
+SDL_ScaleMode Painter::SampleFor(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, double degrees) {
   int tw = 0, th = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
   const float sw = float(source ? source->w : tw), sh = float(source ? source->h : th);
@@ -380,6 +380,13 @@ void Painter::SampleFor(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect 
   // SDL sends out what it queued with the texture before the change (the
   // tiles' test draws the texture both ways in one frame).
   if (SDL_GetTextureScaleMode(texture, &now) == 0 && now != mode) SDL_SetTextureScaleMode(texture, mode);
+  return mode;
+}
+
+bool Painter::IsWhole(SDL_Texture* texture, const SDL_Rect& source) {
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  return source.x == 0 && source.y == 0 && source.w == tw && source.h == th;
 }
 
 GlTiles* Painter::Gl() {
@@ -413,15 +420,24 @@ void Painter::Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect re
     return;
   }
   if (shape && !opaque && degrees == 0) {
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    const bool whole = !source || (source->x == 0 && source->y == 0 && source->w == tw && source->h == th);
+    const bool whole = !source || IsWhole(texture, *source);
     if (whole) SampleFor(texture, nullptr, rect, 0);
     if (GlTiles* gl = whole ? Gl() : nullptr; gl && gl->DrawShaped(texture, *shape, rect, tint, clip_ ? &*clip_ : nullptr)) {
       double solid = 0, blended = 0;
       gl->PieceAreas(Visible(), solid, blended);
       filled_.Add(layer_, solid, false);
       filled_.Add(layer_, blended, true);
+      return;
+    }
+  }
+  const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  // A text or a picture drawn texel for pixel, untinted: llvmpipe gives its
+  // own shader's copy the same pixels as the renderer's for a third of the
+  // work (scaled, the two filter a few levels apart).
+  if (!shape && white && degrees == 0 && !clipped_ && (!source || IsWhole(texture, *source)) &&
+      SampleFor(texture, nullptr, rect, 0) == SDL_ScaleModeNearest) {
+    if (GlTiles* gl = Gl(); gl && gl->DrawWhole(texture, rect, opaque)) {
+      filled_.Add(layer_, ClippedArea(rect, Visible()), !opaque);
       return;
     }
   }

@@ -97,6 +97,8 @@ class Painter {
   // GlTiles, made at the first painting that wants it, when the renderer's
   // context is surely current; null where it cannot be made.
   GlTiles* Gl();
+  // Whether `source` is all of the texture.
+  static bool IsWhole(SDL_Texture* texture, const SDL_Rect& source);
   // While signing: whether `rect` covers the whole output inside the clip.
   bool Covers(SDL_FRect rect) const;
   // Whether a call within `bounds` would leave every pixel of the output (and
@@ -107,8 +109,8 @@ class Painter {
   // The bounds of the geometry in `vertices_`.
   SDL_FRect GeometryBounds() const;
   // Samples `texture` without filtering where it is drawn texel for pixel on
-  // the pixel grid (the same pixels), filtered otherwise.
-  void SampleFor(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, double degrees);
+  // the pixel grid (the same pixels), filtered otherwise; the mode it set.
+  SDL_ScaleMode SampleFor(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, double degrees);
   // While painting: the part of the output the clip leaves.
   SDL_FRect Visible() const;
   // Counts the triangles in `vertices_` and `indices_` as filled.
