@@ -175,7 +175,7 @@ class MenuBuilder {
     auto& button = obj.AddComponent<engine::Button>();
     button.SetAction(std::move(action));
     button.SetOperation(operation);
-    ui_.Label("Text", obj, {0, 0}, size, caption, fontSize > 0 ? fontSize : size.y * 0.42f, kWhite);
+    ui_.Label("Text", obj, {0, 0}, UiBuilder::CaptionBox(size), caption, fontSize > 0 ? fontSize : size.y * 0.42f, kWhite);
     return obj;
   }
 
