@@ -80,6 +80,34 @@ void KeepPlacement(engine::Runtime& rt, const engine::WindowPlacement& p) {
   prefs->Flush();
 }
 
+// The window's title and draw rate, and its size and place: as asked, else as
+// it was left when it keeps its place.
+engine::WindowSettings WindowSettingsFor(const AppOptions& o, engine::Runtime& rt, bool keepsPlace) {
+  engine::WindowSettings settings;
+  settings.title = game::AppIdentity::kTitle;
+  settings.drawRate = o.drawRate;
+  if (keepsPlace) PlaceFromPrefs(rt, settings);
+  if (o.windowWidth > 0) {
+    settings.width = o.windowWidth;
+    settings.height = o.windowHeight;
+    settings.sizeKept = false;
+  }
+  return settings;
+}
+
+// A scale the player chose stands; else the display's density picks one. A
+// language the player chose stands; else the system's preferred ones pick it.
+void TakeScaleAndLanguageFromTheDisplay(engine::Runtime& rt, engine::SdlWindow& window, const AppOptions& o) {
+  if (o.interfaceScale == 0 && !game::StoredInterfaceScale(rt)) {
+    const float dpi = window.DisplayDpi();
+    game::ApplyInterfaceScale(rt, game::DefaultInterfaceScale(dpi));
+    rt.GetLog().Info("interface scale " + std::to_string(game::CurrentInterfaceScale(rt)) + " %" +
+                     (dpi > 0 ? ", for the display's " + std::to_string(int(dpi + 0.5f)) + " dpi"
+                              : std::string(": the display reports no density")));
+  }
+  if (!game::LanguageChosen(rt)) game::ApplySystemLanguage(rt, window.PreferredLanguages());
+}
+
 }  // namespace
 
 int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
@@ -92,32 +120,16 @@ int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
   if (!o.recordPath.empty()) game::ReplaySystem::Find()->SetRecordPath(o.recordPath);
 
   engine::SdlWindow window(rt);
-  engine::WindowSettings settings;
-  settings.title = game::AppIdentity::kTitle;
-  settings.drawRate = o.drawRate;
   // Screenshots and the gallery are taken at the size they ask for.
   const bool keepsPlace = o.galleryDir.empty() && o.screenshotPath.empty();
-  if (keepsPlace) PlaceFromPrefs(rt, settings);
-  if (o.windowWidth > 0) {
-    settings.width = o.windowWidth;
-    settings.height = o.windowHeight;
-    settings.sizeKept = false;
-  }
-  if (!window.Open(settings)) {
+  if (!window.Open(WindowSettingsFor(o, rt, keepsPlace))) {
     std::fprintf(stderr, "rescue-boat: %s\nrescue-boat: without a display, run with --headless\n",
                  window.Error().c_str());
     return 1;
   }
-  // A scale the player chose stands; else the display's density picks one.
-  // Screenshots and the gallery keep theirs, as they keep their size.
-  if (keepsPlace && o.interfaceScale == 0 && !game::StoredInterfaceScale(rt)) {
-    const float dpi = window.DisplayDpi();
-    game::ApplyInterfaceScale(rt, game::DefaultInterfaceScale(dpi));
-    rt.GetLog().Info("interface scale " + std::to_string(game::CurrentInterfaceScale(rt)) + " %" +
-                     (dpi > 0 ? ", for the display's " + std::to_string(int(dpi + 0.5f)) + " dpi"
-                              : std::string(": the display reports no density")));
-  }
-  if (keepsPlace && !game::LanguageChosen(rt)) game::ApplySystemLanguage(rt, window.PreferredLanguages());
+  // Screenshots and the gallery keep their scale and language, as they keep
+  // their size.
+  if (keepsPlace) TakeScaleAndLanguageFromTheDisplay(rt, window, o);
   engine::WorldView& view = window.World();
   engine::FollowViewCameras(view, rt);
   StyleZones(view);
@@ -148,6 +160,50 @@ int RunWindow(const AppOptions& o, const game::RunSetup& runSetup) {
   return 0;
 }
 
+namespace {
+
+// The watcher's keys drive the playback; nothing of theirs reaches the game.
+// Lives until the window's run ends.
+struct ReplayWatch {
+  bool paused = false;
+  double speed = 1, budget = 0;
+  bool told = false;
+
+  void Install(engine::SdlWindow& window, engine::Runtime& rt, game::ReplaySystem& replays) {
+    window.SetPlayerInput(false);
+    window.SetKeyHandler([this, &window, &rt](SDL_Keycode key) {
+      if (key == SDLK_SPACE) paused = !paused;
+      if (key == SDLK_1 || key == SDLK_2 || key == SDLK_4) speed = key == SDLK_1 ? 1 : key == SDLK_2 ? 2 : 4;
+      if (key == SDLK_ESCAPE) rt.RequestQuit();
+      window.Toasts().Show(paused ? "Replay paused (Space plays)"
+                                  : "Replay at " + std::to_string(int(speed)) + "x (1 2 4, Space pauses)");
+    });
+    window.SetBeforeFrame([&replays] { replays.BeforeFrame(); });
+    window.SetFramePlan([this, &window, &replays](double wall, std::vector<double>& frames) {
+      if (!replays.PlaybackStarted()) {
+        if (!replays.PlaybackEnded()) frames.push_back(1.0 / 60);
+        else if (!told) {
+          told = true;
+          const std::string fault = replays.PlaybackFault();
+          window.Toasts().Show(fault.empty() ? "Replay over: as recorded" : "Replay stopped: " + fault);
+        }
+        return;
+      }
+      if (paused) return;
+      // The recorded frames keep their own times; the watcher's clock says how
+      // many are due.
+      budget = std::min(budget + wall * speed, 1.0);
+      const std::int64_t left = replays.FramesLeft();
+      for (std::int64_t k = 0; k < left && budget >= replays.FrameAhead(k) && frames.size() < 64; ++k) {
+        budget -= replays.FrameAhead(k);
+        frames.push_back(replays.FrameAhead(k));
+      }
+    });
+  }
+};
+
+}  // namespace
+
 int RunReplayWindow(const AppOptions& o, game::RunSetup setup) {
   ReplayPlayback playback;
   if (!PrepareReplay(o, setup, playback)) return 2;
@@ -171,39 +227,8 @@ int RunReplayWindow(const AppOptions& o, game::RunSetup setup) {
   engine::FollowViewCameras(window.World(), rt);
   StyleZones(window.World());
 
-  // The watcher's keys drive the playback; nothing of theirs reaches the game.
-  bool paused = false;
-  double speed = 1, budget = 0;
-  bool told = false;
-  window.SetPlayerInput(false);
-  window.SetKeyHandler([&](SDL_Keycode key) {
-    if (key == SDLK_SPACE) paused = !paused;
-    if (key == SDLK_1 || key == SDLK_2 || key == SDLK_4) speed = key == SDLK_1 ? 1 : key == SDLK_2 ? 2 : 4;
-    if (key == SDLK_ESCAPE) rt.RequestQuit();
-    window.Toasts().Show(paused ? "Replay paused (Space plays)"
-                                : "Replay at " + std::to_string(int(speed)) + "x (1 2 4, Space pauses)");
-  });
-  window.SetBeforeFrame([&] { replays.BeforeFrame(); });
-  window.SetFramePlan([&](double wall, std::vector<double>& frames) {
-    if (!replays.PlaybackStarted()) {
-      if (!replays.PlaybackEnded()) frames.push_back(1.0 / 60);
-      else if (!told) {
-        told = true;
-        const std::string fault = replays.PlaybackFault();
-        window.Toasts().Show(fault.empty() ? "Replay over: as recorded" : "Replay stopped: " + fault);
-      }
-      return;
-    }
-    if (paused) return;
-    // The recorded frames keep their own times; the watcher's clock says how
-    // many are due.
-    budget = std::min(budget + wall * speed, 1.0);
-    const std::int64_t left = replays.FramesLeft();
-    for (std::int64_t k = 0; k < left && budget >= replays.FrameAhead(k) && frames.size() < 64; ++k) {
-      budget -= replays.FrameAhead(k);
-      frames.push_back(replays.FrameAhead(k));
-    }
-  });
+  ReplayWatch watch;
+  watch.Install(window, rt, replays);
   window.Toasts().Show("Replay of level " + std::to_string(replay.level) + " with boat " + std::to_string(replay.boat) +
                        ": 1 2 4 speed, Space pauses");
   // The game state starts on the first frame; the level is chosen after it.

@@ -171,6 +171,15 @@ void FillCosts(benchmark::State& state) {
                             int(glintIndices.size()));
        }},
       {"rect opaque", [&](engine::Painter& p) { p.FillRect(whole, {30, 60, 90, 255}); }},
+      // A level's interface over the sea: two boxes, the level's card and the
+      // key legend (against the sea's tiles alone: what four panels cost).
+      {"sea tiles + a level's four panels", [&](engine::Painter& p) {
+         p.Tiles(sea, tiles);
+         p.FillRect({10, 15, 220, 70}, {20, 56, 107, 230});
+         p.FillRect({530, 15, 220, 70}, {20, 56, 107, 230});
+         p.FillRect({340, 435, 600, 230}, {0, 0, 0, 153});
+         p.FillRect({338.5f, 674, 603, 36}, {0, 0, 0, 115});
+       }},
       {"rect blended", [&](engine::Painter& p) { p.FillRect(whole, {0, 0, 0, 128}); }},
       {"convex opaque", [&](engine::Painter& p) {
          p.FillConvex({{0, 0}, {float(kW), 0}, {float(kW), float(kH)}, {0, float(kH)}}, {30, 60, 90, 255});

@@ -114,6 +114,35 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
   return bytes;
 }
 
+// The transfer's options; the first that does not take is returned, and the
+// rest are not set. Every option matters for safety, so one that does not take
+// stops the request.
+CURLcode SetOptions(WebClient::Transfer& transfer) {
+  CURL* easy = transfer.easy;
+  const WebSettings& s = transfer.settings;
+  CURLcode rc = CURLE_OK;
+  auto set = [&](CURLoption option, auto value) {
+    if (rc == CURLE_OK) rc = Curl().curl_easy_setopt(easy, option, value);
+  };
+  set(CURLOPT_ERRORBUFFER, transfer.errorBuffer);
+  set(CURLOPT_PRIVATE, &transfer);
+  set(CURLOPT_URL, transfer.url.c_str());
+  set(CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+  set(CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+  set(CURLOPT_FOLLOWLOCATION, 1L);
+  set(CURLOPT_MAXREDIRS, kMaxRedirects);
+  set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
+  set(CURLOPT_TIMEOUT_MS, s.totalTimeoutMs);
+  set(CURLOPT_LOW_SPEED_LIMIT, s.lowSpeedBytesPerSec);
+  set(CURLOPT_LOW_SPEED_TIME, s.lowSpeedTimeSec);
+  set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.maxBytes));
+  set(CURLOPT_WRITEFUNCTION, &WriteBody);
+  set(CURLOPT_WRITEDATA, &transfer);
+  if (!s.userAgent.empty()) set(CURLOPT_USERAGENT, s.userAgent.c_str());
+  return rc;
+}
+
 // Curl reports every time-out as one code, so the phase comes from how far the
 // transfer got. A reused connection has no connect time of its own, which is why
 // "connected" means that the request went out, not that a connect was timed.
@@ -215,29 +244,7 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url, std::size_t maxBytes
   if (!transfer->easy) return fail("cannot start request to " + transfer->url + ": out of memory");
 
   CURL* easy = transfer->easy;
-  const WebSettings& s = transfer->settings;
-  // Every option matters for safety, so one that does not take stops the request.
-  CURLcode rc = CURLE_OK;
-  auto set = [&](CURLoption option, auto value) {
-    if (rc == CURLE_OK) rc = Curl().curl_easy_setopt(easy, option, value);
-  };
-  set(CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-  set(CURLOPT_PRIVATE, transfer.get());
-  set(CURLOPT_URL, transfer->url.c_str());
-  set(CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-  set(CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
-  set(CURLOPT_FOLLOWLOCATION, 1L);
-  set(CURLOPT_MAXREDIRS, kMaxRedirects);
-  set(CURLOPT_NOSIGNAL, 1L);
-  set(CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
-  set(CURLOPT_TIMEOUT_MS, s.totalTimeoutMs);
-  set(CURLOPT_LOW_SPEED_LIMIT, s.lowSpeedBytesPerSec);
-  set(CURLOPT_LOW_SPEED_TIME, s.lowSpeedTimeSec);
-  set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.maxBytes));
-  set(CURLOPT_WRITEFUNCTION, &WriteBody);
-  set(CURLOPT_WRITEDATA, transfer.get());
-  if (!s.userAgent.empty()) set(CURLOPT_USERAGENT, s.userAgent.c_str());
-  if (rc != CURLE_OK) {
+  if (const CURLcode rc = SetOptions(*transfer); rc != CURLE_OK) {
     std::string error = "cannot start request to " + transfer->url + ": " + Curl().curl_easy_strerror(rc);
     Curl().curl_easy_cleanup(easy);
     return fail(std::move(error));

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
-#include "game/ads/ads_kit.h"
+#include "game/ads/ad_format.h"
 
 namespace game {
 

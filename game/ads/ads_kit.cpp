@@ -10,15 +10,6 @@
 
 namespace game {
 
-const char* ToString(AdFormat format) {
-  switch (format) {
-    case AdFormat::Banner: return "banner";
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::Rewarded: return "rewarded";
-  }
-  return "banner";
-}
-
 void AdsKit::Awake() {
   // The kit lives as long as the ad manager that obtained its managers.
   engine::Runtime::Current().GetScenes().DontDestroyOnLoad(Owner());

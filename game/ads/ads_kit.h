@@ -27,12 +27,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/media/sprite.h"
+#include "game/ads/ad_format.h"
 #include "game/ads/ad_notifier.h"
 
 namespace game {
-
-enum class AdFormat { Banner, Interstitial, Rewarded };
-const char* ToString(AdFormat format);
 
 // What the network grants for a completed video; the game ignores it.
 struct Reward {

@@ -24,52 +24,36 @@ std::string ToString(LevelResult::Outcome outcome) {
   return "?";
 }
 
-LevelResult PlayLevel(engine::Runtime& rt, int level, int boat, const FrameRunner& frame, double graceSeconds) {
-  LevelResult r;
-  r.level = level;
-  GameManager* gm = GameManager::Instance;
-  if (!gm) {
-    r.note = "the game state is not started";
-    return r;
-  }
-  const int cashBefore = gm->Currency;
-  // Another load may put the new director where the old one was; the old
-  // one's reference tells them apart.
-  const engine::WeakRef<engine::Behaviour> before(LevelManager::Instance);
-  // A level whose file is broken is built empty and could never end; the play
-  // scene logs why as it loads, and that is what the result reports.
-  std::string fileFault;
-  const std::string fileName = LevelFileName(level) + ": ";
-  const int listener = rt.GetEvents().Subscribe([&](const engine::Json& e) {
-    if (!fileFault.empty() || e.value("type", "") != "log" || e.value("level", "") != "error") return;
-    const std::string text = e.value("text", "");
-    if (const std::size_t at = text.find(fileName); at != std::string::npos) fileFault = text.substr(at);
-  });
-  struct Unsubscribe {
-    engine::EventBus& bus;
-    int id;
-    ~Unsubscribe() { bus.Unsubscribe(id); }
-  } unsubscribe{rt.GetEvents(), listener};
+namespace {
 
-  if (std::string e = StartLevel(rt, level, boat); !e.empty()) {
-    r.note = e;
-    return r;
+// A level whose file is broken is built empty and could never end; the play
+// scene logs why as it loads, and that is what the result reports. Listens
+// for as long as it lives.
+class FileFaultWatch {
+ public:
+  FileFaultWatch(engine::EventBus& bus, int level) : bus_(bus), fileName_(LevelFileName(level) + ": ") {
+    listener_ = bus_.Subscribe([this](const engine::Json& e) {
+      if (!fault_.empty() || e.value("type", "") != "log" || e.value("level", "") != "error") return;
+      const std::string text = e.value("text", "");
+      if (const std::size_t at = text.find(fileName_); at != std::string::npos) fault_ = text.substr(at);
+    });
   }
-  r.timeLimit = gm->SelectedLevel->TimeSeconds;
+  ~FileFaultWatch() { bus_.Unsubscribe(listener_); }
+  FileFaultWatch(const FileFaultWatch&) = delete;
+  FileFaultWatch& operator=(const FileFaultWatch&) = delete;
 
-  // The load lands at the end of a frame; the new director registers then.
-  auto loaded = [&] { return LevelManager::Instance && !before.Get(); };
-  for (int i = 0; i < 10 && !loaded(); ++i)
-    if (!frame()) break;
-  if (!loaded()) {
-    r.note = "the play scene did not load";
-    return r;
-  }
-  if (LevelsData::Instance && !LevelsData::Instance->EndPoint.Get()) {
-    r.note = "not played: " + (fileFault.empty() ? "the level has no content" : fileFault);
-    return r;
-  }
-  if (PlayUI::Instance) r.timeLimit = PlayUI::Instance->CountdownLimit();
+  const std::string& Fault() const { return fault_; }
+
+ private:
+  engine::EventBus& bus_;
+  const std::string fileName_;
+  std::string fault_;
+  int listener_ = 0;
+};
+
+// Runs frames until the level has its outcome and play has frozen on it, the
+// game quits or the time limit and the grace after it have passed.
+void PlayToOutcome(engine::Runtime& rt, const FrameRunner& frame, double graceSeconds, LevelResult& r) {
   const double loadedAt = rt.GetClock().Time();
   bool ended = false;
   while (true) {
@@ -93,6 +77,44 @@ LevelResult PlayLevel(engine::Runtime& rt, int level, int boat, const FrameRunne
     }
   }
   r.gameSeconds = rt.GetClock().Time() - loadedAt;
+}
+
+}  // namespace
+
+LevelResult PlayLevel(engine::Runtime& rt, int level, int boat, const FrameRunner& frame, double graceSeconds) {
+  LevelResult r;
+  r.level = level;
+  GameManager* gm = GameManager::Instance;
+  if (!gm) {
+    r.note = "the game state is not started";
+    return r;
+  }
+  const int cashBefore = gm->Currency;
+  // Another load may put the new director where the old one was; the old
+  // one's reference tells them apart.
+  const engine::WeakRef<engine::Behaviour> before(LevelManager::Instance);
+  FileFaultWatch fileFault(rt.GetEvents(), level);
+
+  if (std::string e = StartLevel(rt, level, boat); !e.empty()) {
+    r.note = e;
+    return r;
+  }
+  r.timeLimit = gm->SelectedLevel->TimeSeconds;
+
+  // The load lands at the end of a frame; the new director registers then.
+  auto loaded = [&] { return LevelManager::Instance && !before.Get(); };
+  for (int i = 0; i < 10 && !loaded(); ++i)
+    if (!frame()) break;
+  if (!loaded()) {
+    r.note = "the play scene did not load";
+    return r;
+  }
+  if (LevelsData::Instance && !LevelsData::Instance->EndPoint.Get()) {
+    r.note = "not played: " + (fileFault.Fault().empty() ? "the level has no content" : fileFault.Fault());
+    return r;
+  }
+  if (PlayUI::Instance) r.timeLimit = PlayUI::Instance->CountdownLimit();
+  PlayToOutcome(rt, frame, graceSeconds, r);
   r.reward = gm->Currency - cashBefore;
   return r;
 }

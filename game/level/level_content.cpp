@@ -231,7 +231,10 @@ void CheckNames(const LevelContent& c) {
   add("BoatStartPoint", "boatStart");
 }
 
-void CheckReferences(const LevelContent& c) {
+// The stages of CheckReferences, in its order.
+
+// The end point and the arrow's targets: objects of the level, inactive at first.
+void CheckEndAndTargets(const LevelContent& c) {
   auto isObject = [&](const std::string& n) { return c.FindZone(n) || c.FindFigure(n); };
   const ZoneEntry* end = c.FindZone(c.endPoint);
   if (!end) throw Fault{"endPoint", JsonQuoted(c.endPoint) + " names no zone of the level"};
@@ -247,7 +250,10 @@ void CheckReferences(const LevelContent& c) {
     const bool active = c.FindZone(n) ? c.FindZone(n)->active : c.FindFigure(n)->active;
     if (active) throw Fault{where, "must start inactive; the arrow switches it on in its turn"};
   }
+}
 
+// Everyone carried, seated or shown has a person or a figure behind the name.
+void CheckPeople(const LevelContent& c) {
   const auto people = c.People();
   auto isPerson = [&](const std::string& n) {
     return std::any_of(people.begin(), people.end(), [&](const ZoneEntry* p) { return p->name == n; });
@@ -274,6 +280,10 @@ void CheckReferences(const LevelContent& c) {
       throw Fault{"seats Boat" + std::to_string(b + 1), "has " + std::to_string(c.seats[b].size()) +
                                                          " seated figures for " + std::to_string(people.size()) +
                                                          " people in the water"};
+}
+
+// Where the boat starts and holds there is water.
+void CheckPlaces(const LevelContent& c) {
   for (std::size_t i = 0; i < c.zones.size(); ++i)
     if (c.zones[i].tag == ZoneTags::DummyBoat)
       throw Fault{"zones[" + std::to_string(i) + "] " + JsonQuoted(c.zones[i].name),
@@ -296,20 +306,23 @@ void CheckReferences(const LevelContent& c) {
   }
 }
 
+// Every name the level gives stands for what it should.
+void CheckReferences(const LevelContent& c) {
+  CheckEndAndTargets(c);
+  CheckPeople(c);
+  CheckPlaces(c);
+}
+
 std::string TagOf(const LevelContent& c, const std::string& name) {
   if (const ZoneEntry* z = c.FindZone(name)) return z->tag;
   return "";
 }
 
-// The arrow advances on the events of the level's pattern, in a fixed order;
-// each target must be what the player meets at that point, and the last
-// advance, the one that also switches the end zone on, must come only once
-// everybody is safe.
-void CheckTargetOrder(const LevelContent& c) {
-  const auto people = c.People();
-  const std::size_t n = people.size();
-  std::vector<std::string> expected;  // a tag, or "" for a figure
-  std::string story;
+// What each of the arrow's advances meets for the level's pattern, with `n`
+// people in the water: a tag, "" for a figure, "*" for the end; `story` says
+// when the advances come.
+std::vector<std::string> ExpectedTargets(const LevelContent& c, std::size_t n, std::string& story) {
+  std::vector<std::string> expected;
   switch (c.pattern) {
     case RescuePattern::SwimAndCarry:
       for (std::size_t i = 0; i < n; ++i) {
@@ -335,11 +348,12 @@ void CheckTargetOrder(const LevelContent& c) {
               "seat on the dummy boat, and one when the boat is taken again";
       break;
   }
-  if (c.arrowTargets.size() != expected.size())
-    throw Fault{"arrowTargets", "has " + std::to_string(c.arrowTargets.size()) + " entries; a " +
-                                    std::string(ToString(c.pattern)) + " level with " + std::to_string(n) +
-                                    " people in the water advances the arrow " + std::to_string(expected.size()) +
-                                    " times (" + story + ")"};
+  return expected;
+}
+
+// Each target is what its advance expects, each person met once, the seats
+// where the rescuer puts people inside the parking zone.
+void CheckEachTarget(const LevelContent& c, const std::vector<std::string>& expected, std::size_t n) {
   const ZoneEntry* parking = nullptr;
   std::set<std::string> peopleMet;
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -365,6 +379,11 @@ void CheckTargetOrder(const LevelContent& c) {
   if (peopleMet.size() != n && c.pattern != RescuePattern::BoatWithPassengers)
     throw Fault{"arrowTargets", "leaves people in the water out"};
 
+}
+
+// The people the level rescues are the ones it counts and takes aboard.
+void CheckRescueCount(const LevelContent& c, std::size_t n) {
+  const auto people = c.People();
   const std::size_t rescued = c.pattern == RescuePattern::BoatWithPassengers ? c.passengers.size() : n;
   if (int(rescued) != c.peopleToRescue)
     throw Fault{c.pattern == RescuePattern::BoatWithPassengers ? "passengers" : "zones",
@@ -376,6 +395,24 @@ void CheckTargetOrder(const LevelContent& c) {
     for (const ZoneEntry* p : people)
       if (std::find(c.passengers.begin(), c.passengers.end(), p->name) == c.passengers.end())
         throw Fault{"passengers", "misses " + JsonQuoted(p->name) + ", who goes aboard the boat with the others"};
+}
+
+// The arrow advances on the events of the level's pattern, in a fixed order;
+// each target must be what the player meets at that point, and the last
+// advance, the one that also switches the end zone on, must come only once
+// everybody is safe.
+void CheckTargetOrder(const LevelContent& c) {
+  const auto people = c.People();
+  const std::size_t n = people.size();
+  std::string story;
+  const std::vector<std::string> expected = ExpectedTargets(c, n, story);
+  if (c.arrowTargets.size() != expected.size())
+    throw Fault{"arrowTargets", "has " + std::to_string(c.arrowTargets.size()) + " entries; a " +
+                                    std::string(ToString(c.pattern)) + " level with " + std::to_string(n) +
+                                    " people in the water advances the arrow " + std::to_string(expected.size()) +
+                                    " times (" + story + ")"};
+  CheckEachTarget(c, expected, n);
+  CheckRescueCount(c, n);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ void AssistsView::OnAssistsButtonClicked() {
   captions_ = LoadCaptions(Prefs());
   speech_ = Prefs().GetInt(PrefKeys::SPEECH, 0) != 0;
   SetActive(AssistsPanel, true);
+  SetActive(SettingsHint, false);
   Say();
   Show();
 }
@@ -109,6 +110,7 @@ void AssistsView::Say() {
 void AssistsView::OnAssistsBackClicked() {
   PlayClick();
   SetActive(AssistsPanel, false);
+  SetActive(SettingsHint, true);
 }
 
 bool AssistsView::TakeBackKey() {

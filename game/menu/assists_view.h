@@ -28,6 +28,9 @@ class AssistsView : public engine::Behaviour {
   static constexpr int kRows = 8;
 
   ObjRef AssistsPanel;
+  // The settings card's footer line, which at a large interface scale reaches
+  // below this page's card: put away while the page is open.
+  ObjRef SettingsHint;
   // Each row's button caption, which shows its value.
   std::array<engine::Text*, kRows> Values{};
   engine::Text* Message = nullptr;

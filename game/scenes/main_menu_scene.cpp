@@ -434,11 +434,12 @@ void BuildLevelsPanel(MenuBuilder& b, GameObject& menu, MainView& view) {
     view.Levels.push_back(&button);
   }
 
-  GameObject& hand = ui.Box("HandPng", &panel, {-170, -275}, {420, 56}, kGold, false);
+  // Wide enough for the desktop's longer hint on one line.
+  GameObject& hand = ui.Box("HandPng", &panel, {-170, -275}, {600, 56}, kGold, false);
   // A phone's word on a phone, a pointer's or the keys' on a desktop.
   const engine::Platform* platform = engine::Runtime::Current().FindService<engine::Platform>();
   const bool desktop = platform && platform->Kind() == engine::PlatformKind::Desktop;
-  ui.Label("Text", hand, {0, 0}, {420, 56},
+  ui.Label("Text", hand, {0, 0}, {580, 56},
            desktop ? "\u25B2  Click a level or pick one with the arrows" : "\u25B2  Tap a level to choose it", 28,
            kDarkText);
   view.HandPng = &hand;
@@ -599,8 +600,13 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
              if (v->Controls) v->Controls->OnControlsButtonClicked();
            },
            28);
-  ui.Label("Hint", *dialog, {0, at.hintY}, {700, 30}, "Back key (Esc) closes without saving", at.hintFont,
-           {0.8f, 0.86f, 0.95f, 1});
+  // Named as the device has it: an iPhone has no back key, and a phone no Esc.
+  const engine::Platform* platform = engine::Runtime::Current().FindService<engine::Platform>();
+  const engine::PlatformKind kind = platform ? platform->Kind() : engine::PlatformKind::Desktop;
+  const char* hint = kind == engine::PlatformKind::Desktop   ? "Back key (Esc) closes without saving"
+                     : kind == engine::PlatformKind::Android ? "Back button closes without saving"
+                                                             : "";
+  ui.Label("Hint", *dialog, {0, at.hintY}, {700, 30}, hint, at.hintFont, {0.8f, 0.86f, 0.95f, 1});
 }
 
 // On a phone, Back at the page's top left, as the top bars have it, and,
@@ -721,6 +727,7 @@ void BuildAssistsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   GameObject& panel = ui.Element("AssistsPanel", &canvas, {0, 0}, kFull, false);
   panel.AddComponent<engine::Image>(kDim);
   assists.AssistsPanel = &panel;
+  assists.SettingsHint = canvas.Find("SettingsPanel/Dialog/Hint");
   const Vec2 dialogSize = phone ? kPhonePage : Vec2{900, 680};
   GameObject& dialog = ui.Box("Dialog", &panel, {0, 0}, dialogSize, kPage);
   if (!phone) dialog.GetComponent<engine::Image>()->SetPictureName(DialogFace(dialogSize));
@@ -766,10 +773,12 @@ void BuildAssistsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
     }
     y -= phone ? kPhoneRowPitch : 48;
   }
-  assists.Message = &ui.Label("Message", dialog, {0, phone ? -316.0f : -236.0f}, {840, 36}, "", 24, kGold);
+  // The card's face ends a little above its box (its shadow below): Back and
+  // its focus frame stay on the face, and the settings card under it out of sight.
+  assists.Message = &ui.Label("Message", dialog, {0, phone ? -316.0f : -220.0f}, {840, 36}, "", 24, kGold);
   auto back = [a = &assists] { a->OnAssistsBackClicked(); };
   if (!phone) {
-    b.Button("AssistsBackButton", dialog, {0, -290}, {250, 60}, "Back", kGreen, "OnAssistsBackClicked", back, 28);
+    b.Button("AssistsBackButton", dialog, {0, -272}, {250, 60}, "Back", kGreen, "OnAssistsBackClicked", back, 28);
     return;
   }
   PhonePageFrame(b, panel, dialog, "AssistsBackButton", "OnAssistsBackClicked", back).Pages = std::move(pages);
@@ -819,7 +828,10 @@ void BuildPopUps(MenuBuilder& b, GameObject& canvas, MainView& view) {
   // Lets presses through: the menu stays usable while it shows.
   GameObject& again = ui.Box("PressAgainMsg", &canvas, {0, -245}, {620, 70}, {0, 0, 0, 0.8f});
   again.GetComponent<engine::Image>()->SetRaycastTarget(false);
-  ui.Label("Text", again, {0, 0}, {600, 70}, "Press back again to exit", 32, kWhite);
+  // The key as the device has it: Esc on a desktop (Android's back button
+  // elsewhere; an iPhone has no back key to press twice).
+  ui.Label("Text", again, {0, 0}, {600, 70}, b.Phone() ? "Press back again to exit" : "Press Esc again to exit", 32,
+           kWhite);
   SetScale(again, 0);
   view.PressAgainMsg = &again;
 }

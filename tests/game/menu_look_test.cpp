@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/preferences.h"
+#include "engine/ui/button.h"
 #include "engine/ui/draw_rate_cap.h"
 #include "engine/ui/ui_anchor.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/core/desktop_controls.h"
 #include "game/core/pref_keys.h"
 #include "game/core/scene_names.h"
 #include "menu_fixture.h"
@@ -124,6 +126,76 @@ TEST(MenuLook, ATilesBestTimeHasItsUnitAndNoTextOfATileIsUnderItsPadlock) {
     // The number's box holds its two digits at the font's own width.
     const engine::CanvasBox number = engine::RestExtent(m.Obj(Level(level) + "/Number"));
     EXPECT_GE(number.max.x - number.min.x, 2 * 0.64f * m.Obj(Level(level) + "/Number").GetComponent<engine::Text>()->FontSize());
+  }
+}
+
+// Where `obj`'s box is drawn on the canvas, grown as the interface scale grows it.
+engine::CanvasBox DrawnBox(const engine::GameObject& obj) {
+  const engine::Vec2 c = engine::CanvasCenter(obj), s = engine::CanvasScale(obj);
+  const engine::Vec2 half{obj.GetComponent<engine::UiRect>()->Size().x * s.x / 2,
+                          obj.GetComponent<engine::UiRect>()->Size().y * s.y / 2};
+  return {c - half, c + half};
+}
+
+// The Assists page over the settings card, at 100 % and 200 %: its buttons
+// (focus frame and all) lie on its card's face, which ends 4 % of the card's
+// height above its box (the shadow below it), and no text of the settings
+// card under it shows off that face.
+TEST(MenuLook, TheAssistsPageKeepsItsButtonsOnItsCardAndTheSettingsCardOutOfSight) {
+  for (const int scale : {100, 200}) {
+    SCOPED_TRACE(scale);
+    MenuFixture m;
+    m.Open();
+    game::ApplyInterfaceScale(m.Rt(), scale);
+    m.View().OnAcceptClick();
+    ASSERT_TRUE(m.Press(kMenu + "MainMenuPanel/SettingsButton"));
+    m.Seconds(0.6);
+    ASSERT_TRUE(m.Press(kSettings + "AssistsButton"));
+    m.Seconds(0.3);
+    engine::CanvasBox face = DrawnBox(m.Obj("Canvas/AssistsPanel/Dialog"));
+    face.min.y += 0.04f * (face.max.y - face.min.y);
+    constexpr float kFocusFrame = 8;
+    std::vector<engine::Button*> buttons;
+    m.Obj("Canvas/AssistsPanel/Dialog").GetComponentsInChildren(buttons);
+    ASSERT_FALSE(buttons.empty());
+    for (const engine::Button* button : buttons) {
+      engine::CanvasBox box = DrawnBox(button->Owner());
+      box.min.y -= kFocusFrame;
+      EXPECT_GE(box.min.y, face.min.y) << button->Owner().Path() << " runs off the page's card";
+    }
+    std::vector<engine::Text*> texts;
+    m.Obj("Canvas/SettingsPanel").GetComponentsInChildren(texts);
+    for (const engine::Text* text : texts) {
+      if (text->GetText().empty() || !text->Owner().ActiveInHierarchy()) continue;
+      const engine::CanvasBox box = DrawnBox(text->Owner());
+      EXPECT_GE(box.min.y, face.min.y) << text->Owner().Path() << " shows below the page";
+    }
+  }
+}
+
+// The back key by the device's own name: Esc on a desktop, the back button
+// on Android, and no word of one on an iPhone, which has none.
+TEST(MenuLook, TheMenuNamesTheBackKeyAsTheDeviceHasIt) {
+  const struct {
+    engine::PlatformKind platform;
+    const char* pressAgain;
+    const char* settingsHint;
+  } kCases[] = {
+      {engine::PlatformKind::Desktop, "Press Esc again to exit", "Back key (Esc) closes without saving"},
+      {engine::PlatformKind::Android, "Press back again to exit", "Back button closes without saving"},
+      // No back key, so no press-again message to word.
+      {engine::PlatformKind::IPhone, nullptr, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(int(c.platform));
+    game::RunSetup setup;
+    setup.platform = c.platform;
+    MenuFixture m(setup);
+    m.Open();
+    if (c.pressAgain) {
+      EXPECT_EQ(m.TextOf("Canvas/PressAgainMsg/Text"), c.pressAgain);
+    }
+    EXPECT_EQ(m.TextOf(kSettings + "Hint"), c.settingsHint);
   }
 }
 

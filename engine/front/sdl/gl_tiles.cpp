@@ -277,6 +277,13 @@ bool GlTiles::Draw(SDL_Texture* texture, const std::vector<SDL_FRect>& rects) {
   return DrawPieces(texture, solid_, blended_, nullptr, nullptr);
 }
 
+bool GlTiles::DrawWhole(SDL_Texture* texture, SDL_FRect rect, bool opaque) {
+  solid_.clear();
+  blended_.clear();
+  (opaque ? solid_ : blended_).push_back({rect, {0, 0, 1, 1}});
+  return DrawPieces(texture, solid_, blended_, nullptr, nullptr);
+}
+
 bool GlTiles::DrawShaped(SDL_Texture* texture, const PictureShape& shape, SDL_FRect rect, SDL_Color tint,
                          const SDL_Rect* clip) {
   const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;

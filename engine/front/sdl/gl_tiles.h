@@ -49,6 +49,11 @@ class GlTiles {
   bool DrawShaped(SDL_Texture* texture, const PictureShape& shape, SDL_FRect rect, SDL_Color tint,
                   const SDL_Rect* clip);
 
+  // The whole texture over `rect`, untinted, as the renderer's copy draws it:
+  // unblended when `opaque`, else blended. llvmpipe shades the renderer's copy
+  // about three times dearer a pixel.
+  bool DrawWhole(SDL_Texture* texture, SDL_FRect rect, bool opaque);
+
   // The window pixels within `visible` the last DrawShaped filled unblended
   // and blended.
   void PieceAreas(const SDL_FRect& visible, double& solid, double& blended) const;

@@ -30,6 +30,10 @@ Painter::~Painter() = default;
 
 void Painter::BeginSigning() {
   signing_ = true;
+  kept_.clear();
+  keptPoints_.clear();
+  keptRects_.clear();
+  keptSpots_.clear();
   hash_ = kFnvBasis;
   calls_ = 0;
   coverCall_ = 0;
@@ -40,6 +44,7 @@ void Painter::BeginSigning() {
 std::uint64_t Painter::EndSigning() {
   signing_ = false;
   signedCover_ = coverCall_;
+  signedJustBefore_ = true;
   return hash_;
 }
 
@@ -58,6 +63,58 @@ void Painter::BeginPainting() {
   layer_ = FillLayer::World;
   hiddenBelow_ = signedCover_;
   signedCover_ = 0;
+  paintingSigned_ = signedJustBefore_;
+  signedJustBefore_ = false;
+}
+
+void Painter::Keep(Call call, const std::vector<SDL_FPoint>* points, const std::vector<SDL_FPoint>* more) {
+  call.first = std::uint32_t(keptPoints_.size());
+  if (points) {
+    keptPoints_.insert(keptPoints_.end(), points->begin(), points->end());
+    call.count = std::uint32_t(points->size());
+  }
+  if (more) {
+    keptPoints_.insert(keptPoints_.end(), more->begin(), more->end());
+    call.count2 = std::uint32_t(more->size());
+  }
+  kept_.push_back(call);
+}
+
+void Painter::PaintSigned() {
+  for (const Call& c : kept_) {
+    const auto points = [&](std::vector<SDL_FPoint>& into, std::uint32_t from, std::uint32_t count) -> auto& {
+      into.assign(keptPoints_.begin() + from, keptPoints_.begin() + from + count);
+      return into;
+    };
+    switch (c.kind) {
+      case Call::Kind::Clear: Clear(c.colour); break;
+      case Call::Kind::Rect: FillRect(c.rect, c.colour); break;
+      case Call::Kind::Convex: FillConvex(points(replayPoints_, c.first, c.count), c.colour); break;
+      case Call::Kind::Band:
+        FillBand(points(replayPoints_, c.first, c.count), points(replayMore_, c.first + c.count, c.count2), c.colour);
+        break;
+      case Call::Kind::Outline: Outline(points(replayPoints_, c.first, c.count), c.colour, float(c.number)); break;
+      case Call::Kind::Radial: FillRadial(c.rect, float(c.number), c.colour, c.texture, c.uv); break;
+      case Call::Kind::Texture:
+        Texture(c.texture, c.hasSource ? &c.source : nullptr, c.rect, c.colour, c.number, c.opaque, c.shape);
+        break;
+      case Call::Kind::Tiles:
+        replayRects_.assign(keptRects_.begin() + c.first, keptRects_.begin() + c.first + c.count);
+        Tiles(c.texture, replayRects_);
+        break;
+      case Call::Kind::Spots:
+        replaySpots_.assign(keptSpots_.begin() + c.first, keptSpots_.begin() + c.first + c.count);
+        Spots(c.texture, replaySpots_);
+        break;
+      case Call::Kind::Clip: SetClip(c.hasSource ? &c.source : nullptr); break;
+      case Call::Kind::Layer: SetLayer(c.layer); break;
+    }
+  }
+}
+
+void Painter::SetLayer(FillLayer layer) {
+  if (signing_) Keep({.kind = Call::Kind::Layer, .layer = layer});
+  layer_ = layer;
 }
 
 bool Painter::Sign(int op, const void* data, std::size_t bytes, bool covers) {
@@ -144,6 +201,7 @@ bool Painter::SignGeometry(SDL_Texture* texture) {
 
 void Painter::SetClip(const SDL_Rect* rect) {
   if (signing_) {
+    Keep({.kind = Call::Kind::Clip, .source = rect ? *rect : SDL_Rect{}, .hasSource = rect != nullptr});
     const SDL_Rect none{0, 0, -1, -1};
     const int op = kClip;
     hash_ = Fold(hash_, &op, sizeof op);
@@ -157,6 +215,7 @@ void Painter::SetClip(const SDL_Rect* rect) {
 }
 
 void Painter::Clear(SDL_Color c) {
+  if (signing_) Keep({.kind = Call::Kind::Clear, .colour = c});
   if (Sign(kClear, &c, sizeof c, true)) return;
   // A clear ignores the clip.
   filled_.Add(layer_, double(outputWidth_) * double(outputHeight_), false);
@@ -165,6 +224,7 @@ void Painter::Clear(SDL_Color c) {
 }
 
 void Painter::FillRect(SDL_FRect rect, SDL_Color c) {
+  if (signing_) Keep({.kind = Call::Kind::Rect, .rect = rect, .colour = c});
   if (rect.w <= 0 || rect.h <= 0 || c.a == 0 || Unseen(rect)) return;
   if (Sign(kRect, &rect, sizeof rect, c.a == 255 && Covers(rect))) {
     if (signing_) hash_ = Fold(hash_, &c, sizeof c);
@@ -174,8 +234,17 @@ void Painter::FillRect(SDL_FRect rect, SDL_Color c) {
   // An opaque colour blended over anything is that colour; unblended, a
   // software rasteriser fills it several times faster (a backdrop, a panel).
   SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-  SDL_RenderFillRectF(renderer_, &rect);
+  // As two triangles, the same pixels: SDL's OpenGL renderer sends a filled
+  // rectangle on its own, which costs llvmpipe ~0.25 ms a rectangle whatever
+  // its size (a level's four panels 1.1 ms a frame instead of 0.2).
+  vertices_.clear();
+  indices_.clear();
+  for (const SDL_FPoint& p : {SDL_FPoint{rect.x, rect.y}, SDL_FPoint{rect.x + rect.w, rect.y},
+                              SDL_FPoint{rect.x + rect.w, rect.y + rect.h}, SDL_FPoint{rect.x, rect.y + rect.h}})
+    vertices_.push_back({p, c, {0, 0}});
+  for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(k);
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
+                     int(indices_.size()));
 }
 
 void Painter::OutlineRect(SDL_FRect r, SDL_Color c, float width) {
@@ -183,6 +252,7 @@ void Painter::OutlineRect(SDL_FRect r, SDL_Color c, float width) {
 }
 
 void Painter::FillConvex(const std::vector<SDL_FPoint>& corners, SDL_Color c) {
+  if (signing_) Keep({.kind = Call::Kind::Convex, .colour = c}, &corners);
   if (corners.size() < 3 || c.a == 0) return;
   vertices_.clear();
   indices_.clear();
@@ -201,6 +271,7 @@ void Painter::FillConvex(const std::vector<SDL_FPoint>& corners, SDL_Color c) {
 }
 
 void Painter::FillBand(const std::vector<SDL_FPoint>& outer, const std::vector<SDL_FPoint>& inner, SDL_Color c) {
+  if (signing_) Keep({.kind = Call::Kind::Band, .colour = c}, &outer, &inner);
   const int n = int(outer.size());
   if (n < 3 || inner.size() != outer.size() || c.a == 0) return;
   vertices_.clear();
@@ -219,6 +290,7 @@ void Painter::FillBand(const std::vector<SDL_FPoint>& outer, const std::vector<S
 }
 
 void Painter::Outline(const std::vector<SDL_FPoint>& corners, SDL_Color c, float width) {
+  if (signing_) Keep({.kind = Call::Kind::Outline, .colour = c, .number = width}, &corners);
   if (corners.size() < 2 || c.a == 0 || width <= 0) return;
   // Each edge is a quad; thin lines from SDL_RenderDrawLine vanish when the
   // window is scaled down.
@@ -254,6 +326,7 @@ void Painter::FillCircle(SDL_FPoint centre, float radius, SDL_Color c) {
 }
 
 void Painter::FillRadial(SDL_FRect r, float fill, SDL_Color c, SDL_Texture* texture, SDL_FRect uv) {
+  if (signing_) Keep({.kind = Call::Kind::Radial, .rect = r, .uv = uv, .colour = c, .number = fill, .texture = texture});
   fill = std::clamp(fill, 0.0f, 1.0f);
   if (fill <= 0 || r.w <= 0 || r.h <= 0 || c.a == 0) return;
   const float turn = 2.0f * std::numbers::pi_v<float>;
@@ -293,7 +366,7 @@ void Painter::FillRadial(SDL_FRect r, float fill, SDL_Color c, SDL_Texture* text
                      int(indices_.size()));
 }
 
-void Painter::SampleFor(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, double degrees) {
+SDL_ScaleMode Painter::SampleFor(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, double degrees) {
   int tw = 0, th = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
   const float sw = float(source ? source->w : tw), sh = float(source ? source->h : th);
@@ -307,6 +380,13 @@ void Painter::SampleFor(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect 
   // SDL sends out what it queued with the texture before the change (the
   // tiles' test draws the texture both ways in one frame).
   if (SDL_GetTextureScaleMode(texture, &now) == 0 && now != mode) SDL_SetTextureScaleMode(texture, mode);
+  return mode;
+}
+
+bool Painter::IsWhole(SDL_Texture* texture, const SDL_Rect& source) {
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  return source.x == 0 && source.y == 0 && source.w == tw && source.h == th;
 }
 
 GlTiles* Painter::Gl() {
@@ -319,6 +399,9 @@ GlTiles* Painter::Gl() {
 
 void Painter::Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, SDL_Color tint,
                       double degrees, bool opaque, const PictureShape* shape) {
+  if (signing_)
+    Keep({.kind = Call::Kind::Texture, .rect = rect, .source = source ? *source : SDL_Rect{}, .hasSource = source != nullptr,
+          .opaque = opaque, .colour = tint, .number = degrees, .texture = texture, .shape = shape});
   if (!texture || rect.w <= 0 || rect.h <= 0 || tint.a == 0) return;
   // Turned about its centre, it stays within the circle through its corners.
   const float reach = degrees == 0 ? 0 : 0.5f * std::sqrt(rect.w * rect.w + rect.h * rect.h);
@@ -337,15 +420,24 @@ void Painter::Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect re
     return;
   }
   if (shape && !opaque && degrees == 0) {
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    const bool whole = !source || (source->x == 0 && source->y == 0 && source->w == tw && source->h == th);
+    const bool whole = !source || IsWhole(texture, *source);
     if (whole) SampleFor(texture, nullptr, rect, 0);
     if (GlTiles* gl = whole ? Gl() : nullptr; gl && gl->DrawShaped(texture, *shape, rect, tint, clip_ ? &*clip_ : nullptr)) {
       double solid = 0, blended = 0;
       gl->PieceAreas(Visible(), solid, blended);
       filled_.Add(layer_, solid, false);
       filled_.Add(layer_, blended, true);
+      return;
+    }
+  }
+  const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  // A text or a picture drawn texel for pixel, untinted: llvmpipe gives its
+  // own shader's copy the same pixels as the renderer's for a third of the
+  // work (scaled, the two filter a few levels apart).
+  if (!shape && white && degrees == 0 && !clipped_ && (!source || IsWhole(texture, *source)) &&
+      SampleFor(texture, nullptr, rect, 0) == SDL_ScaleModeNearest) {
+    if (GlTiles* gl = Gl(); gl && gl->DrawWhole(texture, rect, opaque)) {
+      filled_.Add(layer_, ClippedArea(rect, Visible()), !opaque);
       return;
     }
   }
@@ -373,6 +465,11 @@ void Painter::Texture(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect re
 }
 
 void Painter::Tiles(SDL_Texture* texture, const std::vector<SDL_FRect>& rects) {
+  if (signing_) {
+    kept_.push_back({.kind = Call::Kind::Tiles, .texture = texture, .first = std::uint32_t(keptRects_.size()),
+                     .count = std::uint32_t(rects.size())});
+    keptRects_.insert(keptRects_.end(), rects.begin(), rects.end());
+  }
   if (!texture || rects.empty()) return;
   float x0 = rects[0].x, y0 = rects[0].y, x1 = x0, y1 = y0;
   for (const SDL_FRect& r : rects) {
@@ -398,6 +495,11 @@ void Painter::Tiles(SDL_Texture* texture, const std::vector<SDL_FRect>& rects) {
 }
 
 void Painter::Spots(SDL_Texture* texture, const std::vector<Spot>& dots) {
+  if (signing_) {
+    kept_.push_back({.kind = Call::Kind::Spots, .texture = texture, .first = std::uint32_t(keptSpots_.size()),
+                     .count = std::uint32_t(dots.size())});
+    keptSpots_.insert(keptSpots_.end(), dots.begin(), dots.end());
+  }
   if (dots.empty()) return;
   vertices_.clear();
   indices_.clear();

@@ -10,6 +10,8 @@
 // (a clear, an opaque full-window rectangle or picture: a fade at full black, a
 // full-screen ad, a menu's backdrop): nothing before it counts in the hash, and
 // the painting that follows (BeginPainting) skips it, since none of it shows.
+// The signing also keeps every call it was given, so a painting right after
+// it can draw them (PaintSigned) without walking the scene a second time.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,12 +46,18 @@ class Painter {
   // Starts drawing a frame: right after a signing of the same frame, what that
   // found covered is skipped; otherwise everything is drawn.
   void BeginPainting();
+  // Whether a signing came right before this painting (PaintSigned can draw it).
+  bool PaintingSigned() const { return paintingSigned_; }
+
+  // After BeginPainting: draws the calls of the signing just before, as they
+  // were asked for; the same as asking for them again.
+  void PaintSigned();
 
   // Null draws everywhere again.
   void SetClip(const SDL_Rect* rect);
 
   // The layer what follows is counted under (FillCount); World until set.
-  void SetLayer(FillLayer layer) { layer_ = layer; }
+  void SetLayer(FillLayer layer);
   // The pixels filled since BeginPainting, by layer.
   const FillCount& Filled() const { return filled_; }
 
@@ -89,6 +97,8 @@ class Painter {
   // GlTiles, made at the first painting that wants it, when the renderer's
   // context is surely current; null where it cannot be made.
   GlTiles* Gl();
+  // Whether `source` is all of the texture.
+  static bool IsWhole(SDL_Texture* texture, const SDL_Rect& source);
   // While signing: whether `rect` covers the whole output inside the clip.
   bool Covers(SDL_FRect rect) const;
   // Whether a call within `bounds` would leave every pixel of the output (and
@@ -99,15 +109,44 @@ class Painter {
   // The bounds of the geometry in `vertices_`.
   SDL_FRect GeometryBounds() const;
   // Samples `texture` without filtering where it is drawn texel for pixel on
-  // the pixel grid (the same pixels), filtered otherwise.
-  void SampleFor(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, double degrees);
+  // the pixel grid (the same pixels), filtered otherwise; the mode it set.
+  SDL_ScaleMode SampleFor(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect rect, double degrees);
   // While painting: the part of the output the clip leaves.
   SDL_FRect Visible() const;
   // Counts the triangles in `vertices_` and `indices_` as filled.
   void CountGeometry(bool blended);
 
+  // A call as the signing was given it; vectors it took are kept in the
+  // pools below, from `first`, `count` long (`count2` the second's).
+  struct Call {
+    enum class Kind : std::uint8_t { Clear, Rect, Convex, Band, Outline, Radial, Texture, Tiles, Spots, Clip, Layer };
+    Kind kind;
+    SDL_FRect rect{};
+    SDL_FRect uv{};
+    SDL_Rect source{};
+    bool hasSource = false;
+    bool opaque = false;
+    SDL_Color colour{};
+    double number = 0;
+    SDL_Texture* texture = nullptr;
+    const PictureShape* shape = nullptr;
+    FillLayer layer = FillLayer::World;
+    std::uint32_t first = 0, count = 0, count2 = 0;
+  };
+  // While signing: keeps `call`, with `points` (and `more`) in the pool.
+  void Keep(Call call, const std::vector<SDL_FPoint>* points = nullptr, const std::vector<SDL_FPoint>* more = nullptr);
+  std::vector<Call> kept_;
+  std::vector<SDL_FPoint> keptPoints_;
+  std::vector<SDL_FRect> keptRects_;
+  std::vector<Spot> keptSpots_;
+  // What PaintSigned hands the calls, kept so that it allocates nothing.
+  std::vector<SDL_FPoint> replayPoints_, replayMore_;
+  std::vector<SDL_FRect> replayRects_;
+  std::vector<Spot> replaySpots_;
+
   SDL_Renderer* renderer_;
   bool signing_ = false;
+  bool signedJustBefore_ = false, paintingSigned_ = false;
   std::uint64_t hash_ = 0;
   // Drawing calls counted from the start of a signing or a painting.
   std::size_t calls_ = 0, coverCall_ = 0, signedCover_ = 0, hiddenBelow_ = 0;

@@ -33,7 +33,10 @@ std::uint64_t SceneRenderer::Sign(Runtime& runtime, const CanvasMapping& mapping
 
 void SceneRenderer::Paint(Runtime& runtime, const CanvasMapping& mapping, const UiViewState& state) {
   painter_.BeginPainting();
-  DrawLayers(runtime, mapping, state);
+  // Right after the signing of this frame its calls are drawn as they were
+  // signed: the scene is not walked a second time.
+  if (painter_.PaintingSigned()) painter_.PaintSigned();
+  else DrawLayers(runtime, mapping, state);
   text_.EndFrame();
   textures_.EndFrame();
   pictures_.EndFrame();
