@@ -60,9 +60,10 @@ void Check(engine::GameObject& obj, engine::TextCache& cache, const std::string&
   for (engine::GameObject* c : obj.Children()) Check(*c, cache, run, out, checked);
 }
 
-// The key legend's line as the window draws it: each caption, measured, ends
-// before the next key cap begins (the captions are placed by an estimate of
-// their width, the caps beside them).
+// The lines laid out by an estimate of their texts' widths, as the window
+// draws them: each caption of the key legend, measured, ends before the next
+// key cap begins, and a keycap of the tutorial is wide enough for its key's
+// name at its full size (not made smaller to fit).
 void CheckLegend(engine::Runtime& rt, engine::TextCache& cache, const std::string& run, std::vector<std::string>& out,
                  int& checked) {
   constexpr float kLeastGap = 4;
@@ -97,6 +98,15 @@ void CheckLegend(engine::Runtime& rt, engine::TextCache& cache, const std::strin
         if (caption.from < cap.to + kLeastGap && cap.from < caption.to + kLeastGap)
           out.push_back(run + " " + path + ": " + caption.name + " runs into " + cap.name);
       }
+  }  for (const char* hint : {"TutoriaJoyStick", "TutorialSprint", "TutorialJump"}) {
+    engine::GameObject* key = rt.Find(std::string("Canvas/TutorialPanel/") + hint + "/Picture/Key");
+    const auto* text = key ? key->GetComponent<engine::Text>() : nullptr;
+    if (!text || text->GetText().empty()) continue;
+    ++checked;
+    const engine::FittedText f = engine::FitText(*text, key->GetComponent<engine::UiRect>()->Size(), 1.0f, 1.0f, cache);
+    if (f.fontPx < f.designPx)
+      out.push_back(run + " " + PathOf(*key) + ": \"" + f.shown + "\" is made smaller for its keycap (" +
+                    std::to_string(f.fontPx) + " of " + std::to_string(f.designPx) + " px)");
   }
 }
 
