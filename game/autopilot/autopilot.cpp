@@ -169,7 +169,11 @@ void Autopilot::BuildMap(LevelManager& director) {
   grid_ = NavGrid(lo - Vec2{margin, margin}, hi + Vec2{margin, margin}, settings_.cellSize);
   for (const Land& l : land) grid_.AddLand(l.shape, l.place);
   grid_.ComputeClearance();
+  MeasureTravellers(director);
+}
 
+// How fast the rescuer and the boat go, and how much room the boat needs.
+void Autopilot::MeasureTravellers(LevelManager& director) {
   walker_ = {.kind = NavTraveller::Kind::Walker};
   if (GameObject* p = director.ThirdPersonPlayer.Get())
     if (auto* cc = p->GetComponent<engine::CharacterController>())
@@ -403,17 +407,17 @@ bool Autopilot::BackOffWhenStuck(engine::Input& input, float throttle, float v, 
   return true;
 }
 
-void Autopilot::Step(engine::Runtime& rt) {
-  engine::Input* input = rt.FindService<engine::Input>();
-  if (!input) return;
+// The director of the level being played, while the autopilot drives and
+// the game runs; a new director starts it afresh. Nothing, with the controls
+// at rest, when it is off.
+LevelManager* Autopilot::DirectorToFollow(engine::Runtime& rt, engine::Input& input) {
   if (!enabled_) {
-    if (wasEnabled_) Rest(*input, Mode::None);
+    if (wasEnabled_) Rest(input, Mode::None);
     wasEnabled_ = false;
     activity_ = Activity::Idle;
-    return;
+    return nullptr;
   }
   wasEnabled_ = true;
-
   LevelManager* director = LevelManager::Instance;
   if (director_.Get() != director) {
     Reset();
@@ -421,9 +425,17 @@ void Autopilot::Step(engine::Runtime& rt) {
   }
   if (!director) {
     activity_ = Activity::Idle;
-    return;
+    return nullptr;
   }
-  if (rt.GetClock().TimeScale() <= 0) return;
+  if (rt.GetClock().TimeScale() <= 0) return nullptr;
+  return director;
+}
+
+void Autopilot::Step(engine::Runtime& rt) {
+  engine::Input* input = rt.FindService<engine::Input>();
+  if (!input) return;
+  LevelManager* director = DirectorToFollow(rt, *input);
+  if (!director) return;
   const double now = rt.GetClock().Time();
   if (grid_.Empty()) BuildMap(*director);
   PressSkipWhenShown(rt);

@@ -79,6 +79,7 @@ class Autopilot {
   // InnerRadius of a hold zone, from its colliders found once.
   float HoldRadius(engine::GameObject& zone) const;
   void BuildMap(LevelManager& director);
+  void MeasureTravellers(LevelManager& director);
   void PressSkipWhenShown(engine::Runtime& rt);
   void UpdateHazards(engine::GameObject& level, double now);
   std::vector<NavHazard> HazardsFor(Mode mode, bool avoidDummyBoat, const engine::GameObject* target) const;
@@ -91,6 +92,7 @@ class Autopilot {
   float WantedSpeed(engine::Vec2 at, engine::Vec2 aim, float err, float remaining,
                     const engine::BoatTuning& tuning) const;
   bool BackOffWhenStuck(engine::Input& input, float throttle, float v, float err, double now);
+  LevelManager* DirectorToFollow(engine::Runtime& rt, engine::Input& input);
   static engine::GameObject* CurrentTarget();
   void PlanWhenDue(Mode mode, engine::GameObject& target, engine::Vec2 at, engine::Vec2 goal,
                    const std::vector<NavHazard>& hazards, double now);

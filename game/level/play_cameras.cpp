@@ -383,26 +383,45 @@ void FollowCamera::LateUpdate() {
   if (framed.size() > framedTarget.size() &&
       goal.width == FrameShot(shot, speed, Plane(at3), std::vector<engine::Vec2>{}).width)
     goal = FrameShot(shot, speed, Plane(at3), framedTarget);
-  // The slide is eased as the width is, relative to the body so that it
-  // rides along at once.
-  const engine::Vec2 slideGoal = goal.centre - Plane(at3);
-  const float before = width_;
-  width_ = placed_ ? ease(width_, goal.width) : goal.width;
-  slide_ = placed_ ? engine::Vec2{ease(slide_.x, slideGoal.x), ease(slide_.y, slideGoal.y)} : slideGoal;
-  placed_ = true;
-
-  // The ease may lag the shot; what it frames may not lag under the
-  // display: the view widens at once, a little, rather than hide it.
-  const engine::Vec2 eased = Plane(at3) + slide_;
   std::vector<GroundBox> kept;
   if (subjects.target) kept.push_back(*subjects.target);
   kept.insert(kept.end(), subjects.dangers.begin(), subjects.dangers.end());
   // A danger in reach may open the view further than a target would.
   const float widest = shot.framingWidth * (subjects.dangers.empty() ? 1.0f : DangerWidening);
-  const float keepWidth =
-      WidthToKeep(width_, eased, covers, *subjects.body, kept, BodyMargin, FramedMargin, std::max(widest, width_));
-  // While it must stay open to keep them, the ease does not close it again.
-  if (keepWidth > width_) width_ = std::max(width_, std::min(keepWidth, before + float(kWidenPerSecond * dt)));
+  const float before = width_;
+  // While it must stay open to keep them in the band at `centre`, the ease
+  // does not close it again, and it opens quickly, never by a cut.
+  auto widenToKeep = [&](engine::Vec2 centre) {
+    const float keepWidth =
+        WidthToKeep(width_, centre, covers, *subjects.body, kept, BodyMargin, FramedMargin, std::max(widest, width_));
+    if (keepWidth > width_) width_ = std::max(width_, std::min(keepWidth, before + float(kWidenPerSecond * dt)));
+  };
+  // The slide is eased as the width is, relative to the body so that it
+  // rides along at once.
+  const engine::Vec2 slideGoal = goal.centre - Plane(at3);
+  width_ = placed_ ? ease(width_, goal.width) : goal.width;
+  if (!placed_) {
+    slide_ = slideGoal;
+  } else if (GlideSpeed > 0) {
+    // Gliding: the goal itself is first put where nothing it frames lies
+    // under the display, at the width the view has now, so that the view
+    // seldom has to be pulled there at once below.
+    widenToKeep(Plane(at3) + slide_);
+    const engine::Vec2 clear =
+        KeepInBand(width_, goal.centre, covers, *subjects.body, kept, BodyMargin, FramedMargin) - Plane(at3);
+    engine::Vec2 step = (clear - slide_) * EaseTowards(0, 1, GlideRate, dt);
+    const float most = GlideSpeed * float(dt) * width_ / 1280.0f;
+    if (const float length = step.Length(); length > most) step = step * (most / length);
+    slide_ = slide_ + step;
+  } else {
+    slide_ = {ease(slide_.x, slideGoal.x), ease(slide_.y, slideGoal.y)};
+  }
+  placed_ = true;
+
+  // The ease may lag the shot; what it frames may not lag under the
+  // display: the view widens at once, a little, rather than hide it.
+  const engine::Vec2 eased = Plane(at3) + slide_;
+  widenToKeep(eased);
   // Small land ahead (a rock, a wreck) is not left half under the display
   // either, though it is no danger yet: after all that matters, it is
   // brought into the band or put out of the view.

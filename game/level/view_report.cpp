@@ -19,6 +19,7 @@ namespace game {
 namespace {
 
 double Tenth(float v) { return std::round(double(v) * 10.0) / 10.0; }
+double Hundredth(float v) { return std::round(double(v) * 100.0) / 100.0; }
 
 engine::Json Point(engine::Vec2 canvas) {
   const engine::Vec2 p = ViewReport::ToPixels(canvas);
@@ -43,6 +44,9 @@ void ViewReport::LateUpdate() {
   event["phase"] = director ? PlayPhaseName(director->Phase()) : "none";
   event["fading"] = director && director->FadeOn();
   event["width"] = Tenth(frame.width);
+  // Where the view looks (ground metres), so that how far the world moves on
+  // the canvas from one frame to the next can be held to account.
+  event["centre"] = engine::Json::array({Hundredth(frame.centre.x), Hundredth(frame.centre.y)});
   auto place = [&frame](const engine::GameObject* obj) -> engine::Json {
     if (!obj || !obj->ActiveInHierarchy()) return nullptr;
     const engine::Vec2 c = frame.ToCanvas(Ground(*obj));

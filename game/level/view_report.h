@@ -14,7 +14,8 @@
 //   `dangerBoxes`: those of the dangers that reach onto the canvas (land
 //   counts only as far as it is in reach).
 // - `covers`; `phase` is the director's phase, `fading` whether a fade is
-//   under way, `width` the metres the view shows across.
+//   under way, `width` the metres the view shows across and `centre` the
+//   ground point (metres, x and the ground's y) in the view's middle.
 //
 // It runs last in the frame's late update, after the cameras have moved.
 #include "engine/core/behaviour.h"

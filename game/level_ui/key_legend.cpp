@@ -1,6 +1,7 @@
 #include "game/level_ui/key_legend.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -15,7 +16,7 @@ namespace game {
 namespace {
 
 // Widths on the canvas, from the legend's 16-unit type.
-constexpr float kCharWidth = 9.0f;
+constexpr float kLegendFont = 16.0f, kCharWidth = 9.0f;
 constexpr float kGlyphHeight = 28.0f;
 constexpr float kGap = 8.0f;
 constexpr float kItemGap = 16.0f;
@@ -91,20 +92,31 @@ engine::InputDevice DeviceInHand(const engine::Input& input) {
 }
 
 namespace {
-// About how wide a caption reads, as the line is laid out without a font: an
-// English caption by its letters, as always; a wide (Japanese) character
-// takes two, an Arabic letter's joined form most of one.
-float CaptionWidth(const std::string& caption) {
+// A Latin letter's width in letters of kCharWidth, by its kind in the
+// legend's sans type: a German "schwimmen" is far wider than its count of
+// letters, a "fill" narrower.
+float LatinWidth(char c) {
+  if (std::strchr(" ,.:;'!|ijl", c)) return 0.55f;
+  if (std::strchr("frtI()-", c)) return 0.72f;
+  if (std::strchr("mwMW", c)) return 1.55f;
+  if (c >= 'A' && c <= 'Z') return 1.2f;
+  return 1.08f;
+}
+
+}  // namespace
+
+// By its letters; a wide (Japanese) character takes two, an Arabic letter's
+// joined form most of one, an accented Latin one a whole one.
+float LegendTextWidth(const std::string& caption, float fontSize) {
   float units = 0;
   for (std::size_t i = 0; i < caption.size();) {
     const unsigned char c = static_cast<unsigned char>(caption[i]);
     const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    units += n == 3 && c >= 0xE3 ? 2.0f : n == 1 ? 1.0f : 0.9f;
+    units += n == 1 ? LatinWidth(caption[i]) : n == 3 && c >= 0xE3 ? 2.0f : c < 0xD0 ? 1.08f : 0.9f;
     i += n;
   }
-  return units * kCharWidth;
+  return units * kCharWidth * fontSize / kLegendFont;
 }
-}  // namespace
 
 const char* KeyLegend::CaptionNow(const LegendSlot& slot, const engine::AssistedAxes& latches) {
   switch (slot.item) {
@@ -144,9 +156,9 @@ void KeyLegend::Refresh() {
     Glyph g = GlyphFor(s.item, now.device, now.layout, now.keys, now.pad);
     // A key's name is drawn translated ("Space" in Arabic is a longer word), so its cap is sized for that.
     const float gw = g.text.empty() ? kGlyphHeight
-                                    : std::max(kGlyphHeight, CaptionWidth(tr ? tr->Translate(std::string_view(g.text))
+                                    : std::max(kGlyphHeight, LegendTextWidth(tr ? tr->Translate(std::string_view(g.text))
                                                                              : g.text) + 14);
-    const float cw = CaptionWidth(tr ? tr->Translate(std::string_view(caption)) : std::string(caption));
+    const float cw = LegendTextWidth(tr ? tr->Translate(std::string_view(caption)) : std::string(caption));
     items.push_back({std::move(g), gw, cw});
     total += gw + kGap + cw;
   }

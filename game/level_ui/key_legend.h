@@ -56,6 +56,10 @@ Glyph GlyphFor(LegendItem item, engine::InputDevice device, engine::PadLayout la
 // What the prompts name: the pad while one is plugged in and was used last,
 // otherwise the keyboard.
 engine::InputDevice DeviceInHand(const engine::Input& input);
+// About how wide `text` reads in the interface's sans type at `fontSize`
+// (canvas units), reckoned from its letters, for the lines laid out without a
+// font at hand: the legend's captions and caps, the tutorial's keycaps.
+float LegendTextWidth(const std::string& text, float fontSize = 16);
 
 class KeyLegend : public engine::Behaviour {
  public:

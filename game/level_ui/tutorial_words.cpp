@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/i18n/message.h"
+#include "engine/i18n/translator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
@@ -15,7 +16,7 @@ namespace {
 
 // The hint's picture as the card shows it: a keycap as wide as its words, a
 // pad's button or stick in its square.
-constexpr float kIconSide = 104, kKeyHeight = 74, kKeyCharWidth = 21, kKeyFont = 34;
+constexpr float kIconSide = 104, kKeyHeight = 74, kKeyFont = 34;
 constexpr engine::Color kKeyFace{0.93f, 0.95f, 0.98f, 1}, kTriggerFace{0.36f, 0.39f, 0.45f, 1};
 constexpr engine::Color kDarkLabel{0.1f, 0.12f, 0.18f, 1}, kLightLabel{1, 1, 1, 1};
 
@@ -65,6 +66,7 @@ void TutorialWords::Refresh() {
   const Shown now{DeviceInHand(*input), input->Layout(), input->Keys(), input->Bindings()};
   if (shown_ && *shown_ == now) return;
   shown_ = now;
+  const engine::Translator* tr = engine::Translator::Find(engine::Runtime::Current());
   for (const TutorialHint& h : Hints) {
     const Glyph glyph = GlyphFor(ItemOf(h.topic), now.device, now.layout, now.keys, now.pad);
     if (h.words) h.words->SetMessage(DesktopWords(h.topic, now.device, glyph, now.keys));
@@ -72,7 +74,9 @@ void TutorialWords::Refresh() {
     if (!h.icon) continue;
     const std::string picture = glyph.picture;
     const bool worded = picture == "glyph_key" || picture == "glyph_trigger";
-    const float width = worded ? std::max(kIconSide, float(glyph.text.size()) * kKeyCharWidth + 30) : kIconSide;
+    // As wide as the key's name reads in the player's language ("Leertaste", not "Space").
+    const std::string shownText = tr ? tr->Translate(std::string_view(glyph.text)) : glyph.text;
+    const float width = worded ? std::max(kIconSide, LegendTextWidth(shownText, kKeyFont) + 30) : kIconSide;
     const engine::Vec2 size{width, worded ? kKeyHeight : kIconSide};
     if (auto* rect = h.icon->Owner().GetComponent<engine::UiRect>()) rect->SetSize(size);
     // A keycap or trigger wider than its square wears the scene's rounded face of that width.

@@ -13,6 +13,7 @@
 #include "engine/front/sdl/text_cache.h"
 #include "engine/front/sdl/ui_view.h"
 #include "engine/i18n/languages.h"
+#include "engine/ui/ui_mirror.h"
 #include "engine/i18n/translator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -55,8 +56,69 @@ void Check(engine::GameObject& obj, engine::TextCache& cache, const std::string&
                     std::to_string(e.y) + " at " + std::to_string(f.fontPx) + " px, its box is " +
                     std::to_string(f.box.x) + "x" + std::to_string(f.box.y));
     }
+    // A button's caption keeps clear of the face's rounded ends.
+    constexpr float kButtonEnds = 6;
+    const engine::GameObject* face = obj.Parent();
+    if (f.fits && obj.Name() == "Text" && face && face->GetComponent<engine::Button>() &&
+        face->GetComponent<engine::UiRect>()) {
+      const float room = (face->GetComponent<engine::UiRect>()->Size().x - 2 * kButtonEnds) * GrowthOf(*face);
+      const SDL_Point e = cache.Extent(f.shown, f.fontPx, f.box.x);
+      if (float(e.x) > room)
+        out.push_back(run + " " + PathOf(obj) + ": \"" + f.shown.substr(0, 60) + "\" runs to its button's ends (" +
+                      std::to_string(e.x) + " of " + std::to_string(int(room)) + ")");
+    }
   }
   for (engine::GameObject* c : obj.Children()) Check(*c, cache, run, out, checked);
+}
+
+// The lines laid out by an estimate of their texts' widths, as the window
+// draws them: each caption of the key legend, measured, ends before the next
+// key cap begins, and a keycap of the tutorial is wide enough for its key's
+// name at its full size (not made smaller to fit).
+void CheckLegend(engine::Runtime& rt, engine::TextCache& cache, const std::string& run, std::vector<std::string>& out,
+                 int& checked) {
+  constexpr float kLeastGap = 4;
+  for (const char* path : {"Canvas/ThirdPersonControls/KeyLegend", "Canvas/BoatControls/KeyLegend"}) {
+    engine::GameObject* legend = rt.Find(path);
+    if (!legend) continue;
+    struct Span {
+      float from, to;
+      std::string name;
+    };
+    std::vector<Span> caps, captions;
+    for (engine::GameObject* c : legend->Children()) {
+      const auto* rect = c->GetComponent<engine::UiRect>();
+      const float x = c->GetTransform().LocalPosition().x;
+      if (!rect || c->Name() == "Text") continue;
+      const auto* text = c->GetComponent<engine::Text>();
+      if (text && c->Name().ends_with("Caption")) {
+        if (text->GetText().empty()) continue;
+        const engine::FittedText f = engine::FitText(*text, rect->Size(), 1.0f, 1.0f, cache);
+        const float w = float(cache.Extent(f.shown, f.fontPx).x);
+        const float half = rect->Size().x / 2;
+        // Aligned to its reading start: the left, or the right in a right-to-left language.
+        captions.push_back(engine::RightToLeftLayout() ? Span{x + half - w, x + half, c->Name()}
+                                                       : Span{x - half, x - half + w, c->Name()});
+      } else {
+        caps.push_back({x - rect->Size().x / 2, x + rect->Size().x / 2, c->Name()});
+      }
+    }
+    for (const Span& caption : captions)
+      for (const Span& cap : caps) {
+        ++checked;
+        if (caption.from < cap.to + kLeastGap && cap.from < caption.to + kLeastGap)
+          out.push_back(run + " " + path + ": " + caption.name + " runs into " + cap.name);
+      }
+  }  for (const char* hint : {"TutoriaJoyStick", "TutorialSprint", "TutorialJump"}) {
+    engine::GameObject* key = rt.Find(std::string("Canvas/TutorialPanel/") + hint + "/Picture/Key");
+    const auto* text = key ? key->GetComponent<engine::Text>() : nullptr;
+    if (!text || text->GetText().empty()) continue;
+    ++checked;
+    const engine::FittedText f = engine::FitText(*text, key->GetComponent<engine::UiRect>()->Size(), 1.0f, 1.0f, cache);
+    if (f.fontPx < f.designPx)
+      out.push_back(run + " " + PathOf(*key) + ": \"" + f.shown + "\" is made smaller for its keycap (" +
+                    std::to_string(f.fontPx) + " of " + std::to_string(f.designPx) + " px)");
+  }
 }
 
 void CheckScenes(engine::Runtime& rt, engine::TextCache& cache, const std::string& run, std::vector<std::string>& out,
@@ -112,6 +174,7 @@ TEST(TextFit, NoTextRunsOverItsBoxInAnyLanguageAtEitherEndOfTheScale) {
       ASSERT_EQ(game::StartLevel(h.Rt(), 2, 1), "");
       h.Seconds(2);
       CheckScenes(h.Rt(), cache, run + " level 2", overflows, checked);
+      CheckLegend(h.Rt(), cache, run + " level 2", overflows, checked);
     }
   }
   std::string all;

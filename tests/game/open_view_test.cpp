@@ -1,7 +1,7 @@
 // The view the player plays in: every level played to its end by the autopilot
 // with every boat, as --view-events reports each frame, never keeps the body,
 // the guidance target or a danger in reach under the interface; and the
-// camera's own geometry of the open band.
+// camera's own geometry of the open band; and the view seldom cuts.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -71,13 +71,39 @@ struct Tally {
   int frames = 0;
   int modal = 0;
   Count points, boxes;
+  // Frames after which the world jumped on the canvas.
+  int cuts = 0;
 };
+
+// How far the world moves on the canvas from one frame's view to the next:
+// the furthest that a ground point under the canvas's corners or its middle
+// goes, in canvas pixels (pan and zoom alike).
+float WorldShift(const json& from, const json& to) {
+  const float u0 = 1280 / from["width"].get<float>(), u1 = 1280 / to["width"].get<float>();
+  const Vec2 c0{from["centre"][0].get<float>(), from["centre"][1].get<float>()};
+  const Vec2 c1{to["centre"][0].get<float>(), to["centre"][1].get<float>()};
+  float most = 0;
+  for (const Vec2 q : {Vec2{-640, -360}, Vec2{640, -360}, Vec2{-640, 360}, Vec2{640, 360}, Vec2{0, 0}}) {
+    const Vec2 ground = c0 + q * (1 / u0);
+    most = std::max(most, ((ground - c1) * u1 - q).Length());
+  }
+  return most;
+}
+// More than this in one frame at 20 frames a second (1200 pixels a second)
+// is a cut, not a pan: no boat is that fast.
+constexpr float kCut = 60;
 
 Tally TallyOf(const std::vector<json>& events) {
   Tally t;
+  const json* last = nullptr;
   for (const json& e : events) {
     if (e["type"] != "view") continue;
-    if ((e["phase"] != "on foot" && e["phase"] != "boat") || e["fading"].get<bool>()) continue;
+    if ((e["phase"] != "on foot" && e["phase"] != "boat") || e["fading"].get<bool>()) {
+      last = nullptr;
+      continue;
+    }
+    if (last && WorldShift(*last, e) > kCut) ++t.cuts;
+    last = &e;
     // A panel or a shade over a quarter of the canvas and more (the
     // tutorial's cards): play waits under it.
     bool modal = false;
@@ -120,6 +146,8 @@ TEST(OpenView, NothingThatMattersStaysUnderTheInterface) {
     int boat;
     // The centres, and the boxes of all that is drawn for each.
     Bound points, boxes;
+    // Most cuts (kCut) in the run.
+    int cuts;
   };
   // The body never; the target and the dangers for a few frames while the
   // view swings to them (a fast turn, a whale turning at the edge of the
@@ -128,9 +156,15 @@ TEST(OpenView, NothingThatMattersStaysUnderTheInterface) {
   constexpr Bound kDesktopBoxes{{0, 500, 300}, {0, 8, 8}};
   constexpr Bound kPhonePoints{{0, 2000, 500}, {0, 2, 8}};
   constexpr Bound kPhoneBoxes{{0, 500, 150}, {0, 2, 12}};
-  const Run runs[] = {{"desktop", 1, kDesktopPoints, kDesktopBoxes}, {"desktop", 2, kDesktopPoints, kDesktopBoxes},
-                      {"desktop", 3, kDesktopPoints, kDesktopBoxes}, {"android", 1, kPhonePoints, kPhoneBoxes},
-                      {"iphone", 2, kPhonePoints, kPhoneBoxes},       {"android", 3, kPhonePoints, kPhoneBoxes}};
+  // The view glides: some 205-245 cuts a run are left of the 710-770 (desktop)
+  // and 330-370 (phone) it had when it snapped what it frames into the band.
+  constexpr int kCuts = 280;
+  const Run runs[] = {{"desktop", 1, kDesktopPoints, kDesktopBoxes, kCuts},
+                      {"desktop", 2, kDesktopPoints, kDesktopBoxes, kCuts},
+                      {"desktop", 3, kDesktopPoints, kDesktopBoxes, kCuts},
+                      {"android", 1, kPhonePoints, kPhoneBoxes, kCuts},
+                      {"iphone", 2, kPhonePoints, kPhoneBoxes, kCuts},
+                      {"android", 3, kPhonePoints, kPhoneBoxes, kCuts}};
   constexpr std::size_t kRuns = std::size(runs);
   std::array<testing_support::TempDir, kRuns> dirs;
   std::array<std::future<testing_support::GameRun>, kRuns> played;
@@ -156,6 +190,7 @@ TEST(OpenView, NothingThatMattersStaysUnderTheInterface) {
       SCOPED_TRACE("boxes");
       ExpectWithin(t.boxes, t.frames, runs[i].boxes);
     }
+    EXPECT_LE(t.cuts, runs[i].cuts) << "frames after which the world jumped over " << kCut << " px";
   }
 }
 

@@ -124,13 +124,10 @@ std::u32string_view TrimSpaces(std::u32string_view s) {
   return s;
 }
 
-}  // namespace
-
-TextLayout LayOutText(FontShelf& fonts, const std::string& text, int px, int wrapWidth, Face main, bool rtlBase) {
-  TextLayout layout;
-  const std::u32string all = DecodeUtf8(text);
+// Only the faces the text uses set the line's height.
+void TakeLineMetrics(FontShelf& fonts, const std::u32string& all, int px, Face main, bool rtlBase,
+                     TextLayout& layout) {
   for (Face f : {Face::Latin, main, Face::Arabic, Face::Japanese}) {
-    // Only the faces the text uses set the line's height.
     bool used = f == main;
     for (char32_t c : all) used = used || FaceOf(fonts, c, main, px, rtlBase) == f;
     if (!used) continue;
@@ -139,52 +136,66 @@ TextLayout LayOutText(FontShelf& fonts, const std::string& text, int px, int wra
       layout.lineSkip = std::max(layout.lineSkip, TTF_FontLineSkip(font));
     }
   }
+}
+
+// One paragraph's lines. Greedy: the longest start of what is left that fits,
+// broken where the language allows; a piece with no place to break stands
+// alone.
+void WrapParagraph(FontShelf& fonts, std::u32string_view para, int px, int wrapWidth, Face main, bool rtlBase,
+                   std::vector<LaidLine>& lines) {
+  while (true) {
+    LaidLine whole = LayOutLine(fonts, TrimSpaces(para), px, main, rtlBase);
+    if (wrapWidth <= 0 || whole.width <= wrapWidth) {
+      lines.push_back(std::move(whole));
+      return;
+    }
+    // The places it may break, and the last of them whose first part fits
+    // (widths grow with the part, so a binary search finds it).
+    std::vector<std::size_t> breaks;
+    for (std::size_t i = 1; i < para.size(); ++i)
+      if (MayBreakBetween(para[i - 1], para[i])) breaks.push_back(i);
+    std::size_t best = 0;
+    LaidLine bestLine;
+    std::size_t lo = 0, hi = breaks.size();
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      LaidLine candidate = LayOutLine(fonts, TrimSpaces(para.substr(0, breaks[mid])), px, main, rtlBase);
+      if (candidate.width <= wrapWidth) {
+        best = breaks[mid];
+        bestLine = std::move(candidate);
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    if (best == 0 && !breaks.empty()) {
+      // Not even the first word fits: it stands alone, wider than asked.
+      best = breaks[0];
+      bestLine = LayOutLine(fonts, TrimSpaces(para.substr(0, best)), px, main, rtlBase);
+    }
+    if (best == 0) {
+      lines.push_back(std::move(whole));
+      return;
+    }
+    lines.push_back(std::move(bestLine));
+    para = para.substr(best);
+    while (!para.empty() && para.front() == U' ') para.remove_prefix(1);
+    if (para.empty()) return;
+  }
+}
+
+}  // namespace
+
+TextLayout LayOutText(FontShelf& fonts, const std::string& text, int px, int wrapWidth, Face main, bool rtlBase) {
+  TextLayout layout;
+  const std::u32string all = DecodeUtf8(text);
+  TakeLineMetrics(fonts, all, px, main, rtlBase, layout);
   std::size_t start = 0;
   while (start <= all.size()) {
     std::size_t end = all.find(U'\n', start);
     if (end == std::u32string::npos) end = all.size();
-    std::u32string_view para(all.data() + start, end - start);
-    // Greedy: the longest start of what is left that fits, broken where the
-    // language allows; a piece with no place to break stands alone.
-    while (true) {
-      LaidLine whole = LayOutLine(fonts, TrimSpaces(para), px, main, rtlBase);
-      if (wrapWidth <= 0 || whole.width <= wrapWidth) {
-        layout.lines.push_back(std::move(whole));
-        break;
-      }
-      // The places it may break, and the last of them whose first part fits
-      // (widths grow with the part, so a binary search finds it).
-      std::vector<std::size_t> breaks;
-      for (std::size_t i = 1; i < para.size(); ++i)
-        if (MayBreakBetween(para[i - 1], para[i])) breaks.push_back(i);
-      std::size_t best = 0;
-      LaidLine bestLine;
-      std::size_t lo = 0, hi = breaks.size();
-      while (lo < hi) {
-        const std::size_t mid = (lo + hi) / 2;
-        LaidLine candidate = LayOutLine(fonts, TrimSpaces(para.substr(0, breaks[mid])), px, main, rtlBase);
-        if (candidate.width <= wrapWidth) {
-          best = breaks[mid];
-          bestLine = std::move(candidate);
-          lo = mid + 1;
-        } else {
-          hi = mid;
-        }
-      }
-      if (best == 0 && !breaks.empty()) {
-        // Not even the first word fits: it stands alone, wider than asked.
-        best = breaks[0];
-        bestLine = LayOutLine(fonts, TrimSpaces(para.substr(0, best)), px, main, rtlBase);
-      }
-      if (best == 0) {
-        layout.lines.push_back(std::move(whole));
-        break;
-      }
-      layout.lines.push_back(std::move(bestLine));
-      para = para.substr(best);
-      while (!para.empty() && para.front() == U' ') para.remove_prefix(1);
-      if (para.empty()) break;
-    }
+    WrapParagraph(fonts, std::u32string_view(all.data() + start, end - start), px, wrapWidth, main, rtlBase,
+                  layout.lines);
     start = end + 1;
   }
   for (const LaidLine& l : layout.lines) layout.width = std::max(layout.width, l.width);
