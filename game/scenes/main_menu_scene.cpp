@@ -514,44 +514,44 @@ constexpr SettingsPlaces kPhoneSettings{
     .ghost = {-330, -210}, .ghostSize = {240, kTouchSide}, .save = {0, -210}, .saveSize = {280, kTouchSide},
     .controls = {330, -210}, .controlsSize = {240, kTouchSide}, .hintY = -290, .hintFont = 22};
 
-void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
+// The title between the language and the assists, the top row's corners.
+void SettingsTitleRow(MenuBuilder& b, GameObject& dialog, const SettingsPlaces& at, MainView& view) {
   UiBuilder& ui = b.Ui();
-  const SettingsPlaces& at = b.Phone() ? kPhoneSettings : kDesktopSettings;
-  GameObject* dialog = nullptr;
-  GameObject& settings = b.PopUp("SettingsPanel", canvas, at.dialog, dialog);
-  // Nearly the whole screen on a phone: solid, so the menu's title never shows through its rows.
-  if (b.Phone()) {
-    dialog->GetComponent<engine::Image>()->SetPictureName("");
-    dialog->GetComponent<engine::Image>()->SetColor(kPage);
-  }
-  view.SettingsPanel = &settings;
   // Between the Language and Assists buttons, so a long title is made smaller
   // rather than run under them.
-  ui.Label("Title", *dialog, {0, at.topY}, {340, 70}, "Settings", 50, kGold);
+  ui.Label("Title", dialog, {0, at.topY}, {340, 70}, "Settings", 50, kGold);
   // The language, named in itself; a press takes the next one at once.
-  GameObject& language = b.Button("LanguageButton", *dialog, at.language, at.cornerSize, "English", kBlue,
+  GameObject& language = b.Button("LanguageButton", dialog, at.language, at.cornerSize, "English", kBlue,
                                   "OnLanguageClick", {}, at.cornerFont);
   auto& languageSwitch = language.AddComponent<LanguageSwitch>();
   languageSwitch.Caption = language.Find("Text")->GetComponent<engine::Text>();
   language.GetComponent<engine::Button>()->SetAction([s = &languageSwitch] { s->OnLanguageClick(); });
   // The assists and the captions, beside the title.
-  b.Button("AssistsButton", *dialog, at.assists, at.cornerSize, "Assists", kBlue, "OnAssistsButtonClicked",
+  b.Button("AssistsButton", dialog, at.assists, at.cornerSize, "Assists", kBlue, "OnAssistsButtonClicked",
            [v = &view] {
              if (v->Assists) v->Assists->OnAssistsButtonClicked();
            },
            at.cornerFont);
+}
 
+// Music and sound, each a label and a slider.
+void SettingsVolumes(MenuBuilder& b, GameObject& dialog, const SettingsPlaces& at, MainView& view) {
+  UiBuilder& ui = b.Ui();
   // Decibels, as the mixer takes them: 0 is full level, -80 silence.
   auto slider = [&](const std::string& name, const char* label, const char* spoken, Vec2 labelAt, Vec2 sliderAt) {
-    ui.Label(std::string(label) + "Label", *dialog, labelAt, at.labelSize, label, 30, kWhite, engine::TextAlign::Left);
-    GameObject& obj = ui.Element(name, dialog, sliderAt, at.sliderSize);
+    ui.Label(std::string(label) + "Label", dialog, labelAt, at.labelSize, label, 30, kWhite, engine::TextAlign::Left);
+    GameObject& obj = ui.Element(name, &dialog, sliderAt, at.sliderSize);
     obj.AddComponent<engine::SpokenLabel>(spoken);
     return &obj.AddComponent<engine::Slider>(SoundManager::kVolumeMin, SoundManager::kVolumeMax, 0.0f);
   };
   view.BgMusicVolume = slider("BgMusicVolume", "Music", "Music volume", at.musicLabel, at.musicSlider);
   view.SoundVolume = slider("SoundVolume", "Sound", "Sound volume", at.soundLabel, at.soundSlider);
+}
 
-  ui.Label("ControlsLabel", *dialog, at.controlsLabel, at.controlsLabelSize, "Driving controls", 30, kWhite,
+// The three ways to drive, each with the glow of the chosen one.
+void SettingsDrivingChoices(MenuBuilder& b, GameObject& dialog, const SettingsPlaces& at, MainView& view) {
+  UiBuilder& ui = b.Ui();
+  ui.Label("ControlsLabel", dialog, at.controlsLabel, at.controlsLabelSize, "Driving controls", 30, kWhite,
            at.controlsLabelAlign);
   const struct {
     const char* name;
@@ -570,32 +570,40 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   for (std::size_t i = 0; i < std::size(choices); ++i) {
     const auto& c = choices[i];
     GameObject& button =
-        b.Op(c.name, *dialog, {at.choicesX[i], at.choicesY}, at.choiceSize, c.caption, kBlue, c.operation, c.fn, 32);
+        b.Op(c.name, dialog, {at.choicesX[i], at.choicesY}, at.choiceSize, c.caption, kBlue, c.operation, c.fn, 32);
     *c.field = &b.Glow(c.glow, button, at.choiceSize, 8, kGold);
   }
+}
 
-  ui.Label("QualityLabel", *dialog, {at.qualityLabelX, at.qualityY}, {200, 50}, "Quality", 30, kWhite,
+// The drawing quality, stepped by the arrows either side of it.
+void SettingsQuality(MenuBuilder& b, GameObject& dialog, const SettingsPlaces& at, MainView& view) {
+  UiBuilder& ui = b.Ui();
+  ui.Label("QualityLabel", dialog, {at.qualityLabelX, at.qualityY}, {200, 50}, "Quality", 30, kWhite,
            engine::TextAlign::Left);
-  GameObject& previous = b.Op("PreviousGraphicsButton", *dialog, {at.previousX, at.qualityY}, at.arrowSize, "<", kBlue,
+  GameObject& previous = b.Op("PreviousGraphicsButton", dialog, {at.previousX, at.qualityY}, at.arrowSize, "<", kBlue,
                               "OnPreviousGraphicsButtonClick", &MainView::OnPreviousGraphicsButtonClick, 40);
   view.GraphicsText =
-      &ui.Label("GraphicsText", *dialog, {at.graphicsX, at.qualityY}, at.graphicsSize, "Medium", 34, kGold);
-  GameObject& next = b.Op("NextGraphicsButton", *dialog, {at.nextX, at.qualityY}, at.arrowSize, ">", kBlue,
+      &ui.Label("GraphicsText", dialog, {at.graphicsX, at.qualityY}, at.graphicsSize, "Medium", 34, kGold);
+  GameObject& next = b.Op("NextGraphicsButton", dialog, {at.nextX, at.qualityY}, at.arrowSize, ">", kBlue,
                           "OnNextGraphicsButtonClick", &MainView::OnNextGraphicsButtonClick, 40);
   // Spoken by what they step and the quality they leave on show.
   previous.AddComponent<engine::SpokenLabel>("Previous quality", view.GraphicsText);
   next.AddComponent<engine::SpokenLabel>("Next quality", view.GraphicsText);
+}
 
-  UiBuilder::FirstFocus(b.Op("SaveButton", *dialog, at.save, at.saveSize, "Save", kGreen, "OnSaveSettingsButtonClick",
+// Save in the middle, the ghost and the Controls page either side, and how to leave without saving.
+void SettingsBottomRow(MenuBuilder& b, GameObject& dialog, const SettingsPlaces& at, MainView& view) {
+  UiBuilder& ui = b.Ui();
+  UiBuilder::FirstFocus(b.Op("SaveButton", dialog, at.save, at.saveSize, "Save", kGreen, "OnSaveSettingsButtonClick",
                              &MainView::OnSaveSettingsButtonClick, 38));
   // Whether a level shows the ghost of its best run.
   GameObject& ghost =
-      b.Button("GhostToggleButton", *dialog, at.ghost, at.ghostSize, "Ghost: On", kBlue, "OnGhostToggleClick", {}, 26);
+      b.Button("GhostToggleButton", dialog, at.ghost, at.ghostSize, "Ghost: On", kBlue, "OnGhostToggleClick", {}, 26);
   auto& ghostSwitch = ghost.AddComponent<GhostSwitch>();
   ghostSwitch.Caption = ghost.Find("Text")->GetComponent<engine::Text>();
   ghost.GetComponent<engine::Button>()->SetAction([s = &ghostSwitch] { s->OnGhostToggleClick(); });
   // The desktop's own page, on the other side of the save: keys, pad buttons and rumble.
-  b.Button("ControlsButton", *dialog, at.controls, at.controlsSize, "Controls", kBlue, "OnControlsButtonClicked",
+  b.Button("ControlsButton", dialog, at.controls, at.controlsSize, "Controls", kBlue, "OnControlsButtonClicked",
            [v = &view] {
              if (v->Controls) v->Controls->OnControlsButtonClicked();
            },
@@ -606,7 +614,24 @@ void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
   const char* hint = kind == engine::PlatformKind::Desktop   ? "Back key (Esc) closes without saving"
                      : kind == engine::PlatformKind::Android ? "Back button closes without saving"
                                                              : "";
-  ui.Label("Hint", *dialog, {0, at.hintY}, {700, 30}, hint, at.hintFont, {0.8f, 0.86f, 0.95f, 1});
+  ui.Label("Hint", dialog, {0, at.hintY}, {700, 30}, hint, at.hintFont, {0.8f, 0.86f, 0.95f, 1});
+}
+
+void BuildSettingsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
+  const SettingsPlaces& at = b.Phone() ? kPhoneSettings : kDesktopSettings;
+  GameObject* dialog = nullptr;
+  GameObject& settings = b.PopUp("SettingsPanel", canvas, at.dialog, dialog);
+  // Nearly the whole screen on a phone: solid, so the menu's title never shows through its rows.
+  if (b.Phone()) {
+    dialog->GetComponent<engine::Image>()->SetPictureName("");
+    dialog->GetComponent<engine::Image>()->SetColor(kPage);
+  }
+  view.SettingsPanel = &settings;
+  SettingsTitleRow(b, *dialog, at, view);
+  SettingsVolumes(b, *dialog, at, view);
+  SettingsDrivingChoices(b, *dialog, at, view);
+  SettingsQuality(b, *dialog, at, view);
+  SettingsBottomRow(b, *dialog, at, view);
 }
 
 // On a phone, Back at the page's top left, as the top bars have it, and,
@@ -632,6 +657,95 @@ MenuPages& PhonePageFrame(MenuBuilder& b, GameObject& panel, GameObject& dialog,
   return pages;
 }
 
+// The Controls page's table: its columns, and its heads' and rows' colour.
+struct ControlsColumns {
+  float actionX, keyX, padX;
+  Vec2 actionHead, bindHead;
+};
+constexpr Color kControlsHead{0.8f, 0.86f, 0.95f, 1};
+
+ControlsColumns ControlsColumnsFor(bool phone) {
+  return {phone ? -390.0f : -300.0f, 20, phone ? 390.0f : 290.0f, {phone ? 320.0f : 260.0f, 36},
+          {phone ? 320.0f : 230.0f, 36}};
+}
+
+// Right to left, the table reads from the action at the right.
+GameObject& Mirrored(GameObject& o) {
+  o.AddComponent<engine::UiMirror>();
+  return o;
+}
+
+void ControlsHeads(UiBuilder& ui, GameObject& dialog, const ControlsColumns& col, bool phone) {
+  const float headY = phone ? 212 : 245;
+  Mirrored(ui.Label("ActionHead", dialog, {col.actionX, headY}, col.actionHead, "Action", 24, kControlsHead).Owner());
+  Mirrored(ui.Label("KeyHead", dialog, {col.keyX, headY}, col.bindHead, "Key", 24, kControlsHead).Owner());
+  Mirrored(ui.Label("PadHead", dialog, {col.padX, headY}, col.bindHead, "Pad", 24, kControlsHead).Owner());
+}
+
+// A row for each action: its name, its key and its pad button (or what rides
+// the stick). On a phone the rows of each page, three actions a page.
+std::vector<ObjRefs> ControlsRows(MenuBuilder& b, GameObject& dialog, ControlsView& controls,
+                                  const ControlsColumns& col, bool phone) {
+  UiBuilder& ui = b.Ui();
+  // What rides the stick, the d-pad and the triggers, which stay as they are.
+  const char* fixed[] = {"RT, stick up*", "LT, stick down*", "Stick, d-pad", "Stick, d-pad"};
+  constexpr int kPhoneRows = 3;
+  const Vec2 labelSize{col.actionHead.x, phone ? 60.0f : 44.0f}, bindSize{col.bindHead.x, b.Tall(44)};
+  const float labelFont = phone ? 30 : 28, bindFont = phone ? 28 : 24;
+  std::vector<ObjRefs> pages(phone ? (kActionCount + kPhoneRows - 1) / kPhoneRows : 0);
+  float y = 195;
+  for (engine::ActionId a : kActions) {
+    const int i = int(a);
+    if (phone) y = 130 - kPhoneRowPitch * float(i % kPhoneRows);
+    ObjRefs* page = phone ? &pages[std::size_t(i / kPhoneRows)] : nullptr;
+    auto paged = [page](GameObject& o) -> GameObject& {
+      if (page) page->push_back(&o);
+      return o;
+    };
+    const std::string name(ActionCaption(a));
+    paged(Mirrored(ui.Label(name + "Label", dialog, {col.actionX, y}, labelSize, name, labelFont, kWhite).Owner()));
+    GameObject& key = paged(Mirrored(b.Button(name + "KeyButton", dialog, {col.keyX, y}, bindSize, "", kBlue,
+                                              "OnKeyBindClicked " + std::to_string(i),
+                                              [c = &controls, i] { c->OnKeyBindClicked(i); }, bindFont)));
+    controls.KeyTexts[std::size_t(i)] = key.Find("Text")->GetComponent<engine::Text>();
+    // Spoken as its action and what it sits on now: "Jump, Space".
+    key.AddComponent<engine::SpokenLabel>(name);
+    // The page is there to rebind: its first row comes first (never Reset).
+    if (i == 0) UiBuilder::FirstFocus(key);
+    if (!kBindingTable.Rule(a).pad) {
+      paged(Mirrored(ui.Label(name + "PadText", dialog, {col.padX, y}, {col.bindHead.x, labelSize.y}, fixed[i], 22,
+                              kControlsHead)
+                         .Owner()));
+    } else {
+      GameObject& pad = paged(Mirrored(b.Button(name + "PadButton", dialog, {col.padX, y}, bindSize, "", kBlue,
+                                                "OnPadBindClicked " + std::to_string(i),
+                                                [c = &controls, i] { c->OnPadBindClicked(i); }, bindFont)));
+      controls.PadTexts[std::size_t(i)] = pad.Find("Text")->GetComponent<engine::Text>();
+      pad.AddComponent<engine::SpokenLabel>(name);
+    }
+    y -= 50;
+  }
+  return pages;
+}
+
+// Under the table: what always works, the page's message, rumble and reset.
+void ControlsFooter(MenuBuilder& b, GameObject& dialog, ControlsView& controls, bool phone) {
+  UiBuilder& ui = b.Ui();
+  // A phone's keyboard has no window to make full-screen with F11.
+  ui.Label("Note", dialog, {0, phone ? -178.0f : -200.0f}, {900, 30},
+           phone ? "* in the joystick mode. Arrows, Enter and Esc always work."
+                 : "* in the joystick mode. Arrows, Enter, Esc and F11 always work.",
+           18, kControlsHead);
+  controls.Message = &ui.Label("Message", dialog, {0, phone ? -212.0f : -236.0f}, {900, 36}, "", 24, kGold);
+  const float bottom = phone ? kPhonePageBottom : -290;
+  const Vec2 bottomSize{phone ? 300.0f : 250.0f, b.Tall(60)};
+  GameObject& rumble = b.Button("RumbleButton", dialog, {phone ? -400.0f : -300.0f, bottom}, bottomSize, "Rumble: On",
+                                kBlue, "OnRumbleClicked", [c = &controls] { c->OnRumbleClicked(); }, 26);
+  controls.RumbleText = rumble.Find("Text")->GetComponent<engine::Text>();
+  b.Button("ResetButton", dialog, {phone ? 400.0f : 0.0f, bottom}, bottomSize, "Reset to defaults", kOrange,
+           "OnResetControlsClicked", [c = &controls] { c->OnResetControlsClicked(); }, 24);
+}
+
 // Shown by activation, over the settings pop-up it is opened from. On a phone
 // three actions a page, the size, rumble and reset in the bottom row.
 void BuildControlsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
@@ -649,68 +763,10 @@ void BuildControlsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
                               phone ? Vec2{300, kTouchSide} : Vec2{200, 50}, "Size: 100 %", kBlue, "OnScaleClicked",
                               [c = &controls] { c->OnScaleClicked(); }, phone ? 28 : 24);
   controls.ScaleText = size.Find("Text")->GetComponent<engine::Text>();
-  const Color kHead{0.8f, 0.86f, 0.95f, 1};
-  // Right to left, the table reads from the action at the right.
-  auto mirrored = [](GameObject& o) -> GameObject& {
-    o.AddComponent<engine::UiMirror>();
-    return o;
-  };
-  const float actionX = phone ? -390 : -300, keyX = 20, padX = phone ? 390 : 290;
-  const Vec2 actionHead{phone ? 320.0f : 260.0f, 36}, bindHead{phone ? 320.0f : 230.0f, 36};
-  const float headY = phone ? 212 : 245;
-  mirrored(ui.Label("ActionHead", dialog, {actionX, headY}, actionHead, "Action", 24, kHead).Owner());
-  mirrored(ui.Label("KeyHead", dialog, {keyX, headY}, bindHead, "Key", 24, kHead).Owner());
-  mirrored(ui.Label("PadHead", dialog, {padX, headY}, bindHead, "Pad", 24, kHead).Owner());
-  // What rides the stick, the d-pad and the triggers, which stay as they are.
-  const char* fixed[] = {"RT, stick up*", "LT, stick down*", "Stick, d-pad", "Stick, d-pad"};
-  constexpr int kPhoneRows = 3;
-  const Vec2 labelSize{actionHead.x, phone ? 60.0f : 44.0f}, bindSize{bindHead.x, b.Tall(44)};
-  const float labelFont = phone ? 30 : 28, bindFont = phone ? 28 : 24;
-  std::vector<ObjRefs> pages(phone ? (kActionCount + kPhoneRows - 1) / kPhoneRows : 0);
-  float y = 195;
-  for (engine::ActionId a : kActions) {
-    const int i = int(a);
-    if (phone) y = 130 - kPhoneRowPitch * float(i % kPhoneRows);
-    ObjRefs* page = phone ? &pages[std::size_t(i / kPhoneRows)] : nullptr;
-    auto paged = [page](GameObject& o) -> GameObject& {
-      if (page) page->push_back(&o);
-      return o;
-    };
-    const std::string name(ActionCaption(a));
-    paged(mirrored(ui.Label(name + "Label", dialog, {actionX, y}, labelSize, name, labelFont, kWhite).Owner()));
-    GameObject& key = paged(mirrored(b.Button(name + "KeyButton", dialog, {keyX, y}, bindSize, "", kBlue,
-                                              "OnKeyBindClicked " + std::to_string(i),
-                                              [c = &controls, i] { c->OnKeyBindClicked(i); }, bindFont)));
-    controls.KeyTexts[std::size_t(i)] = key.Find("Text")->GetComponent<engine::Text>();
-    // Spoken as its action and what it sits on now: "Jump, Space".
-    key.AddComponent<engine::SpokenLabel>(name);
-    // The page is there to rebind: its first row comes first (never Reset).
-    if (i == 0) UiBuilder::FirstFocus(key);
-    if (!kBindingTable.Rule(a).pad) {
-      paged(mirrored(
-          ui.Label(name + "PadText", dialog, {padX, y}, {bindHead.x, labelSize.y}, fixed[i], 22, kHead).Owner()));
-    } else {
-      GameObject& pad = paged(mirrored(b.Button(name + "PadButton", dialog, {padX, y}, bindSize, "", kBlue,
-                                                "OnPadBindClicked " + std::to_string(i),
-                                                [c = &controls, i] { c->OnPadBindClicked(i); }, bindFont)));
-      controls.PadTexts[std::size_t(i)] = pad.Find("Text")->GetComponent<engine::Text>();
-      pad.AddComponent<engine::SpokenLabel>(name);
-    }
-    y -= 50;
-  }
-  // A phone's keyboard has no window to make full-screen with F11.
-  ui.Label("Note", dialog, {0, phone ? -178.0f : -200.0f}, {900, 30},
-           phone ? "* in the joystick mode. Arrows, Enter and Esc always work."
-                 : "* in the joystick mode. Arrows, Enter, Esc and F11 always work.",
-           18, kHead);
-  controls.Message = &ui.Label("Message", dialog, {0, phone ? -212.0f : -236.0f}, {900, 36}, "", 24, kGold);
-  const float bottom = phone ? kPhonePageBottom : -290;
-  const Vec2 bottomSize{phone ? 300.0f : 250.0f, b.Tall(60)};
-  GameObject& rumble = b.Button("RumbleButton", dialog, {phone ? -400.0f : -300.0f, bottom}, bottomSize, "Rumble: On",
-                                kBlue, "OnRumbleClicked", [c = &controls] { c->OnRumbleClicked(); }, 26);
-  controls.RumbleText = rumble.Find("Text")->GetComponent<engine::Text>();
-  b.Button("ResetButton", dialog, {phone ? 400.0f : 0.0f, bottom}, bottomSize, "Reset to defaults", kOrange,
-           "OnResetControlsClicked", [c = &controls] { c->OnResetControlsClicked(); }, 24);
+  const ControlsColumns col = ControlsColumnsFor(phone);
+  ControlsHeads(ui, dialog, col, phone);
+  std::vector<ObjRefs> pages = ControlsRows(b, dialog, controls, col, phone);
+  ControlsFooter(b, dialog, controls, phone);
   auto back = [c = &controls] { c->OnControlsBackClicked(); };
   if (!phone) {
     b.Button("ControlsBackButton", dialog, {300, -290}, {250, 60}, "Back", kGreen, "OnControlsBackClicked", back, 28);
