@@ -188,6 +188,13 @@ std::u32string VisualOrder(std::u32string_view line, bool rtlBase) {
   return out;
 }
 
+bool ReadsRightToLeft(std::u32string_view text, bool rtlLanguage) {
+  if (!rtlLanguage) return false;
+  for (char32_t c : text)
+    if (ScriptOfChar(c) != CharScript::Common) return true;
+  return false;
+}
+
 bool MayBreakBetween(char32_t before, char32_t after) {
   if (before == U' ' || before == U'\u3000') return after != U' ';
   if (after == U' ') return false;

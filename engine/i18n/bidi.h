@@ -33,6 +33,12 @@ std::vector<BidiRun> VisualRuns(std::u32string_view line, bool rtlBase);
 // what a reader sees from left to right.
 std::u32string VisualOrder(std::u32string_view line, bool rtlBase);
 
+// Whether a text in a right-to-left language (`rtlLanguage`) reads right to
+// left as a whole: only where it holds a letter. Signs and numbers alone
+// ("<", "+1", "-3.13", "04:53") stand as written, as a number does in
+// any language: read right to left, "+1" would show as "1+".
+bool ReadsRightToLeft(std::u32string_view text, bool rtlLanguage);
+
 // Whether a line may break between `before` and `after`: after a space; and
 // between two Japanese characters unless `after` may not begin a line (small
 // kana, closing brackets and marks, 。、ー) or `before` may not end one

@@ -9,6 +9,7 @@
 #include "engine/ui/world_picture.h"
 #include "game/core/game_manager.h"
 #include "game/level/arrow_follow_target.h"
+#include "game/level/view_subjects.h"
 #include "game/core/play_state.h"
 
 namespace game {
@@ -40,6 +41,10 @@ void GuidanceIndicator::LateUpdate() {
   const auto caption = Captions.find(target->Tag());
   indicator->SetCaption(caption != Captions.end() ? caption->second : std::string());
   indicator->SetTargetRadius(ReachOf(*target));
+  // A target coming into the view at its side gets its tag as soon as a
+  // little of what is drawn for it shows, not an edge badge over that part.
+  const GroundBox drawn = DrawnExtentOf(*target);
+  indicator->SetTargetHalfSize((drawn.max - drawn.min) * 0.5f);
 }
 
 float ReachOf(const engine::GameObject& obj) {

@@ -149,12 +149,12 @@ class FollowCamera : public engine::Behaviour {
   // How much wider than its framing width the view may open, quickly, to
   // keep a danger in reach in the band with the body and the target.
   float DangerWidening = 1.5f;
-  // Gliding (GlideSpeed above 0): the view's slide goes towards a goal kept
-  // clear of the display, by the share an ease at GlideRate covers, but no
-  // more than GlideSpeed canvas units a second, so that it seldom has to be
-  // pulled under the display's edge at once, a jerk of the whole world. At 0
-  // the slide eases with the width at the shot's easeRate.
-  float GlideRate = 0, GlideSpeed = 0;
+  // The view's slide goes towards a goal kept clear of the display, by the
+  // share an ease at GlideRate covers, but no more than GlideSpeed canvas
+  // units a second, so that it seldom has to be pulled out from under the
+  // display at once, a jerk of the whole world. With GlideSpeed 0 the slide
+  // eases with the width at the shot's easeRate, towards the bare shot.
+  float GlideRate = 3, GlideSpeed = 500;
 
   const ShotSettings& Settings() const { return settings_; }
   float ViewWidth() const { return width_; }

@@ -444,19 +444,8 @@ void BuildGamePlayScene(engine::Scene& scene, const GameConfig& config) {
   BuildDummyBoats(scene, world, cast, objects);
   BuildRescuer(scene, world, cast, objects);
   BuildGuidance(scene, world, objects);
-  const bool desktop = !platform || platform->Kind() == engine::PlatformKind::Desktop;
   for (GameObject* camera : {objects.boatCamera, objects.thirdPerson ? objects.thirdPerson->Find("PlayerCamera") : nullptr})
-    if (FollowCamera* follow = camera ? camera->GetComponent<FollowCamera>() : nullptr) {
-      follow->Dangers = objects.hazardWatch;
-      // On a desktop the view glides to a clear goal (a third of the jerks
-      // it had). Not yet on a phone: there a target coming in at the side
-      // beside the thumb buttons lingers under its own edge badge for a
-      // third of a second while the view glides, which it never did.
-      if (desktop) {
-        follow->GlideRate = 3;
-        follow->GlideSpeed = 500;
-      }
-    }
+    if (FollowCamera* follow = camera ? camera->GetComponent<FollowCamera>() : nullptr) follow->Dangers = objects.hazardWatch;
   // Land is a danger to a boat only: the rescuer walks over it.
   if (FollowCamera* follow = objects.boatCamera ? objects.boatCamera->GetComponent<FollowCamera>() : nullptr)
     follow->Obstacles = objects.obstacles;

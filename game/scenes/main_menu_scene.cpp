@@ -175,7 +175,7 @@ class MenuBuilder {
     auto& button = obj.AddComponent<engine::Button>();
     button.SetAction(std::move(action));
     button.SetOperation(operation);
-    ui_.Label("Text", obj, {0, 0}, size, caption, fontSize > 0 ? fontSize : size.y * 0.42f, kWhite);
+    ui_.Label("Text", obj, {0, 0}, UiBuilder::CaptionBox(size), caption, fontSize > 0 ? fontSize : size.y * 0.42f, kWhite);
     return obj;
   }
 
@@ -698,8 +698,11 @@ void BuildControlsPanel(MenuBuilder& b, GameObject& canvas, MainView& view) {
     }
     y -= 50;
   }
+  // A phone's keyboard has no window to make full-screen with F11.
   ui.Label("Note", dialog, {0, phone ? -178.0f : -200.0f}, {900, 30},
-           "* in the joystick mode. Arrows, Enter, Esc and F11 always work.", 18, kHead);
+           phone ? "* in the joystick mode. Arrows, Enter and Esc always work."
+                 : "* in the joystick mode. Arrows, Enter, Esc and F11 always work.",
+           18, kHead);
   controls.Message = &ui.Label("Message", dialog, {0, phone ? -212.0f : -236.0f}, {900, 36}, "", 24, kGold);
   const float bottom = phone ? kPhonePageBottom : -290;
   const Vec2 bottomSize{phone ? 300.0f : 250.0f, b.Tall(60)};

@@ -1,5 +1,6 @@
 #include "game/scenes/ui_builder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/button.h"
@@ -49,8 +50,13 @@ GameObject& UiBuilder::ButtonAt(const std::string& name, GameObject& parent, Vec
   GameObject& obj = Element(name, &parent, at, size, active);
   obj.AddComponent<engine::Image>(style_.button).SetPictureName(ButtonFace(size));
   obj.AddComponent<engine::Button>().SetAction(std::move(action));
-  Label("Text", obj, {0, 0}, size, caption, size.y * 0.45f, style_.caption);
+  Label("Text", obj, {0, 0}, CaptionBox(size), caption, size.y * 0.45f, style_.caption);
   return obj;
+}
+
+Vec2 UiBuilder::CaptionBox(Vec2 size) {
+  constexpr float kInset = 8;
+  return {std::max(size.x - 2 * kInset, size.x * 0.8f), size.y};
 }
 
 GameObject& UiBuilder::FirstFocus(GameObject& obj) {

@@ -43,6 +43,10 @@ class UiBuilder {
   // button's colour tints) whose proportions come nearest to `size`: every
   // button, wherever it is built, wears one of these.
   static const char* ButtonFace(engine::Vec2 size);
+  // The room a caption has on a button of `size`: a little in from the face's
+  // rounded ends, so a long caption ("+Gratis") is made smaller before it
+  // touches them.
+  static engine::Vec2 CaptionBox(engine::Vec2 size);
   // Marks the button on `obj` as its panel's first focus for keys and pads
   // (engine/input/ui_navigation.h): the main or the safest choice there.
   static engine::GameObject& FirstFocus(engine::GameObject& obj);

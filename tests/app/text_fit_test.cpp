@@ -56,6 +56,17 @@ void Check(engine::GameObject& obj, engine::TextCache& cache, const std::string&
                     std::to_string(e.y) + " at " + std::to_string(f.fontPx) + " px, its box is " +
                     std::to_string(f.box.x) + "x" + std::to_string(f.box.y));
     }
+    // A button's caption keeps clear of the face's rounded ends.
+    constexpr float kButtonEnds = 6;
+    const engine::GameObject* face = obj.Parent();
+    if (f.fits && obj.Name() == "Text" && face && face->GetComponent<engine::Button>() &&
+        face->GetComponent<engine::UiRect>()) {
+      const float room = (face->GetComponent<engine::UiRect>()->Size().x - 2 * kButtonEnds) * GrowthOf(*face);
+      const SDL_Point e = cache.Extent(f.shown, f.fontPx, f.box.x);
+      if (float(e.x) > room)
+        out.push_back(run + " " + PathOf(obj) + ": \"" + f.shown.substr(0, 60) + "\" runs to its button's ends (" +
+                      std::to_string(e.x) + " of " + std::to_string(int(room)) + ")");
+    }
   }
   for (engine::GameObject* c : obj.Children()) Check(*c, cache, run, out, checked);
 }

@@ -211,4 +211,28 @@ TEST(Bidi, RunsOfMixedTextAreOrderedAsTheyAreRead) {
   for (const Case& c : cases) EXPECT_EQ(engine::VisualOrder(c.line, c.rtl), c.visual) << engine::EncodeUtf8(c.line);
 }
 
+// In Arabic a text reads right to left where it holds a letter; signs and
+// numbers alone keep their order, so the rescue counter's "+1" and a split's
+// "-3.13" read as they do everywhere.
+TEST(Bidi, ATextOfSignsAndNumbersAloneReadsAsWritten) {
+  const struct {
+    std::u32string text;
+    bool rtlLanguage, readsRightToLeft;
+    std::u32string visual;
+  } cases[] = {
+      {U"+1", true, false, U"+1"},
+      {U"-3.13", true, false, U"-3.13"},
+      {U"04:53", true, false, U"04:53"},
+      {U"<", true, false, U"<"},
+      {U"\u0645 22", true, true, U"22 \u0645"},
+      {U"WASD", true, true, U"WASD"},
+      {U"\u0645", false, false, U"\u0645"},
+  };
+  for (const auto& c : cases) {
+    const bool rtl = engine::ReadsRightToLeft(c.text, c.rtlLanguage);
+    EXPECT_EQ(rtl, c.readsRightToLeft) << engine::EncodeUtf8(c.text);
+    EXPECT_EQ(engine::VisualOrder(c.text, rtl), c.visual) << engine::EncodeUtf8(c.text);
+  }
+}
+
 }  // namespace

@@ -173,18 +173,22 @@ TEST(MenuLook, TheAssistsPageKeepsItsButtonsOnItsCardAndTheSettingsCardOutOfSigh
   }
 }
 
-// The back key by the device's own name: Esc on a desktop, the back button
-// on Android, and no word of one on an iPhone, which has none.
-TEST(MenuLook, TheMenuNamesTheBackKeyAsTheDeviceHasIt) {
+// Keys by the device's own names: the back key is Esc on a desktop, the back
+// button on Android, and no word of one on an iPhone, which has none; a
+// phone's keyboard has no F11 to make a window full-screen.
+TEST(MenuLook, TheMenuNamesKeysAsTheDeviceHasThem) {
   const struct {
     engine::PlatformKind platform;
     const char* pressAgain;
     const char* settingsHint;
+    const char* controlsNote;
   } kCases[] = {
-      {engine::PlatformKind::Desktop, "Press Esc again to exit", "Back key (Esc) closes without saving"},
-      {engine::PlatformKind::Android, "Press back again to exit", "Back button closes without saving"},
+      {engine::PlatformKind::Desktop, "Press Esc again to exit", "Back key (Esc) closes without saving",
+       "* in the joystick mode. Arrows, Enter, Esc and F11 always work."},
+      {engine::PlatformKind::Android, "Press back again to exit", "Back button closes without saving",
+       "* in the joystick mode. Arrows, Enter and Esc always work."},
       // No back key, so no press-again message to word.
-      {engine::PlatformKind::IPhone, nullptr, ""},
+      {engine::PlatformKind::IPhone, nullptr, "", "* in the joystick mode. Arrows, Enter and Esc always work."},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(int(c.platform));
@@ -196,6 +200,7 @@ TEST(MenuLook, TheMenuNamesTheBackKeyAsTheDeviceHasIt) {
       EXPECT_EQ(m.TextOf("Canvas/PressAgainMsg/Text"), c.pressAgain);
     }
     EXPECT_EQ(m.TextOf(kSettings + "Hint"), c.settingsHint);
+    EXPECT_EQ(m.TextOf("Canvas/ControlsPanel/Dialog/Note"), c.controlsNote);
   }
 }
 

@@ -156,15 +156,15 @@ TEST(OpenView, NothingThatMattersStaysUnderTheInterface) {
   constexpr Bound kDesktopBoxes{{0, 500, 300}, {0, 8, 8}};
   constexpr Bound kPhonePoints{{0, 2000, 500}, {0, 2, 8}};
   constexpr Bound kPhoneBoxes{{0, 500, 150}, {0, 2, 12}};
-  // The view glides on a desktop: some 210-240 cuts a run (it had 710-770
-  // when it snapped); a phone's view still snaps (330-370).
-  constexpr int kDesktopCuts = 280, kPhoneCuts = 400;
-  const Run runs[] = {{"desktop", 1, kDesktopPoints, kDesktopBoxes, kDesktopCuts},
-                      {"desktop", 2, kDesktopPoints, kDesktopBoxes, kDesktopCuts},
-                      {"desktop", 3, kDesktopPoints, kDesktopBoxes, kDesktopCuts},
-                      {"android", 1, kPhonePoints, kPhoneBoxes, kPhoneCuts},
-                      {"iphone", 2, kPhonePoints, kPhoneBoxes, kPhoneCuts},
-                      {"android", 3, kPhonePoints, kPhoneBoxes, kPhoneCuts}};
+  // The view glides: some 205-245 cuts a run are left of the 710-770 (desktop)
+  // and 330-370 (phone) it had when it snapped what it frames into the band.
+  constexpr int kCuts = 280;
+  const Run runs[] = {{"desktop", 1, kDesktopPoints, kDesktopBoxes, kCuts},
+                      {"desktop", 2, kDesktopPoints, kDesktopBoxes, kCuts},
+                      {"desktop", 3, kDesktopPoints, kDesktopBoxes, kCuts},
+                      {"android", 1, kPhonePoints, kPhoneBoxes, kCuts},
+                      {"iphone", 2, kPhonePoints, kPhoneBoxes, kCuts},
+                      {"android", 3, kPhonePoints, kPhoneBoxes, kCuts}};
   constexpr std::size_t kRuns = std::size(runs);
   std::array<testing_support::TempDir, kRuns> dirs;
   std::array<std::future<testing_support::GameRun>, kRuns> played;

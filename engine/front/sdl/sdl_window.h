@@ -89,10 +89,11 @@ class SdlWindow {
  public:
   static constexpr double kMaxFrameSeconds = 0.1;
   static constexpr double kFrameRate = 60.0;
-  // Where the CPU rasterises. Not 60: a drawn frame's floor there is the sea,
-  // one texture sampled over the whole window (about 2.7 ms of llvmpipe's CPU
-  // on two cores, bench/fill_cost_bench), and the present (about 1 ms), so a
-  // level at 60 costs about twice what it costs at 30 (bench/README.md).
+  // Where the CPU rasterises. Not 60: every drawn frame pays the clear and
+  // the present (1-2 ms of CPU on two cores of llvmpipe, what a bare SDL
+  // program pays), the walk that signs it, and the world's scaled pictures and
+  // the interface's panels and texts blended over the sea, so a level at 60
+  // still costs about twice what it costs at 30 (bench/README.md).
   static constexpr int kSoftwareDrawRate = 30;
   // Frames woken early by input are still kept at least this far apart.
   static constexpr double kMinFrameSeconds = 1.0 / 120.0;

@@ -76,17 +76,6 @@ void TextCache::SetScript(Face main, bool rightToLeft) {
   rtl_ = rightToLeft;
 }
 
-namespace {
-// A text of signs alone ("<", "II", "+") reads as it is written in any
-// language: drawn right to left, HarfBuzz would mirror an arrow to point the
-// other way.
-bool ReadsRightToLeft(const std::string& text, bool rtlLanguage) {
-  if (!rtlLanguage) return false;
-  for (char32_t c : DecodeUtf8(text))
-    if (ScriptOfChar(c) != CharScript::Common || (c >= '0' && c <= '9')) return true;
-  return false;
-}
-}  // namespace
 
 bool TextCache::UsesLayout(const std::string& text) const {
   return rtl_ || main_ != Face::Latin || NeedsLayout(text);
@@ -97,7 +86,7 @@ SDL_Surface* TextCache::Render(const std::string& text, int pixelSize, SDL_Color
   if (UsesLayout(text)) {
     FontShelf& shelf = Shelf();
     const TextLayout layout =
-        LayOutText(shelf, text, std::clamp(pixelSize, 4, 256), wrapWidth, main_, ReadsRightToLeft(text, rtl_));
+        LayOutText(shelf, text, std::clamp(pixelSize, 4, 256), wrapWidth, main_, ReadsRightToLeft(DecodeUtf8(text), rtl_));
     return RenderLayout(shelf, layout, std::clamp(pixelSize, 4, 256), opaque,
                         align == Align::Left ? LineAlign::Left : align == Align::Right ? LineAlign::Right : LineAlign::Center);
   }
@@ -147,7 +136,7 @@ SDL_Point TextCache::Extent(const std::string& text, int pixelSize, int wrapWidt
   SDL_Point size{0, 0};
   if (UsesLayout(text)) {
     const TextLayout layout =
-        LayOutText(Shelf(), text, std::clamp(pixelSize, 4, 256), wrapWidth, main_, ReadsRightToLeft(text, rtl_));
+        LayOutText(Shelf(), text, std::clamp(pixelSize, 4, 256), wrapWidth, main_, ReadsRightToLeft(DecodeUtf8(text), rtl_));
     return {layout.width, layout.height};
   }
   if (TTF_Font* font = Font(pixelSize); font && text.find('\n') == std::string::npos) {
