@@ -128,6 +128,61 @@ const char* KeyLegend::CaptionNow(const LegendSlot& slot, const engine::Assisted
   }
 }
 
+namespace {
+
+// An item as laid out: its glyph as wide as its words need, then its caption.
+struct Measured {
+  Glyph glyph;
+  float glyphWidth, captionWidth;
+};
+
+Measured MeasureItem(Glyph g, const char* caption, const engine::Translator* tr) {
+  // A key's name is drawn translated ("Space" in Arabic is a longer word), so its cap is sized for that.
+  const float gw = g.text.empty() ? kGlyphHeight
+                                  : std::max(kGlyphHeight, LegendTextWidth(tr ? tr->Translate(std::string_view(g.text))
+                                                                           : g.text) + 14);
+  const float cw = LegendTextWidth(tr ? tr->Translate(std::string_view(caption)) : std::string(caption));
+  return {std::move(g), gw, cw};
+}
+
+// The glyph's face and its words, centred at `x` across the line.
+void DressGlyph(const LegendSlot& s, const Measured& m, float x, engine::PadLayout layout,
+                const std::function<const char*(engine::Vec2)>& faceFor) {
+  if (s.glyph) {
+    s.glyph->GetTransform().SetLocalPosition({x, 0, 0});
+    if (auto* rect = s.glyph->GetComponent<engine::UiRect>()) rect->SetSize({m.glyphWidth, kGlyphHeight});
+    if (auto* image = s.glyph->GetComponent<engine::Image>()) {
+      const std::string picture = m.glyph.picture;
+      const bool worded = picture == "glyph_key" || picture == "glyph_trigger";
+      const bool wide = worded && m.glyphWidth > kGlyphHeight * 1.6f && faceFor;
+      image->SetPictureName(wide ? faceFor({m.glyphWidth, kGlyphHeight}) : picture);
+      // A borrowed face is drawn in greys: a keycap's light, a trigger's dark.
+      const engine::Color face = picture == "glyph_key" ? engine::Color{0.93f, 0.95f, 0.98f, 1}
+                                                        : engine::Color{0.36f, 0.39f, 0.45f, 1};
+      image->SetColor(wide ? face : m.glyph.tint);
+    }
+  }
+  if (s.glyphText) {
+    s.glyphText->SetText(m.glyph.text);
+    // Dark on keycaps and Xbox's coloured letters, light on the dark pad parts.
+    const bool light = std::string(m.glyph.picture) == "glyph_trigger" || layout == engine::PadLayout::Nintendo;
+    s.glyphText->SetColor(light && std::string(m.glyph.picture) != "glyph_key" ? engine::Color{1, 1, 1, 1}
+                                                                                : engine::Color{0.1f, 0.12f, 0.18f, 1});
+    if (auto* rect = s.glyphText->Owner().GetComponent<engine::UiRect>()) rect->SetSize({m.glyphWidth, kGlyphHeight});
+  }
+}
+
+// The caption, its box centred at `x` across the line.
+void PlaceCaption(const LegendSlot& s, const Measured& m, const char* caption, float x) {
+  if (!s.captionText) return;
+  s.captionText->SetText(caption);
+  // Left-aligned in a little more room than it needs, so it never wraps.
+  if (auto* rect = s.captionText->Owner().GetComponent<engine::UiRect>()) rect->SetSize({m.captionWidth + 30, 30});
+  s.captionText->Owner().GetTransform().SetLocalPosition({x, 0, 0});
+}
+
+}  // namespace
+
 void KeyLegend::Refresh() {
   const engine::Input* input = engine::Runtime::Current().FindService<engine::Input>();
   if (!input) return;
@@ -143,24 +198,13 @@ void KeyLegend::Refresh() {
   if (shown_ && *shown_ == now) return;
   shown_ = now;
 
-  // Each item: its glyph as wide as its words need, then its caption.
-  struct Measured {
-    Glyph glyph;
-    float glyphWidth, captionWidth;
-  };
   std::vector<Measured> items;
   std::vector<const char*> captions;
   float total = 0;
   for (const LegendSlot& s : Slots) {
     const char* caption = captions.emplace_back(CaptionNow(s, latches));
-    Glyph g = GlyphFor(s.item, now.device, now.layout, now.keys, now.pad);
-    // A key's name is drawn translated ("Space" in Arabic is a longer word), so its cap is sized for that.
-    const float gw = g.text.empty() ? kGlyphHeight
-                                    : std::max(kGlyphHeight, LegendTextWidth(tr ? tr->Translate(std::string_view(g.text))
-                                                                             : g.text) + 14);
-    const float cw = LegendTextWidth(tr ? tr->Translate(std::string_view(caption)) : std::string(caption));
-    items.push_back({std::move(g), gw, cw});
-    total += gw + kGap + cw;
+    items.push_back(MeasureItem(GlyphFor(s.item, now.device, now.layout, now.keys, now.pad), caption, tr));
+    total += items.back().glyphWidth + kGap + items.back().captionWidth;
   }
   total += kItemGap * float(std::max<std::size_t>(items.size(), 1) - 1);
   if (Box)
@@ -175,37 +219,10 @@ void KeyLegend::Refresh() {
   const float across = engine::RightToLeftLayout() ? -1.0f : 1.0f;
   float x = -total * 0.5f;
   for (std::size_t i = 0; i < Slots.size(); ++i) {
-    const LegendSlot& s = Slots[i];
     const Measured& m = items[i];
-    if (s.glyph) {
-      s.glyph->GetTransform().SetLocalPosition({across * (x + m.glyphWidth * 0.5f), 0, 0});
-      if (auto* rect = s.glyph->GetComponent<engine::UiRect>()) rect->SetSize({m.glyphWidth, kGlyphHeight});
-      if (auto* image = s.glyph->GetComponent<engine::Image>()) {
-        const std::string picture = m.glyph.picture;
-        const bool worded = picture == "glyph_key" || picture == "glyph_trigger";
-        const bool wide = worded && m.glyphWidth > kGlyphHeight * 1.6f && FaceFor;
-        image->SetPictureName(wide ? FaceFor({m.glyphWidth, kGlyphHeight}) : picture);
-        // A borrowed face is drawn in greys: a keycap's light, a trigger's dark.
-        const engine::Color face = picture == "glyph_key" ? engine::Color{0.93f, 0.95f, 0.98f, 1}
-                                                          : engine::Color{0.36f, 0.39f, 0.45f, 1};
-        image->SetColor(wide ? face : m.glyph.tint);
-      }
-    }
-    if (s.glyphText) {
-      s.glyphText->SetText(m.glyph.text);
-      // Dark on keycaps and Xbox's coloured letters, light on the dark pad parts.
-      const bool light = std::string(m.glyph.picture) == "glyph_trigger" || now.layout == engine::PadLayout::Nintendo;
-      s.glyphText->SetColor(light && std::string(m.glyph.picture) != "glyph_key" ? engine::Color{1, 1, 1, 1}
-                                                                                  : engine::Color{0.1f, 0.12f, 0.18f, 1});
-      if (auto* rect = s.glyphText->Owner().GetComponent<engine::UiRect>()) rect->SetSize({m.glyphWidth, kGlyphHeight});
-    }
+    DressGlyph(Slots[i], m, across * (x + m.glyphWidth * 0.5f), now.layout, FaceFor);
     x += m.glyphWidth + kGap;
-    if (s.captionText) {
-      s.captionText->SetText(captions[i]);
-      // Left-aligned in a little more room than it needs, so it never wraps.
-      if (auto* rect = s.captionText->Owner().GetComponent<engine::UiRect>()) rect->SetSize({m.captionWidth + 30, 30});
-      s.captionText->Owner().GetTransform().SetLocalPosition({across * (x + (m.captionWidth + 30) * 0.5f), 0, 0});
-    }
+    PlaceCaption(Slots[i], m, captions[i], across * (x + (m.captionWidth + 30) * 0.5f));
     x += m.captionWidth + kItemGap;
   }
 }
