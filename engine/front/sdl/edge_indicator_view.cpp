@@ -74,6 +74,94 @@ BadgeView EdgeIndicatorView::ViewNow(Runtime& runtime, const CanvasMapping& mapp
   return view;
 }
 
+namespace {
+
+// What every way of drawing a badge needs: where LayOutBadge put it, its
+// colour, its direction and the interface's unit in window pixels.
+struct BadgeDraw {
+  Painter& painter;
+  TextCache& text;
+  const EdgeIndicator& indicator;
+  const BadgeLayout& badge;
+  SDL_Color colour;
+  SDL_FPoint c;
+  float cs, sn, unit;
+};
+
+// A small tag beside what it names, a wedge at its edge towards it.
+void DrawTag(const BadgeDraw& d) {
+  const BadgeLayout& badge = d.badge;
+  const SDL_FPoint c = d.c;
+  const float cs = d.cs, sn = d.sn, unit = d.unit;
+  const SDL_FRect box{badge.boxMin.x, badge.boxMin.y, badge.boxMax.x - badge.boxMin.x, badge.boxMax.y - badge.boxMin.y};
+  const float half = std::min(box.w, box.h) * 0.5f;
+  const float reach = std::min(std::abs(cs) > 1e-3f ? box.w * 0.5f / std::abs(cs) : 1e9f,
+                               std::abs(sn) > 1e-3f ? box.h * 0.5f / std::abs(sn) : 1e9f);
+  const SDL_FPoint tip{c.x + cs * (reach + 8 * unit), c.y + sn * (reach + 8 * unit)};
+  const SDL_FPoint l{c.x + cs * (reach - 2) - sn * half * 0.5f, c.y + sn * (reach - 2) + cs * half * 0.5f};
+  const SDL_FPoint r{c.x + cs * (reach - 2) + sn * half * 0.5f, c.y + sn * (reach - 2) - cs * half * 0.5f};
+  d.painter.FillConvex({tip, l, r}, d.colour);
+  const bool warning = d.indicator.GetStyle() == EdgeIndicator::Style::Warning;
+  d.painter.FillRect(box, warning ? kWarningInside : kBadgeFill);
+  d.painter.OutlineRect(box, d.colour, std::max(1.5f, 2.0f * unit));
+  const std::string marker = MarkerText(d.indicator);
+  const std::string words = marker == d.indicator.DistanceText() ? d.text.Translate(d.indicator.DistanceMessage())
+                                                                 : d.text.Translate(marker);
+  const int fontPx = std::max(8, int(std::lround(badge.captionPx)));
+  if (TextCache::Entry e = d.text.Get(words, fontPx, warning ? d.colour : kDistanceText); e.texture) {
+    const float shrink = float(e.width) > box.w - 8 * unit ? (box.w - 8 * unit) / float(e.width) : 1.0f;
+    const float tw = float(e.width) * shrink, th = float(e.height) * shrink;
+    d.painter.Texture(e.texture, nullptr, {c.x - tw * 0.5f, c.y - th * 0.5f, tw, th}, warning ? d.colour : kDistanceText);
+  }
+}
+
+// The edge badge: a ring with the distance in it and a wedge from the ring
+// out towards the target.
+void DrawRing(const BadgeDraw& d) {
+  const SDL_FPoint c = d.c;
+  const float cs = d.cs, sn = d.sn, unit = d.unit;
+  const float radius = d.badge.radius;
+  // Narrow enough to read as a pointer whichever way it turns.
+  const float base = radius * 0.45f, from = radius * 0.82f;
+  const SDL_FPoint tip{c.x + cs * (radius + BadgeLayout::kPointer * unit), c.y + sn * (radius + BadgeLayout::kPointer * unit)};
+  const SDL_FPoint left{c.x + cs * from - sn * base, c.y + sn * from + cs * base};
+  const SDL_FPoint right{c.x + cs * from + sn * base, c.y + sn * from - cs * base};
+  d.painter.FillConvex({tip, left, right}, d.colour);
+  d.painter.FillCircle(c, radius, d.colour);
+  d.painter.FillCircle(c, radius - kRingWidth * unit, kBadgeFill);
+
+  const std::string label = d.text.Translate(d.indicator.DistanceMessage());
+  const int fontPx = std::max(8, int(std::lround(d.badge.distancePx)));
+  if (TextCache::Entry e = d.text.Get(label, fontPx, kDistanceText); e.texture) {
+    // Wider labels ("1250 m") shrink to fit inside the ring.
+    const float room = 2 * (radius - kRingWidth * unit) * 0.86f;
+    const float shrink = float(e.width) > room ? room / float(e.width) : 1.0f;
+    const float tw = float(e.width) * shrink, th = float(e.height) * shrink;
+    d.painter.Texture(e.texture, nullptr, {c.x - tw * 0.5f, c.y - th * 0.5f, tw, th}, kDistanceText);
+  }
+}
+
+// The caption hangs under the ring, or stands over it in the lower half of
+// the view, so that it never leaves the screen.
+void DrawRingCaption(const BadgeDraw& d, const CanvasMapping& mapping) {
+  const std::string& caption = d.indicator.Caption();
+  const int captionPx = std::max(8, int(std::lround(d.badge.captionPx)));
+  TextCache::Entry e = caption.empty() ? TextCache::Entry{} : d.text.Get(d.text.Translate(caption), captionPx, kDistanceText);
+  if (!e.texture) return;
+  const SDL_FPoint c = d.c;
+  const float unit = d.unit, radius = d.badge.radius;
+  const float padX = 8 * unit, padY = 2 * unit, gap = 6 * unit;
+  const float boxW = float(e.width) + 2 * padX, boxH = float(e.height) + 2 * padY;
+  const bool above = c.y > float(mapping.WindowHeight()) * 0.5f;
+  const float top = above ? c.y - radius - gap - boxH : c.y + radius + gap;
+  const float x = std::clamp(c.x - boxW * 0.5f, 0.0f, std::max(0.0f, float(mapping.WindowWidth()) - boxW));
+  d.painter.FillRect({x, top, boxW, boxH}, kBadgeFill);
+  d.painter.OutlineRect({x, top, boxW, boxH}, d.colour, std::max(1.0f, 1.5f * unit));
+  d.painter.Texture(e.texture, nullptr, {x + padX, top + padY, float(e.width), float(e.height)}, kDistanceText);
+}
+
+}  // namespace
+
 void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView& world,
                              const CanvasMapping& mapping, TextCache& text) {
   std::vector<const EdgeIndicator*> indicators;
@@ -102,76 +190,17 @@ void EdgeIndicatorView::Draw(Runtime& runtime, Painter& painter, const WorldView
                     indicator->TargetHalfSize() * (world.Zoom() * px));
     // The next badge keeps clear of this one too.
     avoid.push_back({badge.boxMin, badge.boxMax});
-    const SDL_Color colour = ToSdl(indicator->GetColor());
-    const SDL_FPoint c{badge.centre.x, badge.centre.y};
-    const float cs = std::cos(badge.angle), sn = std::sin(badge.angle);
-
+    const BadgeDraw d{painter, text, *indicator, badge, ToSdl(indicator->GetColor()), {badge.centre.x, badge.centre.y},
+                      std::cos(badge.angle), std::sin(badge.angle), unit};
     if (badge.beside) {
-      // A small tag beside what it names, a wedge at its edge towards it.
-      const SDL_FRect box{badge.boxMin.x, badge.boxMin.y, badge.boxMax.x - badge.boxMin.x,
-                          badge.boxMax.y - badge.boxMin.y};
-      const float half = std::min(box.w, box.h) * 0.5f;
-      const float reach = std::min(std::abs(cs) > 1e-3f ? box.w * 0.5f / std::abs(cs) : 1e9f,
-                                   std::abs(sn) > 1e-3f ? box.h * 0.5f / std::abs(sn) : 1e9f);
-      const SDL_FPoint tip{c.x + cs * (reach + 8 * unit), c.y + sn * (reach + 8 * unit)};
-      const SDL_FPoint l{c.x + cs * (reach - 2) - sn * half * 0.5f, c.y + sn * (reach - 2) + cs * half * 0.5f};
-      const SDL_FPoint r{c.x + cs * (reach - 2) + sn * half * 0.5f, c.y + sn * (reach - 2) - cs * half * 0.5f};
-      painter.FillConvex({tip, l, r}, colour);
-      const bool warning = indicator->GetStyle() == EdgeIndicator::Style::Warning;
-      painter.FillRect(box, warning ? kWarningInside : kBadgeFill);
-      painter.OutlineRect(box, colour, std::max(1.5f, 2.0f * unit));
-      const std::string marker = MarkerText(*indicator);
-      const std::string words = marker == indicator->DistanceText() ? text.Translate(indicator->DistanceMessage())
-                                                                   : text.Translate(marker);
-      const int fontPx = std::max(8, int(std::lround(badge.captionPx)));
-      if (TextCache::Entry e = text.Get(words, fontPx, warning ? colour : kDistanceText); e.texture) {
-        const float shrink = float(e.width) > box.w - 8 * unit ? (box.w - 8 * unit) / float(e.width) : 1.0f;
-        const float tw = float(e.width) * shrink, th = float(e.height) * shrink;
-        painter.Texture(e.texture, nullptr, {c.x - tw * 0.5f, c.y - th * 0.5f, tw, th}, warning ? colour : kDistanceText);
-      }
-      continue;
+      DrawTag(d);
+    } else if (indicator->GetStyle() == EdgeIndicator::Style::Warning) {
+      DrawWarning(painter, text, d.c, d.cs, d.sn, badge.radius, unit, d.colour,
+                  text.Translate(indicator->DistanceMessage()), badge.distancePx);
+    } else {
+      DrawRing(d);
+      DrawRingCaption(d, mapping);
     }
-
-    const float radius = badge.radius;
-    if (indicator->GetStyle() == EdgeIndicator::Style::Warning) {
-      DrawWarning(painter, text, c, cs, sn, radius, unit, colour, text.Translate(indicator->DistanceMessage()), badge.distancePx);
-      continue;
-    }
-    // The pointer: a wedge from the ring out towards the target.
-    // Narrow enough to read as a pointer whichever way it turns.
-    const float base = radius * 0.45f, from = radius * 0.82f;
-    const SDL_FPoint tip{c.x + cs * (radius + BadgeLayout::kPointer * unit), c.y + sn * (radius + BadgeLayout::kPointer * unit)};
-    const SDL_FPoint left{c.x + cs * from - sn * base, c.y + sn * from + cs * base};
-    const SDL_FPoint right{c.x + cs * from + sn * base, c.y + sn * from - cs * base};
-    painter.FillConvex({tip, left, right}, colour);
-    painter.FillCircle(c, radius, colour);
-    painter.FillCircle(c, radius - kRingWidth * unit, kBadgeFill);
-
-    const std::string label = text.Translate(indicator->DistanceMessage());
-    const int fontPx = std::max(8, int(std::lround(badge.distancePx)));
-    if (TextCache::Entry e = text.Get(label, fontPx, kDistanceText); e.texture) {
-      // Wider labels ("1250 m") shrink to fit inside the ring.
-      const float room = 2 * (radius - kRingWidth * unit) * 0.86f;
-      const float shrink = float(e.width) > room ? room / float(e.width) : 1.0f;
-      const float tw = float(e.width) * shrink, th = float(e.height) * shrink;
-      painter.Texture(e.texture, nullptr, {c.x - tw * 0.5f, c.y - th * 0.5f, tw, th}, kDistanceText);
-    }
-
-    // The caption hangs under the badge, or stands over it in the lower half
-    // of the view, so that it never leaves the screen.
-    const std::string& caption = indicator->Caption();
-    const int captionPx = std::max(8, int(std::lround(badge.captionPx)));
-    TextCache::Entry e = caption.empty() ? TextCache::Entry{} : text.Get(text.Translate(caption), captionPx, kDistanceText);
-    if (!e.texture) continue;
-    const float padX = 8 * unit, padY = 2 * unit, gap = 6 * unit;
-    const float boxW = float(e.width) + 2 * padX, boxH = float(e.height) + 2 * padY;
-    const bool above = c.y > float(mapping.WindowHeight()) * 0.5f;
-    const float top = above ? c.y - radius - gap - boxH : c.y + radius + gap;
-    const float x = std::clamp(c.x - boxW * 0.5f, 0.0f, std::max(0.0f, float(mapping.WindowWidth()) - boxW));
-    painter.FillRect({x, top, boxW, boxH}, kBadgeFill);
-    painter.OutlineRect({x, top, boxW, boxH}, colour, std::max(1.0f, 1.5f * unit));
-    painter.Texture(e.texture, nullptr, {x + padX, top + padY, float(e.width), float(e.height)}, kDistanceText);
   }
 }
-
 }  // namespace engine
