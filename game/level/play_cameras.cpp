@@ -338,6 +338,60 @@ engine::GameObject* FollowCamera::Followed() const {
   return director ? director->SelectedBoat() : nullptr;
 }
 
+namespace {
+
+// The shot's settings for the band the interface leaves open this frame.
+ShotSettings ShotForBand(const ShotSettings& settings, const OpenBand& band) {
+  ShotSettings shot = settings;
+  shot.bandTop = band.high / 360.0f;
+  shot.bandBottom = -band.low / 360.0f;
+  // The shots are sized for a band of kTunedBand units; a narrower one (a
+  // phone's controls, a story box) reaches wider to frame as much.
+  const float narrower = std::clamp(kTunedBand / std::max(band.high - band.low, 1.0f), 1.0f, 1.5f);
+  shot.framingWidth *= narrower;
+  return shot;
+}
+
+// The shot that frames the target and the dangers in reach together when
+// they fit; else the target alone, and the dangers are kept clear of the
+// display afterwards.
+Shot GoalShot(const ShotSettings& shot, float speed, engine::Vec2 at, const ViewSubjects& subjects) {
+  // A box is framed by its corners.
+  auto corners = [](const GroundBox& b, std::vector<engine::Vec2>& out) {
+    out.push_back(b.min);
+    out.push_back(b.max);
+  };
+  std::vector<engine::Vec2> framedTarget, framed;
+  if (subjects.target) corners(*subjects.target, framedTarget);
+  framed = framedTarget;
+  for (const GroundBox& danger : subjects.dangers) corners(danger, framed);
+  Shot goal = FrameShot(shot, speed, at, framed);
+  if (framed.size() > framedTarget.size() && goal.width == FrameShot(shot, speed, at, std::vector<engine::Vec2>{}).width)
+    goal = FrameShot(shot, speed, at, framedTarget);
+  return goal;
+}
+
+// Small land ahead of the body (a rock, a wreck) that is no danger yet.
+std::vector<GroundBox> SceneryAhead(const ObjRefs& obstacles, const ViewSubjects& subjects, engine::Vec2 velocity,
+                                    float largest) {
+  std::vector<GroundBox> scenery;
+  const float speed = velocity.Length();
+  const engine::Vec2 here = subjects.body->Centre();
+  for (const ObjRef& ref : obstacles) {
+    const engine::GameObject* land = ref.Get();
+    if (!land || !land->ActiveInHierarchy()) continue;
+    if (std::find(subjects.dangerObjects.begin(), subjects.dangerObjects.end(), land) != subjects.dangerObjects.end())
+      continue;
+    const GroundBox box = DrawnExtentOf(*land);
+    const engine::Vec2 size = box.max - box.min, to = box.Centre() - here;
+    const bool ahead = speed < 1 || to.x * velocity.x + to.y * velocity.y > 0;
+    if (ahead && std::max(size.x, size.y) <= largest) scenery.push_back(box);
+  }
+  return scenery;
+}
+
+}  // namespace
+
 void FollowCamera::LateUpdate() {
   engine::GameObject* body = Followed();
   if (!body) return;
@@ -359,30 +413,9 @@ void FollowCamera::LateUpdate() {
   // The band is measured on the interface as it stands: the controls on a
   // phone, the key legend alone where keys play, a story box while it shows.
   const std::vector<engine::CanvasBox> covers = engine::InterfaceCovers(engine::Runtime::Current());
-  const OpenBand band = OpenBandOf(covers);
-  ShotSettings shot = settings_;
-  shot.bandTop = band.high / 360.0f;
-  shot.bandBottom = -band.low / 360.0f;
-  // The shots are sized for a band of kTunedBand units; a narrower one (a
-  // phone's controls, a story box) reaches wider to frame as much.
-  const float narrower = std::clamp(kTunedBand / std::max(band.high - band.low, 1.0f), 1.0f, 1.5f);
-  shot.framingWidth *= narrower;
-  // A box is framed by its corners.
-  auto corners = [](const GroundBox& b, std::vector<engine::Vec2>& out) {
-    out.push_back(b.min);
-    out.push_back(b.max);
-  };
-  std::vector<engine::Vec2> framedTarget, framed;
-  if (subjects.target) corners(*subjects.target, framedTarget);
-  framed = framedTarget;
-  for (const GroundBox& danger : subjects.dangers) corners(danger, framed);
-  // Framed together when they fit; else the target alone, and the dangers
-  // are kept clear of the display below.
+  const ShotSettings shot = ShotForBand(settings_, OpenBandOf(covers));
   const float speed = velocity.Length();
-  Shot goal = FrameShot(shot, speed, Plane(at3), framed);
-  if (framed.size() > framedTarget.size() &&
-      goal.width == FrameShot(shot, speed, Plane(at3), std::vector<engine::Vec2>{}).width)
-    goal = FrameShot(shot, speed, Plane(at3), framedTarget);
+  const Shot goal = GoalShot(shot, speed, Plane(at3), subjects);
   std::vector<GroundBox> kept;
   if (subjects.target) kept.push_back(*subjects.target);
   kept.insert(kept.end(), subjects.dangers.begin(), subjects.dangers.end());
@@ -425,18 +458,7 @@ void FollowCamera::LateUpdate() {
   // Small land ahead (a rock, a wreck) is not left half under the display
   // either, though it is no danger yet: after all that matters, it is
   // brought into the band or put out of the view.
-  std::vector<GroundBox> scenery;
-  const engine::Vec2 here = subjects.body->Centre();
-  for (const ObjRef& ref : Obstacles) {
-    const engine::GameObject* land = ref.Get();
-    if (!land || !land->ActiveInHierarchy()) continue;
-    if (std::find(subjects.dangerObjects.begin(), subjects.dangerObjects.end(), land) != subjects.dangerObjects.end())
-      continue;
-    const GroundBox box = DrawnExtentOf(*land);
-    const engine::Vec2 size = box.max - box.min, to = box.Centre() - here;
-    const bool ahead = speed < 1 || to.x * velocity.x + to.y * velocity.y > 0;
-    if (ahead && std::max(size.x, size.y) <= SceneryLargest) scenery.push_back(box);
-  }
+  const std::vector<GroundBox> scenery = SceneryAhead(Obstacles, subjects, velocity, SceneryLargest);
   const engine::Vec2 centre =
       KeepInBand(width_, eased, covers, *subjects.body, kept, BodyMargin, FramedMargin, scenery);
   slide_ = centre - Plane(at3);
