@@ -4,8 +4,8 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
+#include <ctime>
 
 #include "engine/core/system_library.h"
 #include "engine/media/picture_vetting.h"
@@ -16,6 +16,12 @@ namespace engine {
 namespace {
 RsvgHandle* AsHandle(void* p) { return static_cast<RsvgHandle*>(p); }
 thread_local long t_renders = 0;
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
 
 // librsvg with cairo and GLib, which it loads with it: opened the first time a
 // picture is read, so that only a run that draws pays for loading them.
@@ -130,7 +136,7 @@ VectorPicture::~VectorPicture() {
 std::shared_ptr<const Texture> VectorPicture::Render(int width, int height) const {
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || overBudget_) return nullptr;
   ++t_renders;
-  const auto started = std::chrono::steady_clock::now();
+  const double started = ThreadCpuMs();
   // A picture exists only where the library loaded.
   const SvgLibrary& svg = Svg();
   cairo_surface_t* surface = svg.cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -149,8 +155,11 @@ std::shared_ptr<const Texture> VectorPicture::Render(int width, int height) cons
   svg.cairo_destroy(cr);
   svg.cairo_surface_flush(surface);
   // What the vetting could not count (pattern tiles, markers on every vertex,
-  // filters) still costs time: one render past the budget is the last.
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  // filters) still costs time: one render past the budget is the last. The
+  // time is this thread's processor time, not the clock's: on a busy machine
+  // a cheap picture waits for a core far longer than it draws, and must not
+  // be taken for a costly one (an island gone for the rest of the run).
+  const double ms = ThreadCpuMs() - started;
   renderMs_ = ms;
   if (ms > kRenderBudgetMs) overBudget_ = true;
 

@@ -39,8 +39,9 @@ class VectorPicture {
   // with it that the frame loop's thread renders none.
   static long RendersOnThisThread();
 
-  // A render that took longer than this makes every later one give null, so
-  // that a picture too costly to draw costs one slow frame, not every frame.
+  // A render that took longer than this (processor time of the rendering
+  // thread) makes every later one give null, so that a picture too costly to
+  // draw costs one slow frame, not every frame.
   static constexpr double kRenderBudgetMs = 250;
   bool OverBudget() const { return overBudget_.load(); }
   double LastRenderMs() const { return renderMs_.load(); }
