@@ -650,12 +650,7 @@ TEST(MainViewBoats, TheNoCashMessageLeavesNoFlagOnceItIsGone) {
     SCOPED_TRACE("shrunk by a purchase's notification");
     MenuFixture m;
     m.Open();
-    m.Gm().Currency = 3000;
-    m.View().OnAcceptClick();
-    m.View().OnMainMenuPlayButtonClicked();
-    m.Seconds(0.6);
-    ASSERT_TRUE(m.Press(kBoat + "NextButton"));
-    ASSERT_TRUE(m.Press(kBoat + "Deal/BuyButton"));  // boat 2 bought: the notice shows for 2 s
+    BuyTheSecondBoat(m);
     m.Seconds(0.6);
     ASSERT_TRUE(m.Press(kBoat + "NextButton"));
     ASSERT_TRUE(m.Press(kBoat + "Deal/BuyButton"));  // boat 3, no cash left

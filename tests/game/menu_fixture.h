@@ -118,6 +118,16 @@ inline const std::string kLevels = kMenu + "LevelsPanel/";
 inline const std::string kList = kLevels + "LevelsList/";
 inline const std::string kSettings = "Canvas/SettingsPanel/Dialog/";
 inline std::string Level(int n) { return kList + "Level" + std::to_string(n); }
+// From the opened menu, with the cash for it: past the privacy card to the
+// boat panel, where the next boat is bought (its notice shows for 2 s).
+inline void BuyTheSecondBoat(MenuFixture& m) {
+  m.Gm().Currency = 3000;
+  m.View().OnAcceptClick();
+  m.View().OnMainMenuPlayButtonClicked();
+  m.Seconds(0.6);
+  ASSERT_TRUE(m.Press(kBoat + "NextButton"));
+  ASSERT_TRUE(m.Press(kBoat + "Deal/BuyButton"));
+}
 }  // namespace menu_paths
 
 }  // namespace testing_support

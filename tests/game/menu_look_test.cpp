@@ -71,12 +71,7 @@ bool Within(const engine::GameObject* o, const engine::GameObject& ancestor) {
 TEST(MenuLook, TheNewBoatNoticeNeverShowsOverTheLevelPanel) {
   MenuFixture m;
   m.Open();
-  m.Gm().Currency = 3000;
-  m.View().OnAcceptClick();
-  m.View().OnMainMenuPlayButtonClicked();
-  m.Seconds(0.6);
-  ASSERT_TRUE(m.Press(kBoat + "NextButton"));
-  ASSERT_TRUE(m.Press(kBoat + "Deal/BuyButton"));
+  BuyTheSecondBoat(m);
   m.Seconds(0.6);
   engine::GameObject& notice = *m.View().NewVehicleUnlockedMsg.Get();
   ASSERT_GT(notice.GetTransform().LocalScale().x, 0.4f) << "the notice is up";
